@@ -1,0 +1,15 @@
+// The order of a run, from the settings to the clean-up.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "run/console.h"
+
+namespace brumex {
+
+// Runs the whole program on an argument vector (program name first) and
+// returns the exit status: 0, or -1 after an error message.
+int lanceTraitement(const std::vector<std::string>& arguments, Console& console, std::istream& entree);
+
+}  // namespace brumex

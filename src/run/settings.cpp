@@ -1,0 +1,51 @@
+// Defaults and helpers of the run settings.
+#include "run/settings.h"
+
+#include <algorithm>
+
+namespace brumex {
+
+Productions getProductions(TypeExport type) {
+  Productions p;
+  switch (type) {
+    case RESUME1: p.resume1 = true; break;
+    case RESUME2: p.resume2 = true; break;
+    case WDATA: p.wdata = true; break;
+    case ALL: p.wdata = p.resume1 = p.resume2 = p.resume3 = true; break;
+    case RESUME3: p.resume3 = true; break;
+    case RESUME123: p.resume123 = true; break;
+    case LASTFORECAST:
+    case CLIMATIC: break;
+  }
+  return p;
+}
+
+std::string copieLimitee(std::string_view texte, std::size_t limite) {
+  return std::string(texte.substr(0, std::min(texte.size(), limite)));
+}
+
+std::string enMinuscules(std::string_view texte) {
+  std::string s(texte);
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+std::string enMajuscules(std::string_view texte) {
+  std::string s(texte);
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+bool evalBoolean(std::string_view valeur) {
+  const std::string v = enMinuscules(valeur);
+  return v == "oui" || v == "true" || v == "yes";
+}
+
+bool evalNegation(std::string_view valeur) {
+  const std::string v = enMinuscules(valeur);
+  return v == "non" || v == "false" || v == "no";
+}
+
+}  // namespace brumex

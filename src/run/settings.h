@@ -1,0 +1,190 @@
+// The settings of one run (ConfigTraitement), the export kinds and output
+// formats with their label tables, and the field limits of the texts.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace brumex {
+
+enum TypeExport : int {
+  RESUME1 = 0,
+  RESUME2 = 1,
+  WDATA = 2,
+  ALL = 3,
+  LASTFORECAST = 4,
+  RESUME3 = 5,
+  RESUME123 = 6,
+  CLIMATIC = 7,
+};
+
+enum FormatExport : int { CSV = 0, SQL = 1, HTML = 2, JSON = 3, XML = 4 };
+
+inline constexpr int kNombreTypesExport = 8;
+inline constexpr int kNombreFormats = 5;
+
+// French labels (messages), English labels, and the format names, which are
+// also the extensions of the result files.
+inline constexpr std::array<std::string_view, kNombreTypesExport> _type_export = {
+    "Donnees quotidiennes Resume 1",
+    "Donnees quotidiennes Resume 2",
+    "Donnees mesurees",
+    "Donnees mesurees & quotidiennes",
+    "Dernier message de prevision",
+    "Donnees quotidiennes Resume 3",
+    "Donnees quotidiennes Resumes 1,2,3",
+    "Donnees quotidiennes pour ClimatIC (c)Infoclimat",
+};
+inline constexpr std::array<std::string_view, kNombreTypesExport> _type_export_en = {
+    "Daily data (resume1)",
+    "Daily data (resume2)",
+    "Measured data",
+    "Measured data and all daily data",
+    "Last post forecast",
+    "Daily data (resume3)",
+    "Daily data (resume1, resume2, resume3)",
+    "Daily data for ClimatIC (c)Infoclimat",
+};
+inline constexpr std::array<std::string_view, kNombreFormats> _format_out = {
+    "csv", "sql", "html", "json", "xml"};
+
+inline constexpr std::string_view kVersionCourte = "1.2";
+inline constexpr std::string_view kVersionLongue = "1.2 du 25/10/2017";
+
+// Longest text each field holds (characters, without a terminating zero).
+inline constexpr std::size_t kLimiteChemin = 271;
+inline constexpr std::size_t kLimiteDate = 15;
+inline constexpr std::size_t kLimiteIdStation = 10;
+inline constexpr std::size_t kLimiteListe = 799;
+inline constexpr std::size_t kLimiteListeResume3 = 207;
+inline constexpr std::size_t kLimiteSeparateur = 15;
+inline constexpr std::size_t kLimiteValeurManquante = 9;
+inline constexpr std::size_t kLimiteStyleHtml = 207;
+inline constexpr std::size_t kLimiteTableSql = 47;
+inline constexpr std::size_t kLimiteTexteFtp = 47;
+
+inline constexpr int kNombreCapteurs = 46;
+
+// Unit codes of the defaults (rows of the units table).
+inline constexpr int kUniteF10 = 0;
+inline constexpr int kUniteCelsius = 3;
+inline constexpr int kUnitePourcent = 7;
+inline constexpr int kUniteHpa = 10;
+inline constexpr int kUniteKmph = 16;
+inline constexpr int kUniteSecteur = 24;
+inline constexpr int kUniteMm = 28;
+inline constexpr int kUniteMmParHeure = 32;
+inline constexpr int kUniteKm = 38;
+inline constexpr int kUniteSansUnite = 45;
+
+enum class InsertionSql { insert, replace, ignore };
+
+struct ConfigTraitement {
+  // Files and directories.
+  std::string fichier_conf = "conf/Brumex.conf";
+  std::string repertoire_wlk = "./";
+  std::string repertoire_destination = "./";
+  bool avec_noms_parametres = false;
+  std::string fichier_noms_parametres = "conf/nom_des_parametres.conf";
+
+  // Export choice.
+  TypeExport type_export = WDATA;
+  FormatExport format_export = CSV;
+  std::string date_debut;
+  std::string date_fin;
+  std::string id_station;
+  bool avec_id_station = false;
+  int intervalle_wdata = 1;
+  char locale = 'f';
+  bool heure_extremes = true;
+  bool mode_automatique = false;
+
+  // Time base.
+  bool wlk_en_utc = false;
+  bool decalage_ete_hiver = false;
+
+  // Units (codes of the units table).
+  int unite_temperature = kUniteCelsius;
+  int unite_humidite = kUnitePourcent;
+  int unite_pression = kUniteHpa;
+  int unite_vent_force = kUniteKmph;
+  int unite_vent_distance = kUniteKm;
+  int unite_vent_direction = kUniteSecteur;
+  int unite_precipitation = kUniteMm;
+  int unite_intensite_pluie = kUniteMmParHeure;
+
+  // Column selection.
+  std::string parametres_resume1;
+  std::string parametres_resume2;
+  std::string parametres_resume3;
+  std::string parametres_wdata;
+  std::string exclus_resume1;
+  std::string exclus_resume2;
+  std::string exclus_resume3;
+  std::string exclus_wdata;
+  std::array<bool, kNombreCapteurs> capteur_present = capteursParDefaut();
+
+  // Output texts.
+  bool entete_noms = true;
+  bool entete_unites = true;
+  std::string csv_separateur = ";";
+  std::string csv_valeur_manquante = "-999";
+  std::string html_style;
+  bool html_titre = true;
+  std::string html_valeur_manquante = "-";
+  std::string sql_valeur_manquante = "NULL";
+  std::string sql_table_resume1 = "RESUME1";
+  std::string sql_table_resume2 = "RESUME2";
+  std::string sql_table_resume3 = "RESUME3";
+  std::string sql_table_resume123 = "RESUME123";
+  std::string sql_table_wdata = "WEATHERDATA";
+  InsertionSql sql_insertion = InsertionSql::insert;
+
+  // Run log and delivery.
+  bool trace_all = true;
+  bool ftp = false;
+  std::string ftp_serveur;
+  std::string ftp_repertoire;
+  std::string ftp_utilisateur;
+  std::string ftp_motdepasse;
+  std::string ftp_commande = "C:\\Windows\\system32\\ftp.exe";
+
+  // The export period, completed once the options are read.
+  std::int64_t temps_debut = -1;
+  std::int64_t temps_fin = -1;
+  std::string annee;          // "AAAA" of the period start
+  std::string mois;           // "MM" of the period start
+  std::string texte_periode;  // for the HTML titles
+
+  static constexpr std::array<bool, kNombreCapteurs> capteursParDefaut() {
+    std::array<bool, kNombreCapteurs> present{};
+    for (int i = 0; i < 12; ++i) present[i] = true;
+    return present;
+  }
+};
+
+// Which result files a kind produces.
+struct Productions {
+  bool wdata = false;
+  bool resume1 = false;
+  bool resume2 = false;
+  bool resume3 = false;
+  bool resume123 = false;
+};
+Productions getProductions(TypeExport type);
+
+// The text cut to at most `limite` characters: fields never hold more.
+std::string copieLimitee(std::string_view texte, std::size_t limite);
+
+// Lower-cased and upper-cased copies (ASCII only, as the settings are).
+std::string enMinuscules(std::string_view texte);
+std::string enMajuscules(std::string_view texte);
+
+// The yes-words ("oui", "true", "yes") and no-words ("non", "false", "no"),
+// compared in lower case.
+bool evalBoolean(std::string_view valeur);
+bool evalNegation(std::string_view valeur);
+
+}  // namespace brumex

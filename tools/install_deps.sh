@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that the build (and, with "test", the test
+# suite) needs, when they are missing. Runs apt-get as root, or through sudo.
+set -euo pipefail
+
+paquets=(cmake g++ make libcurl4-openssl-dev)
+if [ "${1:-}" = "test" ]; then
+  paquets+=(googletest libgtest-dev libbenchmark-dev clang mariadb-server mariadb-client
+            chromium python3 python3-pyftpdlib)
+fi
+
+manquants=()
+for p in "${paquets[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || manquants+=("$p")
+done
+[ ${#manquants[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${manquants[*]}"
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${manquants[@]}" </dev/null

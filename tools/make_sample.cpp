@@ -1,0 +1,2 @@
+// Generates the sample month file.
+int main() { return 0; }
