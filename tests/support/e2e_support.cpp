@@ -1,0 +1,143 @@
+// Scratch working directories and process runner of the end-to-end tests.
+#include "support/e2e_support.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace brumex::e2e {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string litTout(const fs::path& chemin) {
+  std::ifstream in(chemin, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string litDescripteur(int fd) {
+  std::string texte;
+  char tampon[8192];
+  ssize_t n;
+  while ((n = read(fd, tampon, sizeof tampon)) > 0) texte.append(tampon, static_cast<size_t>(n));
+  return texte;
+}
+
+}  // namespace
+
+std::string executable(const std::string& nom) { return std::string(BRUMEX_BINARY_DIR) + "/" + nom; }
+
+DossierTravail::DossierTravail(const std::string& configuration) {
+  std::string modele = (fs::temp_directory_path() / "brumex-e2e-XXXXXX").string();
+  if (mkdtemp(modele.data()) == nullptr) std::abort();
+  racine_ = modele;
+  for (const char* d : {"conf", "log", "tmp"}) fs::create_directory(racine_ / d);
+  std::string texte = configuration;
+  if (texte.find("brumex.version") == std::string::npos) texte = "brumex.version=1.2\n" + texte;
+  ecritFichier("conf/Brumex.conf", texte);
+}
+
+DossierTravail::~DossierTravail() {
+  std::error_code ec;
+  if (std::getenv("BRUMEX_GARDE_DOSSIERS") == nullptr) {
+    fs::permissions(racine_, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (const auto& e : fs::recursive_directory_iterator(racine_, ec))
+      if (e.is_directory(ec)) fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(racine_, ec);
+  }
+}
+
+void DossierTravail::ecritFichier(const std::string& relatif, const std::string& contenu) const {
+  const fs::path p = racine_ / relatif;
+  fs::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << contenu;
+}
+
+std::string DossierTravail::litFichier(const std::string& relatif) const { return litTout(racine_ / relatif); }
+
+bool DossierTravail::existe(const std::string& relatif) const { return fs::exists(racine_ / relatif); }
+
+std::vector<std::string> DossierTravail::fichiers(const std::string& relatif) const {
+  std::vector<std::string> noms;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(racine_ / relatif, ec))
+    if (e.is_regular_file()) noms.push_back(e.path().filename().string());
+  std::sort(noms.begin(), noms.end());
+  return noms;
+}
+
+Resultat DossierTravail::lance(const std::vector<std::string>& arguments, const std::string& entree) const {
+  return lanceProgramme(executable("brumex"), arguments, entree);
+}
+
+Resultat DossierTravail::lanceProgramme(const std::string& programme, const std::vector<std::string>& arguments,
+                                        const std::string& entree) const {
+  const fs::path fichier_entree = racine_ / ".entree";
+  const fs::path fichier_sortie = racine_ / ".sortie";
+  const fs::path fichier_erreur = racine_ / ".erreur";
+  {
+    std::ofstream out(fichier_entree, std::ios::binary | std::ios::trunc);
+    out << entree;
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(racine_.c_str()) != 0) _exit(127);
+    const int in = open(fichier_entree.c_str(), O_RDONLY);
+    const int out = open(fichier_sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(fichier_erreur.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    setenv("TZ", "Europe/Paris", 1);
+    std::vector<std::string> args;
+    args.push_back(programme);
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(programme.c_str(), argv.data());
+    _exit(127);
+  }
+  int etat = 0;
+  waitpid(pid, &etat, 0);
+  Resultat r;
+  r.statut = WIFEXITED(etat) ? WEXITSTATUS(etat) : 128 + WTERMSIG(etat);
+  r.sortie = litTout(fichier_sortie);
+  r.erreur = litTout(fichier_erreur);
+  std::error_code ec;
+  fs::remove(fichier_entree, ec);
+  fs::remove(fichier_sortie, ec);
+  fs::remove(fichier_erreur, ec);
+  return r;
+}
+
+std::vector<std::string> lignes(const std::string& texte) {
+  std::vector<std::string> resultat;
+  std::string::size_type debut = 0;
+  while (debut < texte.size()) {
+    const auto fin = texte.find('\n', debut);
+    if (fin == std::string::npos) {
+      resultat.push_back(texte.substr(debut));
+      break;
+    }
+    resultat.push_back(texte.substr(debut, fin - debut));
+    debut = fin + 1;
+  }
+  return resultat;
+}
+
+std::string masqueHorodatages(const std::string& texte) {
+  static const std::regex horodatage(R"(\[\d\d/\d\d/\d{4} \d\d:\d\d:\d\d UTC\])");
+  return std::regex_replace(texte, horodatage, "[STAMP]");
+}
+
+}  // namespace brumex::e2e

@@ -1,0 +1,58 @@
+// Scratch working directories (conf/, log/, tmp/) in which the end-to-end
+// tests run the real executables, and helpers to read what they left.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace brumex::e2e {
+
+struct Resultat {
+  int statut = 0;        // exit status as the shell reports it (255 for -1)
+  std::string sortie;    // standard output
+  std::string erreur;    // standard error
+};
+
+// Path of an executable of the build (brumex, brumex-ftp, brumex-sample).
+std::string executable(const std::string& nom);
+
+class DossierTravail {
+ public:
+  // Creates a fresh directory with conf/, log/ and tmp/, and a configuration
+  // file conf/Brumex.conf holding `configuration` (a version line is added
+  // first unless the text already names the version key).
+  explicit DossierTravail(const std::string& configuration = "");
+  ~DossierTravail();
+  DossierTravail(const DossierTravail&) = delete;
+  DossierTravail& operator=(const DossierTravail&) = delete;
+
+  const std::filesystem::path& racine() const { return racine_; }
+  std::filesystem::path chemin(const std::string& relatif) const { return racine_ / relatif; }
+
+  void ecritFichier(const std::string& relatif, const std::string& contenu) const;
+  std::string litFichier(const std::string& relatif) const;
+  bool existe(const std::string& relatif) const;
+  // Names of the regular files of a subdirectory ("." for the root), sorted.
+  std::vector<std::string> fichiers(const std::string& relatif) const;
+
+  // Runs build/brumex with the arguments in this directory, TZ=Europe/Paris,
+  // standard input fed from `entree` (empty: closed input).
+  Resultat lance(const std::vector<std::string>& arguments, const std::string& entree = "") const;
+  // Same for any executable path.
+  Resultat lanceProgramme(const std::string& programme, const std::vector<std::string>& arguments,
+                          const std::string& entree = "") const;
+
+ private:
+  std::filesystem::path racine_;
+};
+
+// Lines of a text (without their line feeds); a last line without a line
+// feed is kept.
+std::vector<std::string> lignes(const std::string& texte);
+
+// A copy of a log text with the "[dd/mm/yyyy hh:mm:ss UTC]" stamps replaced by
+// "[STAMP]", so that whole logs can be compared.
+std::string masqueHorodatages(const std::string& texte);
+
+}  // namespace brumex::e2e
