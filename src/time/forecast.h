@@ -1,0 +1,41 @@
+// Forecast messages of the Davis console (code -> English/French sentence)
+// and the last-forecast export, which writes the most recent forecast of the
+// current UTC month as a small CSV, SQL or HTML file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "run/console.h"
+#include "run/settings.h"
+
+namespace brumex {
+
+// One row of the message table: the code equals the row's position.
+struct MessagePrevision {
+  int code;
+  std::string_view anglais;
+  std::string_view francais;  // UTF-8
+};
+
+inline constexpr int kNombreCodesPrevision = 196;  // codes 0 to 195 have a row
+inline constexpr int kCodeSansPrevision = 255;     // the byte of a record without forecast
+
+inline constexpr std::string_view kPrevisionInconnueEn = "Warning: unknown id";
+inline constexpr std::string_view kPrevisionInconnueFr = "Anomalie: code inconnnu";
+
+// The table's own text for a record's forecast byte: English when the language
+// letter is 'e', French otherwise; the unknown-code texts past code 195.
+std::string_view getMessagePrevision(int code, char locale);
+
+// Writes "<destination>/lastForecast.<ext>" from the month file of the current
+// UTC month (getUTCsysteme(0)). Returns the exit status (0 or -1) and fills
+// fichier_resultat with the file written.
+int exporteDernierePrevision(const ConfigTraitement& cfg, std::string& fichier_resultat, Console& console);
+
+// The same with the current UTC time given as the text of getUTCsysteme(0)
+// (year in its first 4 characters, month in the next 2), so tests pick the month.
+int exporteDernierePrevision(const ConfigTraitement& cfg, std::string_view date_utc,
+                             std::string& fichier_resultat, Console& console);
+
+}  // namespace brumex
