@@ -1,0 +1,55 @@
+// brumex-ftp, the FTP client the run calls as "<client> -i -v -s:<script>":
+// the script reader (a pure function) and the uploads made with libcurl
+// (passive mode, binary, each file checked whole on the server).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run/console.h"
+
+namespace brumex {
+
+struct EnvoiFtp {
+  std::string fichier_local;       // path as written on the "put" line
+  std::string repertoire_distant;  // the "cd" in effect ("" = login directory)
+};
+
+struct ScriptFtp {
+  std::string hote;
+  int port = 21;
+  std::string utilisateur;
+  std::string motdepasse;
+  std::vector<EnvoiFtp> envois;
+};
+
+// Reads the script text. On a malformed script returns false and puts a
+// French message naming the line into `erreur` (never the password).
+bool analyseScriptFtp(std::string_view texte, ScriptFtp& script, std::string& erreur);
+
+struct OptionsClientFtp {
+  bool verbeux = false;      // -v
+  bool sans_questions = false;  // -i (the client never asks anyway)
+  std::string script;        // -s:<script>
+};
+
+// Reads the command line (without the program name). False and a message
+// in `erreur` when an argument is unknown or the script is missing.
+bool analyseArgumentsClientFtp(const std::vector<std::string>& arguments, OptionsClientFtp& options,
+                               std::string& erreur);
+
+// Every occurrence of `secret` in `texte` replaced by "****" (a text that
+// may quote a server reply is shown only through it).
+std::string masqueSecret(std::string_view texte, std::string_view secret);
+
+// Performs the uploads of the script. Returns 0 only when every file arrived
+// whole; prints each step on console.sortie when verbeux, errors on
+// console.erreur.
+int executeScriptFtp(const ScriptFtp& script, bool verbeux, Console& console);
+
+// The whole client: arguments, script file, uploads. Returns the exit status
+// (0 success, 1 a transfer failed, 2 bad command line or script).
+int clientFtp(const std::vector<std::string>& arguments, Console& console);
+
+}  // namespace brumex
