@@ -1,6 +1,7 @@
 // The order of a run, from the settings to the clean-up.
 #pragma once
 
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -11,5 +12,9 @@ namespace brumex {
 // Runs the whole program on an argument vector (program name first) and
 // returns the exit status: 0, or -1 after an error message.
 int lanceTraitement(const std::vector<std::string>& arguments, Console& console, std::istream& entree);
+
+// Asks the question followed by " (o/n) ?  " and reads characters until one
+// of o, O, y, Y (yes) or n, N (no). Input that ends first counts as "no".
+bool OuiOuNon(const std::string& question, Console& console, std::istream& entree);
 
 }  // namespace brumex
