@@ -1,0 +1,44 @@
+// The command-line pass: every option of the run, the immediate options
+// (version, licence, help with the "@rem " prefix) and the help that answers
+// an invalid command line. Also the choice of the configuration file from the
+// "-conf" arguments, which the driver needs before the options are read.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "run/console.h"
+#include "run/settings.h"
+
+namespace brumex {
+
+// What a step of the run tells the driver: go on, or end the run with
+// `statut` (0 or -1) once the step has printed what it had to.
+enum class Suite { continuer, terminer };
+struct IssueEtape {
+  Suite suite;
+  int statut;
+};
+
+inline constexpr IssueEtape kContinuer{Suite::continuer, 0};
+
+// The configuration file path from the arguments (program name first): the
+// last "-conf" followed by a value gives "conf/" + value (a value starting
+// with '/' is a full path, used as it stands); otherwise "conf/Brumex.conf".
+// `donne_en_argument` tells whether a "-conf" value was taken.
+std::string choisitFichierConfiguration(const std::vector<std::string>& arguments,
+                                        bool& donne_en_argument);
+
+// Reads the options (arguments[0] is the program name) into cfg, left to
+// right. Ends the run with status 0 after the version, licence or help text
+// (invalid command line, "-h", an option without its value), and with
+// status -1 after a clear message for a station identifier that cannot be
+// part of a file name.
+IssueEtape litOptions(const std::vector<std::string>& arguments, ConfigTraitement& cfg,
+                      Console& console);
+
+// True when the identifier can be part of a file name: no '/', '\', blank or
+// control character, and neither "." nor "..".
+bool isIdentifiantStationValide(const std::string& identifiant);
+
+}  // namespace brumex

@@ -1,0 +1,37 @@
+// The run log: its file name, the first line with the command, and the line
+// format "[<UTC time>] <message>".
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run/console.h"
+#include "run/settings.h"
+
+namespace brumex {
+
+struct JournalTraitement {
+  std::FILE* fichier = nullptr;
+  std::string nom;
+  // The FTP password of the run: masked in every line, so that no message
+  // can put it into the log.
+  std::string secret;
+};
+
+// "log/brumx_<YYYYMMDD-HHMM.SS>.log" with trace_all, else "log/brumx.log".
+std::string nomDuJournal(const ConfigTraitement& cfg);
+
+// Creates the log (an existing one is replaced) and writes "Commande:" and
+// " <argument>" for every argument, program name included. On failure prints
+// "Erreur durant l'ouverture du fichier %s\n" on console.erreur.
+bool ouvreJournal(JournalTraitement& journal, const ConfigTraitement& cfg,
+                  const std::vector<std::string>& arguments, Console& console);
+
+// "[%d/%m/%Y %H:%M:%S UTC] <message>\n"; does nothing when the log is closed.
+void ecritLigneDansFichierLog(JournalTraitement& journal, std::string_view message);
+
+void fermeJournal(JournalTraitement& journal);
+
+}  // namespace brumex
