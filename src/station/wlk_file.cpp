@@ -1,0 +1,281 @@
+// The month-file reader: byte decoding of the layouts, packed times, opening
+// checks (length against header and day index) and the buffered day walk.
+#include "station/wlk_file.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+namespace brumex {
+
+std::int16_t litInt16(const unsigned char* octets) {
+  return static_cast<std::int16_t>(litUint16(octets));
+}
+
+std::uint16_t litUint16(const unsigned char* octets) {
+  return static_cast<std::uint16_t>(octets[0] | (octets[1] << 8));
+}
+
+std::int32_t litInt32(const unsigned char* octets) {
+  const std::uint32_t v = std::uint32_t{octets[0]} | (std::uint32_t{octets[1]} << 8) |
+                          (std::uint32_t{octets[2]} << 16) | (std::uint32_t{octets[3]} << 24);
+  return static_cast<std::int32_t>(v);
+}
+
+namespace {
+
+template <std::size_t N>
+void copieOctets(std::array<std::uint8_t, N>& cible, const unsigned char* octets) {
+  std::copy(octets, octets + N, cible.begin());
+}
+
+}  // namespace
+
+WlkHeader decodeWlkHeader(const unsigned char* octets) {
+  WlkHeader h;
+  std::copy(octets, octets + 16, h.codeFichier.begin());
+  h.nbEnregistrements = litInt32(octets + 16);
+  for (int d = 0; d < kNombreJoursIndex; ++d) h.nbEnregistrementsJour[d] = litInt16(octets + 20 + 6 * d);
+  return h;
+}
+
+dailySummary1 decodeDailySummary1(const unsigned char* o) {
+  dailySummary1 ds;
+  ds.hiOutTemp = litInt16(o + 4);
+  ds.lowOutTemp = litInt16(o + 6);
+  ds.hiInTemp = litInt16(o + 8);
+  ds.lowInTemp = litInt16(o + 10);
+  ds.avgOutTemp = litInt16(o + 12);
+  ds.avgInTemp = litInt16(o + 14);
+  ds.hiChill = litInt16(o + 16);
+  ds.lowChill = litInt16(o + 18);
+  ds.hiDew = litInt16(o + 20);
+  ds.lowDew = litInt16(o + 22);
+  ds.avgChill = litInt16(o + 24);
+  ds.avgDew = litInt16(o + 26);
+  ds.hiOutHum = litInt16(o + 28);
+  ds.lowOutHum = litInt16(o + 30);
+  ds.hiInHum = litInt16(o + 32);
+  ds.lowInHum = litInt16(o + 34);
+  ds.avgOutHum = litInt16(o + 36);
+  ds.hiBar = litInt16(o + 38);
+  ds.lowBar = litInt16(o + 40);
+  ds.avgBar = litInt16(o + 42);
+  ds.hiSpeed = litInt16(o + 44);
+  ds.avgSpeed = litInt16(o + 46);
+  ds.dailyWindRunTotal = litInt16(o + 48);
+  ds.hi10MinSpeed = litInt16(o + 50);
+  ds.dirHiSpeed = o[52];
+  ds.hi10MinDir = o[53];
+  ds.dailyRainTotal = litInt16(o + 54);
+  ds.hiRainRate_Q = litInt16(o + 56);
+  ds.dailyUVDose = litInt16(o + 58);
+  ds.hiUV_Q = o[60];
+  copieOctets(ds.heuresExtremes, o + 61);
+  return ds;
+}
+
+dailySummary2 decodeDailySummary2(const unsigned char* o) {
+  dailySummary2 ds;
+  ds.todaysWeather = litUint16(o + 2);
+  ds.numWindPackets = litUint16(o + 4);
+  ds.hiSolar = litInt16(o + 6);
+  ds.dailySolarEnergy = litInt16(o + 8);
+  ds.minSunlight = litInt16(o + 10);
+  ds.dailyETTotal = litInt16(o + 12);
+  ds.hiHeat = litInt16(o + 14);
+  ds.lowHeat = litInt16(o + 16);
+  ds.avgHeat = litInt16(o + 18);
+  ds.hiTHSW = litInt16(o + 20);
+  ds.lowTHSW = litInt16(o + 22);
+  ds.hiTHW = litInt16(o + 24);
+  ds.lowTHW = litInt16(o + 26);
+  ds.integratedHeatDD65 = litInt16(o + 28);
+  ds.hiWetBulb = litInt16(o + 30);
+  ds.lowWetBulb = litInt16(o + 32);
+  ds.avgWetBulb = litInt16(o + 34);
+  copieOctets(ds.heuresExtremes, o + 60);
+  ds.integratedCoolDD65 = litInt16(o + 76);
+  return ds;
+}
+
+weatherDataRecord decodeWeatherDataRecord(const unsigned char* o) {
+  weatherDataRecord r;
+  r.packedTime = litInt16(o + 4);
+  r.outsideTemp = litInt16(o + 6);
+  r.hiOutsideTemp = litInt16(o + 8);
+  r.lowOutsideTemp = litInt16(o + 10);
+  r.insideTemp = litInt16(o + 12);
+  r.barometer = litInt16(o + 14);
+  r.outsideHum = litInt16(o + 16);
+  r.insideHum = litInt16(o + 18);
+  r.rain = litUint16(o + 20);
+  r.hiRainRate = litUint16(o + 22);
+  r.windSpeed = litInt16(o + 24);
+  r.hiWindSpeed = litInt16(o + 26);
+  r.windDirection = o[28];
+  r.hiWindDirection = o[29];
+  r.numWindSamples = litInt16(o + 30);
+  r.solarRad = litInt16(o + 32);
+  r.hisolarRad = litInt16(o + 34);
+  r.UV = o[36];
+  r.hiUV = o[37];
+  copieOctets(r.leafTemp, o + 38);
+  r.forecast = o[56];
+  r.ET = o[57];
+  copieOctets(r.soilTemp, o + 58);
+  copieOctets(r.soilMoisture, o + 64);
+  copieOctets(r.leafWetness, o + 70);
+  copieOctets(r.extraTemp, o + 74);
+  copieOctets(r.extraHum, o + 81);
+  return r;
+}
+
+int getHeurePourParametreQuot(int slot, const std::uint8_t* block) {
+  if (slot < 0 || block == nullptr) return 0;
+  const int g = slot / 2;
+  const int bas = block[3 * g + 2];
+  const int valeur = (slot % 2 == 0) ? block[3 * g] + 256 * (bas & 0x0F)
+                                     : block[3 * g + 1] + 256 * ((bas >> 4) & 0x0F);
+  // 2047 and 4095 are the documented "no time"; real files also hold 2048.
+  return valeur > 1440 ? 0 : valeur;
+}
+
+namespace {
+
+void ecritErreurTronque(Console& console, const std::string& chemin) {
+  console.erreur << "Erreur de lecture du fichier " << chemin
+                 << " (fichier tronque ou corrompu).\nArret du programme!\n";
+}
+
+void ecritErreurOuverture(Console& console, const std::string& chemin, int numero) {
+  console.erreur << "Erreur de lecture du fichier " << chemin << ".\nArret du programme!\n";
+  ecritErreurSysteme(console, chemin, numero);
+}
+
+// Computes each day's block offset from the running sum of the counts and
+// checks that every byte the walk will read lies inside the file. With n = 1
+// the second summary is read at p + 88, past the day's own block.
+bool calculePositions(FichierWlk& f, std::int64_t taille) {
+  std::int64_t p = kTailleEntete;
+  f.debut_jour.fill(0);
+  for (int d = 1; d < kNombreJoursIndex; ++d) {
+    const std::int64_t n = f.entete.nbEnregistrementsJour[d];
+    if (n < 0) return false;
+    f.debut_jour[d] = p;
+    if (n == 0) continue;
+    const std::int64_t fin_lue = p + static_cast<std::int64_t>(kTailleEnregistrement) * std::max<std::int64_t>(n, 2);
+    if (fin_lue > taille) return false;
+    p += static_cast<std::int64_t>(kTailleEnregistrement) * n;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ouvreFichierWlkChemin(const std::string& chemin, FichierWlk& fichier, Console& console) {
+  fermeFichierWlk(fichier);
+  fichier.entete = WlkHeader{};
+  fichier.chemin = chemin;
+  std::unique_ptr<std::FILE, FermeFichier> flux(std::fopen(chemin.c_str(), "rb"));
+  if (!flux) {
+    ecritErreurOuverture(console, chemin, errno);
+    return false;
+  }
+  struct stat etat {};
+  if (fstat(fileno(flux.get()), &etat) != 0) {
+    ecritErreurOuverture(console, chemin, errno);
+    return false;
+  }
+  if (!S_ISREG(etat.st_mode)) {
+    ecritErreurOuverture(console, chemin, S_ISDIR(etat.st_mode) ? EISDIR : EINVAL);
+    return false;
+  }
+  std::array<unsigned char, kTailleEntete> octets{};
+  if (std::fread(octets.data(), 1, octets.size(), flux.get()) != octets.size()) {
+    ecritErreurTronque(console, chemin);
+    return false;
+  }
+  fichier.entete = decodeWlkHeader(octets.data());
+  if (!calculePositions(fichier, static_cast<std::int64_t>(etat.st_size))) {
+    fichier.entete = WlkHeader{};
+    ecritErreurTronque(console, chemin);
+    return false;
+  }
+  fichier.flux = std::move(flux);
+  console.sortie << "Lecture du fichier de donnees Weatherlink '" << chemin << "' ...\n";
+  return true;
+}
+
+bool ouvreFichierWlk(const std::string& repertoire, const std::string& annee,
+                     const std::string& mois, FichierWlk& fichier, Console& console) {
+  return ouvreFichierWlkChemin(repertoire + "/" + annee + "-" + mois + ".wlk", fichier, console);
+}
+
+void fermeFichierWlk(FichierWlk& fichier) {
+  fichier.flux.reset();
+  fichier.tampon.clear();
+  fichier.tampon.shrink_to_fit();
+  fichier.jour_tampon = 0;
+}
+
+int nbEnregistrementsDuJour(const FichierWlk& fichier, int jour) {
+  if (jour < 1 || jour >= kNombreJoursIndex) return 0;
+  return fichier.entete.nbEnregistrementsJour[jour];
+}
+
+namespace {
+
+// Loads the day's block (at least its two summaries) into the buffer in one
+// read; false when the day has no records or the read comes up short.
+bool chargeJour(FichierWlk& f, int jour) {
+  const int n = nbEnregistrementsDuJour(f, jour);
+  if (n <= 0 || !f.flux) return false;
+  if (f.jour_tampon == jour) return true;
+  f.jour_tampon = 0;
+  const std::size_t taille = kTailleEnregistrement * static_cast<std::size_t>(std::max(n, 2));
+  f.tampon.resize(taille);
+  if (std::fseek(f.flux.get(), static_cast<long>(f.debut_jour[jour]), SEEK_SET) != 0) return false;
+  if (std::fread(f.tampon.data(), 1, taille, f.flux.get()) != taille) return false;
+  f.jour_tampon = jour;
+  return true;
+}
+
+}  // namespace
+
+bool litDailySummary1(FichierWlk& fichier, int jour, dailySummary1& ds) {
+  if (!chargeJour(fichier, jour)) return false;
+  ds = decodeDailySummary1(fichier.tampon.data());
+  return true;
+}
+
+bool litDailySummary2(FichierWlk& fichier, int jour, dailySummary2& ds) {
+  if (!chargeJour(fichier, jour)) return false;
+  ds = decodeDailySummary2(fichier.tampon.data() + kTailleEnregistrement);
+  return true;
+}
+
+bool litWeatherDataRecord(FichierWlk& fichier, int jour, int i, weatherDataRecord& r) {
+  if (i < 0 || i > nbEnregistrementsDuJour(fichier, jour) - 3) return false;
+  if (!chargeJour(fichier, jour)) return false;
+  r = decodeWeatherDataRecord(fichier.tampon.data() + kTailleEnregistrement * static_cast<std::size_t>(2 + i));
+  return true;
+}
+
+std::string texteEnteteLu(const WlkHeader& entete) {
+  std::string texte = "Entete du fichier lu: ";
+  for (unsigned char c : entete.codeFichier) {
+    texte += ' ';
+    if (c != 0) texte += static_cast<char>(c);
+  }
+  return texte;
+}
+
+std::string texteNombreEnregistrements(const WlkHeader& entete) {
+  return "Nombre d'enregistrements=" + std::to_string(static_cast<long>(entete.nbEnregistrements));
+}
+
+}  // namespace brumex
