@@ -1,0 +1,102 @@
+// The measured-data rows (wdata): the record loop shared with the WMO daily
+// values, the interval statistics mes_params_stats_wdata (maxima, minima and
+// sums over each export interval) and the assembly of one row per interval.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "output/row_format.h"
+#include "run/console.h"
+#include "run/run_log.h"
+#include "run/settings.h"
+#include "station/catalogue.h"
+#include "station/wlk_file.h"
+#include "time/wmo_daily.h"
+
+namespace brumex {
+
+// Allowed export intervals, in minutes (divisors of the day).
+inline constexpr std::array<int, 15> mes_intervalles_wdata = {
+    1, 2, 3, 5, 10, 15, 20, 30, 60, 120, 180, 240, 360, 720, 1440};
+bool isIntervalleWdataValide(int minutes);
+
+enum TypeStat : std::int32_t { kStatMinimum = 0, kStatMaximum = 1, kStatSomme = 2, kStatAucune = 3 };
+
+inline constexpr std::size_t kNombreStatsWdata = 20;
+
+// Aggregation of each position of the wdata catalogue (0 packedTime .. 19 hiUV).
+inline constexpr std::array<std::int32_t, kNombreStatsWdata> mes_types_stats_wdata = {
+    kStatAucune, kStatAucune, kStatMaximum, kStatMinimum, kStatAucune,   // 0..4
+    kStatAucune, kStatAucune, kStatAucune, kStatSomme, kStatMaximum,     // 5..9
+    kStatAucune, kStatMaximum, kStatAucune, kStatAucune, kStatSomme,     // 10..14
+    kStatAucune, kStatMaximum, kStatSomme, kStatAucune, kStatMaximum};   // 15..19
+
+inline constexpr float kDebutMaximum = -999.9f;
+inline constexpr float kDebutMinimum = 999.9f;
+inline constexpr std::uint8_t kSansDirection = 255;
+
+struct StatParametre {
+  std::int32_t type_stat = kStatAucune;
+  float valeur = 0.0f;             // running aggregate, in the output unit
+  std::int32_t nb_manquantes = 0;  // records of the interval that marked it absent
+  std::int32_t nb_valeurs = 0;     // records of the interval that took part
+  std::uint8_t direction_max = kSansDirection;  // hiWindSpeed only
+};
+
+using StatsWdata = std::array<StatParametre, kNombreStatsWdata>;
+
+void reinit_mes_params_stats_wdata(StatsWdata& stats);
+
+// Feed one raw record value (16-bit, sign-extended; bytes zero-extended) to
+// the statistic of `position`; each returns the running aggregate.
+float getValeurMaximale(StatsWdata& stats, std::int16_t brut, int unite, int position,
+                        std::uint8_t direction);
+float getValeurMinimale(StatsWdata& stats, std::int16_t brut, int unite, int position);
+float getValeurCumulee(StatsWdata& stats, std::int16_t brut, int unite, int position);
+
+// Did the interval see no valid value for this aggregated position? Such a
+// column is written as the missing-value text.
+bool isStatSansValeur(const StatParametre& stat);
+
+// The per-run state of the record loop. Lives for the whole run.
+struct EtatMesures {
+  StatsWdata mes_params_stats_wdata;
+  CumulsOMM cumuls;
+  std::string ligne;  // the row text, reused for every row
+
+  // Derived once per run by initialiseMesures.
+  bool avec_enregistrements = false;  // the kind needs archive records
+  bool sortie_wdata = false;          // the run writes the wdata file
+  int intervalle = 1;
+  std::string mois_suivant, annee_suivante;  // texts of the day after the month
+  int dernier_jour = 31;
+
+  // Time values of the current day's whole hours (0..24), filled on demand.
+  int jour_instants = 0;
+  std::array<std::int64_t, 25> instant_heure{};
+  std::array<bool, 25> instant_connu{};
+};
+
+void initialiseMesures(EtatMesures& etat, const ConfigTraitement& cfg);
+
+// One archive record of day `jour`, `indice` its position in the day (the
+// first one of day 1 prints the recording interval).
+void traiteEnregistrement(EtatMesures& etat, ContexteExport& ctx, const Catalogue& cat,
+                          const ConfigTraitement& cfg, int jour, int indice,
+                          const weatherDataRecord& r, JournalTraitement& journal,
+                          Console& console);
+
+// Reads the day's archive records (litWeatherDataRecord) and writes the wdata
+// rows and feeds the WMO windows (resume3 rows), for the kinds the run produces.
+void traiteJourMesures(EtatMesures& etat, ContexteExport& ctx, const Catalogue& cat,
+                       const ConfigTraitement& cfg, FichierWlk& fichier, int jour,
+                       JournalTraitement& journal, Console& console);
+
+// Rows due at the end of the period (none beyond those of the last day:
+// the file assembly closes the statements of files whose data stop early).
+void termineMesures(EtatMesures& etat, ContexteExport& ctx, const Catalogue& cat,
+                    const ConfigTraitement& cfg, Console& console);
+
+}  // namespace brumex

@@ -1,0 +1,100 @@
+// The WMO daily values (resume3): the running state CumulsOMM of the 06-06 UTC,
+// 18-18 UTC and local-day windows, fed record by record by the measured-data
+// loop, and the resume3 row written when a 06-06 window closes and on the last
+// day of the period.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "output/row_format.h"
+#include "run/console.h"
+#include "run/settings.h"
+#include "station/catalogue.h"
+#include "station/wlk_file.h"
+
+namespace brumex {
+
+// Raw start values (tenths of deg F): an extreme that still holds one of them
+// saw no valid reading in its window.
+inline constexpr std::int16_t kDebutMinimumOMM = 9999;
+inline constexpr std::int16_t kDebutMaximumOMM = -9999;
+inline constexpr std::int16_t kFermeMinimumOMM = 32767;
+inline constexpr std::int16_t kFermeMaximumOMM = -32768;
+
+// Positions of the six values in the resume3 table.
+inline constexpr std::size_t kPosTx0606 = 0, kPosTn1818 = 1, kPosRr0606 = 2, kPosTx0024 = 3,
+                             kPosTn0024 = 4, kPosRr0024 = 5;
+
+// A window bound on the station clock: minutes since 00:00 of day 1 of the
+// month (day d at hh:mm is (d - 1) * 1440 + hh * 60 + mm; the record stamped
+// 24:00 of day d is d * 1440).
+using MinuteDuMois = std::int32_t;
+
+// UTC offsets of the days of the month (0 to 33: day 0 is the last day of the
+// previous month, 32 the first of the next), computed once each.
+struct DecalagesDuMois {
+  std::array<int, 34> valeurs{};
+  std::array<bool, 34> connus{};
+};
+int decalageDuJour(DecalagesDuMois& decalages, const ConfigTraitement& cfg, int jour,
+                   Console& console);
+
+struct CumulsOMM {
+  std::int16_t tn_1818 = kDebutMinimumOMM;
+  std::string heure_tn_1818;  // UTC HH:MM of the record that set it, empty when none
+  std::int16_t tx_0606 = kDebutMaximumOMM;
+  std::string heure_tx_0606;
+  float rr_0606 = 0.0f;
+  std::int16_t tn_0024 = kDebutMinimumOMM;
+  std::string heure_tn_0024;
+  std::int16_t tx_0024 = kDebutMaximumOMM;
+  std::string heure_tx_0024;
+  float rr_0024 = 0.0f;
+
+  // Values of the most recently closed 18-18 window and local day (raw, as the
+  // running values); they exist only once their window has closed.
+  bool existe_tn_1818_clos = false;
+  std::int16_t tn_1818_clos = kFermeMinimumOMM;
+  std::string heure_tn_1818_clos;
+  bool existe_0024_clos = false;
+  std::int16_t tx_0024_clos = kFermeMaximumOMM, tn_0024_clos = kFermeMinimumOMM;
+  std::string heure_tx_0024_clos, heure_tn_0024_clos;
+  float rr_0024_clos = 0.0f;
+
+  // The latest bound of each kind already handled. A bound closes at the
+  // first processed record at or after it; bounds before the first processed
+  // record of the run are taken as handled (the first windows open there).
+  bool bornes_initialisees = false;
+  MinuteDuMois borne_0606 = 0, borne_1818 = 0, borne_0024 = 0;
+
+  DecalagesDuMois decalages;
+};
+
+void initialiseCumulsOMM(CumulsOMM& cumuls);
+
+// Does the run write resume3 rows (RESUME3, ALL) or resume123 parts?
+bool isSortieOMM(const ConfigTraitement& cfg);
+
+// The bounds (06:00 UTC, 18:00 UTC, local 24:00) passed since the previous
+// processed record, handled in the order of their instants, before the record
+// itself is accumulated. jour is the record's day, packed_time its stamp.
+void gereBornesOMM(CumulsOMM& cumuls, ContexteExport& ctx, const Catalogue& cat,
+                   const ConfigTraitement& cfg, int jour, int packed_time, Console& console);
+
+// Feeds one processed record (after gereBornesOMM). decalage is the record's
+// UTC offset.
+void accumuleOMM(CumulsOMM& cumuls, const Catalogue& cat, const ConfigTraitement& cfg,
+                 const weatherDataRecord& r, int decalage);
+
+// The row of day jour from the current state; derniere closes the SQL
+// statement. Written only when the run produces resume3 rows.
+void ecritLigneOMM(const CumulsOMM& cumuls, ContexteExport& ctx, const Catalogue& cat,
+                   const ConfigTraitement& cfg, int jour, bool derniere, std::string& ligne);
+
+// After the last record of a day: on the last day of the period, its row.
+void termineJourOMM(CumulsOMM& cumuls, ContexteExport& ctx, const Catalogue& cat,
+                    const ConfigTraitement& cfg, int jour, std::string& ligne);
+
+}  // namespace brumex
