@@ -1,0 +1,134 @@
+// Reading of the parameter-name file: line rules, key search order and the
+// messages of each renaming.
+#include "station/parameter_names.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace brumex {
+
+namespace {
+
+struct CleNom {
+  std::string key;         // "name." + nom
+  Parametre* entree;
+  std::string_view genre;  // word of the message
+};
+
+// The keys in the order they are searched: wdata first, so that a line naming
+// a measured-data parameter wins over a daily one it also contains.
+std::vector<CleNom> clesDeRecherche(Catalogue& catalogue) {
+  std::vector<CleNom> cles;
+  cles.reserve(108);
+  auto ajoute = [&cles](Parametre& p, std::string_view genre) {
+    cles.push_back(CleNom{"name." + std::string(p.nom), &p, genre});
+  };
+  for (std::size_t i = 1; i < kNombreParamWdata; ++i) {
+    if (i == kPositionExtraRad) continue;
+    ajoute(catalogue.wdata[i], i < kPositionExtraRad ? "Wdata" : "supplementaire Wdata");
+  }
+  for (std::size_t i = 1; i < kNombreParamRes1; ++i) ajoute(catalogue.res1[i], "Resume1");
+  constexpr std::size_t kPositionCoolDD65 = 14;
+  for (std::size_t i = 0; i < kNombreParamRes2; ++i) {
+    if (i != kPositionCoolDD65) ajoute(catalogue.res2[i], "Resume2");
+  }
+  ajoute(catalogue.res2[kPositionCoolDD65], "Resume2");
+  for (std::size_t i : {1u, 0u, 2u, 4u, 3u, 5u}) ajoute(catalogue.res3[i], "Resume3");
+  return cles;
+}
+
+bool estUneCle(const std::vector<CleNom>& cles, std::string_view texte) {
+  for (const CleNom& c : cles) {
+    if (c.key == texte) return true;
+  }
+  return false;
+}
+
+// A key occurs in the line, not counting the places where it is only the
+// start of a longer key (name.hiRainRate inside name.hiRainRate_Q).
+bool contientCle(std::string_view ligne, const CleNom& cle, const std::vector<CleNom>& cles) {
+  const std::string prolongee = cle.key + "_Q";
+  const bool a_prolongement = estUneCle(cles, prolongee);
+  for (std::size_t pos = ligne.find(cle.key); pos != std::string_view::npos;
+       pos = ligne.find(cle.key, pos + 1)) {
+    if (!a_prolongement || ligne.substr(pos, prolongee.size()) != prolongee) return true;
+  }
+  return false;
+}
+
+// Line rules: more than 9 characters, no "#" first, an "=" followed by a
+// value of 1 to 40 characters. Gives the value, or false.
+bool valeurDeLaLigne(std::string_view ligne, std::string_view& valeur) {
+  if (ligne.size() <= 9 || ligne.front() == '#') return false;
+  const std::size_t egal = ligne.find('=');
+  if (egal == std::string_view::npos) return false;
+  valeur = ligne.substr(egal + 1);
+  return !valeur.empty() && valeur.size() <= kLimiteNomUtilisateur;
+}
+
+void coupeFinDeLigne(std::string& ligne) {
+  const std::size_t lf = ligne.find('\n');
+  if (lf != std::string::npos) ligne.resize(lf);
+  const std::size_t cr = ligne.find('\r');
+  if (cr != std::string::npos) ligne.resize(cr);
+}
+
+// Taken lines are counted whether or not they name an entry.
+enum class IssueLigne { ignoree, sans_cle, renommee };
+
+IssueLigne traiteLigne(const std::vector<CleNom>& cles, std::string ligne, std::string& message) {
+  coupeFinDeLigne(ligne);
+  std::string_view valeur;
+  if (!valeurDeLaLigne(ligne, valeur)) return IssueLigne::ignoree;
+  for (const CleNom& cle : cles) {
+    if (!contientCle(ligne, cle, cles)) continue;
+    cle.entree->nom_utilisateur = copieLimitee(valeur, kLimiteNomUtilisateur);
+    message = "  - le nom du parametre " + std::string(cle.genre) + " '" +
+              std::string(cle.entree->nom) + "' est remplace par '" +
+              cle.entree->nom_utilisateur + "'.\n";
+    return IssueLigne::renommee;
+  }
+  return IssueLigne::sans_cle;
+}
+
+}  // namespace
+
+bool appliqueLigneNomsParametres(Catalogue& catalogue, std::string ligne, std::string& message) {
+  const std::vector<CleNom> cles = clesDeRecherche(catalogue);
+  return traiteLigne(cles, std::move(ligne), message) == IssueLigne::renommee;
+}
+
+void litNomsDesParametres(Catalogue& catalogue, const std::string& fichier, Console& console) {
+  std::FILE* flux = std::fopen(fichier.c_str(), "r");
+  if (flux == nullptr) return;
+  console.sortie << "\nLecture du fichier de redefinition des noms de parametres '" << fichier
+                 << "' ...\n";
+  const std::vector<CleNom> cles = clesDeRecherche(catalogue);
+  int renommees = 0;
+  int lues = 0;
+  std::array<char, kMaxLongueurLigneNoms + 1> tampon{};
+  while (lues < kMaxLignesNomsParametres &&
+         std::fgets(tampon.data(), static_cast<int>(tampon.size()), flux) != nullptr) {
+    std::string message;
+    switch (traiteLigne(cles, std::string(tampon.data()), message)) {
+      case IssueLigne::ignoree: break;
+      case IssueLigne::renommee:
+        ++renommees;
+        console.sortie << message;
+        ++lues;
+        break;
+      case IssueLigne::sans_cle: ++lues; break;
+    }
+  }
+  std::fclose(flux);
+  if (renommees > 1) {
+    console.sortie << "==> " << renommees << " noms de parametres ont ete redefinis.\n";
+  }
+  console.sortie << "\n";
+}
+
+}  // namespace brumex

@@ -1,0 +1,29 @@
+// The parameter-name file: lines "name.<parametre>=<column name>" that give
+// catalogue entries the column names of the user's choice.
+#pragma once
+
+#include <string>
+
+#include "run/console.h"
+#include "station/catalogue.h"
+
+namespace brumex {
+
+// Lines read at most; the line that reaches the count is dropped.
+inline constexpr int kMaxLignesNomsParametres = 500;
+// Lines are read in pieces of at most this many characters.
+inline constexpr std::size_t kMaxLongueurLigneNoms = 255;
+
+// Reads the file and sets nom_utilisateur of each entry it names, printing
+// one line per renaming on console.sortie. A file that cannot be opened is
+// passed over without a word. The driver calls it only when
+// avec_noms_parametres is on and the command line holds at least two
+// arguments after the program name.
+void litNomsDesParametres(Catalogue& catalogue, const std::string& fichier, Console& console);
+
+// One line's renaming, without printing: true when the line is taken and
+// names an entry (its nom_utilisateur is then set); the entry's message is
+// stored into `message`.
+bool appliqueLigneNomsParametres(Catalogue& catalogue, std::string ligne, std::string& message);
+
+}  // namespace brumex
