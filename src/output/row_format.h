@@ -19,9 +19,12 @@ inline constexpr std::size_t kLimiteLigne = 1503;
 // Longest header text (names row, units row, SQL column definitions).
 inline constexpr std::size_t kLimiteEntete = 9007;
 
-// The header texts of one kind.
+// The header texts of one kind, and how many cells a row of that kind
+// carries after its start cells (station, date): the combined resume123
+// lines pad a missing part with that many missing values.
 struct EnteteExport {
   std::string ligne_noms, ligne_unites, colonnes_sql;
+  int nb_colonnes = 0;
 };
 
 struct ContexteExport {
