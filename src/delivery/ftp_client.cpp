@@ -1,0 +1,444 @@
+// brumex-ftp: reads the command script the run writes ("open", user name,
+// password, "prompt off", "binary", "cd", "put" lines, "quit") and performs
+// the uploads with libcurl, passive mode, binary, each file checked on the
+// server by its size.
+#include "delivery/ftp_client.h"
+
+#include <curl/curl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace brumex {
+
+namespace {
+
+constexpr std::size_t kTailleMaxScript = 1 << 20;
+constexpr long kDelaiConnexion = 30;  // seconds
+constexpr long kDelaiReponse = 60;
+
+struct Ligne {
+  std::string_view texte;  // without its line end (\n or \r\n)
+  int numero = 0;
+};
+
+std::vector<Ligne> decoupeLignes(std::string_view texte) {
+  std::vector<Ligne> lignes;
+  int numero = 0;
+  while (!texte.empty()) {
+    const auto fin = texte.find('\n');
+    std::string_view l = texte.substr(0, fin);
+    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+    lignes.push_back({l, ++numero});
+    if (fin == std::string_view::npos) break;
+    texte.remove_prefix(fin + 1);
+  }
+  return lignes;
+}
+
+bool estBlanc(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view sansBlancs(std::string_view s) {
+  while (!s.empty() && estBlanc(s.front())) s.remove_prefix(1);
+  while (!s.empty() && estBlanc(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// First word (lower case) and the rest of the line, trimmed.
+std::pair<std::string, std::string_view> coupeCommande(std::string_view ligne) {
+  ligne = sansBlancs(ligne);
+  std::size_t i = 0;
+  while (i < ligne.size() && !estBlanc(ligne[i])) ++i;
+  std::string mot(ligne.substr(0, i));
+  for (char& c : mot)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return {mot, sansBlancs(ligne.substr(i))};
+}
+
+bool contientControle(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
+  return false;
+}
+
+// A host name, an IPv4 or an IPv6 address: nothing that could change the
+// meaning of the URL built from it.
+bool hoteValide(std::string_view hote) {
+  if (hote.empty()) return false;
+  for (char c : hote) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                    c == '-' || c == '_' || c == ':';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool lisPort(std::string_view texte, int& port) {
+  if (texte.empty() || texte.size() > 5) return false;
+  int valeur = 0;
+  for (char c : texte) {
+    if (c < '0' || c > '9') return false;
+    valeur = valeur * 10 + (c - '0');
+  }
+  if (valeur < 1 || valeur > 65535) return false;
+  port = valeur;
+  return true;
+}
+
+std::string erreurLigne(int numero, std::string_view quoi) {
+  return "ligne " + std::to_string(numero) + " : " + std::string(quoi);
+}
+
+bool analyseOpen(const Ligne& ligne, ScriptFtp& script, std::string& erreur) {
+  const auto [mot, reste] = coupeCommande(ligne.texte);
+  if (mot != "open") {
+    erreur = erreurLigne(ligne.numero, "la premiere commande doit etre 'open <serveur> [port]'");
+    return false;
+  }
+  const auto [hote, suite] = coupeCommande(reste);
+  const auto [port, encore] = coupeCommande(suite);
+  if (!hoteValide(reste.substr(0, hote.size()))) {
+    erreur = erreurLigne(ligne.numero, "nom de serveur absent ou invalide apres 'open'");
+    return false;
+  }
+  script.hote = std::string(reste.substr(0, hote.size()));  // case kept
+  script.port = 21;
+  if (!port.empty() && !lisPort(port, script.port)) {
+    erreur = erreurLigne(ligne.numero, "numero de port invalide (1 a 65535)");
+    return false;
+  }
+  if (!encore.empty()) {
+    erreur = erreurLigne(ligne.numero, "trop d'arguments pour 'open <serveur> [port]'");
+    return false;
+  }
+  return true;
+}
+
+std::string joinRepertoire(const std::string& courant, std::string_view cd) {
+  if (!cd.empty() && cd.front() == '/') return std::string(cd);
+  if (courant.empty()) return std::string(cd);
+  if (courant.back() == '/') return courant + std::string(cd);
+  return courant + "/" + std::string(cd);
+}
+
+// The commands after the password. None of these lines is quoted in a
+// message: a misplaced line may be the password.
+bool analyseCommandes(const std::vector<Ligne>& lignes, std::size_t debut, ScriptFtp& script,
+                      std::string& erreur) {
+  std::string repertoire;
+  bool fin = false;
+  for (std::size_t i = debut; i < lignes.size(); ++i) {
+    const Ligne& ligne = lignes[i];
+    const auto [mot, reste] = coupeCommande(ligne.texte);
+    if (mot.empty()) continue;
+    if (fin) {
+      erreur = erreurLigne(ligne.numero, "commande apres 'quit'");
+      return false;
+    }
+    if (contientControle(reste)) {
+      erreur = erreurLigne(ligne.numero, "caractere de controle dans la commande");
+      return false;
+    }
+    if (mot == "prompt" && (reste.empty() || reste == "off")) continue;
+    if ((mot == "binary" || mot == "bin") && reste.empty()) continue;
+    if ((mot == "quit" || mot == "bye") && reste.empty()) {
+      fin = true;
+      continue;
+    }
+    if (mot == "ascii") {
+      erreur = erreurLigne(ligne.numero, "le mode ascii n'est pas pris en charge (envoi en binaire seulement)");
+      return false;
+    }
+    if (mot == "cd" && !reste.empty()) {
+      repertoire = joinRepertoire(repertoire, reste);
+      continue;
+    }
+    if (mot == "put" && !reste.empty()) {
+      script.envois.push_back({std::string(reste), repertoire});
+      continue;
+    }
+    if (mot == "cd" || mot == "put") {
+      erreur = erreurLigne(ligne.numero, "'" + mot + "' demande un argument");
+      return false;
+    }
+    erreur = erreurLigne(ligne.numero, "commande inconnue (attendu : prompt off, binary, cd, put ou quit)");
+    return false;
+  }
+  if (!fin) {
+    erreur = "le script ne se termine pas par 'quit'";
+    return false;
+  }
+  return true;
+}
+
+std::string nomDeBase(const std::string& chemin) {
+  const auto pos = chemin.find_last_of('/');
+  return pos == std::string::npos ? chemin : chemin.substr(pos + 1);
+}
+
+std::string encode(CURL* curl, std::string_view segment) {
+  char* e = curl_easy_escape(curl, segment.data(), static_cast<int>(segment.size()));
+  std::string resultat = e != nullptr ? e : "";
+  curl_free(e);
+  return resultat;
+}
+
+// ftp://host:port/<dir segments>/<file>; an absolute directory starts with
+// %2F so that the server's root is meant, not the login directory.
+std::string construitUrl(CURL* curl, const ScriptFtp& script, const EnvoiFtp& envoi) {
+  const bool ipv6 = script.hote.find(':') != std::string::npos;
+  std::string url = "ftp://" + (ipv6 ? "[" + script.hote + "]" : script.hote) + ":" +
+                    std::to_string(script.port) + "/";
+  std::string_view rep = envoi.repertoire_distant;
+  if (!rep.empty() && rep.front() == '/') {
+    url += "%2F";
+    rep.remove_prefix(1);
+  }
+  while (!rep.empty()) {
+    const auto pos = rep.find('/');
+    const std::string_view segment = rep.substr(0, pos);
+    if (!segment.empty()) url += encode(curl, segment) + "/";
+    if (pos == std::string_view::npos) break;
+    rep.remove_prefix(pos + 1);
+  }
+  return url + encode(curl, nomDeBase(envoi.fichier_local));
+}
+
+std::string cheminDistant(const EnvoiFtp& envoi) {
+  const std::string nom = nomDeBase(envoi.fichier_local);
+  if (envoi.repertoire_distant.empty()) return nom;
+  return joinRepertoire(envoi.repertoire_distant, nom);
+}
+
+// Replies and listings are not the client's output: dropped.
+std::size_t ignore(char*, std::size_t taille, std::size_t nombre, void*) { return taille * nombre; }
+
+void configureSession(CURL* curl, const ScriptFtp& script, char* tampon_erreur) {
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, ignore);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, ignore);
+  curl_easy_setopt(curl, CURLOPT_USERNAME, script.utilisateur.c_str());
+  curl_easy_setopt(curl, CURLOPT_PASSWORD, script.motdepasse.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, tampon_erreur);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kDelaiConnexion);
+  curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, kDelaiReponse);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kDelaiReponse);
+  // Passive mode (EPSV, then PASV) and binary transfers are libcurl's
+  // defaults; said here so that nobody has to know it.
+  curl_easy_setopt(curl, CURLOPT_FTPPORT, nullptr);
+  curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
+}
+
+std::string texteErreurCurl(CURLcode code, const char* tampon, const ScriptFtp& script) {
+  std::string texte = curl_easy_strerror(code);
+  if (tampon[0] != '\0') texte += " (" + std::string(tampon) + ")";
+  return masqueSecret(texte, script.motdepasse);
+}
+
+// A failure after which the next files cannot fare better.
+bool estFatale(CURLcode code) {
+  return code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_LOGIN_DENIED ||
+         code == CURLE_OPERATION_TIMEDOUT || code == CURLE_WEIRD_SERVER_REPLY;
+}
+
+enum class Issue { ok, echec, fatale };
+
+// The size the server reports for the file just sent (SIZE); -1 if unknown.
+curl_off_t tailleDistante(CURL* curl, const ScriptFtp& script, const std::string& url, char* tampon) {
+  curl_easy_reset(curl);
+  configureSession(curl, script, tampon);
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+  curl_off_t taille = -1;
+  if (curl_easy_perform(curl) == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &taille);
+  return taille;
+}
+
+Issue envoieUnFichier(CURL* curl, const ScriptFtp& script, const EnvoiFtp& envoi, bool verbeux,
+                      Console& console) {
+  std::FILE* fichier = std::fopen(envoi.fichier_local.c_str(), "rb");
+  struct stat etat {};
+  if (fichier == nullptr || fstat(fileno(fichier), &etat) != 0 || !S_ISREG(etat.st_mode)) {
+    const int numero = errno;
+    console.erreur << "brumex-ftp: fichier local '" << envoi.fichier_local
+                   << "' illisible : " << (fichier == nullptr ? std::strerror(numero) : "pas un fichier") << '\n';
+    if (fichier != nullptr) std::fclose(fichier);
+    return Issue::echec;
+  }
+  const curl_off_t taille = etat.st_size;
+  const std::string url = construitUrl(curl, script, envoi);
+  const std::string distant = cheminDistant(envoi);
+  if (verbeux)
+    console.sortie << "put " << envoi.fichier_local << " -> " << distant << " (" << taille << " octets) ..."
+                   << std::endl;
+
+  char tampon[CURL_ERROR_SIZE] = {};
+  curl_easy_reset(curl);
+  configureSession(curl, script, tampon);
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+  curl_easy_setopt(curl, CURLOPT_READDATA, fichier);
+  curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, taille);
+  const CURLcode code = curl_easy_perform(curl);
+  curl_off_t envoye = 0;
+  curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &envoye);
+  std::fclose(fichier);
+  if (code != CURLE_OK) {
+    console.erreur << "brumex-ftp: echec de l'envoi de '" << envoi.fichier_local
+                   << "' : " << texteErreurCurl(code, tampon, script) << '\n';
+    return estFatale(code) ? Issue::fatale : Issue::echec;
+  }
+  const curl_off_t recu = tailleDistante(curl, script, url, tampon);
+  if (envoye != taille || (recu >= 0 && recu != taille)) {
+    console.erreur << "brumex-ftp: '" << distant << "' incomplet sur le serveur (" << (recu >= 0 ? recu : envoye)
+                   << " octets sur " << taille << ")\n";
+    return Issue::echec;
+  }
+  if (verbeux)
+    console.sortie << "  ok, " << (recu >= 0 ? recu : envoye) << " octets sur le serveur"
+                   << (recu >= 0 ? "" : " (taille distante non communiquee)") << std::endl;
+  return Issue::ok;
+}
+
+std::string litScript(const std::string& chemin, std::string& erreur) {
+  std::ifstream in(chemin, std::ios::binary);
+  if (!in) {
+    erreur = "impossible de lire le script '" + chemin + "' : " + std::strerror(errno);
+    return {};
+  }
+  std::string texte;
+  char tampon[4096];
+  while (in.read(tampon, sizeof tampon) || in.gcount() > 0) {
+    texte.append(tampon, static_cast<std::size_t>(in.gcount()));
+    if (texte.size() > kTailleMaxScript) {
+      erreur = "le script '" + chemin + "' est trop long";
+      return {};
+    }
+  }
+  return texte;
+}
+
+constexpr const char* kUsage = "usage : brumex-ftp [-i] [-v] -s:<script>\n";
+
+}  // namespace
+
+bool analyseScriptFtp(std::string_view texte, ScriptFtp& script, std::string& erreur) {
+  script = ScriptFtp{};
+  if (texte.find('\0') != std::string_view::npos) {
+    erreur = "le script contient un octet nul";
+    return false;
+  }
+  const std::vector<Ligne> lignes = decoupeLignes(texte);
+  std::size_t i = 0;
+  while (i < lignes.size() && sansBlancs(lignes[i].texte).empty()) ++i;
+  if (i == lignes.size()) {
+    erreur = "script vide (attendu : 'open <serveur> [port]', identifiant, mot de passe, commandes, 'quit')";
+    return false;
+  }
+  if (!analyseOpen(lignes[i], script, erreur)) return false;
+  if (i + 2 >= lignes.size()) {
+    erreur = "l'identifiant et le mot de passe doivent suivre la ligne 'open'";
+    return false;
+  }
+  const Ligne& utilisateur = lignes[i + 1];
+  const Ligne& motdepasse = lignes[i + 2];
+  if (sansBlancs(utilisateur.texte).empty() || contientControle(utilisateur.texte)) {
+    erreur = erreurLigne(utilisateur.numero, "identifiant de connexion absent ou invalide");
+    return false;
+  }
+  if (contientControle(motdepasse.texte)) {
+    erreur = erreurLigne(motdepasse.numero, "mot de passe invalide (caractere de controle)");
+    return false;
+  }
+  script.utilisateur = std::string(utilisateur.texte);
+  script.motdepasse = std::string(motdepasse.texte);
+  if (!analyseCommandes(lignes, i + 3, script, erreur)) {
+    script.motdepasse.clear();
+    return false;
+  }
+  return true;
+}
+
+bool analyseArgumentsClientFtp(const std::vector<std::string>& arguments, OptionsClientFtp& options,
+                               std::string& erreur) {
+  options = OptionsClientFtp{};
+  for (const std::string& a : arguments) {
+    if (a == "-v") {
+      options.verbeux = true;
+    } else if (a == "-i") {
+      options.sans_questions = true;
+    } else if (a.rfind("-s:", 0) == 0 && a.size() > 3) {
+      options.script = a.substr(3);
+    } else {
+      erreur = "argument inconnu '" + a + "'";
+      return false;
+    }
+  }
+  if (options.script.empty()) {
+    erreur = "le script est obligatoire (-s:<script>)";
+    return false;
+  }
+  return true;
+}
+
+std::string masqueSecret(std::string_view texte, std::string_view secret) {
+  std::string resultat(texte);
+  if (secret.empty()) return resultat;
+  for (auto pos = resultat.find(secret); pos != std::string::npos; pos = resultat.find(secret, pos + 4))
+    resultat.replace(pos, secret.size(), "****");
+  return resultat;
+}
+
+int executeScriptFtp(const ScriptFtp& script, bool verbeux, Console& console) {
+  if (verbeux)
+    console.sortie << "open " << script.hote << " " << script.port << " (utilisateur '" << script.utilisateur
+                   << "', mode passif, binaire)" << std::endl;
+  if (script.envois.empty()) {
+    if (verbeux) console.sortie << "Aucun fichier a envoyer.\nquit" << std::endl;
+    return 0;
+  }
+  CURL* curl = curl_easy_init();
+  if (curl == nullptr) {
+    console.erreur << "brumex-ftp: initialisation de libcurl impossible\n";
+    return 1;
+  }
+  std::size_t reussis = 0;
+  for (const EnvoiFtp& envoi : script.envois) {
+    const Issue issue = envoieUnFichier(curl, script, envoi, verbeux, console);
+    if (issue == Issue::ok) ++reussis;
+    if (issue == Issue::fatale) break;
+  }
+  curl_easy_cleanup(curl);
+  if (verbeux)
+    console.sortie << "quit : " << reussis << " fichier(s) envoye(s) sur " << script.envois.size() << std::endl;
+  return reussis == script.envois.size() ? 0 : 1;
+}
+
+int clientFtp(const std::vector<std::string>& arguments, Console& console) {
+  OptionsClientFtp options;
+  std::string erreur;
+  if (!analyseArgumentsClientFtp(arguments, options, erreur)) {
+    console.erreur << "brumex-ftp: " << erreur << '\n' << kUsage;
+    return 2;
+  }
+  const std::string texte = litScript(options.script, erreur);
+  if (!erreur.empty()) {
+    console.erreur << "brumex-ftp: " << erreur << '\n';
+    return 2;
+  }
+  ScriptFtp script;
+  if (!analyseScriptFtp(texte, script, erreur)) {
+    console.erreur << "brumex-ftp: script '" << options.script << "' refuse, " << erreur << '\n';
+    return 2;
+  }
+  return executeScriptFtp(script, options.verbeux, console);
+}
+
+}  // namespace brumex
