@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "run/console.h"
@@ -36,6 +37,10 @@ std::string choisitFichierConfiguration(const std::vector<std::string>& argument
 // part of a file name.
 IssueEtape litOptions(const std::vector<std::string>& arguments, ConfigTraitement& cfg,
                       Console& console);
+
+// The leading decimal digits of a value as a number (none gives 0; a number
+// beyond int stays at INT_MAX).
+int chiffresEnTete(std::string_view valeur);
 
 // True when the identifier can be part of a file name: no '/', '\', blank or
 // control character, and neither "." nor "..".

@@ -1,0 +1,386 @@
+// The configuration reader: the key table in its test order, the reading of
+// each value, the version check and the checks of the file itself.
+#include "run/config_file.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "station/units.h"
+
+namespace brumex {
+
+namespace {
+
+enum class Lecture {
+  version,     // must be "1.2"
+  texte,       // as it stands
+  texte_2,     // as it stands when at least 2 characters
+  manquante,   // 1 to 9 characters
+  oui_mot,     // evalBoolean
+  lettre_o,    // first character o or O
+  non_mot,     // evalNegation
+  unite,       // getUnitFromString
+  unite_vent,  // ... and the wind distance unit that follows it
+  unite_pluie, // ... and the rain rate unit that follows it
+  nombre,      // leading digits
+  locale,      // 'e' or 'f'
+  separateur,  // "espace", "tab" or the value, lower-cased
+  capteur,     // evalBoolean into capteur_present
+  insertion,   // insert / replace / ignore
+};
+
+// What a value longer than its field does: cut to the field, or stop the
+// run. Paths and the FTP account stop it, since a cut value would name
+// another file, directory, server or account than the one written.
+enum class Debord { coupe, refus };
+
+using Texte = std::string ConfigTraitement::*;
+using Booleen = bool ConfigTraitement::*;
+using Entier = int ConfigTraitement::*;
+
+struct Cle {
+  std::string_view nom;
+  Lecture lecture;
+  Texte texte = nullptr;
+  Booleen booleen = nullptr;
+  Entier entier = nullptr;
+  int capteur = -1;
+  std::size_t limite = 0;
+  Debord debord = Debord::coupe;
+  std::string_view prefixe = {};
+  bool secret = false;  // never shown in a message
+};
+
+constexpr Cle texte(std::string_view nom, Texte champ, std::size_t limite) {
+  return Cle{nom, Lecture::texte, champ, nullptr, nullptr, -1, limite};
+}
+constexpr Cle chemin(std::string_view nom, Texte champ) {
+  return Cle{nom, Lecture::texte, champ, nullptr, nullptr, -1, kLimiteChemin, Debord::refus};
+}
+constexpr Cle texte2(std::string_view nom, Texte champ, std::size_t limite,
+                     Debord debord = Debord::coupe, std::string_view prefixe = {},
+                     bool secret = false) {
+  return Cle{nom, Lecture::texte_2, champ, nullptr, nullptr, -1, limite, debord, prefixe, secret};
+}
+constexpr Cle manquante(std::string_view nom, Texte champ) {
+  return Cle{nom, Lecture::manquante, champ, nullptr, nullptr, -1, kLimiteValeurManquante};
+}
+constexpr Cle booleen(std::string_view nom, Lecture lecture, Booleen champ) {
+  return Cle{nom, lecture, nullptr, champ};
+}
+constexpr Cle entier(std::string_view nom, Lecture lecture, Entier champ) {
+  return Cle{nom, lecture, nullptr, nullptr, champ};
+}
+constexpr Cle capteur(std::string_view nom, int numero) {
+  return Cle{nom, Lecture::capteur, nullptr, nullptr, nullptr, numero};
+}
+
+using C = ConfigTraitement;
+
+// Tested in this order: the first name found anywhere in a line decides, so
+// longer names come before the names they contain.
+inline constexpr std::array<Cle, 92> mes_cles = {{
+    {"brumex.version", Lecture::version},
+    chemin("repertoire.wlk", &C::repertoire_wlk),
+    chemin("repertoire.destination", &C::repertoire_destination),
+    booleen("parametres.wlk_en_UTC", Lecture::lettre_o, &C::wlk_en_utc),
+    booleen("parametres.decalage_horaire_ete_hiver", Lecture::lettre_o, &C::decalage_ete_hiver),
+    texte("parametres.resume1", &C::parametres_resume1, kLimiteListe),
+    texte("parametres.resume2", &C::parametres_resume2, kLimiteListe),
+    texte("parametres.resume3", &C::parametres_resume3, kLimiteListeResume3),
+    texte("parametres.weatherdata", &C::parametres_wdata, kLimiteListe),
+    texte("parametresExclus.resume1", &C::exclus_resume1, kLimiteListe),
+    texte("parametresExclus.resume2", &C::exclus_resume2, kLimiteListe),
+    texte("parametresExclus.resume3", &C::exclus_resume3, kLimiteListeResume3),
+    texte("parametresExclus.weatherdata", &C::exclus_wdata, kLimiteListe),
+    entier("unite.temperature", Lecture::unite, &C::unite_temperature),
+    entier("unite.humidite", Lecture::unite, &C::unite_humidite),
+    entier("unite.pression", Lecture::unite, &C::unite_pression),
+    entier("unite.vent.force", Lecture::unite_vent, &C::unite_vent_force),
+    entier("unite.vent.direction", Lecture::unite, &C::unite_vent_direction),
+    entier("unite.precipitation", Lecture::unite_pluie, &C::unite_precipitation),
+    booleen("export.confirmer", Lecture::non_mot, &C::mode_automatique),
+    booleen("export.entete.nom_parametres", Lecture::oui_mot, &C::entete_noms),
+    booleen("export.entete.unite_parametres", Lecture::oui_mot, &C::entete_unites),
+    booleen("export.resume.heure_des_extremes", Lecture::oui_mot, &C::heure_extremes),
+    entier("export.wheatherdata.intervalle", Lecture::nombre, &C::intervalle_wdata),
+    {"csv.separateur", Lecture::separateur, &C::csv_separateur, nullptr, nullptr, -1, kLimiteSeparateur},
+    manquante("csv.valeur_manquante", &C::csv_valeur_manquante),
+    texte("html.style", &C::html_style, kLimiteStyleHtml),
+    booleen("html.afficheUnTitre", Lecture::oui_mot, &C::html_titre),
+    manquante("html.valeur_manquante", &C::html_valeur_manquante),
+    booleen("export.traceAll", Lecture::oui_mot, &C::trace_all),
+    capteur("capteur.temperature_ext", 0),
+    capteur("capteur.temperature_int", 1),
+    capteur("capteur.humidite_ext", 4),
+    capteur("capteur.humidite_int", 5),
+    capteur("capteur.pression", 3),
+    capteur("capteur.vent.force", 6),
+    capteur("capteur.vent.direction", 7),
+    capteur("capteur.precipitation", 2),
+    capteur("capteur.radiation_solaire", 8),
+    capteur("capteur.radiation_UV", 9),
+    capteur("capteur.prevision", 10),
+    capteur("capteur.transmission", 11),
+    capteur("sonde.temperature_feuille1", 12),
+    capteur("sonde.temperature_feuille2", 13),
+    capteur("sonde.temperature_feuille3", 14),
+    capteur("sonde.temperature_feuille4", 15),
+    capteur("sonde.humidite_feuille1", 16),
+    capteur("sonde.humidite_feuille2", 17),
+    capteur("sonde.humidite_feuille3", 18),
+    capteur("sonde.humidite_feuille4", 19),
+    capteur("sonde.temperature_sol1", 20),
+    capteur("sonde.temperature_sol2", 21),
+    capteur("sonde.temperature_sol3", 22),
+    capteur("sonde.temperature_sol4", 23),
+    capteur("sonde.temperature_sol5", 24),
+    capteur("sonde.temperature_sol6", 25),
+    capteur("sonde.humidite_sol1", 26),
+    capteur("sonde.humidite_sol2", 27),
+    capteur("sonde.humidite_sol3", 28),
+    capteur("sonde.humidite_sol4", 29),
+    capteur("sonde.humidite_sol5", 30),
+    capteur("sonde.humidite_sol6", 31),
+    capteur("sonde.temperature_extra1", 32),
+    capteur("sonde.temperature_extra2", 33),
+    capteur("sonde.temperature_extra3", 34),
+    capteur("sonde.temperature_extra4", 35),
+    capteur("sonde.temperature_extra5", 36),
+    capteur("sonde.temperature_extra6", 37),
+    capteur("sonde.temperature_extra7", 38),
+    capteur("sonde.humidite_extra1", 39),
+    capteur("sonde.humidite_extra2", 40),
+    capteur("sonde.humidite_extra3", 41),
+    capteur("sonde.humidite_extra4", 42),
+    capteur("sonde.humidite_extra5", 43),
+    capteur("sonde.humidite_extra6", 44),
+    capteur("sonde.humidite_extra7", 45),
+    texte2("sql.table.weatherData", &C::sql_table_wdata, kLimiteTableSql),
+    texte2("sql.table.resume123", &C::sql_table_resume123, kLimiteTableSql),
+    texte2("sql.table.resume1", &C::sql_table_resume1, kLimiteTableSql),
+    texte2("sql.table.resume2", &C::sql_table_resume2, kLimiteTableSql),
+    texte2("sql.table.resume3", &C::sql_table_resume3, kLimiteTableSql),
+    manquante("sql.valeur_manquante", &C::sql_valeur_manquante),
+    {"export.locale", Lecture::locale},
+    texte2("export.mes_noms_de_parametres.fichier", &C::fichier_noms_parametres, kLimiteChemin,
+           Debord::refus, "conf/"),
+    booleen("export.mes_noms_de_parametres", Lecture::oui_mot, &C::avec_noms_parametres),
+    booleen("export.ftp", Lecture::oui_mot, &C::ftp),
+    texte2("ftp.serveur.nom", &C::ftp_serveur, kLimiteTexteFtp, Debord::refus),
+    texte2("ftp.serveur.repertoire", &C::ftp_repertoire, kLimiteTexteFtp, Debord::refus),
+    texte2("ftp.utilisateur.nom", &C::ftp_utilisateur, kLimiteTexteFtp, Debord::refus),
+    texte2("ftp.utilisateur.motdepasse", &C::ftp_motdepasse, kLimiteTexteFtp, Debord::refus, {}, true),
+    texte2("ftp.commande", &C::ftp_commande, kLimiteChemin, Debord::refus),
+    // Not a key of the original file format: tested last, so that no value
+    // of an older file can be taken for it.
+    {"sql.insertion", Lecture::insertion},
+}};
+
+struct ModeInsertion {
+  std::string_view nom;
+  InsertionSql mode;
+};
+inline constexpr std::array<ModeInsertion, 3> mes_modes_insertion = {{
+    {"insert", InsertionSql::insert},
+    {"replace", InsertionSql::replace},
+    {"ignore", InsertionSql::ignore},
+}};
+
+const Cle* chercheCle(std::string_view ligne) {
+  for (const Cle& cle : mes_cles)
+    if (ligne.find(cle.nom) != std::string_view::npos) return &cle;
+  return nullptr;
+}
+
+// The next piece of at most 255 characters, up to and with its line feed.
+// `coupee` tells that the line goes on beyond the piece. A zero byte ends
+// the text of the piece, as a C string would.
+bool litMorceau(std::FILE* fichier, std::string& morceau, bool& coupee) {
+  morceau.clear();
+  coupee = false;
+  int c = 0;
+  while (morceau.size() < kTailleMorceauLigne && (c = std::fgetc(fichier)) != EOF) {
+    morceau.push_back(static_cast<char>(c));
+    if (c == '\n') break;
+  }
+  if (morceau.empty()) return false;
+  if (morceau.back() != '\n' && morceau.size() == kTailleMorceauLigne) {
+    const int suivant = std::fgetc(fichier);
+    if (suivant != EOF) {
+      coupee = true;
+      std::ungetc(suivant, fichier);
+    }
+  }
+  const std::size_t zero = morceau.find('\0');
+  if (zero != std::string::npos) morceau.resize(zero);
+  return true;
+}
+
+bool isLignePrise(std::string_view ligne) {
+  return ligne.size() >= 10 && ligne[0] != '#' && ligne.find('=') != std::string_view::npos;
+}
+
+void ecritArret(Console& console) { console.erreur << "Arret du programme!\n"; }
+
+IssueEtape refuseValeurTropLongue(const Cle& cle, std::string_view valeur, bool coupee,
+                                  const ConfigTraitement& cfg, Console& console) {
+  console.erreur << "Valeur trop longue pour la cle '" << cle.nom << "' du fichier de configuration '"
+                 << cfg.fichier_conf << "' (";
+  if (coupee)
+    console.erreur << "ligne de plus de " << kTailleMorceauLigne << " caracteres";
+  else
+    console.erreur << cle.limite << " caracteres au plus";
+  console.erreur << ")";
+  if (!cle.secret) console.erreur << " : '" << valeur << "'";
+  console.erreur << ".\n";
+  ecritArret(console);
+  return IssueEtape{Suite::terminer, -1};
+}
+
+IssueEtape refuseVersion(std::string_view valeur, const ConfigTraitement& cfg, Console& console) {
+  console.sortie << "Veuillez mettre a jour votre fichier de configuration '" << cfg.fichier_conf << "'.\n"
+                 << "La version detectee est incorrecte (version '" << valeur << "' au lieu de '"
+                 << kVersionCourte << "' attendue).\n"
+                 << "Arret du programme.\n";
+  console.sortie.flush();
+  return IssueEtape{Suite::terminer, -1};
+}
+
+// Stores a text value by its key's rule; refuses a value that would not fit
+// where cutting it would change what it names.
+IssueEtape stockeTexte(const Cle& cle, std::string_view valeur, bool coupee,
+                       ConfigTraitement& cfg, Console& console) {
+  if (cle.lecture == Lecture::texte_2 && valeur.size() < 2) return kContinuer;
+  const std::string complet = std::string(cle.prefixe) + std::string(valeur);
+  if (cle.debord == Debord::refus && (coupee || complet.size() > cle.limite))
+    return refuseValeurTropLongue(cle, valeur, coupee, cfg, console);
+  cfg.*cle.texte = copieLimitee(complet, cle.limite);
+  return kContinuer;
+}
+
+std::string litSeparateur(std::string_view valeur) {
+  const std::string v = enMinuscules(valeur);
+  if (v == "espace") return " ";
+  if (v == "tab") return "\t";
+  return v;
+}
+
+IssueEtape stockeValeur(const Cle& cle, std::string_view valeur, bool coupee, ConfigTraitement& cfg,
+                        Console& console) {
+  switch (cle.lecture) {
+    case Lecture::version:
+      if (valeur != kVersionCourte) return refuseVersion(valeur, cfg, console);
+      break;
+    case Lecture::texte:
+    case Lecture::texte_2:
+      return stockeTexte(cle, valeur, coupee, cfg, console);
+    case Lecture::manquante:
+      if (!valeur.empty() && valeur.size() <= kLimiteValeurManquante) cfg.*cle.texte = std::string(valeur);
+      break;
+    case Lecture::oui_mot: cfg.*cle.booleen = evalBoolean(valeur); break;
+    case Lecture::lettre_o: cfg.*cle.booleen = !valeur.empty() && (valeur[0] == 'o' || valeur[0] == 'O'); break;
+    case Lecture::non_mot: cfg.*cle.booleen = evalNegation(valeur); break;
+    case Lecture::unite: cfg.*cle.entier = getUnitFromString(valeur); break;
+    case Lecture::unite_vent:
+      cfg.unite_vent_force = getUnitFromString(valeur);
+      cfg.unite_vent_distance = getUnitDistanceFromUnit(cfg.unite_vent_force);
+      break;
+    case Lecture::unite_pluie:
+      cfg.unite_precipitation = getUnitFromString(valeur);
+      cfg.unite_intensite_pluie = getUnitIntensitePluieFromUnit(cfg.unite_precipitation);
+      break;
+    case Lecture::nombre: cfg.*cle.entier = chiffresEnTete(valeur); break;
+    case Lecture::locale: {
+      const std::string v = enMinuscules(valeur);
+      cfg.locale = (!v.empty() && v[0] == 'e') ? 'e' : 'f';
+      break;
+    }
+    case Lecture::separateur: cfg.*cle.texte = copieLimitee(litSeparateur(valeur), cle.limite); break;
+    case Lecture::capteur: cfg.capteur_present[static_cast<std::size_t>(cle.capteur)] = evalBoolean(valeur); break;
+    case Lecture::insertion: {
+      const std::string v = enMinuscules(valeur);
+      for (const ModeInsertion& mode : mes_modes_insertion)
+        if (mode.nom == v) cfg.sql_insertion = mode.mode;
+      break;
+    }
+  }
+  return kContinuer;
+}
+
+IssueEtape litLignes(std::FILE* fichier, ConfigTraitement& cfg, Console& console) {
+  std::string morceau;
+  bool coupee = false;
+  int prises = 0;
+  while (prises < kMaxLignesPrises && litMorceau(fichier, morceau, coupee)) {
+    const std::string_view ligne = str_finalize(morceau);
+    if (!isLignePrise(ligne)) continue;
+    ++prises;
+    const Cle* cle = chercheCle(ligne);
+    if (cle == nullptr) continue;
+    const IssueEtape issue = stockeValeur(*cle, ligne.substr(getPosSeparateur(ligne)), coupee, cfg, console);
+    if (issue.suite == Suite::terminer) return issue;
+  }
+  return kContinuer;
+}
+
+bool isRepertoire(const std::string& chemin) {
+  std::error_code erreur;
+  return std::filesystem::is_directory(chemin, erreur);
+}
+
+IssueEtape refuseLecture(const std::string& chemin, bool donne_en_argument, int numero_erreur,
+                         Console& console) {
+  if (donne_en_argument)
+    console.erreur << "Echec de lecture du fichier de configuration defini en argument -conf " << chemin << "\n";
+  else
+    console.erreur << "Echec de lecture du fichier de configuration '" << chemin << "'\n";
+  ecritArret(console);
+  ecritErreurSysteme(console, chemin, numero_erreur);
+  return IssueEtape{Suite::terminer, -1};
+}
+
+}  // namespace
+
+std::string_view str_finalize(std::string_view ligne) {
+  ligne = ligne.substr(0, ligne.find('\n'));
+  return ligne.substr(0, ligne.find('\r'));
+}
+
+std::size_t getPosSeparateur(std::string_view ligne) {
+  const std::size_t egal = ligne.find('=');
+  return egal == std::string_view::npos ? std::string_view::npos : egal + 1;
+}
+
+IssueEtape verifieFichierConfiguration(const std::string& chemin, bool donne_en_argument,
+                                       Console& console) {
+  if (chemin.size() > kLimiteChemin) {
+    console.erreur << "Chemin du fichier de configuration trop long (" << chemin.size() << " caracteres, "
+                   << kLimiteChemin << " au plus) : '" << chemin << "'\n";
+    ecritArret(console);
+    return IssueEtape{Suite::terminer, -1};
+  }
+  if (isRepertoire(chemin)) return refuseLecture(chemin, donne_en_argument, EISDIR, console);
+  std::FILE* fichier = std::fopen(chemin.c_str(), "r");
+  if (fichier == nullptr) return refuseLecture(chemin, donne_en_argument, errno, console);
+  std::fclose(fichier);
+  return kContinuer;
+}
+
+IssueEtape litFichierConfiguration(ConfigTraitement& cfg, bool avec_message, Console& console) {
+  if (avec_message) {
+    console.sortie << "\nLecture du fichier de configuration '" << cfg.fichier_conf << "' ...\n";
+    console.sortie.flush();
+  }
+  if (isRepertoire(cfg.fichier_conf)) return refuseLecture(cfg.fichier_conf, false, EISDIR, console);
+  std::FILE* fichier = std::fopen(cfg.fichier_conf.c_str(), "r");
+  if (fichier == nullptr) return refuseLecture(cfg.fichier_conf, false, errno, console);
+  const IssueEtape issue = litLignes(fichier, cfg, console);
+  std::fclose(fichier);
+  return issue;
+}
+
+}  // namespace brumex

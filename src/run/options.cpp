@@ -1,0 +1,226 @@
+// The command-line pass and the choice of the configuration file.
+#include "run/options.h"
+
+#include <array>
+#include <climits>
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+#include "run/texts.h"
+#include "station/units.h"
+
+namespace brumex {
+
+namespace {
+
+inline constexpr std::string_view kRepertoireConf = "conf/";
+inline constexpr std::string_view kFichierConfParDefaut = "Brumex.conf";
+
+// Options that take a value, and what they set.
+enum class Valeur {
+  format, type, intervalle, unite_t, unite_u, unite_p, unite_v, unite_d, unite_r,
+  date_debut, date_fin, identifiant, confirmation, heure_extremes, ftp, locale, conf
+};
+
+struct OptionAvecValeur {
+  std::string_view nom;
+  Valeur valeur;
+};
+
+inline constexpr std::array<OptionAvecValeur, 17> mes_options_avec_valeur = {{
+    {"-to", Valeur::format},
+    {"-export", Valeur::type},
+    {"-intervalWdata", Valeur::intervalle},
+    {"-Tunit", Valeur::unite_t},
+    {"-Uunit", Valeur::unite_u},
+    {"-Punit", Valeur::unite_p},
+    {"-Vunit", Valeur::unite_v},
+    {"-Dunit", Valeur::unite_d},
+    {"-Runit", Valeur::unite_r},
+    {"-d1", Valeur::date_debut},
+    {"-d2", Valeur::date_fin},
+    {"-id", Valeur::identifiant},
+    {"-confirm", Valeur::confirmation},
+    {"-heureMinMax", Valeur::heure_extremes},
+    {"-ftp", Valeur::ftp},
+    {"-locale", Valeur::locale},
+    {"-conf", Valeur::conf},
+}};
+
+struct NomCode {
+  std::string_view nom;
+  int code;
+};
+
+inline constexpr std::array<NomCode, kNombreFormats> mes_formats = {{
+    {"CSV", CSV}, {"SQL", SQL}, {"HTML", HTML}, {"JSON", JSON}, {"XML", XML}}};
+
+inline constexpr std::array<NomCode, kNombreTypesExport> mes_types = {{
+    {"RESUME1", RESUME1}, {"RESUME2", RESUME2}, {"RESUME3", RESUME3},
+    {"RESUME123", RESUME123}, {"WDATA", WDATA}, {"ALL", ALL},
+    {"LASTFORECAST", LASTFORECAST}, {"CLIMATIC", CLIMATIC}}};
+
+template <std::size_t N>
+std::optional<int> chercheCode(const std::array<NomCode, N>& table, std::string_view valeur) {
+  const std::string majuscules = enMajuscules(valeur);
+  for (const NomCode& entree : table)
+    if (entree.nom == majuscules) return entree.code;
+  return std::nullopt;
+}
+
+const OptionAvecValeur* chercheOption(std::string_view argument) {
+  for (const OptionAvecValeur& option : mes_options_avec_valeur)
+    if (option.nom == argument) return &option;
+  return nullptr;
+}
+
+bool isCaractereDeControle(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+// The identifier as the message shows it: control characters as \xNN, so
+// that the message cannot act on the terminal.
+std::string identifiantAffichable(std::string_view identifiant) {
+  std::string texte;
+  for (char c : identifiant) {
+    const auto octet = static_cast<unsigned char>(c);
+    if (isCaractereDeControle(octet)) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02X", octet);
+      texte += code;
+    } else {
+      texte += c;
+    }
+  }
+  return texte;
+}
+
+// Stores one option value; false when the value makes the command line
+// invalid.
+bool appliqueValeur(Valeur quoi, const std::string& valeur, ConfigTraitement& cfg) {
+  switch (quoi) {
+    case Valeur::format: {
+      const auto code = chercheCode(mes_formats, valeur);
+      if (!code) return false;
+      cfg.format_export = static_cast<FormatExport>(*code);
+      return true;
+    }
+    case Valeur::type: {
+      const auto code = chercheCode(mes_types, valeur);
+      if (!code) return false;
+      cfg.type_export = static_cast<TypeExport>(*code);
+      return true;
+    }
+    case Valeur::intervalle: cfg.intervalle_wdata = chiffresEnTete(valeur); return true;
+    case Valeur::unite_t: cfg.unite_temperature = getUnitFromString(valeur); return true;
+    case Valeur::unite_u: cfg.unite_humidite = getUnitFromString(valeur); return true;
+    case Valeur::unite_p: cfg.unite_pression = getUnitFromString(valeur); return true;
+    case Valeur::unite_v:
+      cfg.unite_vent_force = getUnitFromString(valeur);
+      cfg.unite_vent_distance = getUnitDistanceFromUnit(cfg.unite_vent_force);
+      return true;
+    case Valeur::unite_d: cfg.unite_vent_direction = getUnitFromString(valeur); return true;
+    case Valeur::unite_r:
+      cfg.unite_precipitation = getUnitFromString(valeur);
+      cfg.unite_intensite_pluie = getUnitIntensitePluieFromUnit(cfg.unite_precipitation);
+      return true;
+    case Valeur::date_debut: cfg.date_debut = copieLimitee(valeur, kLimiteDate); return true;
+    case Valeur::date_fin: cfg.date_fin = copieLimitee(valeur, kLimiteDate); return true;
+    case Valeur::identifiant:
+      cfg.id_station = copieLimitee(valeur, kLimiteIdStation);
+      cfg.avec_id_station = true;
+      return true;
+    case Valeur::confirmation: cfg.mode_automatique = evalNegation(valeur); return true;
+    case Valeur::heure_extremes: cfg.heure_extremes = evalBoolean(valeur); return true;
+    case Valeur::ftp: cfg.ftp = evalBoolean(valeur); return true;
+    case Valeur::locale:
+      // An empty value has no first character: the locale stays as it was.
+      if (!valeur.empty()) cfg.locale = enMinuscules(valeur)[0];
+      return true;
+    case Valeur::conf: return true;  // used by the driver before the file was read
+  }
+  return true;
+}
+
+IssueEtape afficheAide(Console& console) {
+  print_usage(false, console);
+  return IssueEtape{Suite::terminer, 0};
+}
+
+}  // namespace
+
+// A number too large for an int stays at INT_MAX, which the interval check
+// refuses like any value outside its list.
+int chiffresEnTete(std::string_view valeur) {
+  long long n = 0;
+  for (char c : valeur) {
+    if (c < '0' || c > '9') break;
+    n = n * 10 + (c - '0');
+    if (n > INT_MAX) return INT_MAX;
+  }
+  return static_cast<int>(n);
+}
+
+std::string choisitFichierConfiguration(const std::vector<std::string>& arguments,
+                                        bool& donne_en_argument) {
+  donne_en_argument = false;
+  std::string chemin = std::string(kRepertoireConf) + std::string(kFichierConfParDefaut);
+  for (std::size_t i = 1; i + 1 < arguments.size(); ++i) {
+    if (arguments[i] != "-conf") continue;
+    const std::string& valeur = arguments[i + 1];
+    chemin = (!valeur.empty() && valeur[0] == '/') ? valeur : std::string(kRepertoireConf) + valeur;
+    donne_en_argument = true;
+  }
+  return chemin;
+}
+
+bool isIdentifiantStationValide(const std::string& identifiant) {
+  if (identifiant == "." || identifiant == "..") return false;
+  for (char c : identifiant) {
+    if (c == '/' || c == '\\' || c == ' ' || isCaractereDeControle(static_cast<unsigned char>(c)))
+      return false;
+  }
+  return true;
+}
+
+IssueEtape litOptions(const std::vector<std::string>& arguments, ConfigTraitement& cfg,
+                      Console& console) {
+  cfg.type_export = WDATA;
+  cfg.format_export = CSV;
+  cfg.avec_id_station = false;
+  bool valide = true;
+
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (const OptionAvecValeur* option = chercheOption(argument)) {
+      if (i + 1 >= arguments.size()) return afficheAide(console);
+      const std::string& valeur = arguments[++i];
+      if (option->valeur == Valeur::identifiant && !isIdentifiantStationValide(valeur)) {
+        console.erreur << "Identifiant de station '" << identifiantAffichable(valeur)
+                       << "' refuse : il fait partie des noms de fichiers et ne doit contenir ni '/', "
+                          "ni '\\', ni espace, ni caractere de controle, ni valoir '.' ou '..'.\n"
+                          "Arret du programme!\n";
+        return IssueEtape{Suite::terminer, -1};
+      }
+      if (!appliqueValeur(option->valeur, valeur, cfg)) valide = false;
+    } else if (argument == "-licence") {
+      print_licence(console);
+      return IssueEtape{Suite::terminer, 0};
+    } else if (argument == "-v" || argument == "-version") {
+      print_version(console);
+      return IssueEtape{Suite::terminer, 0};
+    } else if (argument == "-mf") {
+      print_usage(true, console);
+      return IssueEtape{Suite::terminer, 0};
+    } else if (argument == "-h") {
+      valide = false;
+    } else {
+      console.erreur << "\nWarning: argument inconnu '" << argument << "'.\n\n";
+      console.erreur.flush();
+      valide = false;
+    }
+  }
+  if (!valide) return afficheAide(console);
+  return kContinuer;
+}
+
+}  // namespace brumex
