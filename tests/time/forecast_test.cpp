@@ -1,0 +1,322 @@
+// Tests of the forecast message table and of the last-forecast export, on
+// month files written by the fixture writer and on the real archives.
+#include "time/forecast.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "station/wlk_file.h"
+#include "support/month_writer.h"
+#include "time/time_base.h"
+
+namespace brumex {
+namespace {
+
+namespace fs = std::filesystem;
+
+// --- The message table -------------------------------------------------------
+
+struct CasMessage {
+  int code;
+  char locale;
+  std::string_view attendu;
+};
+
+// Codes 194 and 195 share the pair of code 0; typing errors stay as the
+// console's rules give them; past 195 only the unknown-code texts.
+constexpr CasMessage kCasMessages[] = {
+    {0, 'e', "Mostly clear and cooler"},
+    {0, 'f', "Généralement dégagé et frais"},
+    {194, 'e', "Mostly clear and cooler"},
+    {194, 'f', "Généralement dégagé et frais"},
+    {195, 'e', "Mostly clear and cooler"},
+    {195, 'f', "Généralement dégagé et frais"},
+    {193, 'e', "FORECAST REQUIRES 3 HOURS OF RECENT DATA"},
+    {193, 'f', "LES PREVISIONS NECESSITENT 3 HEURES DE DONNEES RECENTES"},
+    {3, 'f', "Généralement dégagé pour pour 12 à 24 heures et refroidissement"},
+    {69, 'e', "Increasing clouds and warmer. Precipitation likley"},
+    {69, 'f', "Augmentation des nuages et plus chaud. Precipitation likley"},
+    {70, 'f', "S'éclaircissant et plus frais. Fin des précipitations dans les 6 heures"},
+    {105, 'f', "Partiellement nuageux avec léger changement de température."},
+    {122, 'e', "Mostly cloudy and cooler. Windy with possible wind shift o the W, NW, or N"},
+    {183, 'e', "Mostly cloudy with little temperature change. Precipitation possible within 6 to 12 hours, "
+               "possibly heavy at times. Windy with possible wind shift to the W,NW, or N"},
+    {183, 'f', "Fortement nuageux avec léger changement de température. Précipitations possibles dans les 6 "
+               "à 12 heures, parfois probablement fortes. Le vent pourrait tourner à l' W, NW, ou N"},
+    {196, 'e', "Warning: unknown id"},
+    {200, 'e', "Warning: unknown id"},
+    {200, 'f', "Anomalie: code inconnnu"},
+    {254, 'f', "Anomalie: code inconnnu"},
+    {255, 'e', "Warning: unknown id"},
+    {255, 'f', "Anomalie: code inconnnu"},
+};
+
+TEST(MessagePrevision, CodesGiveTheirTableTextInBothLanguages) {
+  for (const CasMessage& c : kCasMessages) {
+    EXPECT_EQ(getMessagePrevision(c.code, c.locale), c.attendu) << "code " << c.code << " " << c.locale;
+  }
+}
+
+TEST(MessagePrevision, EveryCodeOfTheTableHasAKnownText) {
+  for (int code = 0; code < kNombreCodesPrevision; ++code) {
+    EXPECT_NE(getMessagePrevision(code, 'e'), kPrevisionInconnueEn) << code;
+    EXPECT_NE(getMessagePrevision(code, 'f'), kPrevisionInconnueFr) << code;
+    EXPECT_FALSE(getMessagePrevision(code, 'e').empty()) << code;
+  }
+}
+
+// --- The export ----------------------------------------------------------------
+
+std::string litFichier(const std::string& chemin) {
+  std::ifstream flux(chemin, std::ios::binary);
+  std::ostringstream texte;
+  texte << flux.rdbuf();
+  return texte.str();
+}
+
+std::vector<std::string> contenuDossier(const std::string& dossier) {
+  std::vector<std::string> noms;
+  for (const auto& entree : fs::directory_iterator(dossier)) noms.push_back(entree.path().filename().string());
+  return noms;
+}
+
+// Days 1 to 5 of January 2018; day 5 stops at 14:30, whose record carries
+// `code` (the earlier records carry 23).
+MoisFixture moisAvecDernierCode(int code) {
+  MoisFixture m;
+  for (int d = 1; d <= 4; ++d) m.jours[d] = jourComplet(5);
+  m.jours[5] = jourAvecEnregistrements(174, 5);
+  m.jours[5].enregistrements.back().forecast = static_cast<std::uint8_t>(code);
+  return m;
+}
+
+class DernierePrevision : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string modele = (fs::temp_directory_path() / "brumex_forecast_XXXXXX").string();
+    dossier = mkdtemp(modele.data());
+    ASSERT_FALSE(dossier.empty());
+    wlk = dossier + "/wlk";
+    dest = dossier + "/dest";
+    fs::create_directory(wlk);
+    fs::create_directory(dest);
+    cfg.type_export = LASTFORECAST;
+    cfg.repertoire_wlk = wlk;
+    cfg.repertoire_destination = dest;
+  }
+  void TearDown() override { fs::remove_all(dossier); }
+
+  int lance(const MoisFixture& m, std::string_view date_utc = "20180105-1431.07") {
+    EXPECT_TRUE(ecritMois(wlk + "/2018-01.wlk", m));
+    return exporteDernierePrevision(cfg, date_utc, resultat, console);
+  }
+
+  std::string dossier, wlk, dest, resultat;
+  ConfigTraitement cfg;
+  std::ostringstream sortie, erreur;
+  Console console{sortie, erreur};
+};
+
+TEST_F(DernierePrevision, CsvHoldsDateTimeCodeAndQuotedFrenchMessage) {
+  ASSERT_EQ(lance(moisAvecDernierCode(6)), 0);
+  EXPECT_EQ(resultat, dest + "/lastForecast.csv");
+  EXPECT_EQ(litFichier(resultat),
+            "05/01/2018;14:30;6;\"Partiellement nuageux avec léger changement de température\";\n");
+  EXPECT_EQ(sortie.str(), "Lecture du fichier de donnees Weatherlink '" + wlk +
+                              "/2018-01.wlk' ...\n"
+                              "Derniere prevision le 5/01/2018 a 14:30 : export au format csv\n- Code=6\n");
+  EXPECT_EQ(erreur.str(), "");
+  EXPECT_EQ(contenuDossier(dest), std::vector<std::string>{"lastForecast.csv"});
+}
+
+TEST_F(DernierePrevision, CsvTabSeparatorEndsTheLineWithATab) {
+  cfg.csv_separateur = "TaB";
+  cfg.locale = 'e';
+  ASSERT_EQ(lance(moisAvecDernierCode(194)), 0);
+  EXPECT_EQ(litFichier(resultat), "05/01/2018\t14:30\t194\t\"Mostly clear and cooler\"\t\n");
+}
+
+TEST_F(DernierePrevision, SqlDoublesTheApostropheOfTheMessage) {
+  cfg.format_export = SQL;
+  ASSERT_EQ(lance(moisAvecDernierCode(70)), 0);
+  EXPECT_EQ(resultat, dest + "/lastForecast.sql");
+  EXPECT_EQ(litFichier(resultat),
+            "('2018-01-05 14:30:00', '70', 'S''éclaircissant et plus frais. "
+            "Fin des précipitations dans les 6 heures');\n");
+}
+
+// The tuple must load as the values of an INSERT and give back the message.
+TEST_F(DernierePrevision, SqlApostropheMessageLoads) {
+  if (std::system("sqlite3 -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "sqlite3 absent";
+  cfg.format_export = SQL;
+  ASSERT_EQ(lance(moisAvecDernierCode(46)), 0);
+  const std::string script = dossier + "/charge.sql";
+  std::ofstream(script) << "CREATE TABLE p(d, c, m);\nINSERT INTO p VALUES " << litFichier(resultat)
+                        << "SELECT m FROM p;\n";
+  std::FILE* client = popen(("sqlite3 -batch < '" + script + "'").c_str(), "r");
+  ASSERT_NE(client, nullptr);
+  std::string lu;
+  char tampon[256];
+  while (std::fgets(tampon, sizeof tampon, client) != nullptr) lu += tampon;
+  EXPECT_EQ(pclose(client), 0);
+  EXPECT_EQ(lu, std::string(getMessagePrevision(46, 'f')) + "\n");
+}
+
+TEST_F(DernierePrevision, HtmlFrenchFragmentWholeFile) {
+  cfg.format_export = HTML;
+  cfg.html_style = "style.css";
+  ASSERT_EQ(lance(moisAvecDernierCode(70)), 0);
+  EXPECT_EQ(resultat, dest + "/lastForecast.html");
+  EXPECT_EQ(litFichier(resultat),
+            "<html>\n<head>\n<title>Export fichier par Brumex</title>\n"
+            "<meta name='generator' content='Brumex (version 1.2)'/>\n</head>\n<body>\n<div>\n"
+            "<meta http-equiv='Content-Type' content='text/html; charset=utf-8'>\n"
+            "<link rel='stylesheet' type='text/css' href='style.css'>\n"
+            "<div style='padding-left: 30px;' title='Propuls&eacute; par Brumex version 1.2'>\n"
+            "<u>Tendance pour les prochaines heures</u> :: <small>estimation du 05/01/2018</td><td> "
+            "&agrave; 14:30</small><br>\n"
+            "S&#39;éclaircissant et plus frais. Fin des précipitations dans les 6 heures.\n"
+            "</div>\n"
+            "</div>\n</body>\n</html>\n");
+}
+
+TEST_F(DernierePrevision, HtmlEnglishUnknownCodeAndQuotedStyle) {
+  cfg.format_export = HTML;
+  cfg.locale = 'e';
+  cfg.html_style = "a'b.css";
+  ASSERT_EQ(lance(moisAvecDernierCode(200)), 0);
+  EXPECT_EQ(litFichier(resultat),
+            "<html>\n<head>\n<title>Export fichier par Brumex</title>\n"
+            "<meta name='generator' content='Brumex (version 1.2)'/>\n</head>\n<body>\n<div>\n"
+            "<meta http-equiv='Content-Type' content='text/html; charset=utf-8'>\n"
+            "<link rel='stylesheet' type='text/css' href='a&#39;b.css'>\n"
+            "<div style='padding-left: 30px;' title='Propuls&eacute; par Brumex version 1.2'>\n"
+            "<u>Weather trend for the next few hours</u> :: <small>estimation 01/05/2018 at "
+            "14:30</small><br>\n"
+            "Warning: unknown id.\n"
+            "</div>\n"
+            "</div>\n</body>\n</html>\n");
+}
+
+TEST_F(DernierePrevision, JsonAndXmlGiveAnEmptyFile) {
+  for (const FormatExport format : {JSON, XML}) {
+    cfg.format_export = format;
+    ASSERT_EQ(lance(moisAvecDernierCode(6)), 0);
+    EXPECT_EQ(resultat, dest + "/lastForecast." + std::string(_format_out[format]));
+    EXPECT_TRUE(fs::exists(resultat));
+    EXPECT_EQ(litFichier(resultat), "");
+  }
+}
+
+TEST_F(DernierePrevision, NoForecastGivesTheAnomalyAndAnEmptyFile) {
+  MoisFixture sans_code = moisAvecDernierCode(255);
+  MoisFixture sans_jour;
+  for (const MoisFixture* m : {&sans_code, &sans_jour}) {
+    sortie.str("");
+    ASSERT_EQ(lance(*m), 0);
+    EXPECT_EQ(litFichier(resultat), "");
+    EXPECT_NE(sortie.str().find("Anomalie: le fichier " + wlk +
+                                "/2018-01.wlk ne contient pas de parametre 'forecast' !!\n"),
+              std::string::npos)
+        << sortie.str();
+    EXPECT_EQ(sortie.str().find("Derniere prevision"), std::string::npos);
+  }
+}
+
+TEST_F(DernierePrevision, LastDayWithOnlySummariesIsNamedWithEarlierRecord) {
+  MoisFixture m = moisAvecDernierCode(6);
+  m.jours[6] = jourAvecEnregistrements(0, 5);
+  ASSERT_EQ(lance(m), 0);
+  EXPECT_EQ(litFichier(resultat),
+            "06/01/2018;14:30;6;\"Partiellement nuageux avec léger changement de température\";\n");
+}
+
+TEST_F(DernierePrevision, RecordStampedAtMidnightShowsAs2400) {
+  MoisFixture m = moisAvecDernierCode(6);
+  m.jours[5] = jourComplet(5);
+  m.jours[5].enregistrements.back().forecast = 6;
+  ASSERT_EQ(lance(m), 0);
+  EXPECT_EQ(litFichier(resultat).substr(0, 20), "05/01/2018;24:00;6;\"");
+}
+
+TEST_F(DernierePrevision, MonthComesFromTheUtcDate) {
+  MoisFixture fevrier;
+  fevrier.jours[1] = jourAvecEnregistrements(2, 5);
+  fevrier.jours[1].enregistrements.back().forecast = 6;
+  ASSERT_TRUE(ecritMois(wlk + "/2018-02.wlk", fevrier));
+  ASSERT_EQ(lance(moisAvecDernierCode(23), "20180131-2330.00"), 0);
+  EXPECT_EQ(litFichier(resultat).substr(0, 17), "05/01/2018;14:30;");
+  ASSERT_EQ(exporteDernierePrevision(cfg, "20180201-0005.00", resultat, console), 0);
+  EXPECT_EQ(litFichier(resultat).substr(0, 17), "01/02/2018;00:10;");
+}
+
+// A failed run writes nothing and leaves the previous result in place.
+TEST_F(DernierePrevision, TruncatedMonthFileIsRefusedBeforeWriting) {
+  std::ofstream(dest + "/lastForecast.csv") << "ancien\n";
+  std::vector<unsigned char> octets = encodeMois(moisAvecDernierCode(6));
+  octets.resize(octets.size() - 100);
+  ASSERT_TRUE(ecritOctets(wlk + "/2018-01.wlk", octets));
+  EXPECT_EQ(exporteDernierePrevision(cfg, "20180105-1431.07", resultat, console), -1);
+  EXPECT_NE(erreur.str().find("Arret du programme!"), std::string::npos);
+  EXPECT_EQ(contenuDossier(dest), std::vector<std::string>{"lastForecast.csv"});
+  EXPECT_EQ(litFichier(dest + "/lastForecast.csv"), "ancien\n");
+}
+
+TEST_F(DernierePrevision, MissingMonthFileStopsTheRun) {
+  EXPECT_EQ(exporteDernierePrevision(cfg, "20180105-1431.07", resultat, console), -1);
+  EXPECT_NE(erreur.str().find("Erreur de lecture du fichier " + wlk + "/2018-01.wlk.\nArret du programme!\n"),
+            std::string::npos)
+      << erreur.str();
+  EXPECT_TRUE(contenuDossier(dest).empty());
+}
+
+TEST_F(DernierePrevision, UnwritableDestinationStopsTheRun) {
+  cfg.repertoire_destination = dossier + "/absent";
+  EXPECT_EQ(lance(moisAvecDernierCode(6)), -1);
+  EXPECT_EQ(erreur.str().rfind("Erreur d'ecriture sur fichier " + dossier +
+                                   "/absent/lastForecast.csv.\nArret du programme!\n" + dossier +
+                                   "/absent/lastForecast.csv: ",
+                               0),
+            0u)
+      << erreur.str();
+  EXPECT_EQ(sortie.str().find("Derniere prevision"), std::string::npos);
+}
+
+// A real month copied under the name of the current UTC month: the default
+// overload reads it, and the last record of the last day is named.
+TEST_F(DernierePrevision, RealArchiveAsCurrentMonth) {
+  struct CasReel {
+    const char* fichier;
+    int dernier_jour;
+    const char* heure;
+  };
+  for (const CasReel c : {CasReel{"2016-04.wlk", 25, "18:45"}, CasReel{"2012-02.wlk", 29, "24:00"}}) {
+    const std::string maintenant = getUTCsysteme(0);
+    const std::string annee = maintenant.substr(0, 4), mois = maintenant.substr(4, 2);
+    fs::copy_file(std::string(BRUMEX_SHARED_DIR) + "/archives/" + c.fichier,
+                  wlk + "/" + annee + "-" + mois + ".wlk", fs::copy_options::overwrite_existing);
+    sortie.str("");
+    ASSERT_EQ(exporteDernierePrevision(cfg, resultat, console), 0) << erreur.str();
+    if (getUTCsysteme(0).substr(0, 6) != annee + mois) continue;  // the month turned meanwhile
+    const std::string ligne = litFichier(resultat);
+    const std::string debut = std::to_string(c.dernier_jour) + "/" + mois + "/" + annee + ";" + c.heure + ";";
+    ASSERT_EQ(ligne.rfind(debut, 0), 0u) << c.fichier << ": " << ligne;
+    const std::size_t guillemet = ligne.find(";\"");
+    ASSERT_NE(guillemet, std::string::npos) << ligne;
+    const int code = std::stoi(ligne.substr(debut.size(), guillemet - debut.size()));
+    EXPECT_LT(code, kNombreCodesPrevision) << c.fichier;
+    EXPECT_EQ(ligne.substr(guillemet + 1),
+              "\"" + std::string(getMessagePrevision(code, 'f')) + "\";\n");
+    EXPECT_NE(sortie.str().find("- Code=" + std::to_string(code) + "\n"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace brumex
