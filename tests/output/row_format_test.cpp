@@ -1,0 +1,258 @@
+// Row formats: number formatting against printf, the per-format strings,
+// the append operations, the date fields and the CSV, SQL and HTML wrapping.
+#include "output/row_format.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace brumex {
+namespace {
+
+std::string printfDe(int decimales, float valeur) {
+  char tampon[512];
+  std::snprintf(tampon, sizeof tampon, "%.*f", decimales, static_cast<double>(valeur));
+  return tampon;
+}
+
+std::string formate(int decimales, float valeur) {
+  std::string texte;
+  formateNombre(texte, decimales, valeur);
+  return texte;
+}
+
+// What exporteLaLigne writes, read back from a memory file.
+std::string ecritLigne(std::string ligne, std::string_view separateur, FormatExport format,
+                       int derniere, int partie) {
+  char* tampon = nullptr;
+  std::size_t taille = 0;
+  std::FILE* f = open_memstream(&tampon, &taille);
+  exporteLaLigne(f, ligne, separateur, format, derniere, partie);
+  std::fclose(f);
+  std::string texte(tampon, taille);
+  std::free(tampon);
+  return texte;
+}
+
+ContexteExport contexte(const ConfigTraitement& cfg) {
+  ContexteExport ctx;
+  prepareValeurManquante(ctx, cfg);
+  prepareSeparateurs(ctx, cfg);
+  return ctx;
+}
+
+TEST(FormateNombre, HalfwayAndSignCasesMatchPrintf) {
+  struct Cas {
+    float valeur;
+    int decimales;
+    const char* attendu;
+  };
+  const Cas cas[] = {
+      {0.125f, 2, "0.12"},   {0.375f, 2, "0.38"},   {2.5f, 0, "2"},         {3.5f, 0, "4"},
+      {0.5f, 0, "0"},        {-0.0f, 1, "-0.0"},    {-0.04f, 1, "-0.0"},    {-9999.999f, 1, "-10000.0"},
+      {-9999.999f, 3, "-9999.999"}, {12.3f, 1, "12.3"}, {12.25f, 1, "12.2"}, {12.35f, 1, "12.4"},
+      {1e10f, 2, "10000000000.00"},  {0.0f, 0, "0"},  {-1.5f, 0, "-2"},      {7.0f, 3, "7.000"},
+  };
+  for (const Cas& c : cas) {
+    EXPECT_EQ(formate(c.decimales, c.valeur), c.attendu) << c.valeur << " / " << c.decimales;
+    EXPECT_EQ(formate(c.decimales, c.valeur), printfDe(c.decimales, c.valeur));
+  }
+}
+
+TEST(FormateNombre, RandomAndExtremeValuesMatchPrintfDigitForDigit) {
+  std::mt19937 alea(20171025u);
+  std::uniform_int_distribution<std::uint32_t> bits;
+  std::uniform_real_distribution<float> meteo(-100.0f, 1100.0f);
+  std::vector<float> valeurs = {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                                std::numeric_limits<float>::min(), std::numeric_limits<float>::denorm_min(),
+                                std::numeric_limits<float>::infinity(), 16777216.0f, 1099511627776.0f,
+                                0.05f, 0.15f, 0.25f, 0.35f, 0.45f, 1.005f, 2.675f};
+  for (int i = 0; i < 50000; ++i) {
+    float v = std::bit_cast<float>(bits(alea));
+    if (std::isnan(v)) continue;
+    valeurs.push_back(v);
+    valeurs.push_back(meteo(alea));
+    // Values with few significant bits: many exact ties at small decimals.
+    valeurs.push_back(static_cast<float>(static_cast<int>(bits(alea) % 200001) - 100000) / 1024.0f);
+  }
+  for (const float v : valeurs) {
+    for (int p = 0; p <= 13; ++p) {
+      ASSERT_EQ(formate(p, v), printfDe(p, v)) << "bits " << std::bit_cast<std::uint32_t>(v) << " p " << p;
+    }
+  }
+}
+
+TEST(PerFormatStrings, SeparatorAndMissingValueSettings) {
+  struct Cas {
+    FormatExport format;
+    const char* separateur_csv;
+    const char* manquant_csv;
+    const char* sql_manquant;
+    const char* sep_valeurs;
+    const char* sep_entete;
+    const char* manquant;
+  };
+  const Cas cas[] = {
+      {CSV, ";", "-999", "NULL", ";", ";", "-999"},
+      {CSV, "TaB", "NA", "NULL", "\t", "\t", "NA"},
+      {CSV, "Espace", "", "NULL", " ", " ", "-999"},
+      {CSV, "|", "123456789012", "NULL", "|", "|", "-999"},
+      {SQL, ";", "-999", "NULL", "', '", "`, `", "NULL"},
+      {SQL, ";", "-999", "-999", "', '", "`, `", "-999"},
+      {SQL, ";", "-999", "0123456789", "', '", "`, `", "NULL"},
+      {HTML, ";", "-999", "NULL", "</td><td>", "</th><th>", "-"},
+      {JSON, ";", "-999", "NULL", "", "", "mqt"},
+      {XML, ";", "-999", "NULL", "", "", "mqt"},
+  };
+  for (const Cas& c : cas) {
+    ConfigTraitement cfg;
+    cfg.format_export = c.format;
+    cfg.csv_separateur = c.separateur_csv;
+    cfg.csv_valeur_manquante = c.manquant_csv;
+    cfg.sql_valeur_manquante = c.sql_manquant;
+    const ContexteExport ctx = contexte(cfg);
+    EXPECT_EQ(ctx.separateur_valeurs, c.sep_valeurs) << c.format << " " << c.separateur_csv;
+    EXPECT_EQ(ctx.separateur_entete, c.sep_entete);
+    EXPECT_EQ(ctx.valeur_manquante, c.manquant) << c.format << " " << c.manquant_csv;
+  }
+}
+
+TEST(PerFormatStrings, StationCutAndDateColumnNames) {
+  ConfigTraitement cfg;
+  cfg.id_station = "ABCDEFGHIJKLMN";
+  cfg.avec_id_station = true;
+  cfg.locale = 'e';
+  const ContexteExport ctx = contexte(cfg);
+  EXPECT_EQ(ctx.station, "ABCDEFGHIJ");
+  EXPECT_TRUE(ctx.avec_station);
+  EXPECT_EQ(ctx.nom_champ_date, "recdat");
+  EXPECT_EQ(ctx.nom_champ_datetime, "recdatTZ");
+  cfg.locale = 'f';
+  const ContexteExport fr = contexte(cfg);
+  EXPECT_EQ(fr.nom_champ_date, "jour");
+  EXPECT_EQ(fr.nom_champ_datetime, "jourHeure");
+}
+
+// One daily row (a value, an absent value, a time, an integer, a text), then
+// one wdata row start, written in each format.
+TEST(RowFormats, WholeRowsPerFormat) {
+  struct Cas {
+    FormatExport format;
+    const char* manquant_sql;
+    bool station;
+    int derniere;
+    int partie;
+    const char* attendu_jour;
+    const char* attendu_wdata;
+  };
+  const Cas cas[] = {
+      {CSV, "NULL", false, 0, 0, "01/10/2017;12.3;-999;07:05;42;NNE;\n", "01/10/2017;00:05;-999;\n"},
+      {CSV, "NULL", true, 1, 0, "st;01/10/2017;12.3;-999;07:05;42;NNE;\n", "st;01/10/2017;00:05;-999;\n"},
+      {SQL, "NULL", false, 0, 0, "('2017-10-01', '1506808800', '12.3', NULL, '07:05:00', '42', 'NNE'),\n",
+       "('2017-10-01 00:05:00', '1506809100', NULL),\n"},
+      {SQL, "NULL", true, 1, 0, "('st', '2017-10-01', '1506808800', '12.3', NULL, '07:05:00', '42', 'NNE');\n",
+       "('st', '2017-10-01 00:05:00', '1506809100', NULL);\n"},
+      {SQL, "-999", false, 0, 0, "('2017-10-01', '1506808800', '12.3', '-999', '07:05:00', '42', 'NNE'),\n",
+       "('2017-10-01 00:05:00', '1506809100', '-999'),\n"},
+      {HTML, "NULL", true, 0, 0, "<tr><td>01/10/2017</td><td>12.3</td><td>-</td><td>07:05</td><td>42</td><td>NNE</td></tr>\n",
+       "<tr><td>01/10/2017</td><td>00:05</td><td>-</td></tr>\n"},
+      {HTML, "NULL", false, 0, 1, "<tr><td>01/10/2017</td><td>12.3</td><td>-</td><td>07:05</td><td>42</td><td>NNE</td>\n",
+       "<tr><td>01/10/2017</td><td>00:05</td><td>-</td>\n"},
+      {HTML, "NULL", false, 0, 2, "<td>01/10/2017</td><td>12.3</td><td>-</td><td>07:05</td><td>42</td><td>NNE</td>\n",
+       "<td>01/10/2017</td><td>00:05</td><td>-</td>\n"},
+      {HTML, "NULL", false, 0, 3, "<td>01/10/2017</td><td>12.3</td><td>-</td><td>07:05</td><td>42</td><td>NNE</td></tr>\n",
+       "<td>01/10/2017</td><td>00:05</td><td>-</td></tr>\n"},
+      {JSON, "NULL", true, 1, 0, "", ""},
+      {XML, "NULL", false, 0, 0, "", ""},
+  };
+  for (const Cas& c : cas) {
+    ConfigTraitement cfg;
+    cfg.format_export = c.format;
+    cfg.sql_valeur_manquante = c.manquant_sql;
+    cfg.id_station = "st";
+    cfg.avec_id_station = c.station;
+    ContexteExport ctx = contexte(cfg);
+    if (c.station && c.format == CSV) ctx.prefixe_ligne = "st;";
+    if (c.station && c.format == SQL) ctx.prefixe_ligne = "st', '";
+    std::string ligne = ctx.prefixe_ligne;
+    champDate(ctx, ligne, 1, "10", "2017", 1506808800);
+    ajouteNombre(ctx, ligne, 1, 12.3f);
+    ajouteValeurManquante(ctx, ligne);
+    ajouteHeure(ctx, ligne, 425);
+    ajouteEntier(ctx, ligne, 42);
+    ajouteTexte(ctx, ligne, "NNE");
+    EXPECT_EQ(ecritLigne(ligne, ctx.separateur_valeurs, c.format, c.derniere, c.partie), c.attendu_jour)
+        << "format " << c.format << " partie " << c.partie;
+
+    std::string wdata = ctx.prefixe_ligne;
+    champDateHeure(ctx, wdata, 1, "10", "2017", 0, 5, 1506809100);
+    ajouteValeurManquante(ctx, wdata);
+    EXPECT_EQ(ecritLigne(wdata, ctx.separateur_valeurs, c.format, c.derniere, c.partie), c.attendu_wdata)
+        << "format " << c.format << " partie " << c.partie;
+  }
+}
+
+TEST(RowFormats, SqlNullsInEveryPosition) {
+  ConfigTraitement cfg;
+  cfg.format_export = SQL;
+  const ContexteExport ctx = contexte(cfg);
+  std::string ligne;
+  ajouteValeurManquante(ctx, ligne);
+  ajouteValeurManquante(ctx, ligne);
+  ajouteNombre(ctx, ligne, 0, 3.0f);
+  ajouteValeurManquante(ctx, ligne);
+  ajouteValeurManquante(ctx, ligne);
+  EXPECT_EQ(ecritLigne(ligne, ctx.separateur_valeurs, SQL, 1, 0), "(NULL, NULL, '3', NULL, NULL);\n");
+}
+
+// A quote in outside text must stay inside its value, also when the text
+// spells 'NULL' between quotes.
+TEST(RowFormats, SqlQuoteInTextCannotEndTheValue) {
+  ConfigTraitement cfg;
+  cfg.format_export = SQL;
+  cfg.sql_valeur_manquante = "n'a";
+  const ContexteExport ctx = contexte(cfg);
+  std::string ligne = echappeSqlTexte("'NULL'") + "', '";
+  ajouteTexte(ctx, ligne, "x', 'y");
+  ajouteValeurManquante(ctx, ligne);
+  ajouteTexte(ctx, ligne, "NULL");
+  EXPECT_EQ(ecritLigne(ligne, ctx.separateur_valeurs, SQL, 0, 0),
+            "('''NULL''', 'x'', ''y', 'n''a', NULL),\n");
+}
+
+TEST(RowFormats, HtmlTextIsEscaped) {
+  ConfigTraitement cfg;
+  cfg.format_export = HTML;
+  cfg.html_valeur_manquante = "<n/a>";
+  const ContexteExport ctx = contexte(cfg);
+  std::string ligne;
+  ajouteTexte(ctx, ligne, "a&b\"'");
+  ajouteValeurManquante(ctx, ligne);
+  EXPECT_EQ(ecritLigne(ligne, ctx.separateur_valeurs, HTML, 0, 0),
+            "<tr><td>a&amp;b&quot;&#39;</td><td>&lt;n/a&gt;</td></tr>\n");
+}
+
+TEST(RowFormats, RowNeverGrowsPastItsLimit) {
+  ConfigTraitement cfg;
+  cfg.format_export = HTML;
+  const ContexteExport ctx = contexte(cfg);
+  std::string ligne;
+  for (int i = 0; i < 400; ++i) ajouteNombre(ctx, ligne, 3, -9999.999f);
+  EXPECT_EQ(ligne.size(), kLimiteLigne);
+}
+
+TEST(Escaping, QuotesBackticksAndEntities) {
+  EXPECT_EQ(echappeSqlTexte("l'a''b"), "l''a''''b");
+  EXPECT_EQ(echappeSqlIdentifiant("t`x"), "t``x");
+  EXPECT_EQ(echappeHtml("<a href='x'>&\"</a>"), "&lt;a href=&#39;x&#39;&gt;&amp;&quot;&lt;/a&gt;");
+}
+
+}  // namespace
+}  // namespace brumex
