@@ -1,0 +1,15 @@
+// Fuzz target: arbitrary bytes as the configuration file.
+#include "fuzz_support.h"
+#include "run/config_file.h"
+#include "run/settings.h"
+
+using namespace brumex;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
+  fuzz::ConsoleNulle nulle;
+  fuzz::FichierMemoire memoire(donnees, taille);
+  ConfigTraitement cfg;
+  cfg.fichier_conf = memoire.chemin();
+  litFichierConfiguration(cfg, true, nulle.console);
+  return 0;
+}

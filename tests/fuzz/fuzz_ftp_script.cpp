@@ -1,0 +1,28 @@
+// Fuzz target: arbitrary bytes as an FTP script and as client arguments.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "delivery/ftp_client.h"
+
+using namespace brumex;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
+  const std::string_view texte(reinterpret_cast<const char*>(donnees), taille);
+  ScriptFtp script;
+  std::string erreur;
+  analyseScriptFtp(texte, script, erreur);
+  std::vector<std::string> arguments;
+  std::string courant;
+  for (char c : texte) {
+    if (c == '\n') {
+      arguments.push_back(courant);
+      courant.clear();
+    } else {
+      courant.push_back(c);
+    }
+  }
+  OptionsClientFtp options;
+  analyseArgumentsClientFtp(arguments, options, erreur);
+  return 0;
+}
