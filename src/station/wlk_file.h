@@ -29,6 +29,7 @@ struct WlkHeader {
   // Record count of each day entry (offset 20 + 6 * d). The 4 bytes after each
   // count are never used: positions come from the running sum of the counts.
   std::array<std::int16_t, 32> nbEnregistrementsJour{};
+  bool operator==(const WlkHeader&) const = default;
 };
 
 // Raw units: temperatures in tenths of °F, humidities in tenths of percent,
@@ -49,6 +50,7 @@ struct dailySummary1 {
   std::int16_t dailyUVDose = 0;
   std::uint8_t hiUV_Q = 0;
   std::array<std::uint8_t, 27> heuresExtremes{};  // 18 packed times, slots 0..17
+  bool operator==(const dailySummary1&) const = default;
 };
 
 struct dailySummary2 {
@@ -62,6 +64,7 @@ struct dailySummary2 {
   std::int16_t hiWetBulb = 0, lowWetBulb = 0, avgWetBulb = 0;
   std::array<std::uint8_t, 15> heuresExtremes{};  // 10 packed times, slots 0..8 read
   std::int16_t integratedCoolDD65 = 0;
+  bool operator==(const dailySummary2&) const = default;
 };
 
 struct weatherDataRecord {
@@ -83,6 +86,7 @@ struct weatherDataRecord {
   std::array<std::uint8_t, 4> leafWetness{};   // leafWetness1..4
   std::array<std::uint8_t, 7> extraTemp{};     // extraTemp1..7, °F + 90
   std::array<std::uint8_t, 7> extraHum{};      // extraHum1..7, percent
+  bool operator==(const weatherDataRecord&) const = default;
 };
 
 // Little-endian readers used by the decoders (and by the fixture writer's tests).
