@@ -16,8 +16,6 @@ namespace brumex {
 // Longest data row, in characters: the append operations never grow a row
 // past it.
 inline constexpr std::size_t kLimiteLigne = 1503;
-// Longest header text (names row, units row, SQL column definitions).
-inline constexpr std::size_t kLimiteEntete = 9007;
 
 // The header texts of one kind, and how many cells a row of that kind
 // carries after its start cells (station, date): the combined resume123

@@ -1,0 +1,47 @@
+// Column headers of the four row kinds (CSV name and unit rows, HTML header
+// rows, SQL column list and column definitions), the HTML document head with
+// its title and time note, and the SQL banner with the CREATE TABLE and
+// INSERT heads.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "output/row_format.h"
+#include "run/settings.h"
+#include "station/catalogue.h"
+
+namespace brumex {
+
+// Third line of the SQL banner.
+inline constexpr std::string_view kAdresseSiteBrumex = "https://brumex.example.org";
+inline constexpr std::string_view kStyleHtmlParDefaut = "Brumex.css";
+inline constexpr std::string_view kFinHtml = "</table>\n</div>\n</body>\n</html>\n";
+
+// Builds the header texts of the four kinds, whatever the run's kind, from
+// the selected catalogue; sets the station prefix of the rows (CSV, SQL).
+void construitEntetes(ContexteExport& ctx, const Catalogue& cat, const ConfigTraitement& cfg);
+
+// The style sheet of the HTML files: the html.style setting, or Brumex.css.
+std::string_view getStyleHtml(const ConfigTraitement& cfg);
+
+// The pieces below append their text to `sortie`.
+void ecritStationHtml(std::string& sortie, std::string_view station);
+// type: TypeExport code of the file; locale 'e' gives the English texts.
+void ecritTitreHtml(std::string& sortie, int type, std::string_view texte_periode, char locale,
+                    bool heures_utc, int decalage);
+// HTML document head up to the opening of the table, for a file of `type`.
+void ecritDebutHtml(std::string& sortie, const ContexteExport& ctx, const ConfigTraitement& cfg, int type);
+
+// SQL banner and CREATE TABLE: partie 0 for a whole statement, 1, 2, 3 for
+// the pieces of the resume123 statement. horodatage is getUTCsysteme(1).
+void ecritEnteteEtCreateDansFichierSql(std::string& sortie, std::string_view table,
+                                       std::string_view colonnes, bool avec_station, int partie,
+                                       std::string_view cle, std::string_view horodatage);
+
+// "INSERT INTO", "REPLACE INTO" or "INSERT IGNORE INTO".
+std::string_view getVerbeInsertionSql(InsertionSql insertion);
+// "`table`" with the backticks of the name doubled.
+std::string identifiantSql(std::string_view nom);
+
+}  // namespace brumex
