@@ -1,0 +1,292 @@
+// Tests of the ClimatIC sheet: whole sheets of fixture months, the columns
+// that depend on the run's settings, and the sheets of the real archives.
+#include "output/climatic.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "station/units.h"
+#include "station/wlk_file.h"
+#include "support/month_writer.h"
+
+namespace brumex {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string litFichier(const std::string& chemin) {
+  std::ifstream flux(chemin, std::ios::binary);
+  std::ostringstream texte;
+  texte << flux.rdbuf();
+  return texte.str();
+}
+
+std::vector<std::string> lignes(const std::string& texte) {
+  std::vector<std::string> resultat;
+  std::istringstream flux(texte);
+  for (std::string ligne; std::getline(flux, ligne);) resultat.push_back(ligne);
+  return resultat;
+}
+
+std::vector<std::string> champs(const std::string& ligne) {
+  std::vector<std::string> resultat(1);
+  for (const char c : ligne) {
+    if (c == ',') {
+      resultat.emplace_back();
+    } else {
+      resultat.back() += c;
+    }
+  }
+  return resultat;
+}
+
+std::vector<std::string> contenuDossier(const std::string& dossier) {
+  std::vector<std::string> noms;
+  for (const auto& entree : fs::directory_iterator(dossier)) noms.push_back(entree.path().filename().string());
+  return noms;
+}
+
+weatherDataRecord& enregistrementA(JourFixture& jour, int minute) {
+  auto it = std::find_if(jour.enregistrements.begin(), jour.enregistrements.end(),
+                         [minute](const weatherDataRecord& r) { return r.packedTime == minute; });
+  EXPECT_NE(it, jour.enregistrements.end()) << minute;
+  return *it;
+}
+
+// April 2018 (30 days):
+//  1: full day; 09:00 record 12.3 mph NNE 29.921 inHg, 15:00 plausible (5 mph SW 30 inHg), 252/1000 in rain;
+//  2: no 09:00 record, minimum temperature and rain absent;
+//  3: no records;  4: only the two summaries, both temperatures at their other no-data value;
+//  5: 09:00 speed, pressure and direction absent, 15:00 calm with direction 16;
+//  6: 7-minute interval, neither 09:00 nor 15:00;  30: 10-minute interval;  7-29, 31: no records.
+MoisFixture moisAvril() {
+  MoisFixture m;
+  m.jours[1] = jourComplet(5);
+  m.jours[1].ds1.dailyRainTotal = 252;
+  weatherDataRecord& matin = enregistrementA(m.jours[1], 540);
+  matin.windSpeed = 123;
+  matin.windDirection = 1;
+  matin.barometer = 29921;
+
+  m.jours[2] = jourComplet(5);
+  m.jours[2].ds1.lowOutTemp = kAbsentMinimum;
+  m.jours[2].ds1.dailyRainTotal = kAbsent16;
+  auto& enr2 = m.jours[2].enregistrements;
+  enr2.erase(std::remove_if(enr2.begin(), enr2.end(), [](const weatherDataRecord& r) { return r.packedTime == 540; }),
+             enr2.end());
+
+  m.jours[4] = jourAvecEnregistrements(0, 5);
+  m.jours[4].ds1.lowOutTemp = kAbsent16;
+  m.jours[4].ds1.hiOutTemp = kAbsentMinimum;
+
+  m.jours[5] = jourComplet(5);
+  weatherDataRecord& matin5 = enregistrementA(m.jours[5], 540);
+  matin5.windSpeed = kAbsent16;
+  matin5.barometer = kAbsent16;
+  matin5.windDirection = kAbsentOctet;
+  weatherDataRecord& soir5 = enregistrementA(m.jours[5], 900);
+  soir5.windSpeed = 0;
+  soir5.windDirection = 16;
+
+  m.jours[6] = jourAvecEnregistrements(205, 7);
+  m.jours[30] = jourComplet(10);
+  return m;
+}
+
+class FeuilleClimatic : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string modele = (fs::temp_directory_path() / "brumex_climatic_XXXXXX").string();
+    dossier = mkdtemp(modele.data());
+    ASSERT_FALSE(dossier.empty());
+    wlk = dossier + "/wlk";
+    dest = dossier + "/dest";
+    fs::create_directory(wlk);
+    fs::create_directory(dest);
+    cfg.type_export = CLIMATIC;
+    cfg.repertoire_wlk = wlk;
+    cfg.repertoire_destination = dest;
+    cfg.annee = "2018";
+    cfg.mois = "04";
+  }
+  void TearDown() override { fs::remove_all(dossier); }
+
+  // Opens the month as the driver does, then writes the sheet.
+  int lance(const MoisFixture& m) {
+    EXPECT_TRUE(ecritMois(wlk + "/" + cfg.annee + "-" + cfg.mois + ".wlk", m));
+    FichierWlk fichier;
+    if (!ouvreFichierWlk(cfg.repertoire_wlk, cfg.annee, cfg.mois, fichier, console)) return -99;
+    sortie.str("");
+    const int statut = exporteClimatic(cfg, fichier, console);
+    EXPECT_EQ(fichier.flux, nullptr) << "month file left open";
+    return statut;
+  }
+
+  std::string ligneDuJour(int jour) {
+    const std::string debut = "2018-04-" + std::string(jour < 10 ? "0" : "") + std::to_string(jour) + ",";
+    for (const std::string& l : lignes(litFichier(nomFichierClimatic(cfg))))
+      if (l.rfind(debut, 0) == 0) return l;
+    return {};
+  }
+
+  std::string dossier, wlk, dest;
+  ConfigTraitement cfg;
+  std::ostringstream sortie, erreur;
+  Console console{sortie, erreur};
+};
+
+TEST_F(FeuilleClimatic, MonthWithMissingRecordsWholeSheet) {
+  ASSERT_EQ(lance(moisAvril()), 0) << erreur.str();
+  const std::string nom = dest + "/2018-04_climatIC.csv";
+  EXPECT_EQ(nomFichierClimatic(cfg), nom);
+  EXPECT_EQ(litFichier(nom),
+            "# date_heure,tmin,tmax,vent_matin,direction_vent_matin,vent_apres_midi,direction_vent_apres_midi,"
+            "pression_matin,pression_apres_midi,temps_omm_matin,temps_omm_apres_midi,precips,neige,commentaire\n"
+            "2018-04-01,8.9,17.8,19.8,NNE,8.0,SO,1013.2,1015.9,,,6.4,,\"\"\n"
+            "2018-04-02,-999,17.8,,,8.0,SO,,1015.9,,,-999,,\"\"\n"
+            "2018-04-04,-999,-999,,,,,,,,,0.0,,\"\"\n"
+            "2018-04-05,8.9,17.8,,,0.0,,,1015.9,,,0.0,,\"\"\n"
+            "2018-04-06,8.9,17.8,,,,,,,,,0.0,,\"\"\n"
+            "2018-04-30,8.9,17.8,8.0,SO,8.0,SO,1015.9,1015.9,,,0.0,,\"\"\n");
+  std::string attendu = "Aucun enregistrement trouve le 3 pour ClimatIC\n";
+  for (int d = 7; d <= 29; ++d) attendu += "Aucun enregistrement trouve le " + std::to_string(d) + " pour ClimatIC\n";
+  attendu += "Aucun enregistrement trouve le 31 pour ClimatIC\n";
+  attendu += "\nLe fichier ClimatIC est termine: " + nom + "\n";
+  EXPECT_EQ(sortie.str(), attendu);
+  EXPECT_EQ(erreur.str(), "");
+  // Neither scratch file nor log: the sheet alone.
+  EXPECT_EQ(contenuDossier(dest), std::vector<std::string>{"2018-04_climatIC.csv"});
+}
+
+TEST_F(FeuilleClimatic, EnglishSectorsAndStationName) {
+  cfg.locale = 'e';
+  cfg.avec_id_station = true;
+  cfg.id_station = "MaStationLongue";
+  ASSERT_EQ(lance(moisAvril()), 0);
+  EXPECT_EQ(nomFichierClimatic(cfg), dest + "/MaStationL_2018-04_climatIC.csv");
+  EXPECT_EQ(ligneDuJour(1), "2018-04-01,8.9,17.8,19.8,NNE,8.0,SW,1013.2,1015.9,,,6.4,,\"\"");
+  EXPECT_NE(sortie.str().find("termine: " + dest + "/MaStationL_2018-04_climatIC.csv\n"), std::string::npos);
+}
+
+// dailyRainTotal is read as thousandths of an inch whatever the collector.
+TEST_F(FeuilleClimatic, PrecipitationInTheRunsUnit) {
+  struct Cas {
+    int unite;
+    const char* attendu;
+  };
+  MoisFixture m = moisAvril();
+  m.jours[1].enregistrements.front().rain = 0x2000;  // a 0.2 mm collector must not change the total
+  for (const Cas c : {Cas{26, "0.3"}, Cas{27, "252.0"}, Cas{28, "6.4"}, Cas{29, "64.0"}}) {
+    cfg.unite_precipitation = c.unite;
+    ASSERT_EQ(lance(m), 0);
+    EXPECT_EQ(champs(ligneDuJour(1))[11], c.attendu) << "unit " << c.unite;
+  }
+}
+
+TEST_F(FeuilleClimatic, MissingValueTextOfTheRunsFormat) {
+  struct Cas {
+    FormatExport format;
+    const char* csv_manquante;
+    const char* attendu;
+  };
+  for (const Cas c : {Cas{CSV, "NA", "NA"}, Cas{SQL, "-999", "NULL"}, Cas{HTML, "-999", "-"}}) {
+    cfg.format_export = c.format;
+    cfg.csv_valeur_manquante = c.csv_manquante;
+    ASSERT_EQ(lance(moisAvril()), 0);
+    EXPECT_EQ(ligneDuJour(2), std::string("2018-04-02,") + c.attendu + ",17.8,,,8.0,SO,,1015.9,,," + c.attendu +
+                                  ",,\"\"");
+    EXPECT_EQ(contenuDossier(dest), std::vector<std::string>{"2018-04_climatIC.csv"});
+  }
+}
+
+TEST_F(FeuilleClimatic, UnwritableDestinationStopsAndClosesTheMonth) {
+  cfg.repertoire_destination = dossier + "/absent";
+  EXPECT_EQ(lance(moisAvril()), -1);
+  const std::string nom = dossier + "/absent/2018-04_climatIC.csv";
+  EXPECT_EQ(erreur.str().rfind("Erreur d'ecriture sur fichier " + nom + ".\nArret du programme!\n" + nom + ": ", 0),
+            0u)
+      << erreur.str();
+  EXPECT_EQ(sortie.str().find("termine"), std::string::npos);
+}
+
+// A previous sheet stays whole when the month cannot be read.
+TEST_F(FeuilleClimatic, TruncatedMonthLeavesThePreviousSheet) {
+  std::ofstream(dest + "/2018-04_climatIC.csv") << "ancien\n";
+  std::vector<unsigned char> octets = encodeMois(moisAvril());
+  octets.resize(octets.size() - 88);
+  ASSERT_TRUE(ecritOctets(wlk + "/2018-04.wlk", octets));
+  FichierWlk fichier;
+  EXPECT_FALSE(ouvreFichierWlk(cfg.repertoire_wlk, cfg.annee, cfg.mois, fichier, console));
+  EXPECT_EQ(litFichier(dest + "/2018-04_climatIC.csv"), "ancien\n");
+}
+
+// --- Real archives ---------------------------------------------------------------
+
+struct ArchiveReelle {
+  const char* annee;
+  const char* mois;
+  int nb_jours;
+};
+
+bool entre(const std::string& texte, double bas, double haut) {
+  if (texte.empty()) return false;
+  const double v = std::stod(texte);
+  return v >= bas && v <= haut;
+}
+
+// One line per day with records, 14 columns, plausible values, both records
+// present on every day (real files hold every interval), and the daily rain
+// equal to the sum of the day's archive rain.
+TEST_F(FeuilleClimatic, RealArchivesGivePlausibleSheets) {
+  for (const ArchiveReelle a : {ArchiveReelle{"2016", "04", 25}, ArchiveReelle{"2012", "02", 29}}) {
+    SCOPED_TRACE(std::string(a.annee) + "-" + a.mois);
+    cfg.repertoire_wlk = std::string(BRUMEX_SHARED_DIR) + "/archives";
+    cfg.annee = a.annee;
+    cfg.mois = a.mois;
+    FichierWlk fichier;
+    ASSERT_TRUE(ouvreFichierWlk(cfg.repertoire_wlk, cfg.annee, cfg.mois, fichier, console)) << erreur.str();
+    ASSERT_EQ(exporteClimatic(cfg, fichier, console), 0) << erreur.str();
+
+    FichierWlk relu;
+    ASSERT_TRUE(ouvreFichierWlk(cfg.repertoire_wlk, cfg.annee, cfg.mois, relu, console));
+    const std::vector<std::string> l = lignes(litFichier(nomFichierClimatic(cfg)));
+    ASSERT_EQ(l.size(), static_cast<std::size_t>(a.nb_jours) + 1);
+    EXPECT_EQ(l[0] + "\n", kPremiereLigneClimatic);
+    const std::set<std::string> secteurs(directions_fr.begin(), directions_fr.end());
+    for (int jour = 1; jour <= a.nb_jours; ++jour) {
+      const std::string& ligne = l[static_cast<std::size_t>(jour)];
+      SCOPED_TRACE(ligne);
+      const std::vector<std::string> c = champs(ligne);
+      ASSERT_EQ(c.size(), 14u);
+      EXPECT_EQ(c[0], std::string(a.annee) + "-" + a.mois + "-" + (jour < 10 ? "0" : "") + std::to_string(jour));
+      EXPECT_TRUE(entre(c[1], -30, 40) && entre(c[2], -30, 45));
+      EXPECT_LE(std::stod(c[1]), std::stod(c[2]));
+      for (const int i : {3, 5}) EXPECT_TRUE(entre(c[i], 0, 150)) << i;
+      for (const int i : {4, 6}) EXPECT_TRUE(c[i].empty() || secteurs.count(c[i]) == 1) << i;
+      for (const int i : {7, 8}) EXPECT_TRUE(entre(c[i], 950, 1060)) << i;
+      EXPECT_EQ(c[9] + c[10] + c[12], "");
+      EXPECT_EQ(c[13], "\"\"");
+
+      double somme_mm = 0;
+      weatherDataRecord r;
+      for (int i = 0; i < nbEnregistrementsDuJour(relu, jour) - 2; ++i) {
+        ASSERT_TRUE(litWeatherDataRecord(relu, jour, i, r));
+        somme_mm += getValeurPluie(r.rain, kUniteMm);
+      }
+      ASSERT_TRUE(entre(c[11], 0, 150));
+      EXPECT_NEAR(std::stod(c[11]), somme_mm, 0.11);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace brumex
