@@ -1,0 +1,203 @@
+// The export period: every form of -d1/-d2, the refusals, the default month
+// and the day, record and last-day tests of the day loop.
+#include "time/period.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <sstream>
+#include <string>
+
+#include "time/time_base.h"
+
+namespace brumex {
+namespace {
+
+class EnvironnementParis : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    setenv("TZ", "Europe/Paris", 1);
+    tzset();
+  }
+};
+const auto* const environnement =
+    ::testing::AddGlobalTestEnvironment(new EnvironnementParis);
+
+std::int64_t utc(int annee, int mois, int jour, int heure, int minute) {
+  std::tm tm{};
+  tm.tm_year = annee - 1900;
+  tm.tm_mon = mois - 1;
+  tm.tm_mday = jour;
+  tm.tm_hour = heure;
+  tm.tm_min = minute;
+  return static_cast<std::int64_t>(timegm(&tm));
+}
+
+const std::string kErreurDebut = " (format AAAAMM ou AAAAMMJJ ou AAAAMMJJHHmm).\nArret du programme!\n";
+const std::string kMemeMois =
+    "Pour l'instant, le traitement est limite aux donnees d'un meme mois.\n"
+    "Veuillez modifier l'une des 2 dates SVP.\nArret du programme!\n";
+
+class Periode : public ::testing::Test {
+ protected:
+  std::ostringstream sortie, erreur;
+  Console console{sortie, erreur};
+  ConfigTraitement cfg;
+
+  Periode() { cfg.type_export = RESUME1; }
+
+  bool normalise(const std::string& d1, const std::string& d2, char locale = 'f') {
+    cfg.date_debut = d1;
+    cfg.date_fin = d2;
+    cfg.locale = locale;
+    return normalisePeriode(cfg, console, utc(2018, 6, 1, 12, 0));
+  }
+};
+
+struct CasAccepte {
+  const char* d1;
+  const char* d2;
+  const char* debut;
+  const char* fin;
+};
+
+TEST_F(Periode, EveryAcceptedFormIsCompletedToTwelveCharacters) {
+  const CasAccepte cas[] = {
+      {"201802", "", "201802010000", "201802282359"},
+      {"201602", "", "201602010000", "201602292359"},
+      {"20180215", "", "201802150000", "201802282359"},
+      {"201802151230", "20180220", "201802151230", "201802202359"},
+      {"201802", "201802", "201802010000", "201802282359"},
+      {"201602", "201602", "201602010000", "201602292359"},
+      {"201802", "201802101830", "201802010000", "201802101830"},
+      {"201710", "", "201710010000", "201710312359"},
+      {"201802151230", "20180210", "201802151230", "201802102359"},  // end before start
+  };
+  for (const CasAccepte& c : cas) {
+    ASSERT_TRUE(normalise(c.d1, c.d2)) << c.d1 << " " << c.d2;
+    EXPECT_EQ(cfg.date_debut, c.debut) << c.d1;
+    EXPECT_EQ(cfg.date_fin, c.fin) << c.d1 << " " << c.d2;
+    EXPECT_EQ(cfg.annee, std::string(c.debut, 4));
+    EXPECT_EQ(cfg.mois, std::string(c.debut + 4, 2));
+    EXPECT_EQ(cfg.temps_debut, chaineDateEnDate(c.debut, console));
+    EXPECT_EQ(cfg.temps_fin, chaineDateEnDate(c.fin, console));
+  }
+  EXPECT_EQ(erreur.str(), "");
+}
+
+TEST_F(Periode, BoundsAreLocalTimes) {
+  ASSERT_TRUE(normalise("201802151230", "20180220"));
+  EXPECT_EQ(cfg.temps_debut, utc(2018, 2, 15, 11, 30));
+  EXPECT_EQ(cfg.temps_fin, utc(2018, 2, 20, 22, 59));
+  ASSERT_TRUE(normalise("201710", ""));
+  EXPECT_EQ(cfg.temps_debut, utc(2017, 9, 30, 22, 0));
+  EXPECT_EQ(cfg.temps_fin, utc(2017, 10, 31, 22, 59));
+}
+
+struct CasRefuse {
+  const char* d1;
+  const char* d2;
+  std::string message;
+};
+
+TEST_F(Periode, BadDatesAreRefusedWithTheirMessage) {
+  const CasRefuse cas[] = {
+      {"2018021", "", "Erreur sur la date de debut : 2018021" + kErreurDebut},
+      {"2018", "", "Erreur sur la date de debut : 2018" + kErreurDebut},
+      {"2018021512300", "", "Erreur sur la date de debut : 2018021512300" + kErreurDebut},
+      {"2018a2", "", "Erreur sur la date de debut : 2018a2" + kErreurDebut},
+      {"2018021 ", "", "Erreur sur la date de debut : 2018021 " + kErreurDebut},
+      {"201802", "2018022", "Erreur sur la date de fin : 2018022" + kErreurDebut},
+      {"201802", "20180x20", "Erreur sur la date de fin : 20180x20" + kErreurDebut},
+      {"2018022", "2018022", "Erreur sur la date de debut : 2018022" + kErreurDebut},
+      {"201802", "201803", kMemeMois},
+      {"20180215", "201712312359", kMemeMois},
+  };
+  for (const CasRefuse& c : cas) {
+    erreur.str("");
+    EXPECT_FALSE(normalise(c.d1, c.d2)) << c.d1 << " " << c.d2;
+    EXPECT_EQ(erreur.str(), c.message) << c.d1 << " " << c.d2;
+    EXPECT_EQ(sortie.str(), "");
+  }
+}
+
+TEST_F(Periode, WithoutStartTheCurrentUtcMonthRunsToNow) {
+  cfg.date_debut = "";
+  cfg.date_fin = "201705";  // plays no part
+  // 1 March 2018 00:30 in Paris, still 28 February in UTC.
+  ASSERT_TRUE(normalisePeriode(cfg, console, utc(2018, 2, 28, 23, 30)));
+  EXPECT_EQ(cfg.date_debut, "201802010000");
+  EXPECT_EQ(cfg.date_fin, "201802282330");
+  EXPECT_EQ(cfg.annee, "2018");
+  EXPECT_EQ(cfg.mois, "02");
+  EXPECT_EQ(cfg.temps_fin, utc(2018, 2, 28, 22, 30));  // the UTC reading as a local stamp
+  EXPECT_EQ(erreur.str(), "");
+}
+
+TEST_F(Periode, PeriodTextFollowsTheLanguage) {
+  ASSERT_TRUE(normalise("201802", "", 'f'));
+  EXPECT_EQ(cfg.texte_periode, "du 01/02/2018 au 28/02/2018");
+  ASSERT_TRUE(normalise("201802", "", 'e'));
+  EXPECT_EQ(cfg.texte_periode, "02/01/2018 to 02/28/2018");
+  ASSERT_TRUE(normalise("201802151230", "20180220", 'f'));
+  EXPECT_EQ(cfg.texte_periode, "du 15/02/2018 au 20/02/2018");
+}
+
+TEST_F(Periode, LastForecastLeavesTheDatesAlone) {
+  cfg.type_export = LASTFORECAST;
+  cfg.date_debut = "bad";
+  EXPECT_TRUE(normalisePeriode(cfg, console, utc(2018, 6, 1, 12, 0)));
+  EXPECT_EQ(cfg.date_debut, "bad");
+  EXPECT_EQ(erreur.str(), "");
+}
+
+TEST_F(Periode, DaysInPeriodOverlapTheBounds) {
+  ASSERT_TRUE(normalise("201802151230", "20180220"));
+  struct Cas { int jour; bool dedans; };
+  const Cas cas[] = {{1, false}, {14, false}, {15, true}, {18, true}, {20, true}, {21, false}, {28, false}};
+  for (const Cas& c : cas) EXPECT_EQ(isJourDansPeriode(cfg, c.jour), c.dedans) << c.jour;
+}
+
+TEST_F(Periode, EndBeforeStartPassesNoDayAndNoRecord) {
+  ASSERT_TRUE(normalise("201802151230", "20180210"));
+  for (int jour = 1; jour <= 28; ++jour) EXPECT_FALSE(isJourDansPeriode(cfg, jour)) << jour;
+  EXPECT_FALSE(isEnregistrementDansPeriode(cfg, cfg.temps_debut));
+  EXPECT_FALSE(isEnregistrementDansPeriode(cfg, cfg.temps_fin));
+}
+
+TEST_F(Periode, EndEarlierOnTheSameDayPassesTheDayButNoRecord) {
+  ASSERT_TRUE(normalise("201802151230", "201802151000"));
+  EXPECT_TRUE(isJourDansPeriode(cfg, 15));
+  EXPECT_FALSE(isJourDansPeriode(cfg, 16));
+  EXPECT_FALSE(isEnregistrementDansPeriode(cfg, instantLocal(2018, 2, 15, 11, 0)));
+}
+
+TEST_F(Periode, RecordBoundsAreIncludedAndMidnightOfTheNextDayIsOut) {
+  ASSERT_TRUE(normalise("201802", ""));
+  EXPECT_TRUE(isEnregistrementDansPeriode(cfg, chaineDateEnDate("201802010000", console)));
+  EXPECT_TRUE(isEnregistrementDansPeriode(cfg, chaineDateEnDate("201802282359", console)));
+  EXPECT_FALSE(isEnregistrementDansPeriode(cfg, chaineDateEnDate("201802282400", console)));
+  EXPECT_FALSE(isEnregistrementDansPeriode(cfg, chaineDateEnDate("201801312359", console)));
+  EXPECT_FALSE(isEnregistrementDansPeriode(cfg, -1));
+}
+
+TEST_F(Periode, SummerTimeChangeDaysAreInTheMonth) {
+  ASSERT_TRUE(normalise("201710", ""));
+  EXPECT_TRUE(isJourDansPeriode(cfg, 29));
+  EXPECT_TRUE(isJourDansPeriode(cfg, 31));
+  EXPECT_TRUE(isEnregistrementDansPeriode(cfg, instantLocal(2017, 10, 29, 2, 30)));
+}
+
+TEST_F(Periode, LastDayIsTheDayOfTheEnd) {
+  ASSERT_TRUE(normalise("201802", ""));
+  EXPECT_TRUE(isDernierJour(cfg, 28));
+  EXPECT_FALSE(isDernierJour(cfg, 27));
+  EXPECT_FALSE(isDernierJour(cfg, 1));
+  ASSERT_TRUE(normalise("201802151230", "20180220"));
+  EXPECT_TRUE(isDernierJour(cfg, 20));
+  EXPECT_FALSE(isDernierJour(cfg, 28));
+}
+
+}  // namespace
+}  // namespace brumex
