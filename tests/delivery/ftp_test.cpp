@@ -1,0 +1,300 @@
+// FTP delivery: the checks before the run, the send list, the script text,
+// and the client call seen from a stand-in client that records what it got.
+#include "delivery/ftp.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace brumex {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kMotDePasse = "Grele#Orage-77";
+
+void ecrit(const fs::path& chemin, const std::string& texte, fs::perms droits = fs::perms::owner_read |
+                                                                                fs::perms::owner_write) {
+  fs::create_directories(chemin.parent_path());
+  std::ofstream(chemin, std::ios::binary | std::ios::trunc) << texte;
+  fs::permissions(chemin, droits);
+}
+
+std::string litFichierLocal(const fs::path& chemin) {
+  std::ifstream in(chemin, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+struct Dossier {
+  fs::path racine;
+  Dossier() {
+    std::string modele = (fs::temp_directory_path() / "brumex-ftp-test-XXXXXX").string();
+    racine = mkdtemp(modele.data());
+  }
+  ~Dossier() {
+    std::error_code ec;
+    fs::remove_all(racine, ec);
+  }
+};
+
+// ---------------------------------------------------------------- checks
+
+struct CasVerification {
+  const char* nom;
+  bool commande_executable;
+  const char* serveur;
+  const char* utilisateur;
+  const char* motdepasse;
+  const char* lignes_attendues;  // the gathered text, "" when the checks pass
+};
+
+constexpr CasVerification kCasVerification[] = {
+    {"tout_manque", false, "", "", "",
+     "Envoi par ftp: Le programme '@' n'est pas executable.\n"
+     "Envoi par ftp: Le nom du serveur distant est obligatoire (voir ligne 'ftp.serveur.nom=' du fichier de "
+     "configuration conf/essai.conf).\n"
+     "Envoi par ftp: L'identifiant de connexion est obligatoire (voir ligne 'ftp.utilisateur.nom=' du fichier de "
+     "configuration conf/essai.conf).\n"
+     "Envoi par ftp: Le mot de passe de connexion est obligatoire (voir ligne 'ftp.utilisateur.motdepasse=' du "
+     "fichier de configuration conf/essai.conf).\n"},
+    {"mot_de_passe_seul", true, "ftp.exemple.fr", "meteo", "",
+     "Envoi par ftp: Le mot de passe de connexion est obligatoire (voir ligne 'ftp.utilisateur.motdepasse=' du "
+     "fichier de configuration conf/essai.conf).\n"},
+    {"programme_seul", false, "ftp.exemple.fr", "meteo", kMotDePasse,
+     "Envoi par ftp: Le programme '@' n'est pas executable.\n"},
+    {"serveur_et_identifiant", true, "", "", kMotDePasse,
+     "Envoi par ftp: Le nom du serveur distant est obligatoire (voir ligne 'ftp.serveur.nom=' du fichier de "
+     "configuration conf/essai.conf).\n"
+     "Envoi par ftp: L'identifiant de connexion est obligatoire (voir ligne 'ftp.utilisateur.nom=' du fichier de "
+     "configuration conf/essai.conf).\n"},
+    {"complet", true, "ftp.exemple.fr", "meteo", kMotDePasse, ""},
+};
+
+class VerificationFtp : public ::testing::TestWithParam<CasVerification> {};
+
+TEST_P(VerificationFtp, MissingSettingsAreGatheredInOrder) {
+  const CasVerification& cas = GetParam();
+  Dossier d;
+  // A blank in the path: the program is checked (and run) as given.
+  const fs::path programme = d.racine / "client ftp" / "envoi";
+  ecrit(programme, "#!/bin/sh\nexit 0\n",
+        cas.commande_executable ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write);
+  ConfigTraitement cfg;
+  cfg.ftp = true;
+  cfg.fichier_conf = "conf/essai.conf";
+  cfg.ftp_commande = programme.string();
+  cfg.ftp_serveur = cas.serveur;
+  cfg.ftp_utilisateur = cas.utilisateur;
+  cfg.ftp_motdepasse = cas.motdepasse;
+  std::ostringstream sortie, erreur;
+  Console console{sortie, erreur};
+
+  const bool ok = verifieParametresFtp(cfg, console);
+
+  std::string lignes = cas.lignes_attendues;
+  if (const auto pos = lignes.find('@'); pos != std::string::npos) lignes.replace(pos, 1, cfg.ftp_commande);
+  EXPECT_EQ(ok, lignes.empty());
+  EXPECT_EQ(sortie.str(), "");
+  if (lignes.empty())
+    EXPECT_EQ(erreur.str(), "");
+  else
+    EXPECT_EQ(erreur.str(), "Vous demandez l'envoi du resultat vers un serveur distant par ftp. Mais ...\n" + lignes +
+                                "\nArret du programme!\n");
+  EXPECT_EQ(erreur.str().find(kMotDePasse), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, VerificationFtp, ::testing::ValuesIn(kCasVerification),
+                         [](const auto& cas) { return std::string(cas.param.nom); });
+
+TEST(VerificationFtpProgramme, DirectoryOrMissingPathIsNotExecutable) {
+  Dossier d;
+  for (const std::string& chemin : {d.racine.string(), (d.racine / "absent").string(), std::string()}) {
+    ConfigTraitement cfg;
+    cfg.ftp = true;
+    cfg.ftp_commande = chemin;
+    cfg.ftp_serveur = "s";
+    cfg.ftp_utilisateur = "u";
+    cfg.ftp_motdepasse = "p";
+    std::ostringstream sortie, erreur;
+    Console console{sortie, erreur};
+    EXPECT_FALSE(verifieParametresFtp(cfg, console)) << chemin;
+    EXPECT_NE(erreur.str().find("Le programme '" + chemin + "' n'est pas executable."), std::string::npos);
+  }
+}
+
+TEST(VerificationFtpProgramme, NothingIsCheckedWhenFtpIsOff) {
+  ConfigTraitement cfg;  // default client path does not exist here, all texts empty
+  std::ostringstream sortie, erreur;
+  Console console{sortie, erreur};
+  EXPECT_TRUE(verifieParametresFtp(cfg, console));
+  EXPECT_EQ(erreur.str(), "");
+}
+
+// ---------------------------------------------------------------- send list and script
+
+TEST(ListeFichiers, EachKindSendsItsFilesInOrder) {
+  struct Cas {
+    TypeExport type;
+    std::vector<std::string> attendu;
+  };
+  const Cas cas[] = {
+      {ALL, {"w.csv", "r1.csv", "r2.csv", "r3.csv"}},
+      {RESUME123, {"r123.csv"}},
+      {RESUME1, {"r1.csv"}},
+      {RESUME2, {"r2.csv"}},
+      {RESUME3, {"r3.csv"}},
+      {WDATA, {"w.csv"}},
+      {CLIMATIC, {}},
+  };
+  for (const Cas& c : cas)
+    EXPECT_EQ(listeFichiersAEnvoyer(getProductions(c.type), "w.csv", "r1.csv", "r2.csv", "r3.csv", "r123.csv"),
+              c.attendu)
+        << _type_export[c.type];
+}
+
+TEST(ScriptFtp, LinesAreExactWithRemoteDirectory) {
+  EXPECT_EQ(texteScriptFtp("ftp.exemple.fr", "meteo", kMotDePasse, "www/donnees", {"./a.csv", "./b.csv"}),
+            std::string("open ftp.exemple.fr\nmeteo\n") + kMotDePasse +
+                "\nprompt off\nbinary\ncd www/donnees\nput ./a.csv\nput ./b.csv\nquit\n");
+}
+
+TEST(ScriptFtp, EmptyRemoteDirectoryWritesNoCdLine) {
+  EXPECT_EQ(texteScriptFtp("h", "u", "p", "", {"x"}), "open h\nu\np\nprompt off\nbinary\nput x\nquit\n");
+}
+
+TEST(ScriptFtp, ListStopsAtFirstEmptyEntryAndAfterFour) {
+  EXPECT_EQ(texteScriptFtp("h", "u", "p", "", {"1", "", "3"}), "open h\nu\np\nprompt off\nbinary\nput 1\nquit\n");
+  EXPECT_EQ(texteScriptFtp("h", "u", "p", "", {"1", "2", "3", "4", "5"}),
+            "open h\nu\np\nprompt off\nbinary\nput 1\nput 2\nput 3\nput 4\nquit\n");
+}
+
+TEST(ScriptFtp, NameCarriesTheProcessIdentifier) {
+  EXPECT_EQ(nomScriptFtp(), "tmp/tmp_" + std::to_string(getpid()) + ".tmp");
+}
+
+// ---------------------------------------------------------------- the client call
+
+// A stand-in client that records its arguments, the mode and text of the
+// script it was given, writes on both streams and ends with the status
+// found in statut.txt. Its directory name holds a blank and shell syntax:
+// a shell would split or interpret it.
+class EnvoiFtp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    repertoire_client = d.racine / "client ftp;$(false)";
+    client = repertoire_client / "envoi";
+    ecrit(client,
+          "#!/bin/sh\n"
+          "d=\"$(dirname \"$0\")\"\n"
+          "printf '%s\\n' \"$@\" > \"$d/arguments.txt\"\n"
+          "s=\"${3#-s:}\"\n"
+          "stat -c %a \"$s\" > \"$d/mode.txt\"\n"
+          "cat \"$s\" > \"$d/script_vu.txt\"\n"
+          "echo \"sortie du client\"\n"
+          "echo \"erreur du client\" >&2\n"
+          "exit $(cat \"$d/statut.txt\")\n",
+          fs::perms::owner_all);
+    statut(0);
+    fs::create_directories(d.racine / "tmp");
+    fs::create_directories(d.racine / "log");
+    chemins.script = (d.racine / "tmp" / "tmp_1234.tmp").string();
+    chemins.journal = (d.racine / "log" / "ftp.log").string();
+    cfg.ftp = true;
+    cfg.ftp_commande = client.string();
+    cfg.ftp_serveur = "ftp.exemple.fr";
+    cfg.ftp_utilisateur = "meteo";
+    cfg.ftp_motdepasse = kMotDePasse;
+    cfg.ftp_repertoire = "donnees";
+  }
+  void statut(int s) { ecrit(repertoire_client / "statut.txt", std::to_string(s) + "\n"); }
+  std::string vu(const char* nom) const { return litFichierLocal(repertoire_client / nom); }
+  int envoie(const std::vector<std::string>& fichiers) {
+    Console console{sortie, erreur};
+    return envoieFichiersFtp(cfg, fichiers, chemins, console);
+  }
+
+  Dossier d;
+  fs::path repertoire_client, client;
+  CheminsFtp chemins;
+  ConfigTraitement cfg;
+  std::ostringstream sortie, erreur;
+};
+
+TEST_F(EnvoiFtp, ClientGetsOwnerOnlyScriptAndItsThreeArguments) {
+  ASSERT_EQ(envoie({"a.csv", "b.csv"}), 0);
+  EXPECT_EQ(vu("arguments.txt"), "-i\n-v\n-s:" + chemins.script + "\n");
+  EXPECT_EQ(vu("mode.txt"), "600\n");
+  EXPECT_EQ(vu("script_vu.txt"), texteScriptFtp("ftp.exemple.fr", "meteo", kMotDePasse, "donnees",
+                                                {"a.csv", "b.csv"}));
+  EXPECT_FALSE(fs::exists(chemins.script));
+  EXPECT_EQ(sortie.str(), "\nDebut de la transmission ...\nFin de la transmission ftp ok !\n");
+}
+
+TEST_F(EnvoiFtp, FailedClientReportsItsStatusAndLeavesNoScript) {
+  statut(3);
+  EXPECT_EQ(envoie({"a.csv"}), 3);
+  EXPECT_FALSE(fs::exists(chemins.script));
+  EXPECT_EQ(sortie.str(), "\nDebut de la transmission ...\nEchec de la transmission ftp !! (erreur=3)\n");
+}
+
+TEST_F(EnvoiFtp, ClientOutputReplacesTheJournal) {
+  ecrit(chemins.journal, "ancien contenu d'un envoi precedent\n");
+  ASSERT_EQ(envoie({"a.csv"}), 0);
+  EXPECT_EQ(litFichierLocal(chemins.journal), "sortie du client\nerreur du client\n");
+}
+
+TEST_F(EnvoiFtp, PasswordIsNeitherShownNorLogged) {
+  statut(1);
+  envoie({"a.csv"});
+  EXPECT_EQ(sortie.str().find(kMotDePasse), std::string::npos);
+  EXPECT_EQ(erreur.str().find(kMotDePasse), std::string::npos);
+  EXPECT_EQ(litFichierLocal(chemins.journal).find(kMotDePasse), std::string::npos);
+  EXPECT_FALSE(fs::exists(chemins.script));
+}
+
+TEST_F(EnvoiFtp, LeftoverScriptOfSameNameIsReplacedOwnerOnly) {
+  ecrit(chemins.script, "open ancien\n", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+  ASSERT_EQ(envoie({"a.csv"}), 0);
+  EXPECT_EQ(vu("mode.txt"), "600\n");
+  EXPECT_EQ(vu("script_vu.txt").rfind("open ftp.exemple.fr\n", 0), 0u);
+}
+
+TEST_F(EnvoiFtp, ScriptThatCannotBeCreatedFailsWithoutRunningTheClient) {
+  chemins.script = (d.racine / "sans_tmp" / "tmp_1234.tmp").string();
+  EXPECT_EQ(envoie({"a.csv"}), -1);
+  EXPECT_FALSE(fs::exists(repertoire_client / "arguments.txt"));
+  EXPECT_EQ(erreur.str(), "Erreur d'ecriture dans le fichier " + chemins.script + ".\nArret du programme!\n" +
+                              chemins.script + ": No such file or directory\n");
+}
+
+TEST_F(EnvoiFtp, ClientThatCannotStartIsAFailureAndScriptIsRemoved) {
+  cfg.ftp_commande = (d.racine / "absent").string();
+  const int s = envoie({"a.csv"});
+  EXPECT_NE(s, 0);
+  EXPECT_FALSE(fs::exists(chemins.script));
+  EXPECT_NE(sortie.str().find("Echec de la transmission ftp !! (erreur=" + std::to_string(s) + ")"),
+            std::string::npos);
+}
+
+TEST_F(EnvoiFtp, JournalThatCannotBeCreatedIsAFailureAndScriptIsRemoved) {
+  chemins.journal = (d.racine / "sans_log" / "ftp.log").string();
+  EXPECT_NE(envoie({"a.csv"}), 0);
+  EXPECT_FALSE(fs::exists(repertoire_client / "arguments.txt"));
+  EXPECT_FALSE(fs::exists(chemins.script));
+  EXPECT_NE(erreur.str().find(chemins.journal + ": No such file or directory"), std::string::npos);
+}
+
+TEST_F(EnvoiFtp, ClientKilledBySignalIsAFailure) {
+  ecrit(client, "#!/bin/sh\nkill -9 $$\n", fs::perms::owner_all);
+  EXPECT_EQ(envoie({"a.csv"}), 128 + 9);
+  EXPECT_FALSE(fs::exists(chemins.script));
+}
+
+}  // namespace
+}  // namespace brumex
