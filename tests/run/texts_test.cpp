@@ -1,0 +1,147 @@
+// The help, version and licence texts as a user reads them.
+#include "run/texts.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run/options.h"
+#include "run/settings.h"
+
+namespace brumex {
+namespace {
+
+std::vector<std::string> lignesDe(const std::string& texte) {
+  std::vector<std::string> lignes;
+  std::istringstream flux(texte);
+  for (std::string ligne; std::getline(flux, ligne);) lignes.push_back(ligne);
+  return lignes;
+}
+
+struct Sortie {
+  std::ostringstream sortie, erreur;
+  Console console{sortie, erreur};
+};
+
+std::vector<std::string> aide(bool avec_prefixe) {
+  Sortie s;
+  print_usage(avec_prefixe, s.console);
+  EXPECT_TRUE(s.erreur.str().empty());
+  return lignesDe(s.sortie.str());
+}
+
+TEST(HelpText, MfPrefixesEveryLineTheEmptyOnesIncluded) {
+  const auto simple = aide(false);
+  const auto prefixe = aide(true);
+  ASSERT_EQ(simple.size(), prefixe.size());
+  for (std::size_t i = 0; i < prefixe.size(); ++i) {
+    ASSERT_EQ(prefixe[i].rfind("@rem ", 0), 0u) << "line " << i + 1 << ": " << prefixe[i];
+    EXPECT_EQ(prefixe[i].substr(5), simple[i]) << "line " << i + 1;
+  }
+  // The empty line after the ftp sentence must not escape the prefix.
+  EXPECT_EQ(prefixe[14], "@rem ");
+}
+
+TEST(HelpText, EntriesKeepTheirWordingAndPlaces) {
+  const auto lignes = aide(false);
+  // 68 entries, the 14th ending with an empty line of its own.
+  ASSERT_EQ(lignes.size(), 69u);
+  const std::string tirets113(113, '-');
+  struct Cas { std::size_t ligne; std::string attendu; };
+  const std::vector<Cas> cas = {
+      {1, "+--------------------+"},
+      {2, "| Brumex 1.2 |"},
+      {14, "  Par ailleurs, l'envoi par ftp des fichiers produits vers un serveur distant peut etre defini."},
+      {15, ""},
+      {16, "  Pour plus de details sur la configuration du traitement, se reporter au fichier 'Brumex.conf'."},
+      {17, tirets113},
+      {18, "  Syntaxe :\tBrumex -to ... -export ... [-d1 ...] [-d2 ...] [-id ...] ..."},
+      {19, tirets113},
+      {30, "\t                   ou sur la journee UTC (Tn-0024, Tx-0024, RR-0024)"},
+      {34, "\t    --> 'climatic': donnees pour l'alimentation des relev\xC3\xA9s journaliers ClimatIC d'Infoclimat "
+           "(format csv, import sur " + std::string(kDomaineImportClimatic) + ")"},
+      {39, ""},
+      {48, "\t-Vunit : choix de l'unite de force du vent parmi 'kmph', 'mps', 'Kt', 'Mph', 'Bft', kmph10', 'mps10', "
+           "'Kt10', 'Mph10'"},
+      {52, "\t         !! Plus d'informations sur les unites dans le fichier de configuration 'Brumex.conf' !!"},
+      {62, "\t-h : this help"},
+      {64, "Exemple: export au format SQL des donnees quotidennes de 02/2014 (permet d'alimenter une base de donnees)"},
+      {65, "Brumex -to sql -export resume1 -d1 201402"},
+      {66, ""},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(lignes[c.ligne - 1], c.attendu) << "line " << c.ligne;
+}
+
+TEST(HelpText, OnlyTheClimaticLineIsNotAscii) {
+  const auto lignes = aide(false);
+  for (std::size_t i = 0; i < lignes.size(); ++i) {
+    bool ascii = true;
+    for (unsigned char c : lignes[i]) ascii = ascii && c < 0x80;
+    EXPECT_EQ(ascii, i != 33) << "line " << i + 1;
+  }
+}
+
+TEST(HelpText, FreeLinesNameTheProjectAndNoOneElse) {
+  const auto lignes = aide(false);
+  for (std::size_t i = 66; i < 69; ++i) {
+    EXPECT_NE(lignes[i].find("projet Brumex"), std::string::npos) << lignes[i];
+    EXPECT_EQ(lignes[i].find('@'), std::string::npos) << lignes[i];
+  }
+  EXPECT_NE(std::string(kDomaineImportClimatic).find("README.md"), std::string::npos);
+}
+
+// A new user copies options from the help: every option it names must be
+// one the command line accepts (no unknown-argument warning).
+TEST(HelpText, EveryOptionItNamesIsAccepted) {
+  const auto lignes = aide(false);
+  const std::regex option(R"((?:^\t|, )(-[A-Za-z0-9]+)(?= :|,))");
+  std::set<std::string> options;
+  for (const std::string& ligne : lignes)
+    for (std::sregex_iterator it(ligne.begin(), ligne.end(), option), fin; it != fin; ++it)
+      options.insert((*it)[1]);
+  EXPECT_EQ(options.size(), 21u);  // -to ... -h, with -v and -version on one line
+  EXPECT_FALSE(options.count("-mf"));
+  for (const std::string& nom : options) {
+    std::ostringstream sortie, erreur;
+    Console console{sortie, erreur};
+    ConfigTraitement cfg;
+    litOptions({"brumex", nom, "csv"}, cfg, console);
+    EXPECT_EQ(erreur.str().find("argument inconnu '" + nom + "'"), std::string::npos) << nom;
+  }
+}
+
+TEST(VersionText, ShowsLongVersionRightsAndBuildDate) {
+  Sortie s;
+  print_version(s.console);
+  const auto lignes = lignesDe(s.sortie.str());
+  const std::string tirets91(91, '-');
+  ASSERT_EQ(lignes.size(), 7u);
+  EXPECT_EQ(lignes[0], "");
+  EXPECT_EQ(lignes[1], tirets91);
+  EXPECT_EQ(lignes[2], "Brumex, Version 1.2 du 25/10/2017");
+  EXPECT_NE(lignes[3].find("projet Brumex"), std::string::npos);
+  EXPECT_EQ(lignes[4], tirets91);
+  EXPECT_TRUE(std::regex_match(lignes[5], std::regex(
+      R"(Date de compilation : [A-Z][a-z]{2} [ 123][0-9] [0-9]{4} a [0-9]{2}:[0-9]{2}:[0-9]{2})")))
+      << lignes[5];
+  EXPECT_EQ(lignes[6], tirets91);
+}
+
+TEST(LicenceText, StartsLikeTheVersionTextAndEndsWithHyphens) {
+  Sortie version, licence;
+  print_version(version.console);
+  print_licence(licence.console);
+  const auto v = lignesDe(version.sortie.str());
+  const auto l = lignesDe(licence.sortie.str());
+  ASSERT_EQ(l.size(), 9u);
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(l[i], v[i]) << "line " << i + 1;
+  EXPECT_EQ(l[6], std::string(91, '-'));
+  EXPECT_EQ(l[8], std::string(91, '-'));
+}
+
+}  // namespace
+}  // namespace brumex
