@@ -70,13 +70,8 @@ struct EtatMesures {
   bool avec_enregistrements = false;  // the kind needs archive records
   bool sortie_wdata = false;          // the run writes the wdata file
   int intervalle = 1;
+  int annee = 0, mois = 0, dernier_jour = 31;
   std::string mois_suivant, annee_suivante;  // texts of the day after the month
-  int dernier_jour = 31;
-
-  // Time values of the current day's whole hours (0..24), filled on demand.
-  int jour_instants = 0;
-  std::array<std::int64_t, 25> instant_heure{};
-  std::array<bool, 25> instant_connu{};
 };
 
 void initialiseMesures(EtatMesures& etat, const ConfigTraitement& cfg);

@@ -70,6 +70,7 @@ struct CumulsOMM {
   MinuteDuMois borne_0606 = 0, borne_1818 = 0, borne_0024 = 0;
 
   DecalagesDuMois decalages;
+  std::string ligne;  // the row text, reused for every row
 };
 
 void initialiseCumulsOMM(CumulsOMM& cumuls);
@@ -90,11 +91,11 @@ void accumuleOMM(CumulsOMM& cumuls, const Catalogue& cat, const ConfigTraitement
 
 // The row of day jour from the current state; derniere closes the SQL
 // statement. Written only when the run produces resume3 rows.
-void ecritLigneOMM(const CumulsOMM& cumuls, ContexteExport& ctx, const Catalogue& cat,
-                   const ConfigTraitement& cfg, int jour, bool derniere, std::string& ligne);
+void ecritLigneOMM(CumulsOMM& cumuls, ContexteExport& ctx, const Catalogue& cat,
+                   const ConfigTraitement& cfg, int jour, bool derniere);
 
 // After the last record of a day: on the last day of the period, its row.
 void termineJourOMM(CumulsOMM& cumuls, ContexteExport& ctx, const Catalogue& cat,
-                    const ConfigTraitement& cfg, int jour, std::string& ligne);
+                    const ConfigTraitement& cfg, int jour);
 
 }  // namespace brumex

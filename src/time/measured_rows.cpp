@@ -1,0 +1,439 @@
+// The record loop of the measured data: which archive records are processed,
+// their time and UTC offset, the interval statistics and the wdata row written
+// at every multiple of the export interval.
+#include "time/measured_rows.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+#include <string_view>
+
+#include "station/units.h"
+#include "time/period.h"
+#include "time/time_base.h"
+
+namespace brumex {
+
+namespace {
+
+constexpr std::int16_t kAbsent8000 = -32768;
+constexpr std::int16_t kAbsent7FFF = 32767;
+constexpr std::uint16_t kMotifAbsent = 0x8000;
+constexpr std::uint8_t kOctetAbsent = 255;
+constexpr int kMinutesParJour = 1440;
+
+// Positions in the wdata catalogue (also the indices of the statistics).
+enum PositionWdata : std::size_t {
+  kOutsideTemp = 1, kHiOutsideTemp = 2, kLowOutsideTemp = 3, kInsideTemp = 4, kBarometer = 5,
+  kOutsideHum = 6, kInsideHum = 7, kRain = 8, kHiRainRate = 9, kWindSpeed = 10,
+  kHiWindSpeed = 11, kWindDirection = 12, kHiWindDirection = 13, kNumWindSamples = 14,
+  kSolarRad = 15, kHisolarRad = 16, kET = 17, kUV = 18, kHiUV = 19, kForecast = 20,
+  kLeafTemp1 = 22, kLeafWetness1 = 26, kSoilTemp1 = 30, kSoilMoisture1 = 36,
+  kExtraTemp1 = 42, kExtraHum1 = 49,
+};
+
+constexpr int kUniteIndice = 23, kUniteSecteur = 24, kUniteDegre = 25;
+constexpr int kUniteWm2 = 44, kUniteIndiceUv = 43;
+
+constexpr std::string_view kAlerteDirection1 =
+    "Warning: weatherDataRecord: unite1 de direction de vent inconnue !!";
+constexpr std::string_view kAlerteDirection2 =
+    "Warning: weatherDataRecord: unite2 de direction de vent inconnue !!";
+
+bool isDirectionConnue(int unite) {
+  return unite == kUniteIndice || unite == kUniteSecteur || unite == kUniteDegre;
+}
+
+bool isTypeExportAvecEnregistrements(TypeExport type) {
+  return type == WDATA || type == RESUME3 || type == ALL || type == RESUME123;
+}
+
+// Feeds every aggregated column that the run exports with one record.
+void accumuleStatistiques(StatsWdata& stats, const Catalogue& cat, const weatherDataRecord& r,
+                          JournalTraitement& journal) {
+  const auto& w = cat.wdata;
+  if (w[kHiOutsideTemp].inclus) {
+    getValeurMaximale(stats, r.hiOutsideTemp, w[kHiOutsideTemp].unite, kHiOutsideTemp,
+                      kSansDirection);
+  }
+  if (w[kLowOutsideTemp].inclus) {
+    getValeurMinimale(stats, r.lowOutsideTemp, w[kLowOutsideTemp].unite, kLowOutsideTemp);
+  }
+  if (w[kRain].inclus) {
+    getValeurCumulee(stats, static_cast<std::int16_t>(r.rain), w[kRain].unite, kRain);
+  }
+  if (w[kHiRainRate].inclus) {
+    // The rate holds tips per hour of the collector named by the rain field.
+    const std::uint16_t motif = r.hiRainRate == kMotifAbsent
+                                    ? r.hiRainRate
+                                    : motifIntensiteAvecCollecteur(r.hiRainRate, r.rain);
+    getValeurMaximale(stats, static_cast<std::int16_t>(motif), w[kHiRainRate].unite,
+                      kHiRainRate, kSansDirection);
+  }
+  if (w[kHiWindSpeed].inclus) {
+    getValeurMaximale(stats, r.hiWindSpeed, w[kHiWindSpeed].unite, kHiWindSpeed,
+                      r.hiWindDirection);
+  }
+  if (w[kNumWindSamples].inclus) {
+    getValeurCumulee(stats, r.numWindSamples, w[kNumWindSamples].unite, kNumWindSamples);
+  }
+  if (w[kHisolarRad].inclus) {
+    getValeurMaximale(stats, r.hisolarRad, kUniteWm2, kHisolarRad, kSansDirection);
+  }
+  if (w[kET].inclus) getValeurCumulee(stats, r.ET, w[kET].unite, kET);
+  if (w[kHiUV].inclus) {
+    const std::int16_t uv = r.hiUV == kOctetAbsent ? kAbsent8000 : r.hiUV;
+    getValeurMaximale(stats, uv, kUniteIndiceUv, kHiUV, kSansDirection);
+  }
+  // The warnings of a direction unit that has no text: once per record that
+  // has a direction, whether or not the record closes a row.
+  if (w[kWindDirection].inclus && !isDirectionConnue(w[kWindDirection].unite) &&
+      r.windDirection <= 15) {
+    ecritLigneDansFichierLog(journal, kAlerteDirection1);
+  }
+  if (w[kHiWindDirection].inclus && !isDirectionConnue(w[kHiWindDirection].unite) &&
+      stats[kHiWindSpeed].direction_max <= 15) {
+    ecritLigneDansFichierLog(journal, kAlerteDirection2);
+  }
+}
+
+void ajouteStat(const ContexteExport& ctx, std::string& ligne, const StatParametre& stat,
+                int decimales) {
+  if (isStatSansValeur(stat)) {
+    ajouteValeurManquante(ctx, ligne);
+  } else {
+    ajouteNombre(ctx, ligne, decimales, stat.valeur);
+  }
+}
+
+void ajouteDirection(const ContexteExport& ctx, std::string& ligne, int code, int unite,
+                     char locale) {
+  if (code > 15) {
+    ajouteValeurManquante(ctx, ligne);
+    return;
+  }
+  switch (unite) {
+    case kUniteIndice: ajouteEntier(ctx, ligne, code); break;
+    case kUniteSecteur: ajouteTexte(ctx, ligne, getNomDirection(code, locale)); break;
+    case kUniteDegre: ajouteNombre(ctx, ligne, 0, static_cast<float>(code) * 22.5f); break;
+    default: ajouteTexte(ctx, ligne, ""); break;
+  }
+}
+
+// 8-bit temperatures: whole deg F plus 90.
+void ajouteTemperature8(const ContexteExport& ctx, std::string& ligne, std::uint8_t octet,
+                        int unite) {
+  if (octet == kOctetAbsent) {
+    ajouteValeurManquante(ctx, ligne);
+  } else {
+    const auto dixiemes = static_cast<std::int16_t>(octet * 10 - 900);
+    ajouteNombre(ctx, ligne, getPrecisionFloat(unite), getValeurTemperature(dixiemes, unite));
+  }
+}
+
+void ajouteOctet(const ContexteExport& ctx, std::string& ligne, std::uint8_t octet) {
+  if (octet == kOctetAbsent) {
+    ajouteValeurManquante(ctx, ligne);
+  } else {
+    ajouteEntier(ctx, ligne, octet);
+  }
+}
+
+void ajouteTemperature16(const ContexteExport& ctx, std::string& ligne, std::int16_t brut,
+                         int unite) {
+  if (isTemperatureAbsente(brut)) {
+    ajouteValeurManquante(ctx, ligne);
+  } else {
+    ajouteNombre(ctx, ligne, getPrecisionFloat(unite), getValeurTemperature(brut, unite));
+  }
+}
+
+void ajouteHumidite16(const ContexteExport& ctx, std::string& ligne, std::int16_t brut,
+                      int unite) {
+  if (brut == kAbsent8000) {
+    ajouteValeurManquante(ctx, ligne);
+  } else {
+    ajouteNombre(ctx, ligne, getPrecisionFloat(unite), getValeurHumidite(brut, unite));
+  }
+}
+
+// The eleven groups of a row, in column order.
+void ajouteGroupes(const ContexteExport& ctx, std::string& ligne, const Catalogue& cat,
+                   const ConfigTraitement& cfg, const StatsWdata& stats,
+                   const weatherDataRecord& r) {
+  const auto& w = cat.wdata;
+  // temperature
+  if (w[kOutsideTemp].inclus) ajouteTemperature16(ctx, ligne, r.outsideTemp, w[kOutsideTemp].unite);
+  if (w[kHiOutsideTemp].inclus) {
+    ajouteStat(ctx, ligne, stats[kHiOutsideTemp], getPrecisionFloat(w[kHiOutsideTemp].unite));
+  }
+  if (w[kLowOutsideTemp].inclus) {
+    ajouteStat(ctx, ligne, stats[kLowOutsideTemp], getPrecisionFloat(w[kLowOutsideTemp].unite));
+  }
+  if (w[kInsideTemp].inclus) ajouteTemperature16(ctx, ligne, r.insideTemp, w[kInsideTemp].unite);
+  // pressure
+  if (w[kBarometer].inclus) {
+    if (r.barometer == kAbsent8000) {
+      ajouteValeurManquante(ctx, ligne);
+    } else {
+      const int unite = w[kBarometer].unite;
+      ajouteNombre(ctx, ligne, getPrecisionFloat(unite), getValeurPression(r.barometer, unite));
+    }
+  }
+  // humidity
+  if (w[kOutsideHum].inclus) ajouteHumidite16(ctx, ligne, r.outsideHum, w[kOutsideHum].unite);
+  if (w[kInsideHum].inclus) ajouteHumidite16(ctx, ligne, r.insideHum, w[kInsideHum].unite);
+  // rain
+  if (w[kRain].inclus) ajouteStat(ctx, ligne, stats[kRain], 3);
+  if (w[kHiRainRate].inclus) ajouteStat(ctx, ligne, stats[kHiRainRate], 3);
+  // wind
+  if (w[kWindSpeed].inclus) {
+    const int unite = w[kWindSpeed].unite;
+    ajouteNombre(ctx, ligne, getPrecisionFloat(unite), getValeurVitesseVent(r.windSpeed, unite));
+  }
+  if (w[kHiWindSpeed].inclus) {
+    ajouteStat(ctx, ligne, stats[kHiWindSpeed], getPrecisionFloat(w[kHiWindSpeed].unite));
+  }
+  // direction
+  if (w[kWindDirection].inclus) {
+    ajouteDirection(ctx, ligne, r.windDirection, w[kWindDirection].unite, cfg.locale);
+  }
+  if (w[kHiWindDirection].inclus) {
+    ajouteDirection(ctx, ligne, stats[kHiWindSpeed].direction_max, w[kHiWindDirection].unite,
+                    cfg.locale);
+  }
+  // transmission
+  if (w[kNumWindSamples].inclus) ajouteStat(ctx, ligne, stats[kNumWindSamples], 0);
+  // solar
+  if (w[kSolarRad].inclus) {
+    if (r.solarRad == kAbsent8000) {
+      ajouteValeurManquante(ctx, ligne);
+    } else {
+      ajouteEntier(ctx, ligne, r.solarRad);
+    }
+  }
+  if (w[kHisolarRad].inclus) ajouteStat(ctx, ligne, stats[kHisolarRad], 0);
+  if (w[kET].inclus) ajouteStat(ctx, ligne, stats[kET], getPrecisionFloat(w[kET].unite));
+  // UV
+  if (w[kUV].inclus) ajouteOctet(ctx, ligne, r.UV);
+  if (w[kHiUV].inclus) ajouteStat(ctx, ligne, stats[kHiUV], 0);
+  // forecast
+  if (w[kForecast].inclus) ajouteOctet(ctx, ligne, r.forecast);
+  // extra sensors
+  for (std::size_t i = 0; i < r.leafTemp.size(); ++i) {
+    if (w[kLeafTemp1 + i].inclus) ajouteTemperature8(ctx, ligne, r.leafTemp[i], w[kLeafTemp1 + i].unite);
+  }
+  for (std::size_t i = 0; i < r.leafWetness.size(); ++i) {
+    if (w[kLeafWetness1 + i].inclus) ajouteOctet(ctx, ligne, r.leafWetness[i]);
+  }
+  for (std::size_t i = 0; i < r.soilTemp.size(); ++i) {
+    if (w[kSoilTemp1 + i].inclus) ajouteTemperature8(ctx, ligne, r.soilTemp[i], w[kSoilTemp1 + i].unite);
+  }
+  for (std::size_t i = 0; i < r.soilMoisture.size(); ++i) {
+    if (w[kSoilMoisture1 + i].inclus) ajouteOctet(ctx, ligne, r.soilMoisture[i]);
+  }
+  for (std::size_t i = 0; i < r.extraTemp.size(); ++i) {
+    if (w[kExtraTemp1 + i].inclus) ajouteTemperature8(ctx, ligne, r.extraTemp[i], w[kExtraTemp1 + i].unite);
+  }
+  for (std::size_t i = 0; i < r.extraHum.size(); ++i) {
+    const auto& p = w[kExtraHum1 + i];
+    if (!p.inclus) continue;
+    if (r.extraHum[i] == kOctetAbsent) {
+      ajouteValeurManquante(ctx, ligne);
+    } else {
+      const auto dixiemes = static_cast<std::int16_t>(r.extraHum[i] * 10);
+      ajouteNombre(ctx, ligne, getPrecisionFloat(p.unite), getValeurHumidite(dixiemes, p.unite));
+    }
+  }
+}
+
+// The row of the record that closes an interval. The record stamped 24:00 is
+// 00:00 of the next day (of the next month, of the next year).
+void ecritLigneWdata(EtatMesures& etat, ContexteExport& ctx, const Catalogue& cat,
+                     const ConfigTraitement& cfg, int jour, const weatherDataRecord& r,
+                     std::int64_t t) {
+  std::string& ligne = etat.ligne;
+  ligne.clear();
+  ligne += ctx.prefixe_ligne;
+  int heure = r.packedTime / 60, minute = r.packedTime % 60;
+  if (r.packedTime == kMinutesParJour) {
+    heure = 0;
+    if (jour >= etat.dernier_jour) {
+      champDateHeure(ctx, ligne, 1, etat.mois_suivant, etat.annee_suivante, heure, minute, t);
+    } else {
+      champDateHeure(ctx, ligne, jour + 1, cfg.mois, cfg.annee, heure, minute, t);
+    }
+  } else {
+    champDateHeure(ctx, ligne, jour, cfg.mois, cfg.annee, heure, minute, t);
+  }
+  ajouteGroupes(ctx, ligne, cat, cfg, etat.mes_params_stats_wdata, r);
+  // The last row is the one whose interval reaches past the end of the period.
+  const bool derniere = t + 60 * static_cast<std::int64_t>(etat.intervalle) > cfg.temps_fin;
+  exporteLaLigne(ctx.tmp_wdata, ligne, ctx.separateur_valeurs, ctx.format, derniere ? 1 : 0, 0);
+}
+
+}  // namespace
+
+bool isIntervalleWdataValide(int minutes) {
+  return std::find(mes_intervalles_wdata.begin(), mes_intervalles_wdata.end(), minutes) !=
+         mes_intervalles_wdata.end();
+}
+
+void reinit_mes_params_stats_wdata(StatsWdata& stats) {
+  for (std::size_t i = 0; i < stats.size(); ++i) {
+    StatParametre& s = stats[i];
+    s.type_stat = mes_types_stats_wdata[i];
+    s.valeur = s.type_stat == kStatMaximum ? kDebutMaximum
+               : s.type_stat == kStatMinimum ? kDebutMinimum
+                                             : 0.0f;
+    s.nb_manquantes = 0;
+    s.nb_valeurs = 0;
+    s.direction_max = kSansDirection;
+  }
+}
+
+float getValeurMaximale(StatsWdata& stats, std::int16_t brut, int unite, int position,
+                        std::uint8_t direction) {
+  StatParametre& s = stats[static_cast<std::size_t>(position)];
+  // Outside temperatures also use 32767 when the sensor was not heard.
+  const bool absent = brut == kAbsent8000 || (position == kHiOutsideTemp && brut == kAbsent7FFF);
+  if (absent) {
+    ++s.nb_manquantes;
+    return s.valeur;
+  }
+  float v = kValeurErreur;
+  switch (position) {
+    case kHiOutsideTemp: v = getValeurTemperature(brut, unite); break;
+    case kHiRainRate: v = getValeurPluie(static_cast<std::uint16_t>(brut), unite); break;
+    case kHiWindSpeed: v = getValeurVitesseVent(brut, unite); break;
+    case kHisolarRad:
+    case kHiUV: v = static_cast<float>(brut); break;
+    default: break;
+  }
+  if (s.type_stat != kStatMaximum) return v;
+  ++s.nb_valeurs;
+  // The first valid value always opens the interval's maximum.
+  if (s.nb_valeurs == 1 || v > s.valeur) {
+    s.valeur = v;
+    if (position == kHiWindSpeed) s.direction_max = direction;
+  }
+  return s.valeur;
+}
+
+float getValeurMinimale(StatsWdata& stats, std::int16_t brut, int unite, int position) {
+  StatParametre& s = stats[static_cast<std::size_t>(position)];
+  const bool absent = brut == kAbsent7FFF || (position == kLowOutsideTemp && brut == kAbsent8000);
+  if (absent) {
+    ++s.nb_manquantes;
+    return s.valeur;
+  }
+  const float v = position == kLowOutsideTemp ? getValeurTemperature(brut, unite) : kValeurErreur;
+  if (s.type_stat != kStatMinimum) return v;
+  ++s.nb_valeurs;
+  if (s.nb_valeurs == 1 || v < s.valeur) s.valeur = v;
+  return s.valeur;
+}
+
+float getValeurCumulee(StatsWdata& stats, std::int16_t brut, int unite, int position) {
+  StatParametre& s = stats[static_cast<std::size_t>(position)];
+  if (brut == kAbsent8000) {
+    ++s.nb_manquantes;
+    return s.valeur;
+  }
+  float v = kValeurErreur;
+  switch (position) {
+    case kRain: v = getValeurPluie(static_cast<std::uint16_t>(brut), unite); break;
+    case kNumWindSamples: v = static_cast<float>(brut); break;
+    case kET: v = getValeurET(brut, unite); break;
+    default: break;
+  }
+  if (s.type_stat != kStatSomme) return s.valeur;
+  // Every record that was not absent takes part; only positive amounts add.
+  ++s.nb_valeurs;
+  if (v > 0.0f) s.valeur += v;
+  return s.valeur;
+}
+
+bool isStatSansValeur(const StatParametre& stat) {
+  return stat.type_stat != kStatAucune && stat.nb_valeurs == 0;
+}
+
+void initialiseMesures(EtatMesures& etat, const ConfigTraitement& cfg) {
+  reinit_mes_params_stats_wdata(etat.mes_params_stats_wdata);
+  initialiseCumulsOMM(etat.cumuls);
+  etat.avec_enregistrements = isTypeExportAvecEnregistrements(cfg.type_export);
+  etat.sortie_wdata = getProductions(cfg.type_export).wdata;
+  etat.intervalle = cfg.intervalle_wdata;
+  etat.annee = std::atoi(cfg.annee.c_str());
+  etat.mois = std::atoi(cfg.mois.c_str());
+  const int dernier = dernierJourDuMois(etat.annee, etat.mois);
+  etat.dernier_jour = dernier > 0 ? dernier : 31;
+  const int mois_suivant = etat.mois >= 12 ? 1 : etat.mois + 1;
+  const int annee_suivante = etat.mois >= 12 ? etat.annee + 1 : etat.annee;
+  char tampon[16];
+  std::snprintf(tampon, sizeof tampon, "%02d", mois_suivant);
+  etat.mois_suivant = tampon;
+  std::snprintf(tampon, sizeof tampon, "%04d", annee_suivante);
+  etat.annee_suivante = tampon;
+  etat.ligne.clear();
+  etat.ligne.reserve(kLimiteLigne + 64);
+  etat.cumuls.ligne.reserve(kLimiteLigne + 64);
+}
+
+void traiteEnregistrement(EtatMesures& etat, ContexteExport& ctx, const Catalogue& cat,
+                          const ConfigTraitement& cfg, int jour, int indice,
+                          const weatherDataRecord& r, JournalTraitement& journal,
+                          Console& console) {
+  const int packed = r.packedTime;
+  const int heure = packed / 60, minute = packed % 60;
+  if (jour == 1 && indice == 0) {
+    // The minute of the first stamp of the month is taken as the station's
+    // recording interval.
+    console.sortie << "  - Intervalle d'enregistrement entre 2 mesures : " << minute
+                   << " minute(s)\n\n";
+  }
+  const std::int64_t t = instantLocal(etat.annee, etat.mois, jour, heure, minute);
+  if (!isEnregistrementDansPeriode(cfg, t)) return;
+
+  // The offset of the record's local date (24:00 is the next day's).
+  const int jour_date = packed >= kMinutesParJour ? jour + 1 : jour;
+  const int decalage = decalageDuJour(etat.cumuls.decalages, cfg, jour_date, console);
+  ctx.decalage_utc = decalage;
+
+  gereBornesOMM(etat.cumuls, ctx, cat, cfg, jour, packed, console);
+  accumuleStatistiques(etat.mes_params_stats_wdata, cat, r, journal);
+  accumuleOMM(etat.cumuls, cat, cfg, r, decalage);
+
+  if (etat.sortie_wdata && etat.intervalle > 0 && packed % etat.intervalle == 0) {
+    if (ctx.tmp_wdata != nullptr) ecritLigneWdata(etat, ctx, cat, cfg, jour, r, t);
+    reinit_mes_params_stats_wdata(etat.mes_params_stats_wdata);
+  }
+}
+
+void traiteJourMesures(EtatMesures& etat, ContexteExport& ctx, const Catalogue& cat,
+                       const ConfigTraitement& cfg, FichierWlk& fichier, int jour,
+                       JournalTraitement& journal, Console& console) {
+  if (!etat.avec_enregistrements || !isJourDansPeriode(cfg, jour)) return;
+  const int n = nbEnregistrementsDuJour(fichier, jour) - 2;
+  if (n <= 0) return;
+  weatherDataRecord r;
+  for (int i = 0; i < n; ++i) {
+    if (!litWeatherDataRecord(fichier, jour, i, r)) break;
+    traiteEnregistrement(etat, ctx, cat, cfg, jour, i, r, journal, console);
+  }
+  termineJourOMM(etat.cumuls, ctx, cat, cfg, jour);
+}
+
+void termineMesures(EtatMesures& etat, ContexteExport& ctx, const Catalogue& cat,
+                    const ConfigTraitement& cfg, Console& console) {
+  // Every row is written by the day that holds its closing record; the last
+  // day of the period writes its WMO row itself. Nothing is left pending.
+  (void)etat;
+  (void)ctx;
+  (void)cat;
+  (void)cfg;
+  (void)console;
+}
+
+}  // namespace brumex

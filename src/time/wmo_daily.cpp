@@ -1,0 +1,257 @@
+// The WMO daily values: window bounds on the station clock, accumulation of
+// the extremes and rain sums, and the resume3 row of a day.
+#include "time/wmo_daily.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "station/units.h"
+#include "time/period.h"
+#include "time/time_base.h"
+
+namespace brumex {
+
+namespace {
+
+constexpr MinuteDuMois kMinutesParJour = 1440;
+constexpr std::uint16_t kPluieAbsente = 0x8000;
+
+MinuteDuMois divisionPlancher(MinuteDuMois a, MinuteDuMois b) {
+  const MinuteDuMois q = a / b;
+  return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+// The bound at `heure_utc` of station day `jour`: the record stamped
+// (heure_utc + offset of that day):00.
+MinuteDuMois borneUTCduJour(CumulsOMM& c, const ConfigTraitement& cfg, int jour, int heure_utc,
+                            Console& console) {
+  const int decalage = decalageDuJour(c.decalages, cfg, jour, console);
+  return (jour - 1) * kMinutesParJour + (heure_utc + decalage) * 60;
+}
+
+// The latest daily UTC bound at or before minute k.
+MinuteDuMois derniereBorneUTC(CumulsOMM& c, const ConfigTraitement& cfg, MinuteDuMois k,
+                              int heure_utc, Console& console) {
+  const int jour = static_cast<int>(divisionPlancher(k, kMinutesParJour)) + 1;
+  const MinuteDuMois borne = borneUTCduJour(c, cfg, jour, heure_utc, console);
+  if (borne <= k) return borne;
+  return borneUTCduJour(c, cfg, jour - 1, heure_utc, console);
+}
+
+// The latest local midnight at or before minute k.
+MinuteDuMois derniereBorneLocale(MinuteDuMois k) {
+  return divisionPlancher(k, kMinutesParJour) * kMinutesParJour;
+}
+
+void fermeFenetre0606(CumulsOMM& c, ContexteExport& ctx, const Catalogue& cat,
+                      const ConfigTraitement& cfg, MinuteDuMois borne) {
+  // The window that ends at 06:00 UTC of day B is the one of day B - 1.
+  const int jour_ligne = static_cast<int>(divisionPlancher(borne, kMinutesParJour));
+  if (jour_ligne >= 1 && isJourDansPeriode(cfg, jour_ligne)) {
+    ecritLigneOMM(c, ctx, cat, cfg, jour_ligne, false);
+  }
+  c.tx_0606 = kFermeMaximumOMM;
+  c.heure_tx_0606.clear();
+  c.rr_0606 = 0.0f;
+}
+
+void fermeFenetre1818(CumulsOMM& c) {
+  c.existe_tn_1818_clos = true;
+  c.tn_1818_clos = c.tn_1818;
+  c.heure_tn_1818_clos = c.heure_tn_1818;
+  c.tn_1818 = kFermeMinimumOMM;
+  c.heure_tn_1818.clear();
+}
+
+void fermeJourLocal(CumulsOMM& c) {
+  c.existe_0024_clos = true;
+  c.tx_0024_clos = c.tx_0024;
+  c.tn_0024_clos = c.tn_0024;
+  c.heure_tx_0024_clos = c.heure_tx_0024;
+  c.heure_tn_0024_clos = c.heure_tn_0024;
+  c.rr_0024_clos = c.rr_0024;
+  c.tn_0024 = kFermeMinimumOMM;
+  c.tx_0024 = kFermeMaximumOMM;
+  c.heure_tn_0024.clear();
+  c.heure_tx_0024.clear();
+  c.rr_0024 = 0.0f;
+}
+
+bool isMaximumVu(std::int16_t v) { return v != kDebutMaximumOMM && v != kFermeMaximumOMM; }
+bool isMinimumVu(std::int16_t v) { return v != kDebutMinimumOMM && v != kFermeMinimumOMM; }
+
+bool avecHeure(const ConfigTraitement& cfg, std::size_t position) {
+  return cfg.heure_extremes && isParamQuotAvecHeure(kCodeBaseRes3 + static_cast<int>(position));
+}
+
+// One temperature value and, when the parameter has one, its time column.
+void ajouteTemperatureOMM(const ContexteExport& ctx, std::string& ligne, const Parametre& p,
+                          bool avec_heure, bool vu, std::int16_t brut, const std::string& heure) {
+  if (vu) {
+    ajouteNombre(ctx, ligne, getPrecisionFloat(p.unite), getValeurTemperature(brut, p.unite));
+    if (avec_heure) ajouteTexte(ctx, ligne, heure);
+  } else {
+    ajouteValeurManquante(ctx, ligne);
+    if (avec_heure) ajouteValeurManquante(ctx, ligne);
+  }
+}
+
+void heureUTC(std::string& texte, int packed_time, int decalage) {
+  const int h = packed_time / 60, m = packed_time % 60;
+  char tampon[16];
+  std::snprintf(tampon, sizeof tampon, "%02d:%02d", ((h + 24 - decalage) % 24 + 24) % 24, m);
+  texte.assign(tampon, 5);
+}
+
+}  // namespace
+
+int decalageDuJour(DecalagesDuMois& decalages, const ConfigTraitement& cfg, int jour,
+                   Console& console) {
+  const auto i = static_cast<std::size_t>(std::clamp(jour, 0, 33));
+  if (!decalages.connus[i]) {
+    const int annee = std::atoi(cfg.annee.c_str());
+    const int mois = std::atoi(cfg.mois.c_str());
+    // Midday stands for the whole date: the offset changes by whole days.
+    decalages.valeurs[i] =
+        getDecalageUTCloc(instantLocal(annee, mois, static_cast<int>(i), 12, 0), console);
+    decalages.connus[i] = true;
+  }
+  return decalages.valeurs[i];
+}
+
+void initialiseCumulsOMM(CumulsOMM& cumuls) { cumuls = CumulsOMM{}; }
+
+bool isSortieOMM(const ConfigTraitement& cfg) {
+  return getProductions(cfg.type_export).resume3 || cfg.type_export == RESUME123;
+}
+
+void gereBornesOMM(CumulsOMM& c, ContexteExport& ctx, const Catalogue& cat,
+                   const ConfigTraitement& cfg, int jour, int packed_time, Console& console) {
+  const MinuteDuMois k = (jour - 1) * kMinutesParJour + packed_time;
+  if (!c.bornes_initialisees) {
+    c.borne_0606 = derniereBorneUTC(c, cfg, k - 1, 6, console);
+    c.borne_1818 = derniereBorneUTC(c, cfg, k - 1, 18, console);
+    c.borne_0024 = derniereBorneLocale(k - 1);
+    c.bornes_initialisees = true;
+  }
+  const MinuteDuMois b0606 = derniereBorneUTC(c, cfg, k, 6, console);
+  const MinuteDuMois b1818 = derniereBorneUTC(c, cfg, k, 18, console);
+  const MinuteDuMois b0024 = derniereBorneLocale(k);
+  bool due_0606 = b0606 > c.borne_0606, due_1818 = b1818 > c.borne_1818,
+       due_0024 = b0024 > c.borne_0024;
+  // After a gap several bounds are due at once: close them in the order of
+  // their instants, so that a row holds the 18-18 and local-day windows that
+  // ended before its own 06:00 UTC bound.
+  while (due_0606 || due_1818 || due_0024) {
+    const MinuteDuMois t0606 = due_0606 ? b0606 : INT32_MAX;
+    const MinuteDuMois t1818 = due_1818 ? b1818 : INT32_MAX;
+    const MinuteDuMois t0024 = due_0024 ? b0024 : INT32_MAX;
+    if (t0024 <= t0606 && t0024 <= t1818) {
+      fermeJourLocal(c);
+      c.borne_0024 = b0024;
+      due_0024 = false;
+    } else if (t1818 <= t0606) {
+      fermeFenetre1818(c);
+      c.borne_1818 = b1818;
+      due_1818 = false;
+    } else {
+      fermeFenetre0606(c, ctx, cat, cfg, b0606);
+      c.borne_0606 = b0606;
+      due_0606 = false;
+    }
+  }
+}
+
+void accumuleOMM(CumulsOMM& c, const Catalogue& cat, const ConfigTraitement& cfg,
+                 const weatherDataRecord& r, int decalage) {
+  if (cfg.capteur_present[0]) {
+    const std::int16_t hi = r.hiOutsideTemp;
+    if (!isTemperatureAbsente(hi)) {
+      if (cat.res3[kPosTx0606].inclus && hi > c.tx_0606) {
+        c.tx_0606 = hi;
+        heureUTC(c.heure_tx_0606, r.packedTime, decalage);
+      }
+      if (cat.res3[kPosTx0024].inclus && hi > c.tx_0024) {
+        c.tx_0024 = hi;
+        heureUTC(c.heure_tx_0024, r.packedTime, decalage);
+      }
+    }
+    const std::int16_t low = r.lowOutsideTemp;
+    if (!isTemperatureAbsente(low)) {
+      if (cat.res3[kPosTn1818].inclus && low < c.tn_1818) {
+        c.tn_1818 = low;
+        heureUTC(c.heure_tn_1818, r.packedTime, decalage);
+      }
+      if (cat.res3[kPosTn0024].inclus && low < c.tn_0024) {
+        c.tn_0024 = low;
+        heureUTC(c.heure_tn_0024, r.packedTime, decalage);
+      }
+    }
+  }
+  // A rain field at 0x8000 holds nothing to add, and an error value of the
+  // conversion (unknown collector) must not be summed as rain.
+  if (cfg.capteur_present[2] && r.rain != kPluieAbsente) {
+    if (cat.res3[kPosRr0606].inclus) {
+      const float pluie = getValeurPluie(r.rain, cat.res3[kPosRr0606].unite);
+      if (pluie > 0.0f) c.rr_0606 += pluie;
+    }
+    if (cat.res3[kPosRr0024].inclus) {
+      const float pluie = getValeurPluie(r.rain, cat.res3[kPosRr0024].unite);
+      if (pluie > 0.0f) c.rr_0024 += pluie;
+    }
+  }
+}
+
+void ecritLigneOMM(CumulsOMM& c, ContexteExport& ctx, const Catalogue& cat,
+                   const ConfigTraitement& cfg, int jour, bool derniere) {
+  if (!isSortieOMM(cfg) || ctx.tmp_resume3 == nullptr) return;
+  std::string& ligne = c.ligne;
+  ligne.clear();
+  const bool partie = cfg.type_export == RESUME123;
+  if (!partie) {
+    ligne += ctx.prefixe_ligne;
+    const std::int64_t instant =
+        instantLocal(std::atoi(cfg.annee.c_str()), std::atoi(cfg.mois.c_str()), jour, 0, 0);
+    champDate(ctx, ligne, jour, cfg.mois, cfg.annee, instant);
+  }
+  const auto& p = cat.res3;
+  if (p[kPosTx0606].inclus) {
+    ajouteTemperatureOMM(ctx, ligne, p[kPosTx0606], avecHeure(cfg, kPosTx0606),
+                         isMaximumVu(c.tx_0606), c.tx_0606, c.heure_tx_0606);
+  }
+  if (p[kPosTn1818].inclus) {
+    ajouteTemperatureOMM(ctx, ligne, p[kPosTn1818], avecHeure(cfg, kPosTn1818),
+                         c.existe_tn_1818_clos && isMinimumVu(c.tn_1818_clos), c.tn_1818_clos,
+                         c.heure_tn_1818_clos);
+  }
+  if (p[kPosRr0606].inclus) {
+    ajouteNombre(ctx, ligne, getPrecisionFloat(p[kPosRr0606].unite), c.rr_0606);
+  }
+  if (p[kPosTx0024].inclus) {
+    ajouteTemperatureOMM(ctx, ligne, p[kPosTx0024], avecHeure(cfg, kPosTx0024),
+                         c.existe_0024_clos && isMaximumVu(c.tx_0024_clos), c.tx_0024_clos,
+                         c.heure_tx_0024_clos);
+  }
+  if (p[kPosTn0024].inclus) {
+    ajouteTemperatureOMM(ctx, ligne, p[kPosTn0024], avecHeure(cfg, kPosTn0024),
+                         c.existe_0024_clos && isMinimumVu(c.tn_0024_clos), c.tn_0024_clos,
+                         c.heure_tn_0024_clos);
+  }
+  if (p[kPosRr0024].inclus) {
+    if (c.existe_0024_clos) {
+      ajouteNombre(ctx, ligne, getPrecisionFloat(p[kPosRr0024].unite), c.rr_0024_clos);
+    } else {
+      ajouteValeurManquante(ctx, ligne);
+    }
+  }
+  exporteLaLigne(ctx.tmp_resume3, ligne, ctx.separateur_valeurs, ctx.format, derniere ? 1 : 0,
+                 partie ? 3 : 0);
+}
+
+void termineJourOMM(CumulsOMM& cumuls, ContexteExport& ctx, const Catalogue& cat,
+                    const ConfigTraitement& cfg, int jour) {
+  if (isDernierJour(cfg, jour)) ecritLigneOMM(cumuls, ctx, cat, cfg, jour, true);
+}
+
+}  // namespace brumex
