@@ -143,7 +143,7 @@ bool analyseCommandes(const std::vector<Ligne>& lignes, std::size_t debut, Scrip
       erreur = erreurLigne(ligne.numero, "caractere de controle dans la commande");
       return false;
     }
-    if (mot == "prompt" && (reste.empty() || reste == "off")) continue;
+    if (mot == "prompt" && (reste.empty() || coupeCommande(reste).first == "off")) continue;
     if ((mot == "binary" || mot == "bin") && reste.empty()) continue;
     if ((mot == "quit" || mot == "bye") && reste.empty()) {
       fin = true;

@@ -36,6 +36,7 @@ def main():
     handler = FTPHandler
     handler.authorizer = authorizer
     handler.banner = "brumex test server"
+    handler.auth_failed_timeout = 0  # a refused login answers at once
     server = FTPServer(("127.0.0.1", 0), handler)
     port = server.socket.getsockname()[1]
     sys.stdout.write("PORT %d\n" % port)
