@@ -544,5 +544,67 @@ TEST(RealArchives, EveryDayIsFoundAtItsPlace) {
   }
 }
 
+// ----------------------------------------------------------- the sample
+
+TEST(SampleMonth, CommittedFileEqualsTheGeneratorOutput) {
+  const std::string chemin = std::string(BRUMEX_SOURCE_DIR) + "/examples/2017-10.wlk";
+  std::FILE* f = std::fopen(chemin.c_str(), "rb");
+  ASSERT_NE(f, nullptr) << chemin;
+  std::vector<unsigned char> lu;
+  unsigned char tampon[4096];
+  for (std::size_t n; (n = std::fread(tampon, 1, sizeof tampon, f)) > 0;) lu.insert(lu.end(), tampon, tampon + n);
+  std::fclose(f);
+  EXPECT_TRUE(lu == encodeMois(genereMoisExemple()))
+      << "regenerate it with: brumex-sample examples/2017-10.wlk";
+}
+
+// The daily summaries must agree with the records they summarise, in the raw
+// units real files use (rain total in thousandths of an inch, rate in
+// hundredths of an inch per hour).
+TEST(SampleMonth, SummariesAgreeWithTheRecords) {
+  SortieConsole sc;
+  FichierWlk f;
+  ASSERT_TRUE(ouvreFichierWlk(std::string(BRUMEX_SOURCE_DIR) + "/examples", "2017", "10", f, sc.console));
+  int jours_de_pluie = 0;
+  for (int d = 1; d <= 31; ++d) {
+    SCOPED_TRACE("jour " + std::to_string(d));
+    if (d == 17) {
+      EXPECT_EQ(nbEnregistrementsDuJour(f, d), 0);
+      continue;
+    }
+    ASSERT_EQ(nbEnregistrementsDuJour(f, d), 290);
+    dailySummary1 ds1;
+    dailySummary2 ds2;
+    ASSERT_TRUE(litDailySummary1(f, d, ds1));
+    ASSERT_TRUE(litDailySummary2(f, d, ds2));
+    int hi = -32768, lo = 32767, basculements = 0, taux = 0, heure_hi = -1;
+    unsigned paquets = 0;
+    for (int i = 0; i < 288; ++i) {
+      weatherDataRecord r;
+      ASSERT_TRUE(litWeatherDataRecord(f, d, i, r));
+      ASSERT_EQ(r.packedTime, 5 * (i + 1));
+      ASSERT_EQ(r.rain & 0xF000, 0x2000);
+      ASSERT_LE(r.lowOutsideTemp, r.outsideTemp);
+      ASSERT_LE(r.outsideTemp, r.hiOutsideTemp);
+      if (r.hiOutsideTemp > hi) {
+        hi = r.hiOutsideTemp;
+        heure_hi = std::min<int>(r.packedTime, 1439);
+      }
+      lo = std::min<int>(lo, r.lowOutsideTemp);
+      basculements += r.rain & 0x0FFF;
+      taux = std::max<int>(taux, r.hiRainRate);
+      paquets += static_cast<unsigned>(r.numWindSamples);
+    }
+    EXPECT_EQ(ds1.hiOutTemp, hi);
+    EXPECT_EQ(ds1.lowOutTemp, lo);
+    EXPECT_EQ(getHeurePourParametreQuot(0, ds1.heuresExtremes.data()), heure_hi);
+    EXPECT_NEAR(ds1.dailyRainTotal, basculements * 0.2 / 25.4 * 1000, 0.5);
+    EXPECT_NEAR(ds1.hiRainRate_Q, taux * 0.2 / 25.4 * 100, 0.5);
+    EXPECT_EQ(ds2.numWindPackets, paquets);
+    if (basculements > 0) ++jours_de_pluie;
+  }
+  EXPECT_GE(jours_de_pluie, 5);
+}
+
 }  // namespace
 }  // namespace brumex

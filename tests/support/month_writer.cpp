@@ -352,8 +352,332 @@ MoisFixture moisComplet(int nb_jours, int intervalle) {
   return m;
 }
 
+// ------------------------------------------------------------ the sample
+//
+// October 2017 at a station near Paris, 5-minute records stamped by the
+// console's local clock (summer time until the 29th, then winter time: the
+// daily cycle moves one hour earlier on the clock). No solar or UV sensor, a
+// 0.2 mm rain collector, no extra sensors. Every value comes from closed-form
+// curves and an integer hash, so the file is the same on every run.
+
+namespace {
+
+constexpr int kIntervalleExemple = 5;
+constexpr int kJourSansDonnees = 17;
+constexpr double kPi = 3.14159265358979323846;
+
+// Deterministic noise in [-1, 1].
+double bruit(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+  std::uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^ (c + 0x165667B1u) * 0xC2B2AE3Du;
+  h ^= h >> 15;
+  h *= 0x2C1B3C6Du;
+  h ^= h >> 12;
+  h *= 0x297A2D39u;
+  h ^= h >> 15;
+  return static_cast<double>(h) / 4294967295.0 * 2.0 - 1.0;
+}
+
+struct Averse {
+  int jour, debut, duree;  // local clock minutes
+  double pic;              // tips per 5 minutes at the peak
+};
+
+constexpr Averse mes_averses[] = {
+    {5, 840, 210, 2.0},  {6, 120, 240, 0.8},  {12, 1200, 240, 1.5}, {13, 0, 180, 1.2},
+    {21, 600, 120, 4.0}, {23, 780, 420, 1.8}, {24, 60, 150, 1.0},   {30, 420, 180, 0.5},
+};
+
+double intensiteAverse(int jour, int minute) {
+  double total = 0;
+  for (const Averse& a : mes_averses)
+    if (a.jour == jour && minute > a.debut && minute <= a.debut + a.duree)
+      total += a.pic * std::sin(kPi * (minute - a.debut) / a.duree);
+  return total;
+}
+
+bool jourPluvieux(int jour) {
+  for (const Averse& a : mes_averses)
+    if (a.jour == jour && a.debut + a.duree > 720) return true;
+  return false;
+}
+
+// Daily extremes of the temperature curve, °C.
+double tminJour(int d) { return 10.5 - 0.12 * d + 2.5 * bruit(1, static_cast<std::uint32_t>(d), 0); }
+double tmaxJour(int d) {
+  const double t = 19.5 - 0.2 * d + 3.0 * bruit(2, static_cast<std::uint32_t>(d), 0) - (jourPluvieux(d) ? 3.0 : 0.0);
+  return std::max(t, tminJour(d) + 3.0);
+}
+
+// Clock minutes of the daily minimum and maximum: one hour earlier on the
+// clock once winter time is back (29 October, 03:00 -> 02:00).
+int heureMin(int d) { return d >= 29 ? 405 : 465; }
+int heureMax(int d) { return d >= 29 ? 840 : 900; }
+
+double demiCosinus(double v0, double v1, double x) { return v0 + (v1 - v0) * (1 - std::cos(kPi * x)) / 2; }
+
+double temperature(int d, double m) {
+  const double tmin = tminJour(d), tmax = tmaxJour(d);
+  double t;
+  if (m < heureMin(d)) {
+    const double depart = heureMax(d - 1) - 1440.0;
+    t = demiCosinus(tmaxJour(d - 1), tmin, (m - depart) / (heureMin(d) - depart));
+  } else if (m <= heureMax(d)) {
+    t = demiCosinus(tmin, tmax, (m - heureMin(d)) / (heureMax(d) - heureMin(d)));
+  } else {
+    const double arrivee = heureMin(d + 1) + 1440.0;
+    t = demiCosinus(tmax, tminJour(d + 1), (m - heureMax(d)) / (arrivee - heureMax(d)));
+  }
+  return t - 0.8 * intensiteAverse(d, static_cast<int>(m));
+}
+
+double humidite(int d, int m, double t) {
+  const double tmin = tminJour(d), tmax = tmaxJour(d);
+  const double rhmin = 60 + 10 * bruit(3, static_cast<std::uint32_t>(d), 0);
+  double rh = 97 - std::clamp((t - tmin) / (tmax - tmin), 0.0, 1.0) * (97 - rhmin);
+  if (intensiteAverse(d, m) > 0) rh = std::max(rh, 95.0);
+  return std::clamp(rh + bruit(5, static_cast<std::uint32_t>(d), static_cast<std::uint32_t>(m)), 30.0, 100.0);
+}
+
+double pression(int d, int m) {
+  const double x = d + m / 1440.0;
+  double p = 1017 + 8 * std::sin(2 * kPi * x / 9.0 + 1.0) + 3 * std::sin(2 * kPi * x / 3.3);
+  p -= 14 * std::exp(-std::pow((x - 21.45) / 0.6, 2));  // the gale of the 21st
+  p -= 10 * std::exp(-std::pow((x - 23.7) / 0.8, 2));
+  return p + 0.6 * std::cos(4 * kPi * (m / 1440.0 - 10.0 / 24.0));
+}
+
+double ventMoyen(int d, int m) {  // mph
+  double base = 5 + 3 * bruit(4, static_cast<std::uint32_t>(d), 0);
+  if (d == 21 || d == 23 || d == 24) base += 7;
+  const double diurne = 0.6 + 0.7 * std::max(0.0, std::sin(kPi * (m - heureMin(d)) / 720.0));
+  const double v = base * diurne * (1 + 0.35 * bruit(6, static_cast<std::uint32_t>(d), static_cast<std::uint32_t>(m)));
+  return std::max(0.0, v + 2 * intensiteAverse(d, m));
+}
+
+int directionDominante(int d) {
+  if (d >= 14 && d <= 16) return 2;   // NE under the anticyclone
+  if (d == 24 || d == 25) return 14;  // NW behind the storm
+  return 10 + static_cast<int>(std::lround(1.5 * bruit(7, static_cast<std::uint32_t>(d), 0)));  // SW to W
+}
+
+std::int16_t dixiemesF(double celsius) {
+  return static_cast<std::int16_t>(std::lround((celsius * 9 / 5 + 32) * 10));
+}
+
+double versCelsius(int dixiemes_f) { return (dixiemes_f / 10.0 - 32) * 5 / 9; }
+
+double pointDeRosee(double t, double rh) {
+  const double g = std::log(rh / 100) + 17.62 * t / (243.12 + t);
+  return 243.12 * g / (17.62 - g);
+}
+
+double temperatureHumide(double t, double rh) {
+  return t * std::atan(0.151977 * std::sqrt(rh + 8.313659)) + std::atan(t + rh) - std::atan(rh - 1.676331) +
+         0.00391838 * std::pow(rh, 1.5) * std::atan(0.023101 * rh) - 4.686035;
+}
+
+// °F and mph in, tenths of °F out.
+std::int16_t refroidissement(std::int16_t t, std::int16_t vent) {
+  const double tf = t / 10.0, v = vent / 10.0;
+  if (tf > 50 || v < 3) return t;
+  const double p = std::pow(v, 0.16);
+  return static_cast<std::int16_t>(std::lround((35.74 + 0.6215 * tf - 35.75 * p + 0.4275 * tf * p) * 10));
+}
+
+int codePrevision(int d, int m) {
+  const int debut_heure = (m - 1) / 60 * 60;
+  const double tendance = pression(d, debut_heure) - pression(d, std::max(0, debut_heure - 180));
+  if (intensiteAverse(d, debut_heure + 1) > 0) return tendance < 0 ? 85 : 89;
+  if (intensiteAverse(d, std::max(1, debut_heure - 120)) > 0) return 80;  // clearing after rain
+  if (tendance < -1.5) return 23;
+  if (tendance < -0.5) return 45;
+  if (tendance > 1.0) return 8;
+  return tendance > 0 ? 1 : 6;
+}
+
+weatherDataRecord enregistrementExemple(int d, int m, double& reste_pluie) {
+  weatherDataRecord r = enregistrementVide(m);
+  const auto ud = static_cast<std::uint32_t>(d), um = static_cast<std::uint32_t>(m);
+  const double t = temperature(d, m) + 0.15 * bruit(8, ud, um);
+  const double t_avant = temperature(d, m - kIntervalleExemple);
+  r.outsideTemp = dixiemesF(t);
+  r.hiOutsideTemp = static_cast<std::int16_t>(std::max(r.outsideTemp, dixiemesF(t_avant)) + std::lround(2 * std::fabs(bruit(9, ud, um))));
+  r.lowOutsideTemp = static_cast<std::int16_t>(std::min(r.outsideTemp, dixiemesF(t_avant)) - std::lround(2 * std::fabs(bruit(10, ud, um))));
+  r.insideTemp = dixiemesF(20.6 + 0.7 * std::sin(2 * kPi * (m - 1020) / 1440.0) + 0.1 * bruit(11, ud, um));
+  r.barometer = static_cast<std::int16_t>(std::lround(pression(d, m) / 33.8639 * 1000));
+  r.outsideHum = static_cast<std::int16_t>(10 * std::lround(humidite(d, m, t)));
+  r.insideHum = static_cast<std::int16_t>(10 * std::lround(54 + 3 * std::sin(2 * kPi * (m - 300) / 1440.0)));
+
+  reste_pluie += intensiteAverse(d, m);
+  const int basculements = static_cast<int>(reste_pluie);
+  reste_pluie -= basculements;
+  r.rain = static_cast<std::uint16_t>(0x2000 | basculements);
+  r.hiRainRate = static_cast<std::uint16_t>(basculements > 0 ? basculements * 12 + std::lround(6 * std::fabs(bruit(12, ud, um))) : 0);
+
+  const double v = ventMoyen(d, m);
+  r.windSpeed = static_cast<std::int16_t>(10 * std::lround(v));
+  r.hiWindSpeed = static_cast<std::int16_t>(10 * std::lround(v * (1.5 + 0.5 * std::fabs(bruit(13, ud, um))) + (v > 0.5 ? 1 : 0)));
+  const int dir = (directionDominante(d) + static_cast<int>(std::lround(1.2 * bruit(14, ud, um))) + 16) % 16;
+  r.windDirection = r.windSpeed > 0 ? static_cast<std::uint8_t>(dir) : kAbsentOctet;
+  r.hiWindDirection = r.hiWindSpeed > 0
+      ? static_cast<std::uint8_t>((dir + static_cast<int>(std::lround(bruit(15, ud, um))) + 16) % 16)
+      : kAbsentOctet;
+  r.numWindSamples = static_cast<std::int16_t>(114 + std::lround(3 * std::fabs(bruit(16, ud, um))));
+  r.forecast = static_cast<std::uint8_t>(codePrevision(d, m));
+  r.ET = 0;
+  return r;
+}
+
+// Running extreme with the clock time of its first occurrence.
+struct Extreme {
+  int valeur = 0, heure = 2047;
+  bool pris = false;
+  void maxi(int v, int h) {
+    if (!pris || v > valeur) { valeur = v; heure = h; pris = true; }
+  }
+  void mini(int v, int h) {
+    if (!pris || v < valeur) { valeur = v; heure = h; pris = true; }
+  }
+};
+
+struct Moyenne {
+  double somme = 0;
+  int n = 0;
+  void ajoute(double v) { somme += v; ++n; }
+  std::int16_t valeur() const { return static_cast<std::int16_t>(std::lround(somme / n)); }
+};
+
+std::int16_t en16(int v) { return static_cast<std::int16_t>(v); }
+
+// Both summaries from the day's records, as the console computes them.
+void resumesDuJour(JourFixture& j) {
+  Extreme hi_t, lo_t, hi_in, lo_in, hi_ch, lo_ch, hi_dew, lo_dew, hi_h, lo_h, hi_ih, lo_ih, hi_b, lo_b;
+  Extreme hi_v, hi_v10, hi_rr, hi_heat, lo_heat, hi_thw, lo_thw, hi_wb, lo_wb;
+  Moyenne m_t, m_in, m_ch, m_dew, m_h, m_b, m_v, m_heat, m_wb;
+  int pluie = 0, paquets = 0, dir_hi = 255, dir_10 = 255;
+  double chauffe = 0, refroidit = 0, parcours = 0;
+  const auto& e = j.enregistrements;
+  for (std::size_t i = 0; i < e.size(); ++i) {
+    const weatherDataRecord& r = e[i];
+    const int h = std::min<int>(r.packedTime, 1439);
+    const double tc = versCelsius(r.outsideTemp), rh = r.outsideHum / 10.0;
+    const int dew = dixiemesF(pointDeRosee(tc, rh));
+    const int chill = refroidissement(r.outsideTemp, r.windSpeed);
+    const int heat = r.outsideTemp;  // no heat index below 80 °F
+    const int thw = en16(heat - static_cast<int>(std::lround(1.072 * r.windSpeed)));
+    const int wb = dixiemesF(temperatureHumide(tc, rh));
+    hi_t.maxi(r.hiOutsideTemp, h);
+    lo_t.mini(r.lowOutsideTemp, h);
+    hi_in.maxi(r.insideTemp, h);
+    lo_in.mini(r.insideTemp, h);
+    hi_ch.maxi(chill, h);
+    lo_ch.mini(chill, h);
+    hi_dew.maxi(dew, h);
+    lo_dew.mini(dew, h);
+    hi_h.maxi(r.outsideHum, h);
+    lo_h.mini(r.outsideHum, h);
+    hi_ih.maxi(r.insideHum, h);
+    lo_ih.mini(r.insideHum, h);
+    hi_b.maxi(r.barometer, h);
+    lo_b.mini(r.barometer, h);
+    if (hi_v.valeur < r.hiWindSpeed || !hi_v.pris) dir_hi = r.hiWindDirection;
+    hi_v.maxi(r.hiWindSpeed, h);
+    if (i > 0) {
+      const int v10 = (r.windSpeed + e[i - 1].windSpeed) / 2;
+      if (v10 > hi_v10.valeur || !hi_v10.pris) dir_10 = r.windDirection;
+      hi_v10.maxi(v10, h);
+    }
+    if (r.hiRainRate > 0) hi_rr.maxi(r.hiRainRate, h);
+    hi_heat.maxi(heat, h);
+    lo_heat.mini(heat, h);
+    hi_thw.maxi(thw, h);
+    lo_thw.mini(thw, h);
+    hi_wb.maxi(wb, h);
+    lo_wb.mini(wb, h);
+    m_t.ajoute(r.outsideTemp);
+    m_in.ajoute(r.insideTemp);
+    m_ch.ajoute(chill);
+    m_dew.ajoute(dew);
+    m_h.ajoute(r.outsideHum);
+    m_b.ajoute(r.barometer);
+    m_v.ajoute(r.windSpeed);
+    m_heat.ajoute(heat);
+    m_wb.ajoute(wb);
+    pluie += r.rain & 0x0FFF;
+    paquets += r.numWindSamples;
+    parcours += r.windSpeed * kIntervalleExemple / 60.0;
+    chauffe += std::max(0.0, 65 - r.outsideTemp / 10.0) * kIntervalleExemple / 1440.0;
+    refroidit += std::max(0.0, r.outsideTemp / 10.0 - 65) * kIntervalleExemple / 1440.0;
+  }
+
+  dailySummary1& s = j.ds1;
+  s = resume1Vide();
+  s.hiOutTemp = en16(hi_t.valeur);
+  s.lowOutTemp = en16(lo_t.valeur);
+  s.hiInTemp = en16(hi_in.valeur);
+  s.lowInTemp = en16(lo_in.valeur);
+  s.avgOutTemp = m_t.valeur();
+  s.avgInTemp = m_in.valeur();
+  s.hiChill = en16(hi_ch.valeur);
+  s.lowChill = en16(lo_ch.valeur);
+  s.hiDew = en16(hi_dew.valeur);
+  s.lowDew = en16(lo_dew.valeur);
+  s.avgChill = m_ch.valeur();
+  s.avgDew = m_dew.valeur();
+  s.hiOutHum = en16(hi_h.valeur);
+  s.lowOutHum = en16(lo_h.valeur);
+  s.hiInHum = en16(hi_ih.valeur);
+  s.lowInHum = en16(lo_ih.valeur);
+  s.avgOutHum = m_h.valeur();
+  s.hiBar = en16(hi_b.valeur);
+  s.lowBar = en16(lo_b.valeur);
+  s.avgBar = m_b.valeur();
+  s.hiSpeed = en16(hi_v.valeur);
+  s.avgSpeed = m_v.valeur();
+  s.dailyWindRunTotal = en16(static_cast<int>(std::lround(parcours)));
+  s.hi10MinSpeed = en16(hi_v10.valeur);
+  s.dirHiSpeed = static_cast<std::uint8_t>(dir_hi);
+  s.hi10MinDir = static_cast<std::uint8_t>(dir_10);
+  // Thousandths of an inch and hundredths of an inch per hour, 0.2 mm tips.
+  s.dailyRainTotal = en16(static_cast<int>(std::lround(pluie * 0.2 / 25.4 * 1000)));
+  s.hiRainRate_Q = en16(static_cast<int>(std::lround(hi_rr.valeur * 0.2 / 25.4 * 100)));
+  const Extreme* heures1[18] = {&hi_t, &lo_t, &hi_in, &lo_in, &hi_ch, &lo_ch, &hi_dew, &lo_dew, &hi_h,
+                                &lo_h, &hi_ih, &lo_ih, &hi_b, &lo_b, &hi_v, &hi_v10, &hi_rr, nullptr};
+  for (int k = 0; k < 18; ++k) ecritHeureExtreme(s, k, heures1[k] != nullptr ? heures1[k]->heure : 2047);
+
+  dailySummary2& s2 = j.ds2;
+  s2 = resume2Vide();
+  s2.numWindPackets = static_cast<std::uint16_t>(paquets);
+  s2.hiHeat = en16(hi_heat.valeur);
+  s2.lowHeat = en16(lo_heat.valeur);
+  s2.avgHeat = m_heat.valeur();
+  s2.hiTHW = en16(hi_thw.valeur);
+  s2.lowTHW = en16(lo_thw.valeur);
+  s2.integratedHeatDD65 = en16(static_cast<int>(std::lround(chauffe * 10)));
+  s2.integratedCoolDD65 = en16(static_cast<int>(std::lround(refroidit * 10)));
+  s2.hiWetBulb = en16(hi_wb.valeur);
+  s2.lowWetBulb = en16(lo_wb.valeur);
+  s2.avgWetBulb = m_wb.valeur();
+  // Slots: hiSolar, hiHeat, lowHeat, hiTHSW, lowTHW, hiTHW, lowTHSW, hiWetBulb, lowWetBulb, unused.
+  const Extreme* heures2[10] = {nullptr, &hi_heat, &lo_heat, nullptr, &lo_thw, &hi_thw, nullptr, &hi_wb, &lo_wb, nullptr};
+  for (int k = 0; k < 10; ++k) ecritHeureExtreme(s2, k, heures2[k] != nullptr ? heures2[k]->heure : 2047);
+}
+
+}  // namespace
+
 MoisFixture genereMoisExemple() {
-  return moisComplet(31, 5);
+  MoisFixture mois;
+  double reste_pluie = 0;
+  for (int d = 1; d <= 31; ++d) {
+    if (d == kJourSansDonnees) continue;
+    JourFixture& j = mois.jours[d];
+    j.present = true;
+    j.intervalle = kIntervalleExemple;
+    for (int m = kIntervalleExemple; m <= 1440; m += kIntervalleExemple)
+      j.enregistrements.push_back(enregistrementExemple(d, m, reste_pluie));
+    resumesDuJour(j);
+  }
+  return mois;
 }
 
 }  // namespace brumex
