@@ -210,8 +210,9 @@ bool litMorceau(std::FILE* fichier, std::string& morceau, bool& coupee) {
   if (morceau.empty()) return false;
   if (morceau.back() != '\n' && morceau.size() == kTailleMorceauLigne) {
     const int suivant = std::fgetc(fichier);
+    // A line end just after the piece ends the line there: its text is whole.
     if (suivant != EOF) {
-      coupee = true;
+      coupee = suivant != '\n' && suivant != '\r';
       std::ungetc(suivant, fichier);
     }
   }

@@ -1,0 +1,349 @@
+// The configuration reader: line rules, ordered substring keys, value
+// readings, the 500 taken lines, the version check and the refused paths.
+#include "run/config_file.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <tuple>
+
+namespace brumex {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ConfigFichier : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dossier_ = fs::temp_directory_path() /
+               ("brumex-config-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dossier_);
+    fs::create_directories(dossier_);
+  }
+  void TearDown() override { fs::remove_all(dossier_); }
+
+  // Writes the text as the configuration file and reads it into cfg.
+  IssueEtape lit(const std::string& contenu, bool avec_message = false) {
+    const fs::path chemin = dossier_ / "Brumex.conf";
+    std::ofstream(chemin, std::ios::binary) << contenu;
+    cfg.fichier_conf = chemin.string();
+    return litFichierConfiguration(cfg, avec_message, console);
+  }
+
+  fs::path dossier_;
+  ConfigTraitement cfg;
+  std::ostringstream sortie, erreur;
+  Console console{sortie, erreur};
+};
+
+auto reglages(const ConfigTraitement& c) {
+  return std::tie(c.repertoire_wlk, c.repertoire_destination, c.avec_noms_parametres, c.fichier_noms_parametres,
+                  c.intervalle_wdata, c.locale, c.heure_extremes, c.mode_automatique, c.wlk_en_utc,
+                  c.decalage_ete_hiver, c.unite_temperature, c.unite_humidite, c.unite_pression,
+                  c.unite_vent_force, c.unite_vent_distance, c.unite_vent_direction, c.unite_precipitation,
+                  c.unite_intensite_pluie, c.parametres_resume1, c.parametres_resume2, c.parametres_resume3,
+                  c.parametres_wdata, c.exclus_resume1, c.exclus_resume2, c.exclus_resume3, c.exclus_wdata,
+                  c.capteur_present, c.entete_noms, c.entete_unites, c.csv_separateur, c.csv_valeur_manquante,
+                  c.html_style, c.html_titre, c.html_valeur_manquante, c.sql_valeur_manquante,
+                  c.sql_table_resume1, c.sql_table_resume2, c.sql_table_resume3, c.sql_table_resume123,
+                  c.sql_table_wdata, c.sql_insertion, c.trace_all, c.ftp, c.ftp_serveur, c.ftp_repertoire,
+                  c.ftp_utilisateur, c.ftp_motdepasse, c.ftp_commande);
+}
+
+TEST_F(ConfigFichier, CommentsOnlyKeepEveryDefault) {
+  const auto issue = lit("# Brumex\n#export.ftp=oui\n\n# unite.temperature=f\n");
+  EXPECT_EQ(issue.suite, Suite::continuer);
+  const ConfigTraitement defaut;
+  EXPECT_TRUE(reglages(cfg) == reglages(defaut));
+  EXPECT_TRUE(sortie.str().empty());
+  EXPECT_TRUE(erreur.str().empty());
+}
+
+TEST_F(ConfigFichier, ReadingMessageOnlyWhenAsked) {
+  lit("brumex.version=1.2\n", true);
+  EXPECT_EQ(sortie.str(), "\nLecture du fichier de configuration '" + cfg.fichier_conf + "' ...\n");
+}
+
+struct CasLigne {
+  const char* nom;
+  std::string contenu;
+  std::function<bool(const ConfigTraitement&)> verifie;
+};
+
+class ConfigLigne : public ConfigFichier, public ::testing::WithParamInterface<CasLigne> {};
+
+TEST_P(ConfigLigne, SetsWhatItsKeyAndReadingSay) {
+  const auto issue = lit(GetParam().contenu);
+  EXPECT_EQ(issue.suite, Suite::continuer) << erreur.str() << sortie.str();
+  EXPECT_TRUE(GetParam().verifie(cfg));
+  EXPECT_TRUE(erreur.str().empty()) << erreur.str();
+}
+
+const std::string k230(230, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Lignes, ConfigLigne,
+    ::testing::Values(
+        CasLigne{"VersionOnePointTwoPasses", "brumex.version=1.2\n", [](auto&) { return true; }},
+        CasLigne{"Directories", "repertoire.wlk=/data/wlk\nrepertoire.destination=/srv/out\n",
+                 [](auto& c) { return c.repertoire_wlk == "/data/wlk" && c.repertoire_destination == "/srv/out"; }},
+        CasLigne{"SeparatorTab", "csv.separateur=tab\n", [](auto& c) { return c.csv_separateur == "\t"; }},
+        CasLigne{"SeparatorEspaceAnyCase", "csv.separateur=ESPACE\n", [](auto& c) { return c.csv_separateur == " "; }},
+        CasLigne{"SeparatorBar", "csv.separateur=|\n", [](auto& c) { return c.csv_separateur == "|"; }},
+        CasLigne{"SeparatorLowered", "csv.separateur=X;Y\n", [](auto& c) { return c.csv_separateur == "x;y"; }},
+        CasLigne{"LeadingBlankStillTaken", " export.ftp=oui\n", [](auto& c) { return c.ftp; }},
+        CasLigne{"HashLineSkipped", "#export.ftp=oui\n", [](auto& c) { return !c.ftp; }},
+        CasLigne{"NoEqualsSkipped", "export.ftp oui oui\n", [](auto& c) { return !c.ftp; }},
+        CasLigne{"BlanksAroundEqualsStay", "export.ftp = oui\n", [](auto& c) { return !c.ftp; }},
+        CasLigne{"OLetterOui", "parametres.wlk_en_UTC=Oui\n", [](auto& c) { return c.wlk_en_utc; }},
+        CasLigne{"OLetterYesIsFalse", "parametres.wlk_en_UTC=yes\n", [](auto& c) { return !c.wlk_en_utc; }},
+        CasLigne{"OLetterDst", "parametres.decalage_horaire_ete_hiver=o\n", [](auto& c) { return c.decalage_ete_hiver; }},
+        CasLigne{"YesWordYes", "export.ftp=YES\n", [](auto& c) { return c.ftp; }},
+        CasLigne{"YesWordOther", "export.traceAll=ja\n", [](auto& c) { return !c.trace_all; }},
+        CasLigne{"NoWordNonIsAutomatic", "export.confirmer=non\n", [](auto& c) { return c.mode_automatique; }},
+        CasLigne{"NoWordOuiAsks", "export.confirmer=oui\n", [](auto& c) { return !c.mode_automatique; }},
+        CasLigne{"MissingEmptyKeepsDefault", "csv.valeur_manquante=\n", [](auto& c) { return c.csv_valeur_manquante == "-999"; }},
+        CasLigne{"MissingTenCharsKeepsDefault", "csv.valeur_manquante=0123456789\n",
+                 [](auto& c) { return c.csv_valeur_manquante == "-999"; }},
+        CasLigne{"MissingNineCharsTaken", "html.valeur_manquante=012345678\n",
+                 [](auto& c) { return c.html_valeur_manquante == "012345678"; }},
+        CasLigne{"SqlMissing", "sql.valeur_manquante=\\N\n", [](auto& c) { return c.sql_valeur_manquante == "\\N"; }},
+        CasLigne{"TableOneCharKeepsDefault", "sql.table.resume1=R\n", [](auto& c) { return c.sql_table_resume1 == "RESUME1"; }},
+        CasLigne{"LongerTableKeyFirst", "sql.table.resume123=R123\n",
+                 [](auto& c) { return c.sql_table_resume123 == "R123" && c.sql_table_resume1 == "RESUME1"; }},
+        CasLigne{"TableCutToField", "sql.table.weatherData=" + std::string(60, 't') + "\n",
+                 [](auto& c) { return c.sql_table_wdata == std::string(47, 't'); }},
+        CasLigne{"ParameterFileUnderConf", "export.mes_noms_de_parametres.fichier=noms.conf\n",
+                 [](auto& c) { return c.fichier_noms_parametres == "conf/noms.conf" && !c.avec_noms_parametres; }},
+        CasLigne{"ParameterNamesOn", "export.mes_noms_de_parametres=oui\n", [](auto& c) { return c.avec_noms_parametres; }},
+        CasLigne{"ExclusionIsNotInclusion", "parametresExclus.resume1=/hiOutTemp/\n",
+                 [](auto& c) { return c.exclus_resume1 == "/hiOutTemp/" && c.parametres_resume1.empty(); }},
+        CasLigne{"InclusionLists", "parametres.resume2=/a/b/\nparametres.weatherdata=/c/\n",
+                 [](auto& c) { return c.parametres_resume2 == "/a/b/" && c.parametres_wdata == "/c/"; }},
+        CasLigne{"Resume3ListCutToField", "parametres.resume3=" + k230 + "\n",
+                 [](auto& c) { return c.parametres_resume3 == std::string(207, 'x'); }},
+        CasLigne{"StyleCutToField", "html.style=" + k230 + "\n",
+                 [](auto& c) { return c.html_style == std::string(207, 'x'); }},
+        CasLigne{"HtmlTitle", "html.afficheUnTitre=non\n", [](auto& c) { return !c.html_titre; }},
+        CasLigne{"TextBeforeKeyAllowed", "mon unite.temperature=F\n", [](auto& c) { return c.unite_temperature == 1; }},
+        CasLigne{"UnknownUnitGives45", "unite.pression=bar\n", [](auto& c) { return c.unite_pression == 45; }},
+        CasLigne{"WindUnitThereAndBack", "unite.vent.force=kt\n",
+                 [](auto& c) { return c.unite_vent_force == 20 && c.unite_vent_distance == 40; }},
+        CasLigne{"WindUnitBackToKm", "unite.vent.force=kt\nunite.vent.force=kmph\n",
+                 [](auto& c) { return c.unite_vent_force == 16 && c.unite_vent_distance == 38; }},
+        CasLigne{"RainUnitCarriesRate", "unite.precipitation=inch1000\n",
+                 [](auto& c) { return c.unite_precipitation == 27 && c.unite_intensite_pluie == 31; }},
+        CasLigne{"DirectionUnit", "unite.vent.direction=degre\n", [](auto& c) { return c.unite_vent_direction == 25; }},
+        CasLigne{"OtherUnits", "unite.humidite=u10\nunite.temperature=k\n",
+                 [](auto& c) { return c.unite_humidite == 6 && c.unite_temperature == 5; }},
+        CasLigne{"IntervalDigits", "export.wheatherdata.intervalle=10 minutes\n", [](auto& c) { return c.intervalle_wdata == 10; }},
+        CasLigne{"LocaleEnglish", "export.locale=English\n", [](auto& c) { return c.locale == 'e'; }},
+        CasLigne{"LocaleDeutschIsFrench", "export.locale=English\nexport.locale=deutsch\n", [](auto& c) { return c.locale == 'f'; }},
+        CasLigne{"HeadersAndTimes",
+                 "export.entete.nom_parametres=non\nexport.entete.unite_parametres=false\n"
+                 "export.resume.heure_des_extremes=no\n",
+                 [](auto& c) { return !c.entete_noms && !c.entete_unites && !c.heure_extremes; }},
+        CasLigne{"SensorAbsent", "capteur.temperature_int=non\n",
+                 [](auto& c) { return !c.capteur_present[1] && c.capteur_present[0]; }},
+        CasLigne{"SensorNumbersFollowTheTable", "capteur.pression=non\ncapteur.precipitation=non\n",
+                 [](auto& c) { return !c.capteur_present[3] && !c.capteur_present[2] && c.capteur_present[4]; }},
+        CasLigne{"ProbesPresent", "sonde.humidite_extra7=oui\nsonde.temperature_feuille1=oui\nsonde.humidite_sol6=yes\n",
+                 [](auto& c) { return c.capteur_present[45] && c.capteur_present[12] && c.capteur_present[31] &&
+                                      !c.capteur_present[44]; }},
+        CasLigne{"FtpAccount",
+                 "ftp.serveur.nom=ftp.example.org\nftp.serveur.repertoire=/meteo\nftp.utilisateur.nom=station\n"
+                 "ftp.utilisateur.motdepasse=s3cret\nftp.commande=/usr/local/bin/brumex-ftp\n",
+                 [](auto& c) { return c.ftp_serveur == "ftp.example.org" && c.ftp_repertoire == "/meteo" &&
+                                      c.ftp_utilisateur == "station" && c.ftp_motdepasse == "s3cret" &&
+                                      c.ftp_commande == "/usr/local/bin/brumex-ftp"; }},
+        CasLigne{"FtpOneCharKeeps", "ftp.commande=x\n", [](auto& c) { return c.ftp_commande == "C:\\Windows\\system32\\ftp.exe"; }},
+        CasLigne{"CrLfLineEnds", "export.ftp=oui\r\nrepertoire.wlk=/d\r\n",
+                 [](auto& c) { return c.ftp && c.repertoire_wlk == "/d"; }},
+        CasLigne{"ZeroByteEndsTheLine", std::string("repertoire.wlk=/d\0/etc\n", 23),
+                 [](auto& c) { return c.repertoire_wlk == "/d"; }},
+        CasLigne{"LastLineWithoutLineEnd", "export.ftp=oui", [](auto& c) { return c.ftp; }},
+        // The first key name found anywhere in the line decides, value included.
+        CasLigne{"ValueNamingEarlierKeyCountsForIt", "ftp.commande=/opt/repertoire.wlk/ftp\n",
+                 [](auto& c) { return c.repertoire_wlk == "/opt/repertoire.wlk/ftp" &&
+                                      c.ftp_commande == "C:\\Windows\\system32\\ftp.exe"; }},
+        CasLigne{"LongLineGoesOnAsANewLine", "#" + std::string(254, 'c') + "export.ftp=oui\n",
+                 [](auto& c) { return c.ftp; }},
+        CasLigne{"InsertionReplace", "sql.insertion=replace\n", [](auto& c) { return c.sql_insertion == InsertionSql::replace; }},
+        CasLigne{"InsertionIgnoreAnyCase", "sql.insertion=IGNORE\n", [](auto& c) { return c.sql_insertion == InsertionSql::ignore; }},
+        CasLigne{"InsertionUnknownKeeps", "sql.insertion=replace\nsql.insertion=upsert\n",
+                 [](auto& c) { return c.sql_insertion == InsertionSql::replace; }},
+        CasLigne{"InsertionTestedAfterEveryKey", "sql.table.resume1=sql.insertion=replace\n",
+                 [](auto& c) { return c.sql_table_resume1 == "sql.insertion=replace" &&
+                                      c.sql_insertion == InsertionSql::insert; }}),
+    [](const auto& cas) { return std::string(cas.param.nom); });
+
+TEST_F(ConfigFichier, ReadingStopsAfterFiveHundredTakenLines) {
+  std::string contenu;
+  for (int i = 0; i < 600; ++i) contenu += "cle.inconnue=" + std::to_string(i) + "\n";
+  lit(contenu + "export.ftp=oui\n");
+  EXPECT_FALSE(cfg.ftp);
+}
+
+TEST_F(ConfigFichier, FiveHundredthTakenLineIsStillRead) {
+  std::string contenu;
+  for (int i = 0; i < 499; ++i) contenu += "cle.inconnue=" + std::to_string(i) + "\n";
+  lit(contenu + "export.ftp=oui\nexport.traceAll=non\n");
+  EXPECT_TRUE(cfg.ftp);
+  EXPECT_TRUE(cfg.trace_all);
+}
+
+TEST_F(ConfigFichier, SkippedLinesDoNotCount) {
+  std::string contenu;
+  for (int i = 0; i < 600; ++i) contenu += (i % 2 ? "# commentaire numero\n" : "court=1\n");
+  lit(contenu + "export.ftp=oui\n");
+  EXPECT_TRUE(cfg.ftp);
+}
+
+struct CasVersion {
+  const char* nom;
+  std::string valeur;
+};
+
+class ConfigVersion : public ConfigFichier, public ::testing::WithParamInterface<CasVersion> {};
+
+TEST_P(ConfigVersion, OtherVersionStopsWithThreeLines) {
+  const auto issue = lit("repertoire.wlk=/a\nbrumex.version=" + GetParam().valeur + "\nrepertoire.wlk=/b\n");
+  EXPECT_EQ(issue.suite, Suite::terminer);
+  EXPECT_EQ(issue.statut, -1);
+  EXPECT_EQ(sortie.str(), "Veuillez mettre a jour votre fichier de configuration '" + cfg.fichier_conf + "'.\n" +
+                              "La version detectee est incorrecte (version '" + GetParam().valeur +
+                              "' au lieu de '1.2' attendue).\nArret du programme.\n");
+  EXPECT_TRUE(erreur.str().empty());
+  EXPECT_EQ(cfg.repertoire_wlk, "/a");
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, ConfigVersion,
+                         ::testing::Values(CasVersion{"Newer", "1.3"}, CasVersion{"TrailingBlank", "1.2 "},
+                                           CasVersion{"Empty", ""}, CasVersion{"Older", "1.1"}),
+                         [](const auto& cas) { return std::string(cas.param.nom); });
+
+struct CasTropLong {
+  const char* nom;
+  std::string ligne;
+  std::string cle;
+};
+
+class ConfigValeurTropLongue : public ConfigFichier, public ::testing::WithParamInterface<CasTropLong> {};
+
+// A cut path or FTP text would name another file, directory or server.
+TEST_P(ConfigValeurTropLongue, IsRefusedNotCut) {
+  const ConfigTraitement defaut;
+  const auto issue = lit(GetParam().ligne + "\n");
+  EXPECT_EQ(issue.suite, Suite::terminer);
+  EXPECT_EQ(issue.statut, -1);
+  EXPECT_NE(erreur.str().find("Valeur trop longue pour la cle '" + GetParam().cle + "'"), std::string::npos)
+      << erreur.str();
+  EXPECT_NE(erreur.str().find("Arret du programme!\n"), std::string::npos);
+  EXPECT_TRUE(reglages(cfg) == reglages(defaut));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Valeurs, ConfigValeurTropLongue,
+    ::testing::Values(
+        CasTropLong{"ArchiveDirectoryOverLine", "repertoire.wlk=/" + std::string(300, 'd'), "repertoire.wlk"},
+        CasTropLong{"DestinationOverLine", "repertoire.destination=/" + std::string(240, 'd'), "repertoire.destination"},
+        CasTropLong{"FtpCommandOverLine", "ftp.commande=/" + std::string(260, 'c'), "ftp.commande"},
+        CasTropLong{"ParameterFileOverLine", "export.mes_noms_de_parametres.fichier=" + std::string(230, 'n'),
+                    "export.mes_noms_de_parametres.fichier"},
+        CasTropLong{"ServerOverField", "ftp.serveur.nom=" + std::string(48, 's'), "ftp.serveur.nom"},
+        CasTropLong{"RemoteDirectoryOverField", "ftp.serveur.repertoire=/" + std::string(47, 'r'), "ftp.serveur.repertoire"},
+        CasTropLong{"UserOverField", "ftp.utilisateur.nom=" + std::string(48, 'u'), "ftp.utilisateur.nom"}),
+    [](const auto& cas) { return std::string(cas.param.nom); });
+
+TEST_F(ConfigFichier, PathFillingTheLineExactlyIsKept) {
+  const std::string dossier = "/" + std::string(254 - 15, 'd');  // 255 characters with the key
+  const auto issue = lit("repertoire.wlk=" + dossier + "\n");
+  EXPECT_EQ(issue.suite, Suite::continuer) << erreur.str();
+  EXPECT_EQ(cfg.repertoire_wlk, dossier);
+}
+
+TEST_F(ConfigFichier, TooLongPasswordIsRefusedWithoutShowingIt) {
+  const std::string motdepasse = "Pw" + std::string(50, 'z');
+  const auto issue = lit("ftp.utilisateur.motdepasse=" + motdepasse + "\n");
+  EXPECT_EQ(issue.statut, -1);
+  EXPECT_NE(erreur.str().find("ftp.utilisateur.motdepasse"), std::string::npos);
+  EXPECT_EQ(erreur.str().find("Pwzz"), std::string::npos) << erreur.str();
+  EXPECT_TRUE(cfg.ftp_motdepasse.empty());
+}
+
+TEST_F(ConfigFichier, FileThatCannotBeOpenedIsNamed) {
+  cfg.fichier_conf = (dossier_ / "absent.conf").string();
+  const auto issue = litFichierConfiguration(cfg, false, console);
+  EXPECT_EQ(issue.statut, -1);
+  EXPECT_EQ(erreur.str().rfind("Echec de lecture du fichier de configuration '" + cfg.fichier_conf +
+                                   "'\nArret du programme!\n" + cfg.fichier_conf + ": ",
+                               0),
+            0u)
+      << erreur.str();
+}
+
+TEST_F(ConfigFichier, DirectoryIsRefusedAndNamed) {
+  cfg.fichier_conf = dossier_.string();
+  const auto issue = litFichierConfiguration(cfg, false, console);
+  EXPECT_EQ(issue.statut, -1);
+  EXPECT_NE(erreur.str().find("'" + dossier_.string() + "'"), std::string::npos);
+}
+
+struct CasVerification {
+  const char* nom;
+  bool donne_en_argument;
+  std::string debut;
+};
+
+class ConfigVerification : public ConfigFichier, public ::testing::WithParamInterface<CasVerification> {};
+
+TEST_P(ConfigVerification, UnreadableFileStopsWithItsMessage) {
+  for (const fs::path& chemin : {dossier_ / "absent.conf", dossier_}) {
+    erreur.str("");
+    const auto issue = verifieFichierConfiguration(chemin.string(), GetParam().donne_en_argument, console);
+    EXPECT_EQ(issue.suite, Suite::terminer);
+    EXPECT_EQ(issue.statut, -1);
+    EXPECT_EQ(erreur.str().rfind(GetParam().debut + chemin.string(), 0), 0u) << erreur.str();
+    EXPECT_NE(erreur.str().find("\nArret du programme!\n" + chemin.string() + ": "), std::string::npos)
+        << erreur.str();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, ConfigVerification,
+    ::testing::Values(CasVerification{"FromConfOption", true,
+                                      "Echec de lecture du fichier de configuration defini en argument -conf "},
+                      CasVerification{"Default", false, "Echec de lecture du fichier de configuration '"}),
+    [](const auto& cas) { return std::string(cas.param.nom); });
+
+TEST_F(ConfigFichier, VerificationAcceptsReadableFile) {
+  lit("");
+  EXPECT_EQ(verifieFichierConfiguration(cfg.fichier_conf, true, console).suite, Suite::continuer);
+  EXPECT_TRUE(erreur.str().empty());
+}
+
+TEST_F(ConfigFichier, VerificationRefusesPathLongerThanField) {
+  const std::string chemin = "conf/" + std::string(267, 'a');  // 272 characters
+  const auto issue = verifieFichierConfiguration(chemin, true, console);
+  EXPECT_EQ(issue.statut, -1);
+  EXPECT_NE(erreur.str().find(chemin), std::string::npos);
+  EXPECT_NE(erreur.str().find("Arret du programme!"), std::string::npos);
+}
+
+TEST(LineHelpers, FinalizeCutsAtLineFeedThenCarriageReturn) {
+  EXPECT_EQ(str_finalize("a=b\r\n"), "a=b");
+  EXPECT_EQ(str_finalize("a=b\rc\nd"), "a=b");
+  EXPECT_EQ(str_finalize("a=b"), "a=b");
+  EXPECT_EQ(getPosSeparateur("cle=val=ue"), 4u);
+  EXPECT_EQ(getPosSeparateur("cle"), std::string_view::npos);
+}
+
+}  // namespace
+}  // namespace brumex
