@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "station/units.h"
 #include "support/month_writer.h"
 #include "time/period.h"
 #include "time/time_base.h"
@@ -498,6 +499,90 @@ TEST(DailyRows, SummariesReadFromAMonthFileGiveTheSameRows) {
   const Resultat r = exporteJour(cfg, 1, ds1, ds2);
   EXPECT_EQ(r.resume1, "01/10/2017;" + kValeursResume1Csv + "\n");
   EXPECT_EQ(r.resume2, "01/10/2017;" + kValeursResume2Csv + "\n");
+}
+
+}  // namespace
+}  // namespace brumex
+
+namespace brumex {
+namespace {
+
+std::vector<std::string> champsCsv(const std::string& ligne) {
+  std::vector<std::string> champs;
+  std::size_t debut = 0;
+  for (std::size_t p = ligne.find(';'); p != std::string::npos; p = ligne.find(';', debut)) {
+    champs.push_back(ligne.substr(debut, p - debut));
+    debut = p + 1;
+  }
+  return champs;
+}
+
+// Real month files: the daily rain equals the day's archive tips times the
+// tip size, temperatures are plausible, wind-packet counts positive and every
+// time of extreme a time of the day.
+TEST(DailyRowsRealArchives, RowsAgreeWithWhatTheStationMeasured) {
+  for (const std::string mois : {"2016-04", "2012-02"}) {
+    std::ostringstream so, se;
+    Console console{so, se};
+    FichierWlk fichier;
+    ASSERT_TRUE(ouvreFichierWlk(std::string(BRUMEX_SHARED_DIR) + "/archives", mois.substr(0, 4),
+                                mois.substr(5, 2), fichier, console))
+        << se.str();
+    const ConfigTraitement cfg = reglages(
+        [](ConfigTraitement& x) { x.type_export = ALL; }, mois.substr(0, 4) + mois.substr(5, 2));
+    Catalogue cat = creeCatalogue();
+    selectionneColonnes(cat, cfg);
+    ContexteExport ctx;
+    prepareValeurManquante(ctx, cfg);
+    prepareSeparateurs(ctx, cfg);
+    JournalTraitement journal;
+    int jours = 0;
+    for (int jour = 1; jour <= 31; ++jour) {
+      const int n = nbEnregistrementsDuJour(fichier, jour);
+      if (n < 3) continue;
+      dailySummary1 ds1;
+      dailySummary2 ds2;
+      ASSERT_TRUE(litDailySummary1(fichier, jour, ds1));
+      ASSERT_TRUE(litDailySummary2(fichier, jour, ds2));
+      float pluie = 0.0f;
+      for (int i = 0; i < n - 2; ++i) {
+        weatherDataRecord r;
+        ASSERT_TRUE(litWeatherDataRecord(fichier, jour, i, r));
+        pluie += getValeurPluie(r.rain, kUniteMm);
+      }
+      ++jours;
+      const auto r1 = champsCsv(construitLigneResume1(ctx, cat, cfg, jour, ds1, journal));
+      const auto r2 = champsCsv(construitLigneResume2(ctx, cat, cfg, jour, ds2));
+      ASSERT_EQ(r1.size(), 49u);
+      ASSERT_EQ(r2.size(), 28u);
+      // dailyRainTotal follows the date and 26 entries, 16 of them with a time.
+      ASSERT_NE(r1[43], "-999") << mois << " " << jour;
+      EXPECT_NEAR(std::stof(r1[43]), pluie, 0.06f) << mois << " " << jour;
+      // The 12 temperatures of resume1 and their 8 times.
+      for (std::size_t i = 1; i <= 20; ++i) {
+        if (r1[i].find(':') != std::string::npos || r1[i] == "-999") continue;
+        EXPECT_GT(std::stof(r1[i]), -60.0f) << mois << " " << jour << " " << i;
+        EXPECT_LT(std::stof(r1[i]), 60.0f) << mois << " " << jour << " " << i;
+      }
+      // The heat, THSW, THW and wet-bulb temperatures of resume2, around the degree-days.
+      for (std::size_t i = 8; i <= 27; ++i) {
+        if (i == 21 || i == 22 || r2[i].find(':') != std::string::npos || r2[i] == "-999") continue;
+        EXPECT_GT(std::stof(r2[i]), -60.0f) << mois << " " << jour << " " << i;
+        EXPECT_LT(std::stof(r2[i]), 60.0f) << mois << " " << jour << " " << i;
+      }
+      EXPECT_GT(std::stol(r2[2]), 0) << mois << " " << jour;  // numWindPackets
+      for (const auto* champs : {&r1, &r2}) {
+        for (const std::string& c : *champs) {
+          if (c.size() != 5 || c[2] != ':') continue;
+          const int minutes = std::stoi(c.substr(0, 2)) * 60 + std::stoi(c.substr(3, 2));
+          EXPECT_LE(minutes, 1440) << mois << " " << jour << " " << c;
+          EXPECT_LT(std::stoi(c.substr(3, 2)), 60) << mois << " " << jour << " " << c;
+        }
+      }
+    }
+    EXPECT_GE(jours, 25) << mois;
+    fermeFichierWlk(fichier);
+  }
 }
 
 }  // namespace
