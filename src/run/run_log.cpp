@@ -36,7 +36,7 @@ bool ouvreJournal(JournalTraitement& journal, const ConfigTraitement& cfg,
     console.erreur.flush();
     return false;
   }
-  std::string commande = "Commande:";
+  std::string commande = "Commande: ";
   for (const std::string& argument : arguments) commande += " " + argument;
   ecritLigneDansFichierLog(journal, commande);
   return true;

@@ -23,7 +23,7 @@ struct JournalTraitement {
 // "log/brumx_<YYYYMMDD-HHMM.SS>.log" with trace_all, else "log/brumx.log".
 std::string nomDuJournal(const ConfigTraitement& cfg);
 
-// Creates the log (an existing one is replaced) and writes "Commande:" and
+// Creates the log (an existing one is replaced) and writes "Commande: " and
 // " <argument>" for every argument, program name included. On failure prints
 // "Erreur durant l'ouverture du fichier %s\n" on console.erreur.
 bool ouvreJournal(JournalTraitement& journal, const ConfigTraitement& cfg,

@@ -1,0 +1,116 @@
+// The run log: file names, the command line, the line format with its UTC
+// stamp, replacement of a shared log, and the FTP password kept out.
+#include "run/run_log.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace brumex {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs each test in a scratch working directory, as the program runs in its
+// station's directory.
+class Journal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ancien_ = fs::current_path();
+    dossier_ = fs::temp_directory_path() /
+               ("brumex-log-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dossier_);
+    fs::create_directories(dossier_ / "log");
+    fs::current_path(dossier_);
+  }
+  void TearDown() override {
+    fermeJournal(journal);
+    fs::current_path(ancien_);
+    fs::remove_all(dossier_);
+  }
+  std::string contenu(const std::string& nom) {
+    std::ifstream flux(dossier_ / nom, std::ios::binary);
+    std::stringstream texte;
+    texte << flux.rdbuf();
+    return texte.str();
+  }
+
+  fs::path ancien_, dossier_;
+  ConfigTraitement cfg;
+  JournalTraitement journal;
+  std::ostringstream sortie, erreur;
+  Console console{sortie, erreur};
+};
+
+const std::string kHorodatage = R"(\[\d{2}/\d{2}/\d{4} \d{2}:\d{2}:\d{2} UTC\] )";
+
+TEST_F(Journal, OwnFileNamedWithUtcTimeWhenTraceAll) {
+  ASSERT_TRUE(ouvreJournal(journal, cfg, {"brumex"}, console));
+  EXPECT_TRUE(std::regex_match(journal.nom, std::regex(R"(log/brumx_\d{8}-\d{4}\.\d{2}\.log)"))) << journal.nom;
+  EXPECT_TRUE(fs::exists(journal.nom));
+}
+
+TEST_F(Journal, FirstLineIsTheCommandWithEveryArgument) {
+  ASSERT_TRUE(ouvreJournal(journal, cfg, {"./brumex", "-to", "sql", "-export", "resume1"}, console));
+  fermeJournal(journal);
+  const std::string texte = contenu(journal.nom);
+  EXPECT_TRUE(std::regex_match(texte, std::regex(kHorodatage + R"(Commande:  \./brumex -to sql -export resume1\n)")))
+      << texte;
+}
+
+TEST_F(Journal, LinesCarryStampMessageAndOneLineFeed) {
+  cfg.trace_all = false;
+  ASSERT_TRUE(ouvreJournal(journal, cfg, {"brumex"}, console));
+  ecritLigneDansFichierLog(journal, "Fin du traitement.");
+  ecritLigneDansFichierLog(journal, "Envoi par ftp vers le serveur 'x' ...\n");
+  fermeJournal(journal);
+  const std::string texte = contenu("log/brumx.log");
+  EXPECT_TRUE(std::regex_match(texte, std::regex(kHorodatage + "Commande:  brumex\n" + kHorodatage +
+                                                 "Fin du traitement\\.\n" + kHorodatage +
+                                                 "Envoi par ftp vers le serveur 'x' \\.\\.\\.\n\n")))
+      << texte;
+  EXPECT_EQ(texte.find('\r'), std::string::npos);
+}
+
+TEST_F(Journal, SharedLogIsReplacedByTheNextRun) {
+  cfg.trace_all = false;
+  ASSERT_TRUE(ouvreJournal(journal, cfg, {"brumex", "premier"}, console));
+  ecritLigneDansFichierLog(journal, "ligne du premier");
+  fermeJournal(journal);
+  ASSERT_TRUE(ouvreJournal(journal, cfg, {"brumex", "second"}, console));
+  fermeJournal(journal);
+  const std::string texte = contenu("log/brumx.log");
+  EXPECT_EQ(texte.find("premier"), std::string::npos);
+  EXPECT_NE(texte.find("Commande:  brumex second\n"), std::string::npos);
+}
+
+TEST_F(Journal, MissingLogDirectoryIsReported) {
+  fs::remove_all(dossier_ / "log");
+  cfg.trace_all = false;
+  EXPECT_FALSE(ouvreJournal(journal, cfg, {"brumex"}, console));
+  EXPECT_EQ(erreur.str(), "Erreur durant l'ouverture du fichier log/brumx.log\n");
+  EXPECT_EQ(journal.fichier, nullptr);
+  ecritLigneDansFichierLog(journal, "perdue");  // closed log: nothing happens
+  fermeJournal(journal);
+}
+
+TEST_F(Journal, FtpPasswordNeverReachesTheLog) {
+  cfg.trace_all = false;
+  cfg.ftp_motdepasse = "Tr0mb1ne";
+  ASSERT_TRUE(ouvreJournal(journal, cfg, {"brumex", "Tr0mb1ne"}, console));
+  ecritLigneDansFichierLog(journal, "connexion avec Tr0mb1ne puis Tr0mb1neTr0mb1ne");
+  fermeJournal(journal);
+  const std::string texte = contenu("log/brumx.log");
+  EXPECT_EQ(texte.find("Tr0mb1ne"), std::string::npos) << texte;
+  EXPECT_NE(texte.find("connexion avec ******** puis ****************\n"), std::string::npos) << texte;
+}
+
+}  // namespace
+}  // namespace brumex
