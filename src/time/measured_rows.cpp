@@ -64,9 +64,11 @@ void accumuleStatistiques(StatsWdata& stats, const Catalogue& cat, const weather
     getValeurCumulee(stats, static_cast<std::int16_t>(r.rain), w[kRain].unite, kRain);
   }
   if (w[kHiRainRate].inclus) {
-    // The rate holds tips per hour of the collector named by the rain field.
-    const std::uint16_t motif = r.hiRainRate == kMotifAbsent
-                                    ? r.hiRainRate
+    // The rate holds tips per hour of the collector named by the rain field;
+    // without a rain field there is no collector to convert it with.
+    const bool sans_collecteur = (r.hiRainRate & 0xF000u) == 0 && r.rain == kMotifAbsent;
+    const std::uint16_t motif = sans_collecteur
+                                    ? kMotifAbsent
                                     : motifIntensiteAvecCollecteur(r.hiRainRate, r.rain);
     getValeurMaximale(stats, static_cast<std::int16_t>(motif), w[kHiRainRate].unite,
                       kHiRainRate, kSansDirection);
@@ -274,11 +276,6 @@ void ecritLigneWdata(EtatMesures& etat, ContexteExport& ctx, const Catalogue& ca
 }
 
 }  // namespace
-
-bool isIntervalleWdataValide(int minutes) {
-  return std::find(mes_intervalles_wdata.begin(), mes_intervalles_wdata.end(), minutes) !=
-         mes_intervalles_wdata.end();
-}
 
 void reinit_mes_params_stats_wdata(StatsWdata& stats) {
   for (std::size_t i = 0; i < stats.size(); ++i) {

@@ -17,10 +17,9 @@
 
 namespace brumex {
 
-// Allowed export intervals, in minutes (divisors of the day).
-inline constexpr std::array<int, 15> mes_intervalles_wdata = {
-    1, 2, 3, 5, 10, 15, 20, 30, 60, 120, 180, 240, 360, 720, 1440};
-bool isIntervalleWdataValide(int minutes);
+// The export interval is checked when the scratch files are opened
+// (isIntervalleWdataValide, output/output_files.h); the loop only guards
+// against an interval it cannot divide by.
 
 enum TypeStat : std::int32_t { kStatMinimum = 0, kStatMaximum = 1, kStatSomme = 2, kStatAucune = 3 };
 

@@ -1,0 +1,436 @@
+// Measured-data rows: the record loop over fixture months, the wdata rows at
+// several export intervals, the interval statistics, the record stamped 24:00,
+// the last-row mark and the period bounds.
+#include "time/measured_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "station/catalogue.h"
+#include "support/month_writer.h"
+#include "time/period.h"
+#include "time/time_base.h"
+
+namespace brumex {
+namespace {
+
+std::vector<std::string> lignesDe(std::FILE* f) {
+  std::vector<std::string> lignes;
+  if (f == nullptr) return lignes;
+  std::fflush(f);
+  std::rewind(f);
+  std::string ligne;
+  int c = 0;
+  while ((c = std::fgetc(f)) != EOF) {
+    if (c == '\n') {
+      lignes.push_back(ligne);
+      ligne.clear();
+    } else {
+      ligne += static_cast<char>(c);
+    }
+  }
+  if (!ligne.empty()) lignes.push_back(ligne);
+  return lignes;
+}
+
+// One run of the record loop over a fixture month, as the driver's day loop
+// calls it, with the scratch files read back.
+struct Passe {
+  ConfigTraitement cfg;
+  std::ostringstream sortie, erreur;
+  Console console{sortie, erreur};
+  std::vector<std::string> wdata, resume3, journal;
+
+  void lance(const MoisFixture& mois, const std::string& d1, const std::string& d2 = "") {
+    cfg.date_debut = d1;
+    cfg.date_fin = d2;
+    ASSERT_TRUE(normalisePeriode(cfg, console));
+    char modele[] = "/tmp/brumex_mesures_XXXXXX";
+    ASSERT_NE(mkdtemp(modele), nullptr);
+    const std::string repertoire = modele;
+    ASSERT_TRUE(ecritMois(repertoire + "/" + cfg.annee + "-" + cfg.mois + ".wlk", mois));
+
+    ContexteExport ctx;
+    prepareValeurManquante(ctx, cfg);
+    prepareSeparateurs(ctx, cfg);
+    Catalogue cat = creeCatalogue();
+    selectionneColonnes(cat, cfg);
+    ctx.tmp_wdata = std::tmpfile();
+    ctx.tmp_resume3 = std::tmpfile();
+    JournalTraitement log;
+    log.fichier = std::tmpfile();
+
+    FichierWlk fichier;
+    ASSERT_TRUE(ouvreFichierWlk(repertoire, cfg.annee, cfg.mois, fichier, console));
+    EtatMesures etat;
+    initialiseMesures(etat, cfg);
+    for (int jour = 1; jour <= 31; ++jour) {
+      if (nbEnregistrementsDuJour(fichier, jour) > 2) {
+        traiteJourMesures(etat, ctx, cat, cfg, fichier, jour, log, console);
+      }
+    }
+    termineMesures(etat, ctx, cat, cfg, console);
+    fermeFichierWlk(fichier);
+    std::filesystem::remove_all(repertoire);
+
+    wdata = lignesDe(ctx.tmp_wdata);
+    resume3 = lignesDe(ctx.tmp_resume3);
+    journal = lignesDe(log.fichier);
+    std::fclose(ctx.tmp_wdata);
+    std::fclose(ctx.tmp_resume3);
+    std::fclose(log.fichier);
+  }
+};
+
+// The values of a plausible record in the default units (deg.C, %, hPa, km/h,
+// secteur, mm, mm/h), French names, from outsideTemp to forecast.
+constexpr const char* kValeursPlausibles =
+    "15.0;15.3;14.7;20.0;1015.9;80.0;55.0;0.000;0.000;8.0;19.3;SO;OSO;115;-999;-999;0.0;-999;-999;23;";
+
+// The same for a row whose interval holds several records: numWindSamples is
+// their sum.
+std::string valeursPlausibles(const std::string& echantillons) {
+  return "15.0;15.3;14.7;20.0;1015.9;80.0;55.0;0.000;0.000;8.0;19.3;SO;OSO;" + echantillons +
+         ";-999;-999;0.0;-999;-999;23;";
+}
+
+// What the record loop printed, after the reader's opening line.
+std::string apresOuverture(const std::string& sortie) {
+  const auto fin = sortie.find("...\n");
+  return fin == std::string::npos ? sortie : sortie.substr(fin + 4);
+}
+
+MoisFixture moisDeJours(int premier, int dernier, int intervalle) {
+  MoisFixture m;
+  for (int d = premier; d <= dernier; ++d) m.jours[d] = jourComplet(intervalle);
+  return m;
+}
+
+// ---------------------------------------------------------------------------
+// Rows at the export intervals, over 5-minute records.
+
+TEST(LignesWdata, EveryIntervalWritesTheRowsOfItsMultiples) {
+  struct Cas {
+    int intervalle;
+    std::size_t nb_lignes;
+    const char* premiere;
+    const char* derniere;
+    const char* echantillons;  // numWindSamples, summed over the interval
+  };
+  // 2 days of 5-minute records, period 2018-01-01 00:00 to 2018-01-02 23:59:
+  // the record stamped 24:00 of the 2nd is after the end.
+  const Cas cas[] = {
+      {1, 575, "01/01/2018;00:05;", "02/01/2018;23:55;", "115"},
+      {5, 575, "01/01/2018;00:05;", "02/01/2018;23:55;", "115"},
+      {60, 47, "01/01/2018;01:00;", "02/01/2018;23:00;", "1380"},
+      {1440, 1, "02/01/2018;00:00;", "02/01/2018;00:00;", "33120"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.intervalle);
+    Passe p;
+    p.cfg.intervalle_wdata = c.intervalle;
+    p.lance(moisDeJours(1, 2, 5), "20180101", "20180102");
+    ASSERT_EQ(p.wdata.size(), c.nb_lignes);
+    const std::string v = valeursPlausibles(c.echantillons);
+    EXPECT_EQ(p.wdata.front(), c.premiere + v);
+    EXPECT_EQ(p.wdata.back(), c.derniere + v);
+  }
+}
+
+TEST(LignesWdata, RecordingIntervalMessageShowsTheMinuteOfTheFirstStamp) {
+  struct Cas {
+    int intervalle_station;
+    const char* attendu;
+  };
+  const Cas cas[] = {
+      {5, "  - Intervalle d'enregistrement entre 2 mesures : 5 minute(s)\n\n"},
+      {60, "  - Intervalle d'enregistrement entre 2 mesures : 0 minute(s)\n\n"},
+  };
+  for (const Cas& c : cas) {
+    Passe p;
+    p.lance(moisDeJours(1, 2, c.intervalle_station), "201801");
+    EXPECT_EQ(apresOuverture(p.sortie.str()), c.attendu);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Interval statistics.
+
+// Hour 00:05 to 01:00 of 1 January 2018 with known extremes, rain and gusts;
+// the closing record at 01:00 has no rain and the weakest values.
+MoisFixture moisHeureConnue() {
+  MoisFixture m = moisDeJours(1, 1, 5);
+  auto& e = m.jours[1].enregistrements;  // e[i] is stamped 5 * (i + 1)
+  e[1].rain = 0x2002;                    // 00:10, 2 tips of 0.2 mm
+  e[3].lowOutsideTemp = 300;             // 00:20, 30.0 F
+  e[6].hiOutsideTemp = 700;              // 00:35, 70.0 F
+  e[8].hiWindSpeed = 300;                // 00:45, 30 mph from the E
+  e[8].hiWindDirection = 4;
+  e[9].rain = 0x2001;                    // 00:50
+  e[9].hiRainRate = 30;                  // 30 tips/h of the 0.2 mm collector
+  e[10].numWindSamples = 0;
+  return m;
+}
+
+TEST(StatistiquesWdata, HourlyRowAggregatesTheTwelveRecordsOfItsHour) {
+  Passe p;
+  p.cfg.intervalle_wdata = 60;
+  p.lance(moisHeureConnue(), "20180101", "20180101");
+  ASSERT_FALSE(p.wdata.empty());
+  // max 21.1, min -1.1, rain 0.6 mm, rate 6 mm/h, gust 48.3 km/h from E,
+  // 11 x 115 samples; the instantaneous columns are those of 01:00.
+  EXPECT_EQ(p.wdata[0],
+            "01/01/2018;01:00;15.0;21.1;-1.1;20.0;1015.9;80.0;55.0;0.600;6.000;8.0;48.3;SO;E;1265;"
+            "-999;-999;0.0;-999;-999;23;");
+  // The next hour starts afresh.
+  EXPECT_EQ(p.wdata[1], std::string("01/01/2018;02:00;") +
+                            "15.0;15.3;14.7;20.0;1015.9;80.0;55.0;0.000;0.000;8.0;19.3;SO;OSO;1380;"
+                            "-999;-999;0.0;-999;-999;23;");
+}
+
+TEST(StatistiquesWdata, IntervalWithoutValidValueIsWrittenMissingNotAsResetValue) {
+  MoisFixture m = moisDeJours(1, 1, 5);
+  // The first hour: outside sensor not heard, no rain data (so no collector
+  // for the rain rate either).
+  for (int i = 0; i < 12; ++i) {
+    auto& r = m.jours[1].enregistrements[static_cast<std::size_t>(i)];
+    r.outsideTemp = r.hiOutsideTemp = r.lowOutsideTemp = -32768;
+    r.rain = 0x8000;
+    r.hiWindSpeed = -32768;
+  }
+  m.jours[1].enregistrements[12].outsideTemp = 32767;  // 01:05
+  Passe p;
+  p.cfg.intervalle_wdata = 60;
+  p.lance(m, "20180101", "20180101");
+  ASSERT_GE(p.wdata.size(), 2u);
+  EXPECT_EQ(p.wdata[0],
+            "01/01/2018;01:00;-999;-999;-999;20.0;1015.9;80.0;55.0;-999;-999;8.0;-999;SO;-999;"
+            "1380;-999;-999;0.0;-999;-999;23;");
+  Passe q;
+  q.cfg.intervalle_wdata = 5;
+  q.lance(m, "20180101", "20180101");
+  EXPECT_EQ(q.wdata[12].substr(0, 37), "01/01/2018;01:05;-999;15.3;14.7;20.0;");
+}
+
+TEST(StatistiquesWdata, RainRateTakesTheCollectorOfTheRecordsRain) {
+  struct Cas {
+    std::uint16_t rain, rate;
+    const char* attendu;  // rain and rate columns
+  };
+  const Cas cas[] = {
+      {0x2000, 10, "0.000;2.000;"},   // 10 tips/h of 0.2 mm
+      {0x1001, 10, "0.254;2.540;"},   // 10 tips/h of 0.01 in
+      {0x1000, 0x2005, "0.000;1.000;"},  // the rate's own collector bits win
+  };
+  for (const Cas& c : cas) {
+    MoisFixture m = moisDeJours(1, 1, 5);
+    m.jours[1].enregistrements[0].rain = c.rain;
+    m.jours[1].enregistrements[0].hiRainRate = c.rate;
+    Passe p;
+    p.cfg.intervalle_wdata = 5;
+    p.lance(m, "20180101", "20180101");
+    ASSERT_FALSE(p.wdata.empty());
+    const std::string attendu = std::string("01/01/2018;00:05;15.0;15.3;14.7;20.0;1015.9;80.0;55.0;") +
+                                c.attendu;
+    EXPECT_EQ(p.wdata[0].substr(0, attendu.size()), attendu);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Columns and their texts.
+
+TEST(ColonnesWdata, ExtraSensorsAreWrittenEachFromItsOwnField) {
+  MoisFixture m = moisDeJours(1, 1, 5);
+  auto& r = m.jours[1].enregistrements[0];
+  r.leafTemp[0] = 150;    // 60 F
+  r.soilTemp[1] = 122;    // 32 F
+  r.extraTemp[6] = 40;    // -50 F
+  r.leafWetness[2] = 7;
+  r.soilMoisture[5] = 42;
+  r.extraHum[0] = 65;     // extraHum3 stays absent
+  Passe p;
+  p.cfg.intervalle_wdata = 5;
+  p.cfg.parametres_wdata =
+      "/leafTemp1/leafWetness3/soilTemp2/soilMoisture6/extraTemp7/extraHum1/extraHum3/";
+  p.lance(m, "20180101", "20180101");
+  ASSERT_FALSE(p.wdata.empty());
+  EXPECT_EQ(p.wdata[0], "01/01/2018;00:05;15.6;7;0.0;42;-45.6;65.0;-999;");
+}
+
+TEST(ColonnesWdata, DirectionTextFollowsTheDirectionUnit) {
+  struct Cas {
+    int unite;
+    char locale;
+    const char* attendu;
+  };
+  const Cas cas[] = {
+      {23, 'f', "01/01/2018;00:05;10;11;"},
+      {24, 'f', "01/01/2018;00:05;SO;OSO;"},
+      {24, 'e', "01/01/2018;00:05;SW;WSW;"},
+      {25, 'f', "01/01/2018;00:05;225;248;"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.unite);
+    Passe p;
+    p.cfg.intervalle_wdata = 5;
+    p.cfg.unite_vent_direction = c.unite;
+    p.cfg.locale = c.locale;
+    p.cfg.parametres_wdata = "/hiWindSpeed/windDirection/hiWindDirection/";
+    p.lance(moisDeJours(1, 1, 5), "20180101", "20180101");
+    ASSERT_FALSE(p.wdata.empty());
+    EXPECT_EQ(p.wdata[0], std::string(c.attendu).replace(17, 0, "19.3;"));
+    EXPECT_TRUE(p.journal.empty());
+  }
+}
+
+TEST(ColonnesWdata, UnknownDirectionUnitLeavesEmptyFieldsAndWarnsInTheLog) {
+  Passe p;
+  p.cfg.intervalle_wdata = 60;
+  p.cfg.unite_vent_direction = 45;
+  p.cfg.parametres_wdata = "/hiWindSpeed/windDirection/hiWindDirection/";
+  p.lance(moisDeJours(1, 1, 5), "201801010000", "201801010100");
+  ASSERT_EQ(p.wdata.size(), 1u);
+  EXPECT_EQ(p.wdata[0], "01/01/2018;01:00;19.3;;;");
+  // 12 records, each with both directions.
+  ASSERT_EQ(p.journal.size(), 24u);
+  EXPECT_NE(p.journal[0].find("] Warning: weatherDataRecord: unite1 de direction de vent inconnue !!"),
+            std::string::npos);
+  EXPECT_NE(p.journal[1].find("] Warning: weatherDataRecord: unite2 de direction de vent inconnue !!"),
+            std::string::npos);
+}
+
+TEST(ColonnesWdata, GustDirectionIsMissingWhenTheGustIsNotExported) {
+  Passe p;
+  p.cfg.intervalle_wdata = 5;
+  p.cfg.parametres_wdata = "/windDirection/hiWindDirection/";
+  p.lance(moisDeJours(1, 1, 5), "20180101", "20180101");
+  ASSERT_FALSE(p.wdata.empty());
+  EXPECT_EQ(p.wdata[0], "01/01/2018;00:05;SO;-999;");
+}
+
+// ---------------------------------------------------------------------------
+// The record stamped 24:00 and the period bounds.
+
+TEST(LignesWdata, RecordStampedMidnightIsTheNextDaysZeroHour) {
+  struct Cas {
+    const char* d1;
+    const char* d2;
+    int premier_jour;
+    const char* attendu;  // last row
+  };
+  const Cas cas[] = {
+      {"201801150000", "201801152400", 15, "16/01/2018;00:00;"},
+      {"201801310000", "201801312400", 31, "01/02/2018;00:00;"},
+      {"201712310000", "201712312400", 31, "01/01/2018;00:00;"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.d1);
+    Passe p;
+    p.cfg.intervalle_wdata = 1440;
+    p.lance(moisDeJours(c.premier_jour, c.premier_jour, 5), c.d1, c.d2);
+    ASSERT_EQ(p.wdata.size(), 1u);
+    EXPECT_EQ(p.wdata[0], c.attendu + valeursPlausibles("33120"));
+  }
+}
+
+TEST(LignesWdata, SqlMidnightRowCarriesTheNextDayAndItsInstantAndIsTheOnlyLast) {
+  Passe p;
+  p.cfg.intervalle_wdata = 60;
+  p.cfg.format_export = SQL;
+  p.cfg.parametres_wdata = "/outsideTemp/";
+  p.lance(moisDeJours(30, 31, 5), "201801310000", "201801312400");
+  Console c{p.sortie, p.erreur};
+  const long long minuit = chaineDateEnDate("201802010000", c);
+  ASSERT_EQ(p.wdata.size(), 24u);
+  EXPECT_EQ(p.wdata.back(), "('2018-02-01 00:00:00', '" + std::to_string(minuit) + "', '15.0');");
+  for (std::size_t i = 0; i + 1 < p.wdata.size(); ++i) {
+    EXPECT_EQ(p.wdata[i].back(), ',') << p.wdata[i];
+  }
+}
+
+TEST(LignesWdata, LastRowMarkFallsOnTheRowWhoseIntervalPassesTheEnd) {
+  struct Cas {
+    int intervalle;
+    const char* d2;
+    const char* derniere;
+  };
+  const Cas cas[] = {
+      {60, "201801201200", "('2018-01-20 12:00:00'"},
+      {60, "20180120", "('2018-01-20 23:00:00'"},
+      {5, "20180120", "('2018-01-20 23:55:00'"},
+      {1440, "201801202400", "('2018-01-21 00:00:00'"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.d2);
+    Passe p;
+    p.cfg.intervalle_wdata = c.intervalle;
+    p.cfg.format_export = SQL;
+    p.cfg.parametres_wdata = "/outsideTemp/";
+    p.lance(moisDeJours(19, 21, 5), "20180119", c.d2);
+    ASSERT_FALSE(p.wdata.empty());
+    int marquees = 0;
+    for (const auto& l : p.wdata) marquees += l.back() == ';' ? 1 : 0;
+    EXPECT_EQ(marquees, 1);
+    EXPECT_EQ(p.wdata.back().back(), ';');
+    EXPECT_EQ(p.wdata.back().rfind(c.derniere, 0), 0u) << p.wdata.back();
+  }
+}
+
+TEST(LignesWdata, PeriodBoundsSelectTheRecordsAndTheFirstRowCoversFromTheStart) {
+  MoisFixture m = moisDeJours(14, 21, 5);
+  m.jours[14].enregistrements[287].hiOutsideTemp = 900;  // 14th 24:00, outside the period
+  Passe debut;
+  debut.cfg.intervalle_wdata = 60;
+  debut.cfg.parametres_wdata = "/hiOutsideTemp/";
+  debut.lance(m, "20180115");
+  ASSERT_EQ(debut.wdata.size(), 7u * 24u);  // 15/01 01:00 to 22/01 00:00
+  EXPECT_EQ(debut.wdata.front(), "15/01/2018;01:00;15.3;");
+  EXPECT_EQ(debut.wdata.back(), "22/01/2018;00:00;15.3;");
+
+  Passe fin;
+  fin.cfg.intervalle_wdata = 5;
+  fin.lance(m, "20180115", "201801201200");
+  EXPECT_EQ(fin.wdata.front(), "15/01/2018;00:05;" + std::string(kValeursPlausibles));
+  EXPECT_EQ(fin.wdata.back(), "20/01/2018;12:00;" + std::string(kValeursPlausibles));
+  EXPECT_EQ(fin.wdata.size(), 5u * 288u + 144u);
+}
+
+TEST(LignesWdata, KindsWithoutWdataWriteNoRowAndDailyKindsReadNoRecord) {
+  struct Cas {
+    TypeExport type;
+    std::size_t nb_wdata;
+    const char* sortie;
+  };
+  const Cas cas[] = {
+      {RESUME3, 0, "  - Intervalle d'enregistrement entre 2 mesures : 5 minute(s)\n\n"},
+      {RESUME1, 0, ""},
+      {ALL, 287, "  - Intervalle d'enregistrement entre 2 mesures : 5 minute(s)\n\n"},
+  };
+  for (const Cas& c : cas) {
+    Passe p;
+    p.cfg.type_export = c.type;
+    p.cfg.intervalle_wdata = 5;
+    p.lance(moisDeJours(1, 1, 5), "20180101", "20180101");
+    EXPECT_EQ(p.wdata.size(), c.nb_wdata);
+    EXPECT_EQ(apresOuverture(p.sortie.str()), c.sortie);
+  }
+}
+
+TEST(IntervallesWdata, InvalidIntervalInAResume3RunDoesNotDivideByZero) {
+  Passe p;
+  p.cfg.type_export = RESUME3;
+  p.cfg.intervalle_wdata = 0;
+  p.lance(moisDeJours(1, 2, 5), "201801");
+  EXPECT_TRUE(p.wdata.empty());
+  EXPECT_EQ(p.resume3.size(), 1u);  // day 2 has no 06:00 UTC record after it
+}
+
+}  // namespace
+}  // namespace brumex
