@@ -1,13 +1,251 @@
-// The order of a run, from the settings to the clean-up.
+// The order of a run, from the settings to the clean-up. The driver never
+// builds a row itself: it calls the parts that do, in a fixed order.
 #include "run/driver.h"
 
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <istream>
+#include <string>
+
+#include "delivery/ftp.h"
+#include "output/climatic.h"
+#include "output/headers.h"
+#include "output/output_files.h"
+#include "output/row_format.h"
+#include "run/config_file.h"
+#include "run/options.h"
+#include "run/run_log.h"
+#include "run/settings.h"
+#include "run/texts.h"
+#include "station/catalogue.h"
+#include "station/daily_rows.h"
+#include "station/parameter_names.h"
+#include "station/units.h"
+#include "station/wlk_file.h"
+#include "time/forecast.h"
+#include "time/measured_rows.h"
+#include "time/period.h"
+
 namespace brumex {
+namespace {
+
+constexpr const char* kFichierStatistiques = "log/statistiques.txt";
+
+bool isFichierLisible(const std::string& chemin) {
+  struct stat infos {};
+  if (stat(chemin.c_str(), &infos) != 0 || !S_ISREG(infos.st_mode)) return false;
+  std::FILE* f = std::fopen(chemin.c_str(), "r");
+  if (f == nullptr) return false;
+  std::fclose(f);
+  return true;
+}
+
+void supprimeStatistiques() {
+  if (isFichierLisible(kFichierStatistiques)) std::remove(kFichierStatistiques);
+}
+
+std::string dateAffichee(const std::string& d) {
+  // YYYYMMDDHHmm shown as YYYY.MM.DD HH:mm.
+  return d.substr(0, 4) + "." + d.substr(4, 2) + "." + d.substr(6, 2) + " " + d.substr(8, 2) + ":" + d.substr(10, 2);
+}
+
+void afficheResume(const ConfigTraitement& cfg, const ContexteExport& ctx, Console& console) {
+  const Productions p = getProductions(cfg.type_export);
+  auto& out = console.sortie;
+  out << "\n*** Type des donnees exportees : " << _type_export[cfg.type_export] << "\n";
+  if (p.resume1) out << "  - Destination resume1 : " << ctx.nom_final_resume1 << "\n";
+  if (p.resume2) out << "  - Destination resume2 : " << ctx.nom_final_resume2 << "\n";
+  if (p.resume3) out << "  - Destination resume3 : " << ctx.nom_final_resume3 << "\n";
+  if (p.wdata)
+    out << "  - Destination wdata : " << ctx.nom_final_wdata << "\n";
+  else if (p.resume123)
+    out << "  - Destination resume123 : " << ctx.nom_final_resume123 << "\n";
+  if (cfg.ftp)
+    out << "  - Envoi par ftp : oui (vers serveur distant '" << cfg.ftp_serveur << "')\n";
+  else
+    out << "  - Envoi par ftp : non\n";
+  out << "  - Date de debut : " << dateAffichee(cfg.date_debut) << "\n";
+  out << "  - Date de fin   : " << dateAffichee(cfg.date_fin) << "\n";
+  if (cfg.avec_id_station) out << "  - Identifiant de station : " << cfg.id_station << "\n";
+  out << "  - Format : " << _format_out[cfg.format_export] << "\n";
+  out << "  - Unites : " << getNomUnite(cfg.unite_temperature) << " (tempe.), " << getNomUnite(cfg.unite_humidite)
+      << " (humid.), " << getNomUnite(cfg.unite_vent_force) << " (vent vit.), "
+      << getNomUnite(cfg.unite_vent_direction) << " (vent dir.), " << getNomUnite(cfg.unite_precipitation)
+      << " (precip.), " << getNomUnite(cfg.unite_pression) << " (pression)\n";
+  if (p.wdata) out << "  - Intervalle d'affichage entre 2 mesures : " << cfg.intervalle_wdata << " minute(s)\n";
+  out << "\n";
+}
+
+}  // namespace
+
+bool OuiOuNon(const std::string& question, Console& console, std::istream& entree) {
+  console.sortie << question << " (o/n) ?  " << std::flush;
+  bool reponse = false;
+  for (;;) {
+    const int c = entree.get();
+    if (c == std::char_traits<char>::eof()) break;  // no answer: as for "no"
+    if (c == 'o' || c == 'O' || c == 'y' || c == 'Y') {
+      reponse = true;
+      break;
+    }
+    if (c == 'n' || c == 'N') break;
+  }
+  console.sortie << "\n";
+  return reponse;
+}
+
+namespace {
+
+// Step 8: the last-forecast branch.
+int brancheDernierePrevision(const ConfigTraitement& cfg, Console& console) {
+  std::string fichier;
+  const int statut = exporteDernierePrevision(cfg, fichier, console);
+  if (statut == 0 && cfg.ftp && !fichier.empty()) envoieFichiersFtp(cfg, {fichier}, console);
+  supprimeStatistiques();
+  return statut;
+}
+
+// Step 21.
+void envoiFinal(const ConfigTraitement& cfg, const ContexteExport& ctx, JournalTraitement& journal,
+                Console& console) {
+  const std::string annonce = "Envoi par ftp vers le serveur '" + cfg.ftp_serveur + "' ...\n";
+  console.sortie << annonce;
+  ecritLigneDansFichierLog(journal, annonce);
+  const int statut = envoieFichiersFtp(
+      cfg,
+      listeFichiersAEnvoyer(getProductions(cfg.type_export), ctx.nom_final_wdata, ctx.nom_final_resume1,
+                            ctx.nom_final_resume2, ctx.nom_final_resume3, ctx.nom_final_resume123),
+      console);
+  const std::string bilan = statut == 0 ? std::string("Vos fichiers ont ete transmis avec succes.\n")
+                                        : "Echec de la transmission ftp (erreur=" + std::to_string(statut) + ")\n";
+  console.sortie << bilan;
+  ecritLigneDansFichierLog(journal, bilan);
+}
+
+std::string libelleProgression(TypeExport type) {
+  if (type == ALL) return "donnees mesurees et des donnees quotidiennes des Resumes 1, 2, 3";
+  return std::string(_type_export[type]);
+}
+
+bool produitResume1(TypeExport t) { return t == RESUME1 || t == ALL || t == RESUME123; }
+bool produitResume2(TypeExport t) { return t == RESUME2 || t == ALL || t == RESUME123; }
+
+// Step 19: the day loop.
+void boucleDesJours(ConfigTraitement& cfg, ContexteExport& ctx, const Catalogue& catalogue, FichierWlk& wlk,
+                    JournalTraitement& journal, Console& console) {
+  EtatMesures mesures;
+  initialiseMesures(mesures, cfg);
+  for (int jour = 1; jour <= 31; ++jour) {
+    const int n = nbEnregistrementsDuJour(wlk, jour);
+    if (n == 0) {
+      console.sortie << "Aucun enregistrement trouve le " << jour << "\n";
+      continue;
+    }
+    const bool dans_periode = isJourDansPeriode(cfg, jour);
+    if (dans_periode && produitResume1(cfg.type_export)) {
+      dailySummary1 ds1{};
+      if (litDailySummary1(wlk, jour, ds1)) exporteResume1(ctx, catalogue, cfg, jour, ds1, journal);
+    }
+    if (dans_periode && produitResume2(cfg.type_export)) {
+      dailySummary2 ds2{};
+      if (litDailySummary2(wlk, jour, ds2)) exporteResume2(ctx, catalogue, cfg, jour, ds2, journal);
+    }
+    if (n - 2 < 1) {
+      console.sortie << "!! Anomalie sur le nombre de jours avec mesure (n=" << n - 2 << ")\n";
+      continue;
+    }
+    traiteJourMesures(mesures, ctx, catalogue, cfg, wlk, jour, journal, console);
+    char progression[32];
+    std::snprintf(progression, sizeof progression, "%02d/%s/%s", jour, cfg.mois.c_str(), cfg.annee.c_str());
+    const std::string ligne = std::string(progression) + ": ecriture des " + libelleProgression(cfg.type_export);
+    console.sortie << ligne << "\n";
+    ecritLigneDansFichierLog(journal, ligne);
+  }
+  termineMesures(mesures, ctx, catalogue, cfg, console);
+}
+
+// Steps 13 to 22: the month export proper, once the month file is open.
+int exporteMois(ConfigTraitement& cfg, ContexteExport& ctx, Catalogue& catalogue, FichierWlk& wlk,
+                const std::vector<std::string>& arguments, Console& console, std::istream& entree) {
+  if (!ouvreFichiersTemporaires(ctx, cfg, console)) {
+    fermeFichierWlk(wlk);
+    return -1;
+  }
+  afficheResume(cfg, ctx, console);
+  if (!cfg.mode_automatique && !OuiOuNon("Voulez-vous continuer", console, entree)) {
+    console.sortie << "Fin du programme.\n";
+    fermeFichierWlk(wlk);
+    return 0;
+  }
+  JournalTraitement journal;
+  if (!ouvreJournal(journal, cfg, arguments, console)) {
+    fermeFichierWlk(wlk);
+    return -1;
+  }
+  prepareSeparateurs(ctx, cfg);
+  selectionneColonnes(catalogue, cfg);
+  construitEntetes(ctx, catalogue, cfg);
+  ecritLigneDansFichierLog(journal, texteEnteteLu(wlk.entete));
+  ecritLigneDansFichierLog(journal, texteNombreEnregistrements(wlk.entete));
+
+  boucleDesJours(cfg, ctx, catalogue, wlk, journal, console);
+
+  fermeFichierWlk(wlk);
+  if (!termineExport(ctx, cfg, console)) {
+    fermeJournal(journal);
+    return -1;
+  }
+  if (cfg.ftp) envoiFinal(cfg, ctx, journal, console);
+  supprimeStatistiques();
+  console.sortie << "\n";
+  ecritLigneDansFichierLog(journal, "Fin du traitement.");
+  fermeJournal(journal);
+  supprimeFichiersTemporaires(ctx);
+  return 0;
+}
+
+}  // namespace
 
 int lanceTraitement(const std::vector<std::string>& arguments, Console& console, std::istream& entree) {
-  (void)arguments;
-  (void)entree;
-  console.sortie << "Brumex 1.2\n";
-  return 0;
+  const std::size_t nb_arguments = arguments.empty() ? 0 : arguments.size() - 1;
+  ConfigTraitement cfg;
+
+  bool conf_en_argument = false;
+  cfg.fichier_conf = choisitFichierConfiguration(arguments, conf_en_argument);
+  IssueEtape issue = verifieFichierConfiguration(cfg.fichier_conf, conf_en_argument, console);
+  if (issue.suite == Suite::terminer) return issue.statut;
+  issue = litFichierConfiguration(cfg, nb_arguments >= 2, console);
+  if (issue.suite == Suite::terminer) return issue.statut;
+
+  Catalogue catalogue = creeCatalogue();
+  if (cfg.avec_noms_parametres && nb_arguments >= 2 && isFichierLisible(cfg.fichier_noms_parametres))
+    litNomsDesParametres(catalogue, cfg.fichier_noms_parametres, console);
+
+  if (nb_arguments == 0) {
+    print_usage(false, console);
+    return 0;
+  }
+  issue = litOptions(arguments, cfg, console);
+  if (issue.suite == Suite::terminer) return issue.statut;
+
+  if (cfg.ftp && !verifieParametresFtp(cfg, console)) return -1;
+  if (cfg.type_export == LASTFORECAST) return brancheDernierePrevision(cfg, console);
+
+  if (!normalisePeriode(cfg, console)) return -1;
+  ContexteExport ctx;
+  ctx.format = cfg.format_export;
+  ctx.type_export = cfg.type_export;
+  prepareValeurManquante(ctx, cfg);
+
+  FichierWlk wlk;
+  if (!ouvreFichierWlk(cfg.repertoire_wlk, cfg.annee, cfg.mois, wlk, console)) return -1;
+  if (cfg.type_export == CLIMATIC) {
+    const int statut = exporteClimatic(cfg, wlk, console);
+    fermeFichierWlk(wlk);
+    return statut;
+  }
+  return exporteMois(cfg, ctx, catalogue, wlk, arguments, console, entree);
 }
 
 }  // namespace brumex

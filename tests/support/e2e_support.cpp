@@ -23,14 +23,6 @@ std::string litTout(const fs::path& chemin) {
   return ss.str();
 }
 
-std::string litDescripteur(int fd) {
-  std::string texte;
-  char tampon[8192];
-  ssize_t n;
-  while ((n = read(fd, tampon, sizeof tampon)) > 0) texte.append(tampon, static_cast<size_t>(n));
-  return texte;
-}
-
 }  // namespace
 
 std::string executable(const std::string& nom) { return std::string(BRUMEX_BINARY_DIR) + "/" + nom; }
