@@ -1,0 +1,195 @@
+// End-to-end FTP delivery: brumex runs with brumex-ftp as its client against
+// a real FTP server (pyftpdlib on 127.0.0.1), in scratch working directories.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include "support/e2e_support.h"
+#include "support/ftp_server.h"
+#include "support/month_writer.h"
+// The server helper is compiled into this test (see tests/support).
+#include "support/ftp_server.cpp"
+
+namespace brumex::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ServeurFtp;
+
+constexpr int kStatutErreur = 255;
+
+std::string configurationFtp(const ServeurFtp& serveur, int port, const std::string& motdepasse,
+                             const std::string& repertoire) {
+  std::string texte = "export.traceAll=non\n";
+  texte += "ftp.commande=" + executable("brumex-ftp") + "\n";
+  texte += "ftp.serveur.nom=127.0.0.1 " + std::to_string(port) + "\n";
+  texte += "ftp.utilisateur.nom=" + serveur.utilisateur() + "\n";
+  texte += "ftp.utilisateur.motdepasse=" + motdepasse + "\n";
+  if (!repertoire.empty()) texte += "ftp.serveur.repertoire=" + repertoire + "\n";
+  return texte;
+}
+
+// "put <file>" lines the client reported, in order.
+std::vector<std::string> envoisDuJournal(const std::string& journal) {
+  std::vector<std::string> envois;
+  for (const std::string& l : lignes(journal))
+    if (l.rfind("put ", 0) == 0) envois.push_back(l.substr(4, l.find(" -> ") - 4));
+  return envois;
+}
+
+class LivraisonFtp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(serveur.enMarche()) << serveur.diagnostic();
+    serveur.creeRepertoire("meteo");
+    configure(serveur.port(), serveur.motdepasse(), "meteo");
+    ASSERT_TRUE(ecritMois(dossier.chemin("2017-10.wlk").string(), genereMoisExemple()));
+  }
+  void configure(int port, const std::string& motdepasse, const std::string& repertoire) {
+    dossier.ecritFichier("conf/Brumex.conf",
+                         "brumex.version=1.2\n" + configurationFtp(serveur, port, motdepasse, repertoire));
+  }
+  Resultat exporte(const char* type, const char* ftp = "oui") const {
+    return dossier.lance({"-export", type, "-d1", "201710", "-confirm", "non", "-ftp", ftp});
+  }
+  // The password is in conf/Brumex.conf, where the user put it, and nowhere
+  // else: not on the console, not in a log, not in a file left behind.
+  void attendMotDePasseNullePart(const Resultat& r, const std::string& motdepasse) const {
+    EXPECT_EQ(r.sortie.find(motdepasse), std::string::npos);
+    EXPECT_EQ(r.erreur.find(motdepasse), std::string::npos);
+    for (const auto& e : fs::recursive_directory_iterator(dossier.racine())) {
+      if (!e.is_regular_file() || e.path() == dossier.chemin("conf/Brumex.conf")) continue;
+      const std::string relatif = fs::relative(e.path(), dossier.racine()).string();
+      EXPECT_EQ(dossier.litFichier(relatif).find(motdepasse), std::string::npos) << relatif;
+    }
+  }
+  void attendAucunScript() const {
+    for (const std::string& f : dossier.fichiers("tmp")) EXPECT_NE(f.rfind("tmp_", 0), 0u) << f;
+  }
+  std::vector<std::string> resultatsLocaux() const {
+    std::vector<std::string> noms;
+    for (const std::string& f : dossier.fichiers("."))
+      if (f != "2017-10.wlk") noms.push_back(f);
+    return noms;
+  }
+
+  ServeurFtp serveur;
+  DossierTravail dossier;
+};
+
+TEST_F(LivraisonFtp, AllRunSendsItsFourFilesByteForByteInOrder) {
+  const Resultat r = exporte("all");
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  const std::string annonce = "Envoi par ftp vers le serveur '127.0.0.1 " + std::to_string(serveur.port()) + "' ...\n";
+  EXPECT_NE(r.sortie.find(annonce + "\nDebut de la transmission ...\nFin de la transmission ftp ok !\n"
+                                    "Vos fichiers ont ete transmis avec succes.\n"),
+            std::string::npos)
+      << r.sortie;
+  const std::vector<std::string> locaux = resultatsLocaux();
+  ASSERT_EQ(locaux.size(), 4u);
+  EXPECT_EQ(serveur.fichiers("meteo"), locaux);
+  for (const std::string& f : locaux) EXPECT_TRUE(serveur.litFichier("meteo/" + f) == dossier.litFichier(f)) << f;
+  const std::vector<std::string> envois = envoisDuJournal(dossier.litFichier("log/ftp.log"));
+  ASSERT_EQ(envois.size(), 4u) << dossier.litFichier("log/ftp.log");
+  const char* ordre[] = {"wdata", "resume1", "resume2", "resume3"};
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_NE(envois[i].find(ordre[i]), std::string::npos) << envois[i];
+  const std::string journal = dossier.litFichier("log/brumx.log");
+  EXPECT_NE(journal.find("Vos fichiers ont ete transmis avec succes."), std::string::npos) << journal;
+  attendAucunScript();
+  attendMotDePasseNullePart(r, serveur.motdepasse());
+}
+
+TEST_F(LivraisonFtp, Resume123RunSendsItsOneFile) {
+  const Resultat r = exporte("resume123");
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  const std::vector<std::string> locaux = resultatsLocaux();
+  ASSERT_EQ(locaux.size(), 1u);
+  EXPECT_EQ(serveur.fichiers("meteo"), locaux);
+  EXPECT_TRUE(serveur.litFichier("meteo/" + locaux[0]) == dossier.litFichier(locaux[0]));
+  EXPECT_EQ(envoisDuJournal(dossier.litFichier("log/ftp.log")).size(), 1u);
+}
+
+TEST_F(LivraisonFtp, LastForecastWithFtpSendsItsFileAndRemovesStatistics) {
+  // The branch reads the month file of the current UTC month.
+  char mois[16];
+  const std::time_t maintenant = std::time(nullptr);
+  std::strftime(mois, sizeof mois, "%Y-%m", std::gmtime(&maintenant));
+  ASSERT_TRUE(ecritMois(dossier.chemin(std::string(mois) + ".wlk").string(), genereMoisExemple()));
+  dossier.ecritFichier("log/statistiques.txt", "x");
+  const Resultat r = dossier.lance({"-export", "lastForecast", "-ftp", "oui"});
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_EQ(serveur.fichiers("meteo"), std::vector<std::string>{"lastForecast.csv"});
+  EXPECT_EQ(serveur.litFichier("meteo/lastForecast.csv"), dossier.litFichier("lastForecast.csv"));
+  EXPECT_NE(r.sortie.find("Fin de la transmission ftp ok !\n"), std::string::npos) << r.sortie;
+  EXPECT_EQ(r.sortie.find("Vos fichiers ont ete transmis"), std::string::npos);
+  EXPECT_FALSE(dossier.existe("log/statistiques.txt"));
+  attendAucunScript();
+  attendMotDePasseNullePart(r, serveur.motdepasse());
+}
+
+TEST_F(LivraisonFtp, WrongPasswordReportsBothFailuresAndTheRunStillSucceeds) {
+  configure(serveur.port(), "Mauvais-Secret-3", "meteo");
+  const Resultat r = exporte("resume1");
+  EXPECT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_NE(r.sortie.find("Echec de la transmission ftp !! (erreur=1)\n"), std::string::npos) << r.sortie;
+  EXPECT_NE(r.sortie.find("Echec de la transmission ftp (erreur=1)\n"), std::string::npos) << r.sortie;
+  EXPECT_TRUE(serveur.fichiers("meteo").empty());
+  EXPECT_EQ(resultatsLocaux().size(), 1u);  // the result stays in the destination
+  const std::string journal = dossier.litFichier("log/brumx.log");
+  EXPECT_NE(journal.find("Echec de la transmission ftp (erreur=1)"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("Fin du traitement."), std::string::npos);
+  attendAucunScript();
+  attendMotDePasseNullePart(r, "Mauvais-Secret-3");
+}
+
+TEST_F(LivraisonFtp, ServerThatIsNotThereIsAFailedSend) {
+  configure(test::portSansServeur(), serveur.motdepasse(), "meteo");
+  const Resultat r = exporte("resume2");
+  EXPECT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_NE(r.sortie.find("Echec de la transmission ftp (erreur="), std::string::npos) << r.sortie;
+  attendAucunScript();
+  attendMotDePasseNullePart(r, serveur.motdepasse());
+}
+
+TEST_F(LivraisonFtp, EmptyRemoteDirectorySendsToTheLoginDirectory) {
+  configure(serveur.port(), serveur.motdepasse(), "");
+  const Resultat r = exporte("resume1");
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_EQ(serveur.fichiers("."), resultatsLocaux());
+  EXPECT_TRUE(serveur.fichiers("meteo").empty());
+}
+
+TEST_F(LivraisonFtp, FtpNonWithCompleteSettingsNeitherChecksNorSends) {
+  dossier.ecritFichier("conf/Brumex.conf", "brumex.version=1.2\nexport.ftp=oui\n" +
+                                               configurationFtp(serveur, serveur.port(), serveur.motdepasse(),
+                                                                "meteo"));
+  const Resultat r = exporte("resume1", "non");
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_NE(r.sortie.find("  - Envoi par ftp : non\n"), std::string::npos) << r.sortie;
+  EXPECT_EQ(r.sortie.find("Envoi par ftp vers"), std::string::npos);
+  EXPECT_FALSE(dossier.existe("log/ftp.log"));
+  EXPECT_TRUE(serveur.fichiers("meteo").empty());
+}
+
+TEST_F(LivraisonFtp, MissingSettingsStopTheRunWithTheGatheredMessages) {
+  dossier.ecritFichier("conf/Brumex.conf",
+                       "brumex.version=1.2\nftp.commande=bin/absent ftp\nftp.utilisateur.motdepasse=Neige-5\n");
+  for (const char* type : {"resume1", "lastForecast"}) {
+    const Resultat r = dossier.lance({"-export", type, "-d1", "201710", "-confirm", "non", "-ftp", "oui"});
+    EXPECT_EQ(r.statut, kStatutErreur) << type;
+    EXPECT_EQ(r.erreur,
+              "Vous demandez l'envoi du resultat vers un serveur distant par ftp. Mais ...\n"
+              "Envoi par ftp: Le programme 'bin/absent ftp' n'est pas executable.\n"
+              "Envoi par ftp: Le nom du serveur distant est obligatoire (voir ligne 'ftp.serveur.nom=' du fichier "
+              "de configuration conf/Brumex.conf).\n"
+              "Envoi par ftp: L'identifiant de connexion est obligatoire (voir ligne 'ftp.utilisateur.nom=' du "
+              "fichier de configuration conf/Brumex.conf).\n"
+              "\nArret du programme!\n")
+        << type;
+    EXPECT_TRUE(resultatsLocaux().empty()) << type;
+  }
+}
+
+}  // namespace
+}  // namespace brumex::e2e
