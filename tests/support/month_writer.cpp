@@ -182,7 +182,7 @@ std::vector<unsigned char> encodeMois(const MoisFixture& mois) {
 bool ecritOctets(const std::string& chemin, const std::vector<unsigned char>& octets) {
   std::FILE* f = std::fopen(chemin.c_str(), "wb");
   if (f == nullptr) return false;
-  const bool ok = std::fwrite(octets.data(), 1, octets.size(), f) == octets.size();
+  const bool ok = octets.empty() || std::fwrite(octets.data(), 1, octets.size(), f) == octets.size();
   return std::fclose(f) == 0 && ok;
 }
 
