@@ -1,0 +1,400 @@
+// Output files: scratch files, whole final files with and without station,
+// the resume123 assembly with short parts, the SQL statement closing, and
+// the failures that must leave no half-written result.
+#include "output/output_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "output/headers.h"
+#include "station/catalogue.h"
+
+namespace brumex {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string litFichier(const std::string& nom) {
+  std::ifstream f(nom, std::ios::binary);
+  std::ostringstream texte;
+  texte << f.rdbuf();
+  return texte.str();
+}
+
+// Each test runs in a scratch working directory holding tmp/ and dest/.
+class FichiersSortie : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ancien_ = fs::current_path();
+    std::string modele = (fs::temp_directory_path() / "brumex-sortie-XXXXXX").string();
+    ASSERT_NE(mkdtemp(modele.data()), nullptr);
+    dossier_ = modele;
+    fs::current_path(dossier_);
+    fs::create_directory("tmp");
+    fs::create_directory("dest");
+  }
+  void TearDown() override {
+    supprimeFichiersTemporaires(ctx);
+    fs::current_path(ancien_);
+    fs::remove_all(dossier_);
+  }
+
+  // TabriMax (with its time) in resume1, SoleilMax (with its time) in
+  // resume2, Pluie_0606 in resume3.
+  void prepare(FormatExport format, TypeExport type, bool station) {
+    cfg.format_export = format;
+    cfg.type_export = type;
+    cfg.id_station = "st";
+    cfg.avec_id_station = station;
+    cfg.annee = "2017";
+    cfg.mois = "10";
+    cfg.texte_periode = "Octobre 2017";
+    cfg.repertoire_destination = "dest";
+    cfg.parametres_resume1 = "/hiOutTemp/";
+    cfg.parametres_resume2 = "/hiSolar/";
+    cfg.parametres_resume3 = "/RR_0606/";
+    cfg.parametres_wdata = "/outsideTemp/";
+    selectionneColonnes(cat, cfg);
+    prepareValeurManquante(ctx, cfg);
+    prepareSeparateurs(ctx, cfg);
+    construitEntetes(ctx, cat, cfg);
+    ctx.decalage_utc = 2;
+  }
+
+  std::string debutDaily(int jour, bool suite) {
+    std::string ligne;
+    if (suite && ctx.type_export == RESUME123) return ligne;
+    ligne = ctx.prefixe_ligne;
+    champDate(ctx, ligne, jour, "10", "2017", 1506808800 + (jour - 1) * 86400);
+    return ligne;
+  }
+  int partie(int p) const { return ctx.type_export == RESUME123 ? p : 0; }
+
+  void ligneResume1(int jour, bool present, int derniere = 0) {
+    std::string ligne = debutDaily(jour, false);
+    if (present) {
+      ajouteNombre(ctx, ligne, 1, 12.3f);
+      ajouteHeure(ctx, ligne, 425);
+    } else {
+      ajouteValeurManquante(ctx, ligne);
+      ajouteValeurManquante(ctx, ligne);
+    }
+    exporteLaLigne(ctx.tmp_resume1, ligne, ctx.separateur_valeurs, ctx.format, derniere, partie(1));
+  }
+  void ligneResume2(int jour) {
+    std::string ligne = debutDaily(jour, true);
+    ajouteNombre(ctx, ligne, 0, 512.0f);
+    ajouteHeure(ctx, ligne, 780);
+    exporteLaLigne(ctx.tmp_resume2, ligne, ctx.separateur_valeurs, ctx.format, 0, partie(2));
+  }
+  void ligneResume3(int jour) {
+    std::string ligne = debutDaily(jour, true);
+    ajouteNombre(ctx, ligne, 1, 2.4f);
+    exporteLaLigne(ctx.tmp_resume3, ligne, ctx.separateur_valeurs, ctx.format, 0, partie(3));
+  }
+
+  bool termine() { return termineExport(ctx, cfg, "H", console); }
+
+  fs::path ancien_, dossier_;
+  ConfigTraitement cfg;
+  Catalogue cat = creeCatalogue();
+  ContexteExport ctx;
+  std::ostringstream sortie, erreur;
+  Console console{sortie, erreur};
+};
+
+TEST_F(FichiersSortie, Resume1CsvWholeFileWithoutStation) {
+  prepare(CSV, RESUME1, false);
+  ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
+  EXPECT_EQ(ctx.nom_tmp_resume1, "tmp/2017-10_resume1_tmp.csv");
+  ligneResume1(1, true);
+  ligneResume1(2, false, 1);
+  ASSERT_TRUE(termine());
+  EXPECT_EQ(litFichier("dest/2017-10_resume1.csv"),
+            "Date;TabriMax;Heure;\njj/mm/aaaa;deg.C;hh:mm;\n01/10/2017;12.3;07:05;\n02/10/2017;-999;-999;\n");
+  EXPECT_EQ(sortie.str(), "\nLes Donnees quotidiennes Resume 1 sont enregistrees dans le fichier dest/2017-10_resume1.csv !!\n");
+  EXPECT_EQ(erreur.str(), "");
+  supprimeFichiersTemporaires(ctx);
+  EXPECT_TRUE(fs::is_empty("tmp"));
+  EXPECT_EQ(std::distance(fs::directory_iterator("dest"), fs::directory_iterator()), 1);
+}
+
+TEST_F(FichiersSortie, Resume1CsvWholeFileWithStation) {
+  prepare(CSV, RESUME1, true);
+  ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
+  EXPECT_EQ(ctx.nom_tmp_resume1, "tmp/st_2017-10_resume1_tmp.csv");
+  EXPECT_EQ(ctx.nom_final_wdata, "dest/st_2017-10_wdata.csv");
+  ligneResume1(1, true);
+  ASSERT_TRUE(termine());
+  EXPECT_EQ(litFichier("dest/st_2017-10_resume1.csv"),
+            "Station;Date;TabriMax;Heure;\nid;jj/mm/aaaa;deg.C;hh:mm;\nst;01/10/2017;12.3;07:05;\n");
+}
+
+TEST_F(FichiersSortie, StationWithSlashStaysInTheDestination) {
+  prepare(CSV, RESUME1, true);
+  ctx.station = "../x";
+  construitNomsFichiers(ctx, cfg);
+  EXPECT_EQ(ctx.nom_final_resume1, "dest/.._x_2017-10_resume1.csv");
+  EXPECT_EQ(ctx.nom_tmp_resume1, "tmp/.._x_2017-10_resume1_tmp.csv");
+}
+
+// Whatever the rows marked as last, the INSERT statement is closed once.
+TEST_F(FichiersSortie, SqlStatementClosedOnceWhateverTheLastRowMarks) {
+  struct Cas {
+    int derniere1, derniere2;
+  };
+  for (const Cas c : {Cas{0, 0}, Cas{1, 1}, Cas{0, 1}}) {
+    ctx = ContexteExport{};
+    prepare(SQL, RESUME1, true);
+    cfg.sql_insertion = InsertionSql::replace;
+    ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
+    ligneResume1(1, true, c.derniere1);
+    ligneResume1(2, false, c.derniere2);
+    ASSERT_TRUE(termine());
+    EXPECT_EQ(litFichier("dest/st_2017-10_resume1.sql"),
+              "-- Brumix - export SQL du H\n-- Version 1.2 du 25/10/2017\n-- https://brumex.example.org\n"
+              "\n--\n-- Structure de la table 'RESUME1'\n--\n\n"
+              "CREATE TABLE IF NOT EXISTS `RESUME1` (\n"
+              "  `station` char(10),\n  `jour` date NOT NULL,\n  `tstamp` int(11) DEFAULT NULL,\n"
+              "  `TabriMax` float DEFAULT NULL,\n  `T_TabriMax` time DEFAULT NULL,\n"
+              "  UNIQUE KEY (`station`, `jour`)\n"
+              ") ENGINE=MyISAM DEFAULT CHARSET=utf8;\n"
+              "\n--\n-- Contenu de la table 'RESUME1'\n--\n\n"
+              "REPLACE INTO `RESUME1` (`station`, `jour`, `tstamp`, `TabriMax`, `T_TabriMax`) VALUES\n"
+              "('st', '2017-10-01', '1506808800', '12.3', '07:05:00'),\n"
+              "('st', '2017-10-02', '1506895200', NULL, NULL);\n")
+        << c.derniere1 << c.derniere2;
+  }
+}
+
+TEST_F(FichiersSortie, SqlWithoutRowsHasNoInsertHead) {
+  prepare(SQL, WDATA, false);
+  ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
+  ASSERT_TRUE(termine());
+  EXPECT_EQ(litFichier("dest/2017-10_wdata.sql"),
+            "-- Brumix - export SQL du H\n-- Version 1.2 du 25/10/2017\n-- https://brumex.example.org\n"
+            "\n--\n-- Structure de la table 'WEATHERDATA'\n--\n\n"
+            "CREATE TABLE IF NOT EXISTS `WEATHERDATA` (\n"
+            "  `jourHeure` datetime NOT NULL,\n  `tstamp` int(11) DEFAULT NULL,\n  `Tabri` float DEFAULT NULL,\n"
+            "  UNIQUE KEY (`jourHeure`)\n"
+            ") ENGINE=MyISAM DEFAULT CHARSET=utf8;\n"
+            "\n--\n-- Contenu de la table 'WEATHERDATA'\n--\n\n");
+}
+
+TEST_F(FichiersSortie, AllInHtmlGivesFourClosedDocumentsInOrder) {
+  prepare(HTML, ALL, false);
+  cfg.html_titre = false;
+  ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
+  ligneResume1(1, true);
+  ASSERT_TRUE(termine());
+  const std::string debut =
+      "<html>\n<head>\n<title>Export fichier par Brumex</title>\n"
+      "<meta name='generator' content='Brumex (version 1.2)'/>\n</head>\n<body>\n<div>\n"
+      "<link rel='stylesheet' type='text/css' href='Brumex.css'>\n"
+      "<table class='brumex' cellspacing=0 cellpadding=5 border=1>\n";
+  EXPECT_EQ(litFichier("dest/2017-10_resume1.html"),
+            debut +
+                "<tr><th>Date</th><th><span title=\"Temperature maximale sous abri\">TabriMax</span></th><th>Heure</th></tr>\n"
+                "<tr><th><small>jj/mm/aaaa</small></th><th><span title=\"degre Celsius\">deg.C</span></th><th>hh:mm</th></tr>\n"
+                "<tr><td>01/10/2017</td><td>12.3</td><td>07:05</td></tr>\n"
+                "</table>\n</div>\n</body>\n</html>\n");
+  EXPECT_EQ(litFichier("dest/2017-10_wdata.html"),
+            debut +
+                "<tr><th>Date</th><th>Heure</th><th><span title=\"Temperature sous abri\">Tabri</span></th></tr>\n"
+                "<tr><th><small>jj/mm/aaaa</small></th><th><small>hh:mm</small></th><th>deg.C</th></tr>\n"
+                "</table>\n</div>\n</body>\n</html>\n");
+  EXPECT_EQ(sortie.str(),
+            "\nLes Donnees quotidiennes Resume 1 sont enregistrees dans le fichier dest/2017-10_resume1.html !!\n"
+            "\nLes Donnees quotidiennes Resume 2 sont enregistrees dans le fichier dest/2017-10_resume2.html !!\n"
+            "\nLes Donnees quotidiennes Resume 3 sont enregistrees dans le fichier dest/2017-10_resume3.html !!\n"
+            "\nLes Donnees mesurees sont enregistrees dans le fichier dest/2017-10_wdata.html !!\n");
+  EXPECT_FALSE(fs::exists("dest/2017-10_resume123.html"));
+}
+
+TEST_F(FichiersSortie, Resume123CsvPadsShortResume3Part) {
+  prepare(CSV, RESUME123, false);
+  ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
+  for (int jour = 1; jour <= 3; ++jour) {
+    ligneResume1(jour, true);
+    ligneResume2(jour);
+    if (jour < 3) ligneResume3(jour);
+  }
+  ASSERT_TRUE(termine());
+  EXPECT_EQ(litFichier("dest/2017-10_resume123.csv"),
+            "Date;TabriMax;Heure;SoleilMax;Heure;Pluie_0606;\n"
+            "jj/mm/aaaa;deg.C;hh:mm;W/m2;hh:mm;mm;\n"
+            "01/10/2017;12.3;07:05;512;13:00;2.4;\n"
+            "02/10/2017;12.3;07:05;512;13:00;2.4;\n"
+            "03/10/2017;12.3;07:05;512;13:00;-999;\n");
+  EXPECT_EQ(sortie.str(),
+            "\nLes Donnees quotidiennes Resumes 1,2,3 sont enregistrees dans le fichier dest/2017-10_resume123.csv !!\n");
+}
+
+TEST_F(FichiersSortie, Resume123HtmlPadsShortResume2Part) {
+  prepare(HTML, RESUME123, true);
+  ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
+  for (int jour = 1; jour <= 2; ++jour) {
+    ligneResume1(jour, jour == 1);
+    if (jour < 2) ligneResume2(jour);
+    ligneResume3(jour);
+  }
+  ASSERT_TRUE(termine());
+  EXPECT_EQ(litFichier("dest/st_2017-10_resume123.html"),
+            "<html>\n<head>\n<title>Export fichier par Brumex</title>\n"
+            "<meta name='generator' content='Brumex (version 1.2)'/>\n</head>\n<body>\n<div>\n"
+            "<link rel='stylesheet' type='text/css' href='Brumex.css'>\n"
+            "<H1 class='brumex'>Station : st</H1>\n"
+            "<H2 class='brumex' title='Propuls&eacute; par Brumex version 1.2'>Donnees quotidiennes Resumes 1,2,3, Octobre 2017</H2>\n"
+            "<div class='brumex'>Les colonnes 'Heure' sont indiqu&eacute;es en Heure locale avec: Heure locale = UTC + 2</div>\n"
+            "<table class='brumex' cellspacing=0 cellpadding=5 border=1>\n"
+            "<tr><th>Date</th><th><span title=\"Temperature maximale sous abri\">TabriMax</span></th><th>Heure</th>"
+            "<th><span title=\"Rayonnement solaire maximal\">SoleilMax</span></th><th>Heure</th>"
+            "<th><span title=\"Pluie (06-06 UTC)\">Pluie_0606</span></th></tr>\n"
+            "<tr><th><small>jj/mm/aaaa</small></th><th><span title=\"degre Celsius\">deg.C</span></th><th>hh:mm</th>"
+            "<th>W/m2</th><th>hh:mm</th><th>mm</th></tr>\n"
+            "<tr><td>01/10/2017</td><td>12.3</td><td>07:05</td><td>512</td><td>13:00</td><td>2.4</td></tr>\n"
+            "<tr><td>02/10/2017</td><td>-</td><td>-</td><td>-</td><td>-</td><td>2.4</td></tr>\n"
+            "</table>\n</div>\n</body>\n</html>\n");
+}
+
+TEST_F(FichiersSortie, Resume123SqlTuplesCompleteAndStatementClosed) {
+  prepare(SQL, RESUME123, true);
+  ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
+  for (int jour = 1; jour <= 3; ++jour) {
+    ligneResume1(jour, true, jour == 3 ? 1 : 0);
+    ligneResume2(jour);
+    if (jour < 3) ligneResume3(jour);
+  }
+  ASSERT_TRUE(termine());
+  EXPECT_EQ(litFichier("dest/st_2017-10_resume123.sql"),
+            "-- Brumix - export SQL du H\n-- Version 1.2 du 25/10/2017\n-- https://brumex.example.org\n"
+            "\n--\n-- Structure de la table 'RESUME123'\n--\n\n"
+            "CREATE TABLE IF NOT EXISTS `RESUME123` (\n"
+            "  `station` char(10),\n  `jour` date NOT NULL,\n  `tstamp` int(11) DEFAULT NULL,\n"
+            "  `TabriMax` float DEFAULT NULL,\n  `T_TabriMax` time DEFAULT NULL,\n"
+            "  `SoleilMax` float DEFAULT NULL,\n  `T_SoleilMax` time DEFAULT NULL,\n"
+            "  `Pluie_0606` float DEFAULT NULL,\n"
+            "  UNIQUE KEY (`station`, `jour`)\n"
+            ") ENGINE=MyISAM DEFAULT CHARSET=utf8;\n"
+            "\n--\n-- Contenu de la table 'RESUME123'\n--\n\n"
+            "INSERT INTO `RESUME123` (`station`, `jour`, `tstamp`, `TabriMax`, `T_TabriMax`,\n"
+            "`SoleilMax`, `T_SoleilMax`,\n"
+            "`Pluie_0606`) VALUES\n"
+            "('st', '2017-10-01', '1506808800', '12.3', '07:05:00','512', '13:00:00','2.4'),\n"
+            "('st', '2017-10-02', '1506895200', '12.3', '07:05:00','512', '13:00:00','2.4'),\n"
+            "('st', '2017-10-03', '1506981600', '12.3', '07:05:00','512', '13:00:00',NULL);\n");
+}
+
+TEST_F(FichiersSortie, JsonGivesEmptyFileAndMessage) {
+  prepare(JSON, RESUME2, false);
+  ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
+  ligneResume2(1);
+  ASSERT_TRUE(termine());
+  EXPECT_TRUE(fs::exists("dest/2017-10_resume2.json"));
+  EXPECT_EQ(litFichier("dest/2017-10_resume2.json"), "");
+  EXPECT_EQ(sortie.str(), "\nLes Donnees quotidiennes Resume 2 sont enregistrees dans le fichier dest/2017-10_resume2.json !!\n");
+}
+
+TEST_F(FichiersSortie, WdataIntervalOutsideTheListStopsTheRun) {
+  prepare(CSV, WDATA, false);
+  cfg.intervalle_wdata = 7;
+  EXPECT_FALSE(ouvreFichiersTemporaires(ctx, cfg, console));
+  EXPECT_EQ(erreur.str(),
+            "L'intervalle de temps entre 2 mesures est invalide ('-intervalWdata 7').\n"
+            "Les valeurs autorisées en minutes sont 1,2,3,5,10,15,20,30,60,120,180,240,360,720 ou 1440.\n"
+            "Arret du programme!\n");
+  EXPECT_EQ(ctx.tmp_wdata, nullptr);
+  for (const int i : {1, 2, 3, 5, 10, 15, 20, 30, 60, 120, 180, 240, 360, 720, 1440}) EXPECT_TRUE(isIntervalleWdataValide(i));
+  for (const int i : {0, 4, 7, 90, 1439, 2880}) EXPECT_FALSE(isIntervalleWdataValide(i));
+}
+
+TEST_F(FichiersSortie, MissingTmpDirectoryNamesTheScratchFile) {
+  prepare(CSV, RESUME1, false);
+  fs::remove("tmp");
+  EXPECT_FALSE(ouvreFichiersTemporaires(ctx, cfg, console));
+  EXPECT_EQ(erreur.str(),
+            "Erreur d'ecriture sur fichier tmp/2017-10_resume1_tmp.csv.\nArret du programme!\n"
+            "tmp/2017-10_resume1_tmp.csv: No such file or directory\n");
+}
+
+// The final name cannot be written (missing destination, a directory in its
+// place): the message, failure, and nothing left in the destination.
+TEST_F(FichiersSortie, FinalFileThatCannotBeWrittenStopsTheRun) {
+  struct Cas {
+    bool retire_destination;
+    const char* attendu;
+  };
+  const Cas cas[] = {
+      {true, "Erreur d'ecriture sur fichier dest/2017-10_resume1.csv.\nArret du programme!\n"
+             "dest/2017-10_resume1.csv: No such file or directory\n"},
+      {false, "Erreur d'ecriture sur fichier dest/2017-10_resume1.csv.\nArret du programme!\n"
+              "dest/2017-10_resume1.csv: Is a directory\n"},
+  };
+  for (const Cas& c : cas) {
+    ctx = ContexteExport{};
+    erreur.str("");
+    fs::remove_all("dest");
+    if (!c.retire_destination) fs::create_directories("dest/2017-10_resume1.csv");
+    prepare(CSV, RESUME1, false);
+    ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
+    ligneResume1(1, true);
+    EXPECT_FALSE(termine());
+    EXPECT_EQ(erreur.str(), c.attendu);
+    if (!c.retire_destination) {
+      EXPECT_EQ(std::distance(fs::directory_iterator("dest"), fs::directory_iterator()), 1);
+      EXPECT_TRUE(fs::is_directory("dest/2017-10_resume1.csv"));
+    }
+    fs::create_directories("dest");
+  }
+}
+
+// A full disk while the final file is written: no final file, no leftover
+// temporary file, the message and failure.
+TEST_F(FichiersSortie, WriteFailureLeavesNoHalfWrittenResult) {
+  prepare(CSV, RESUME1, false);
+  ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
+  for (int jour = 1; jour <= 31; ++jour) ligneResume1(jour, true);
+  std::fclose(ctx.tmp_resume1);
+  ctx.tmp_resume1 = nullptr;
+  rlimit ancienne{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &ancienne), 0);
+  const auto ancien_signal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limite = ancienne;
+  limite.rlim_cur = 200;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+  const bool ok = termine();
+  setrlimit(RLIMIT_FSIZE, &ancienne);
+  std::signal(SIGXFSZ, ancien_signal);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(erreur.str(),
+            "Erreur d'ecriture sur fichier dest/2017-10_resume1.csv.\nArret du programme!\n"
+            "dest/2017-10_resume1.csv: File too large\n");
+  EXPECT_TRUE(fs::is_empty("dest"));
+  EXPECT_EQ(sortie.str(), "");
+}
+
+TEST_F(FichiersSortie, UnreadableScratchIsAnAnomalyAndTheOtherKindsGoOn) {
+  prepare(CSV, ALL, false);
+  ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
+  std::fclose(ctx.tmp_resume2);
+  ctx.tmp_resume2 = nullptr;
+  fs::remove(ctx.nom_tmp_resume2);
+  EXPECT_FALSE(termine());
+  EXPECT_EQ(sortie.str(),
+            "\nLes Donnees quotidiennes Resume 1 sont enregistrees dans le fichier dest/2017-10_resume1.csv !!\n"
+            "\nAnomalie durant la creation des Donnees quotidiennes Resume 2 !!"
+            "\nLes Donnees quotidiennes Resume 3 sont enregistrees dans le fichier dest/2017-10_resume3.csv !!\n"
+            "\nLes Donnees mesurees sont enregistrees dans le fichier dest/2017-10_wdata.csv !!\n");
+  EXPECT_FALSE(fs::exists("dest/2017-10_resume2.csv"));
+}
+
+}  // namespace
+}  // namespace brumex
