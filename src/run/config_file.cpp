@@ -351,6 +351,11 @@ std::string_view str_finalize(std::string_view ligne) {
   return ligne.substr(0, ligne.find('\r'));
 }
 
+std::string_view cleDeLaLigne(std::string_view ligne) {
+  const Cle* cle = chercheCle(ligne);
+  return cle == nullptr ? std::string_view{} : cle->nom;
+}
+
 std::size_t getPosSeparateur(std::string_view ligne) {
   const std::size_t egal = ligne.find('=');
   return egal == std::string_view::npos ? std::string_view::npos : egal + 1;

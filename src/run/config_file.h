@@ -29,6 +29,10 @@ IssueEtape litFichierConfiguration(ConfigTraitement& cfg, bool avec_message, Con
 // A line cut at its first line feed, then at its first carriage return.
 std::string_view str_finalize(std::string_view ligne);
 
+// The key name that decides for this line (the first of the key table that
+// occurs in it), or an empty text when it holds none.
+std::string_view cleDeLaLigne(std::string_view ligne);
+
 // Position just after the first '=' of the line (npos when there is none).
 std::size_t getPosSeparateur(std::string_view ligne);
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -335,6 +336,37 @@ TEST_F(ConfigFichier, VerificationRefusesPathLongerThanField) {
   EXPECT_EQ(issue.statut, -1);
   EXPECT_NE(erreur.str().find(chemin), std::string::npos);
   EXPECT_NE(erreur.str().find("Arret du programme!"), std::string::npos);
+}
+
+// The sample a new user copies: it must keep the defaults, and each of its
+// lines must count for the key it names (no value naming an earlier key).
+TEST(SampleConfiguration, NamesEveryKeyOnceAndKeepsTheDefaults) {
+  const std::string chemin = std::string(BRUMEX_SOURCE_DIR) + "/examples/conf/Brumex.conf";
+  std::ifstream flux(chemin);
+  ASSERT_TRUE(flux) << chemin;
+  std::set<std::string> cles;
+  int prises = 0;
+  for (std::string ligne; std::getline(flux, ligne);) {
+    EXPECT_LE(ligne.size(), kTailleMorceauLigne) << ligne;
+    if (ligne.size() < 10 || ligne[0] == '#' || ligne.find('=') == std::string::npos) continue;
+    ++prises;
+    const std::string nom = ligne.substr(0, ligne.find('='));
+    EXPECT_EQ(cleDeLaLigne(ligne), nom) << ligne;
+    EXPECT_TRUE(cles.insert(nom).second) << "twice: " << nom;
+  }
+  EXPECT_EQ(cles.size(), 92u);
+  // Room for the lines that a user (or the demo) appends after the sample.
+  EXPECT_LT(prises, kMaxLignesPrises - 100);
+
+  ConfigTraitement cfg;
+  cfg.fichier_conf = chemin;
+  std::ostringstream sortie, erreur;
+  Console console{sortie, erreur};
+  EXPECT_EQ(litFichierConfiguration(cfg, false, console).suite, Suite::continuer) << erreur.str();
+  ConfigTraitement attendu;
+  attendu.ftp_commande = cfg.ftp_commande;  // the one line that shows a path to set
+  EXPECT_NE(cfg.ftp_commande.find("brumex-ftp"), std::string::npos);
+  EXPECT_TRUE(reglages(cfg) == reglages(attendu));
 }
 
 TEST(LineHelpers, FinalizeCutsAtLineFeedThenCarriageReturn) {
