@@ -15,7 +15,7 @@
 #include "delivery/ftp.h"
 #include "support/ftp_server.h"
 // The server helper is compiled into this test (see tests/support).
-#include "support/ftp_server.cpp"
+#include "support/ftp_server.h"
 
 namespace brumex {
 namespace {

@@ -9,7 +9,6 @@
 #include "support/ftp_server.h"
 #include "support/month_writer.h"
 // The server helper is compiled into this test (see tests/support).
-#include "support/ftp_server.cpp"
 
 namespace brumex::e2e {
 namespace {
