@@ -275,6 +275,22 @@ void ecritLigneWdata(EtatMesures& etat, ContexteExport& ctx, const Catalogue& ca
   exporteLaLigne(ctx.tmp_wdata, ligne, ctx.separateur_valeurs, ctx.format, derniere ? 1 : 0, 0);
 }
 
+std::int64_t instantEnregistrement(EtatMesures& etat, int jour, int heure, int minute) {
+  if (heure < 0 || heure > 24 || minute < 0) {
+    return instantLocal(etat.annee, etat.mois, jour, heure, minute);
+  }
+  if (etat.jour_heures != jour) {
+    etat.jour_heures = jour;
+    etat.heure_connue.fill(false);
+  }
+  const auto h = static_cast<std::size_t>(heure);
+  if (!etat.heure_connue[h]) {
+    etat.instant_heure[h] = instantLocal(etat.annee, etat.mois, jour, heure, 0);
+    etat.heure_connue[h] = true;
+  }
+  return etat.instant_heure[h] + 60 * static_cast<std::int64_t>(minute);
+}
+
 }  // namespace
 
 void reinit_mes_params_stats_wdata(StatsWdata& stats) {
@@ -373,6 +389,7 @@ void initialiseMesures(EtatMesures& etat, const ConfigTraitement& cfg) {
   etat.mois_suivant = tampon;
   std::snprintf(tampon, sizeof tampon, "%04d", annee_suivante);
   etat.annee_suivante = tampon;
+  etat.jour_heures = 0;
   etat.ligne.clear();
   etat.ligne.reserve(kLimiteLigne + 64);
   etat.cumuls.ligne.reserve(kLimiteLigne + 64);
@@ -390,7 +407,7 @@ void traiteEnregistrement(EtatMesures& etat, ContexteExport& ctx, const Catalogu
     console.sortie << "  - Intervalle d'enregistrement entre 2 mesures : " << minute
                    << " minute(s)\n\n";
   }
-  const std::int64_t t = instantLocal(etat.annee, etat.mois, jour, heure, minute);
+  const std::int64_t t = instantEnregistrement(etat, jour, heure, minute);
   if (!isEnregistrementDansPeriode(cfg, t)) return;
 
   // The offset of the record's local date (24:00 is the next day's).

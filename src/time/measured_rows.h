@@ -71,6 +71,13 @@ struct EtatMesures {
   int intervalle = 1;
   int annee = 0, mois = 0, dernier_jour = 31;
   std::string mois_suivant, annee_suivante;  // texts of the day after the month
+
+  // Time values of the whole hours (0 to 24) of the current day, filled on
+  // demand: a record's time is its hour's plus its minutes, as the platform's
+  // conversion gives it, without a conversion per record.
+  int jour_heures = 0;
+  std::array<std::int64_t, 25> instant_heure{};
+  std::array<bool, 25> heure_connue{};
 };
 
 void initialiseMesures(EtatMesures& etat, const ConfigTraitement& cfg);

@@ -44,6 +44,19 @@ MinuteDuMois derniereBorneLocale(MinuteDuMois k) {
   return divisionPlancher(k, kMinutesParJour) * kMinutesParJour;
 }
 
+// The bound of the same kind on the station day after the one of `borne`.
+MinuteDuMois borneSuivanteUTC(CumulsOMM& c, const ConfigTraitement& cfg, MinuteDuMois borne,
+                              int heure_utc, Console& console) {
+  const int jour = static_cast<int>(divisionPlancher(borne, kMinutesParJour)) + 1;
+  return borneUTCduJour(c, cfg, jour + 1, heure_utc, console);
+}
+
+void noteProchainesBornes(CumulsOMM& c, const ConfigTraitement& cfg, Console& console) {
+  c.prochaine_0606 = borneSuivanteUTC(c, cfg, c.borne_0606, 6, console);
+  c.prochaine_1818 = borneSuivanteUTC(c, cfg, c.borne_1818, 18, console);
+  c.prochaine_0024 = c.borne_0024 + kMinutesParJour;
+}
+
 void fermeFenetre0606(CumulsOMM& c, ContexteExport& ctx, const Catalogue& cat,
                       const ConfigTraitement& cfg, MinuteDuMois borne) {
   // The window that ends at 06:00 UTC of day B is the one of day B - 1.
@@ -134,7 +147,9 @@ void gereBornesOMM(CumulsOMM& c, ContexteExport& ctx, const Catalogue& cat,
     c.borne_1818 = derniereBorneUTC(c, cfg, k - 1, 18, console);
     c.borne_0024 = derniereBorneLocale(k - 1);
     c.bornes_initialisees = true;
+    noteProchainesBornes(c, cfg, console);
   }
+  if (k < c.prochaine_0606 && k < c.prochaine_1818 && k < c.prochaine_0024) return;
   const MinuteDuMois b0606 = derniereBorneUTC(c, cfg, k, 6, console);
   const MinuteDuMois b1818 = derniereBorneUTC(c, cfg, k, 18, console);
   const MinuteDuMois b0024 = derniereBorneLocale(k);
@@ -161,6 +176,7 @@ void gereBornesOMM(CumulsOMM& c, ContexteExport& ctx, const Catalogue& cat,
       due_0606 = false;
     }
   }
+  noteProchainesBornes(c, cfg, console);
 }
 
 void accumuleOMM(CumulsOMM& c, const Catalogue& cat, const ConfigTraitement& cfg,

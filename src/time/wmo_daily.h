@@ -68,6 +68,9 @@ struct CumulsOMM {
   // record of the run are taken as handled (the first windows open there).
   bool bornes_initialisees = false;
   MinuteDuMois borne_0606 = 0, borne_1818 = 0, borne_0024 = 0;
+  // The bound of each kind that follows the handled one: a record before all
+  // three has nothing to close.
+  MinuteDuMois prochaine_0606 = 0, prochaine_1818 = 0, prochaine_0024 = 0;
 
   DecalagesDuMois decalages;
   std::string ligne;  // the row text, reused for every row
