@@ -59,14 +59,13 @@ inline constexpr std::array<std::uint64_t, kDecimalesRapidesMax + 1> kPuissances
     10000ULL,      100000ULL,      1000000ULL,      10000000ULL,
     100000000ULL,  1000000000ULL,  10000000000ULL,  100000000000ULL};
 
-// Decimal digits of n written backwards from `fin`; returns the first digit.
-char* chiffresEnArriere(char* fin, std::uint64_t n) {
-  do {
-    *--fin = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n != 0);
-  return fin;
-}
+// A value rounded to its decimals: integer part and decimals as integers.
+struct NombreArrondi {
+  std::uint64_t entier = 0;
+  std::uint64_t fraction = 0;
+  int decimales = 0;
+  bool negatif = false;
+};
 
 // The value of a finite float as m * 2^e, m an integer below 2^24.
 void decomposeFloat(float valeur, std::uint32_t& mantisse, int& exposant) {
@@ -81,50 +80,93 @@ void decomposeFloat(float valeur, std::uint32_t& mantisse, int& exposant) {
   }
 }
 
-using TamponNombre = std::array<char, 48>;
-
-// "%.*f" by integer arithmetic on the exact binary value, rounding half to
-// even as printf does, written at the end of the buffer. Returns an empty
-// view when the value is out of its reach (NaN, infinities, huge values,
-// more than 11 decimals).
-std::string_view nombreExact(TamponNombre& tampon, int decimales, float valeur) {
-  if (!std::isfinite(valeur) || decimales < 0 || decimales > kDecimalesRapidesMax) return {};
+// Rounds the exact binary value to P decimals, half to even as printf does.
+// P is a template argument so that every division is by a constant.
+template <int P>
+bool arrondit(float valeur, NombreArrondi& n) {
   std::uint32_t mantisse = 0;
   int exposant = 0;
   decomposeFloat(valeur, mantisse, exposant);
-  const std::uint64_t echelle = kPuissancesDix[static_cast<std::size_t>(decimales)];
-
-  std::uint64_t entier = 0;    // integer part of the rounded value
-  std::uint64_t fraction = 0;  // its decimals, below echelle
+  constexpr std::uint64_t echelle = kPuissancesDix[P];
+  n.decimales = P;
+  n.negatif = std::signbit(valeur);
   if (exposant >= 0) {
-    if (exposant > 39) return {};
-    entier = static_cast<std::uint64_t>(mantisse) << exposant;
-  } else {
-    const int decalage = -exposant;
-    const std::uint64_t produit = static_cast<std::uint64_t>(mantisse) * echelle;  // < 2^61
-    std::uint64_t quotient = 0;
-    if (decalage < 64) {
-      quotient = produit >> decalage;
-      const std::uint64_t reste = produit & ((std::uint64_t{1} << decalage) - 1);
-      const std::uint64_t moitie = std::uint64_t{1} << (decalage - 1);
-      if (reste > moitie || (reste == moitie && (quotient & 1u) != 0)) ++quotient;
-    }  // else the value is below half a unit of the last decimal: it rounds to 0
-    entier = quotient / echelle;
-    fraction = quotient % echelle;
+    if (exposant > 39) return false;
+    n.entier = static_cast<std::uint64_t>(mantisse) << exposant;
+    n.fraction = 0;
+    return true;
   }
+  const int decalage = -exposant;
+  const std::uint64_t produit = static_cast<std::uint64_t>(mantisse) * echelle;  // < 2^61
+  std::uint64_t quotient = 0;
+  if (decalage < 64) {
+    quotient = produit >> decalage;
+    const std::uint64_t reste = produit & ((std::uint64_t{1} << decalage) - 1);
+    const std::uint64_t moitie = std::uint64_t{1} << (decalage - 1);
+    if (reste > moitie || (reste == moitie && (quotient & 1u) != 0)) ++quotient;
+  }  // else the value is below half a unit of the last decimal: it rounds to 0
+  n.entier = quotient / echelle;
+  n.fraction = quotient % echelle;
+  return true;
+}
 
-  char* const fin = tampon.data() + tampon.size();
-  char* debut = fin;
-  if (decimales > 0) {
-    for (int i = 0; i < decimales; ++i) {
-      *--debut = static_cast<char>('0' + fraction % 10);
-      fraction /= 10;
-    }
-    *--debut = '.';
+// False when the value is out of reach of the integer path (NaN,
+// infinities, values of 2^64 and more, more than 11 decimals).
+bool arronditExact(float valeur, int decimales, NombreArrondi& n) {
+  if (!std::isfinite(valeur)) return false;
+  switch (decimales) {
+    case 0: return arrondit<0>(valeur, n);
+    case 1: return arrondit<1>(valeur, n);
+    case 2: return arrondit<2>(valeur, n);
+    case 3: return arrondit<3>(valeur, n);
+    case 4: return arrondit<4>(valeur, n);
+    case 5: return arrondit<5>(valeur, n);
+    case 6: return arrondit<6>(valeur, n);
+    case 7: return arrondit<7>(valeur, n);
+    case 8: return arrondit<8>(valeur, n);
+    case 9: return arrondit<9>(valeur, n);
+    case 10: return arrondit<10>(valeur, n);
+    case 11: return arrondit<11>(valeur, n);
+    default: return false;
   }
-  debut = chiffresEnArriere(debut, entier);
-  if (std::signbit(valeur)) *--debut = '-';
-  return {debut, static_cast<std::size_t>(fin - debut)};
+}
+
+std::size_t nombreDeChiffres(std::uint64_t n) {
+  std::size_t chiffres = 1;
+  while (n >= 10) {
+    n /= 10;
+    ++chiffres;
+  }
+  return chiffres;
+}
+
+std::size_t longueurTexte(const NombreArrondi& n) {
+  return (n.negatif ? 1 : 0) + nombreDeChiffres(n.entier) +
+         (n.decimales > 0 ? 1 + static_cast<std::size_t>(n.decimales) : 0);
+}
+
+// Writes the text of n, longueurTexte(n) characters, ending at `fin`,
+// straight into the destination: no byte is read back.
+void ecritNombre(char* fin, const NombreArrondi& n) {
+  char* p = fin;
+  std::uint64_t fraction = n.fraction;
+  for (int i = 0; i < n.decimales; ++i) {
+    *--p = static_cast<char>('0' + fraction % 10);
+    fraction /= 10;
+  }
+  if (n.decimales > 0) *--p = '.';
+  std::uint64_t entier = n.entier;
+  do {
+    *--p = static_cast<char>('0' + entier % 10);
+    entier /= 10;
+  } while (entier != 0);
+  if (n.negatif) *--p = '-';
+}
+
+// Two digits of 0..99 at `p`.
+void deuxChiffres(char* p, int n) {
+  p[0] = static_cast<char>('0' + n / 10);
+  p[1] = static_cast<char>('0' + n % 10);
 }
 
 std::string nombreParSnprintf(int decimales, float valeur) {
@@ -261,23 +303,31 @@ void prepareSeparateurs(ContexteExport& ctx, const ConfigTraitement& cfg) {
 }
 
 void formateNombre(std::string& texte, int decimales, float valeur) {
-  TamponNombre tampon;
-  const std::string_view exact = nombreExact(tampon, decimales, valeur);
-  if (!exact.empty()) {
-    texte.append(exact.data(), exact.size());
-  } else {
+  NombreArrondi n;
+  if (!arronditExact(valeur, decimales, n)) {
     texte += nombreParSnprintf(decimales, valeur);
+    return;
   }
+  const std::size_t taille = texte.size();
+  texte.resize(taille + longueurTexte(n));
+  ecritNombre(texte.data() + texte.size(), n);
 }
 
+// The number and its separator go in with one append: this runs for every
+// value of every measured-data row.
 void ajouteNombre(const ContexteExport& ctx, std::string& ligne, int decimales, float valeur) {
-  TamponNombre tampon;
-  const std::string_view exact = nombreExact(tampon, decimales, valeur);
-  if (!exact.empty()) {
-    ajouteChamp(ctx, ligne, exact);
-  } else {
+  const std::string& separateur = ctx.separateur_valeurs;
+  NombreArrondi n;
+  if (separateur.size() > kLimiteSeparateur || !arronditExact(valeur, decimales, n)) {
     ajouteChamp(ctx, ligne, nombreParSnprintf(decimales, valeur));
+    return;
   }
+  // Sign, 20 integer digits, point and 11 decimals, then the separator.
+  std::array<char, 40 + kLimiteSeparateur> tampon;
+  const std::size_t longueur = longueurTexte(n);
+  ecritNombre(tampon.data() + longueur, n);
+  separateur.copy(tampon.data() + longueur, separateur.size());
+  ajouteBorne(ligne, std::string_view(tampon.data(), longueur + separateur.size()));
 }
 
 void ajouteValeurManquante(const ContexteExport& ctx, std::string& ligne) {
@@ -314,36 +364,57 @@ void ajouteTexte(const ContexteExport& ctx, std::string& ligne, std::string_view
   }
 }
 
+// The date fields are written digit by digit: they start every row.
 void champDate(const ContexteExport& ctx, std::string& ligne, int jour, std::string_view mois,
                std::string_view annee, std::int64_t instant) {
-  std::array<char, 96> tampon{};
-  const int n = ctx.format == SQL
-                    ? std::snprintf(tampon.data(), tampon.size(), "%.*s-%.*s-%02d', '%lld",
-                                    static_cast<int>(annee.size()), annee.data(),
-                                    static_cast<int>(mois.size()), mois.data(), jour,
-                                    static_cast<long long>(instant))
-                    : std::snprintf(tampon.data(), tampon.size(), "%02d/%.*s/%.*s", jour,
-                                    static_cast<int>(mois.size()), mois.data(),
-                                    static_cast<int>(annee.size()), annee.data());
-  if (n > 0) ajouteChamp(ctx, ligne, std::string_view(tampon.data(), static_cast<std::size_t>(n)));
+  std::array<char, 2> jj{};
+  deuxChiffres(jj.data(), jour % 100);
+  std::string champ;
+  champ.reserve(32);
+  if (ctx.format == SQL) {
+    champ.append(annee).append(1, '-').append(mois).append(1, '-').append(jj.data(), 2).append(kSeparateurSql);
+    std::array<char, 24> tampon{};
+    const auto r = std::to_chars(tampon.data(), tampon.data() + tampon.size(), instant);
+    champ.append(tampon.data(), static_cast<std::size_t>(r.ptr - tampon.data()));
+  } else {
+    champ.append(jj.data(), 2).append(1, '/').append(mois).append(1, '/').append(annee);
+  }
+  ajouteChamp(ctx, ligne, champ);
 }
 
 void champDateHeure(const ContexteExport& ctx, std::string& ligne, int jour, std::string_view mois,
                     std::string_view annee, int heure, int minute, std::int64_t instant) {
-  std::array<char, 96> tampon{};
-  int n = 0;
+  std::array<char, 5> hhmm{};
+  deuxChiffres(hhmm.data(), heure % 100);
+  hhmm[2] = ':';
+  deuxChiffres(hhmm.data() + 3, minute % 100);
+  std::array<char, 2> jj{};
+  deuxChiffres(jj.data(), jour % 100);
   if (ctx.format == SQL) {
-    n = std::snprintf(tampon.data(), tampon.size(), "%.*s-%.*s-%02d %02d:%02d:00', '%lld",
-                      static_cast<int>(annee.size()), annee.data(), static_cast<int>(mois.size()),
-                      mois.data(), jour, heure, minute, static_cast<long long>(instant));
-    if (n > 0) ajouteChamp(ctx, ligne, std::string_view(tampon.data(), static_cast<std::size_t>(n)));
+    std::string champ;
+    champ.reserve(48);
+    champ.append(annee).append(1, '-').append(mois).append(1, '-').append(jj.data(), 2).append(1, ' ');
+    champ.append(hhmm.data(), hhmm.size()).append(":00").append(kSeparateurSql);
+    std::array<char, 24> tampon{};
+    const auto r = std::to_chars(tampon.data(), tampon.data() + tampon.size(), instant);
+    champ.append(tampon.data(), static_cast<std::size_t>(r.ptr - tampon.data()));
+    ajouteChamp(ctx, ligne, champ);
     return;
   }
-  n = std::snprintf(tampon.data(), tampon.size(), "%02d/%.*s/%.*s", jour, static_cast<int>(mois.size()),
-                    mois.data(), static_cast<int>(annee.size()), annee.data());
-  if (n > 0) ajouteChamp(ctx, ligne, std::string_view(tampon.data(), static_cast<std::size_t>(n)));
-  n = std::snprintf(tampon.data(), tampon.size(), "%02d:%02d", heure, minute);
-  if (n > 0) ajouteChamp(ctx, ligne, std::string_view(tampon.data(), static_cast<std::size_t>(n)));
+  std::array<char, 10> date{};
+  std::size_t n = 0;
+  const auto copie = [&](std::string_view t) {
+    for (const char c : t) {
+      if (n < date.size()) date[n++] = c;
+    }
+  };
+  copie(std::string_view(jj.data(), 2));
+  copie("/");
+  copie(mois);
+  copie("/");
+  copie(annee);
+  ajouteChamp(ctx, ligne, std::string_view(date.data(), n));
+  ajouteChamp(ctx, ligne, std::string_view(hhmm.data(), hhmm.size()));
 }
 
 void exporteLaLigne(std::FILE* fichier, std::string& ligne, std::string_view separateur,
