@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -56,6 +58,12 @@ struct Passe {
     ASSERT_NE(mkdtemp(modele), nullptr);
     const std::string repertoire = modele;
     ASSERT_TRUE(ecritMois(repertoire + "/" + cfg.annee + "-" + cfg.mois + ".wlk", mois));
+    lanceSurRepertoire(repertoire);
+    std::filesystem::remove_all(repertoire);
+  }
+
+  // The same on a month file already in `repertoire`, period already set.
+  void lanceSurRepertoire(const std::string& repertoire) {
 
     ContexteExport ctx;
     prepareValeurManquante(ctx, cfg);
@@ -78,7 +86,6 @@ struct Passe {
     }
     termineMesures(etat, ctx, cat, cfg, console);
     fermeFichierWlk(fichier);
-    std::filesystem::remove_all(repertoire);
 
     wdata = lignesDe(ctx.tmp_wdata);
     resume3 = lignesDe(ctx.tmp_resume3);
@@ -430,6 +437,71 @@ TEST(IntervallesWdata, InvalidIntervalInAResume3RunDoesNotDivideByZero) {
   p.lance(moisDeJours(1, 2, 5), "201801");
   EXPECT_TRUE(p.wdata.empty());
   EXPECT_EQ(p.resume3.size(), 1u);  // day 2 has no 06:00 UTC record after it
+}
+
+// ---------------------------------------------------------------------------
+// The two real month files.
+
+std::vector<std::string> champs(const std::string& ligne) {
+  std::vector<std::string> c;
+  std::string::size_type debut = 0, fin = 0;
+  while ((fin = ligne.find(';', debut)) != std::string::npos) {
+    c.push_back(ligne.substr(debut, fin - debut));
+    debut = fin + 1;
+  }
+  return c;
+}
+
+TEST(ArchivesReelles, TemperaturesArePlausibleAndHourlyRainAddsUpToTheDailyRain) {
+  struct Cas {
+    const char* annee;
+    const char* mois;
+    float basculement;  // mm of one tip of the station's collector
+  };
+  const Cas cas[] = {{"2016", "04", 0.254f}, {"2012", "02", 0.2f}};
+  const std::string repertoire = std::string(BRUMEX_SHARED_DIR) + "/archives";
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.annee);
+    for (int intervalle : {1, 10, 60}) {
+      SCOPED_TRACE(intervalle);
+      Passe p;
+      p.cfg.intervalle_wdata = intervalle;
+      p.cfg.parametres_wdata = "/outsideTemp/hiOutsideTemp/lowOutsideTemp/insideTemp/rain/hiRainRate/";
+      p.cfg.date_debut = std::string(c.annee) + c.mois;
+      ASSERT_TRUE(normalisePeriode(p.cfg, p.console));
+      p.lanceSurRepertoire(repertoire);
+      ASSERT_FALSE(p.wdata.empty());
+
+      // Rain of each station day: the row stamped 00:00 closes the day before.
+      std::map<int, double> pluie_du_jour;
+      for (const auto& ligne : p.wdata) {
+        const auto f = champs(ligne);
+        ASSERT_EQ(f.size(), 8u) << ligne;
+        for (std::size_t i = 2; i < 6; ++i) {
+          if (f[i] == "-999") continue;
+          const double t = std::stod(f[i]);
+          EXPECT_TRUE(t > -30.0 && t < 45.0) << ligne;
+        }
+        int jour = std::stoi(f[0].substr(0, 2));
+        if (f[1] == "00:00") jour = f[0].substr(3, 2) == c.mois ? jour - 1 : 99;
+        if (f[6] != "-999") pluie_du_jour[jour] += std::stod(f[6]);
+        if (f[7] != "-999") {
+          const double tips = std::stod(f[7]) / c.basculement;
+          EXPECT_NEAR(tips, std::round(tips), 0.01) << ligne;
+        }
+      }
+      FichierWlk fichier;
+      ASSERT_TRUE(ouvreFichierWlk(repertoire, c.annee, c.mois, fichier, p.console));
+      for (int jour = 1; jour <= 31; ++jour) {
+        dailySummary1 ds;
+        if (nbEnregistrementsDuJour(fichier, jour) <= 2 || !litDailySummary1(fichier, jour, ds)) continue;
+        if (ds.dailyRainTotal == -32768) continue;
+        // dailyRainTotal: thousandths of an inch.
+        EXPECT_NEAR(pluie_du_jour[jour], ds.dailyRainTotal * 0.0254, 0.05) << "jour " << jour;
+      }
+      fermeFichierWlk(fichier);
+    }
+  }
 }
 
 }  // namespace
