@@ -14,7 +14,7 @@
 namespace brumex {
 
 // Third line of the SQL banner.
-inline constexpr std::string_view kAdresseSiteBrumex = "https://brumex.example.org";
+inline constexpr std::string_view kAdresseSiteBrumex = "voir le README.md du depot du projet Brumex";
 inline constexpr std::string_view kStyleHtmlParDefaut = "Brumex.css";
 inline constexpr std::string_view kFinHtml = "</table>\n</div>\n</body>\n</html>\n";
 

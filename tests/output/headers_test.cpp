@@ -225,7 +225,7 @@ TEST(SqlBanner, WholeStatementAndCombinedPieces) {
   EXPECT_EQ(texte,
             "-- Brumix - export SQL du 01/11/2017 10:00:00 UTC\n"
             "-- Version 1.2 du 25/10/2017\n"
-            "-- https://brumex.example.org\n"
+            "-- voir le README.md du depot du projet Brumex\n"
             "\n--\n-- Structure de la table 'T`1 '\n--\n\n"
             "CREATE TABLE IF NOT EXISTS `T``1\n` (\n"
             "  `a` int,\n"
@@ -238,7 +238,7 @@ TEST(SqlBanner, WholeStatementAndCombinedPieces) {
   ecritEnteteEtCreateDansFichierSql(pieces, "R", "  `b` int,", false, 2, "jour", "H");
   ecritEnteteEtCreateDansFichierSql(pieces, "R", "  `c` int,", false, 3, "jour", "H");
   EXPECT_EQ(pieces,
-            "-- Brumix - export SQL du H\n-- Version 1.2 du 25/10/2017\n-- https://brumex.example.org\n"
+            "-- Brumix - export SQL du H\n-- Version 1.2 du 25/10/2017\n-- voir le README.md du depot du projet Brumex\n"
             "\n--\n-- Structure de la table 'R'\n--\n\n"
             "CREATE TABLE IF NOT EXISTS `R` (\n"
             "  `a` int,\n  `b` int,\n  `c` int,\n"
