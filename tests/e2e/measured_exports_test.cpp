@@ -1,0 +1,233 @@
+// End-to-end runs of the measured-data export (wdata): whole CSV files at
+// several intervals over 5-minute records, SQL files loaded into MariaDB, the
+// ALL kind in HTML opened by a browser, and the two real month files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/chromium.h"
+#include "support/e2e_support.h"
+#include "support/mariadb_server.h"
+#include "support/month_writer.h"
+
+namespace brumex::e2e {
+namespace {
+
+constexpr int kStatutErreur = 255;  // exit(-1) as the shell sees it
+constexpr int hm(int h, int m) { return h * 60 + m; }
+
+// Raw outside temperature (tenths of deg.F) of a whole number of deg.C:
+// whole degrees keep every converted value clear of a rounding tie.
+constexpr std::int16_t tempC(int c) { return static_cast<std::int16_t>(320 + 18 * c); }
+
+// One record of a December 2017 day, 5-minute records (index 0 = 00:05).
+weatherDataRecord& enregistrement(MoisFixture& m, int jour, int minute) {
+  return m.jours[static_cast<std::size_t>(jour)].enregistrements[static_cast<std::size_t>(minute / 5 - 1)];
+}
+
+// A quiet 5-minute record: 10.0 deg.C (max 10.6, min 9.4), 20.0 inside,
+// 1015.9 hPa, 80 % / 55 %, no rain (0.2 mm collector), wind 8.0 km/h gusting
+// 16.1 from the east, 115 wind samples, no solar or UV sensor, forecast 23.
+weatherDataRecord enregistrementCalme(int minute) {
+  weatherDataRecord r = enregistrementPlausible(minute);
+  r.outsideTemp = tempC(10);
+  r.hiOutsideTemp = 511;  // 51.1 F
+  r.lowOutsideTemp = 489;  // 48.9 F
+  r.insideTemp = tempC(20);
+  r.barometer = 30000;
+  r.outsideHum = 800;
+  r.insideHum = 550;
+  r.rain = 0x2000;
+  r.hiRainRate = 0;
+  r.windSpeed = 50;     // 5 mph
+  r.hiWindSpeed = 100;  // 10 mph
+  r.windDirection = r.hiWindDirection = 4;  // E
+  r.numWindSamples = 115;
+  r.ET = 0;
+  r.forecast = 23;
+  return r;
+}
+
+JourFixture jourCalme() {
+  JourFixture j = jourComplet(5);
+  for (auto& r : j.enregistrements) r = enregistrementCalme(r.packedTime);
+  return j;
+}
+
+// December 2017 (so that the 24:00 record of the 31st is 1 January 2018):
+// days 1, 2, 30 and 31, with the events of the first hours of the 1st and
+// the last records of the 30th and 31st.
+MoisFixture moisDecembre() {
+  MoisFixture m;
+  for (int d : {1, 2, 30, 31}) m.jours[static_cast<std::size_t>(d)] = jourCalme();
+  enregistrement(m, 1, hm(0, 5)).hiOutsideTemp = tempC(15);  // first of the first hour
+  weatherDataRecord& sourd = enregistrement(m, 1, hm(0, 15));  // outside sensor not heard
+  sourd.outsideTemp = sourd.hiOutsideTemp = sourd.lowOutsideTemp = -32768;
+  sourd.outsideHum = -32768;
+  sourd.rain = sourd.hiRainRate = 0x8000;
+  sourd.hiWindSpeed = -32768;
+  sourd.windDirection = sourd.hiWindDirection = 255;
+  sourd.numWindSamples = -32768;
+  weatherDataRecord& rafale = enregistrement(m, 1, hm(0, 20));
+  rafale.hiWindSpeed = 300;  // 30 mph, 48.3 km/h
+  rafale.hiWindDirection = 8;  // S
+  weatherDataRecord& rafale_egale = enregistrement(m, 1, hm(0, 40));  // as strong, later: not kept
+  rafale_egale.hiWindSpeed = 300;
+  rafale_egale.hiWindDirection = 12;  // W
+  enregistrement(m, 1, hm(0, 30)).rain = 0x2003;  // 0.6 mm
+  enregistrement(m, 1, hm(0, 30)).hiRainRate = 24;  // tips per hour: 4.8 mm/h
+  enregistrement(m, 1, hm(0, 35)).rain = 0x2001;
+  enregistrement(m, 1, hm(0, 35)).hiRainRate = 6;
+  enregistrement(m, 1, hm(0, 45)).ET = 10;  // 0.254 mm
+  weatherDataRecord& heure1 = enregistrement(m, 1, hm(1, 0));  // closes the first hour
+  heure1.outsideTemp = tempC(8);
+  heure1.lowOutsideTemp = tempC(7);
+  heure1.windDirection = 2;  // NE
+  weatherDataRecord& heure2 = enregistrement(m, 1, hm(1, 5));  // first of the second hour
+  heure2.hiOutsideTemp = tempC(16);
+  heure2.rain = 0x2002;
+  heure2.hiRainRate = 12;
+  enregistrement(m, 30, hm(12, 0)).hiOutsideTemp = tempC(18);
+  enregistrement(m, 30, hm(24, 0)).lowOutsideTemp = tempC(5);
+  enregistrement(m, 31, hm(23, 55)).rain = 0x2001;
+  enregistrement(m, 31, hm(23, 55)).hiRainRate = 6;
+  enregistrement(m, 31, hm(24, 0)).rain = 0x2002;
+  enregistrement(m, 31, hm(24, 0)).hiRainRate = 12;
+  return m;
+}
+
+const std::string kEnteteCsv =
+    "Date;Heure;Tabri;TabriMax;TabriMin;Tint;Pmer;Uabri;Uint;Pluie;IntensPluie;VentMoy;VentRaf;DirVentMoy;"
+    "DirVentRaf;NbMesurVent;RaySolaire;RaySolMax;EvapoTr;UV;UVmax;Prevision;\n"
+    "jj/mm/aaaa;hh:mm;deg.C;deg.C;deg.C;deg.C;hPa;%;%;mm;mm/h;km/h;km/h;secteur;secteur;.;W/m2;W/m2;mm;ind.UV;"
+    "ind.UV;.;\n";
+
+// Where a test writes what it got when BRUMEX_MONTRE is set (to read by hand).
+void montre(const std::string& nom, const std::string& texte) {
+  if (std::getenv("BRUMEX_MONTRE") != nullptr) std::printf("----- %s\n%s", nom.c_str(), texte.c_str());
+}
+
+class WdataCsv : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(ecritMois(dossier.chemin("2017-12.wlk").string(), moisDecembre())); }
+  Resultat lance(std::vector<std::string> arguments) {
+    arguments.insert(arguments.end(), {"-confirm", "non"});
+    return dossier.lance(arguments);
+  }
+  DossierTravail dossier;
+};
+
+// The first half hour of the 1st: one row per record whatever the interval
+// below the recording interval; absent fields as "-999", an interval whose
+// every record marked a statistic absent too.
+const std::string kDemiHeure =
+    "01/12/2017;00:05;10.0;15.0;9.4;20.0;1015.9;80.0;55.0;0.000;0.000;8.0;16.1;E;E;115;-999;-999;0.0;-999;-999;23;\n"
+    "01/12/2017;00:10;10.0;10.6;9.4;20.0;1015.9;80.0;55.0;0.000;0.000;8.0;16.1;E;E;115;-999;-999;0.0;-999;-999;23;\n"
+    "01/12/2017;00:15;-999;-999;-999;20.0;1015.9;-999;55.0;-999;-999;8.0;-999;-999;-999;-999;-999;-999;0.0;-999;"
+    "-999;23;\n"
+    "01/12/2017;00:20;10.0;10.6;9.4;20.0;1015.9;80.0;55.0;0.000;0.000;8.0;48.3;E;S;115;-999;-999;0.0;-999;-999;23;\n"
+    "01/12/2017;00:25;10.0;10.6;9.4;20.0;1015.9;80.0;55.0;0.000;0.000;8.0;16.1;E;E;115;-999;-999;0.0;-999;-999;23;\n"
+    "01/12/2017;00:30;10.0;10.6;9.4;20.0;1015.9;80.0;55.0;0.600;4.800;8.0;16.1;E;E;115;-999;-999;0.0;-999;-999;23;\n";
+
+TEST_F(WdataCsv, EveryRecordIsARowAtIntervalsUpToTheRecordingInterval) {
+  for (const char* intervalle : {"1", "5"}) {
+    SCOPED_TRACE(intervalle);
+    const Resultat r = lance({"-export", "wdata", "-d1", "201712010000", "-d2", "201712010030",
+                              "-intervalWdata", intervalle});
+    ASSERT_EQ(r.statut, 0) << r.erreur;
+    const std::string fichier = dossier.litFichier("2017-12_wdata.csv");
+    montre(intervalle, fichier);
+    EXPECT_EQ(fichier, kEnteteCsv + kDemiHeure);
+    EXPECT_NE(r.sortie.find("  - Intervalle d'affichage entre 2 mesures : " + std::string(intervalle) +
+                            " minute(s)\n\n  - Intervalle d'enregistrement entre 2 mesures : 5 minute(s)\n\n"
+                            "01/12/2017: ecriture des Donnees mesurees\n"),
+              std::string::npos)
+        << r.sortie;
+  }
+}
+
+// Rows at hh:00 only: maxima, minima and sums over the twelve records from
+// hh-1:05 to hh:00; the closing record's own values; the strongest gust's
+// direction (the earlier of two equal gusts); the absent record left out.
+TEST_F(WdataCsv, HourlyRowsAggregateTheTwelveRecordsOfTheirHour) {
+  const Resultat r = lance({"-export", "wdata", "-d1", "201712010000", "-d2", "201712010300", "-intervalWdata", "60"});
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  const std::string fichier = dossier.litFichier("2017-12_wdata.csv");
+  montre("60", fichier);
+  EXPECT_EQ(fichier,
+            kEnteteCsv +
+                "01/12/2017;01:00;8.0;15.0;7.0;20.0;1015.9;80.0;55.0;0.800;4.800;8.0;48.3;NE;S;1265;-999;-999;0.3;"
+                "-999;-999;23;\n"
+                "01/12/2017;02:00;10.0;16.0;9.4;20.0;1015.9;80.0;55.0;0.400;2.400;8.0;16.1;E;E;1380;-999;-999;0.0;"
+                "-999;-999;23;\n"
+                "01/12/2017;03:00;10.0;10.6;9.4;20.0;1015.9;80.0;55.0;0.000;0.000;8.0;16.1;E;E;1380;-999;-999;0.0;"
+                "-999;-999;23;\n");
+}
+
+// One row per day, stamped 00:00 of the next day: the 2nd in mid-month, 31
+// December after the 30th, 1 January 2018 after the 31st (period end given
+// as 24:00); the days without records are reported and give no row.
+TEST_F(WdataCsv, DailyRowsAreStampedMidnightOfTheNextDayAcrossMonthAndYearEnd) {
+  const Resultat r = lance({"-export", "wdata", "-d1", "201712", "-d2", "201712312400", "-intervalWdata", "1440"});
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  const std::string fichier = dossier.litFichier("2017-12_wdata.csv");
+  montre("1440", fichier);
+  EXPECT_EQ(fichier,
+            kEnteteCsv +
+                "02/12/2017;00:00;10.0;16.0;7.0;20.0;1015.9;80.0;55.0;1.200;4.800;8.0;48.3;E;S;33005;-999;-999;0.3;"
+                "-999;-999;23;\n"
+                "03/12/2017;00:00;10.0;10.6;9.4;20.0;1015.9;80.0;55.0;0.000;0.000;8.0;16.1;E;E;33120;-999;-999;0.0;"
+                "-999;-999;23;\n"
+                "31/12/2017;00:00;10.0;18.0;5.0;20.0;1015.9;80.0;55.0;0.000;0.000;8.0;16.1;E;E;33120;-999;-999;0.0;"
+                "-999;-999;23;\n"
+                "01/01/2018;00:00;10.0;10.6;9.4;20.0;1015.9;80.0;55.0;0.600;2.400;8.0;16.1;E;E;33120;-999;-999;0.0;"
+                "-999;-999;23;\n");
+  std::string attendu =
+      "\nLecture du fichier de configuration 'conf/Brumex.conf' ...\n"
+      "Lecture du fichier de donnees Weatherlink './/2017-12.wlk' ...\n"
+      "\n*** Type des donnees exportees : Donnees mesurees\n"
+      "  - Destination wdata : .//2017-12_wdata.csv\n"
+      "  - Envoi par ftp : non\n"
+      "  - Date de debut : 2017.12.01 00:00\n"
+      "  - Date de fin   : 2017.12.31 24:00\n"
+      "  - Format : csv\n"
+      "  - Unites : deg.C (tempe.), % (humid.), km/h (vent vit.), secteur (vent dir.), mm (precip.), hPa (pression)\n"
+      "  - Intervalle d'affichage entre 2 mesures : 1440 minute(s)\n"
+      "\n"
+      "  - Intervalle d'enregistrement entre 2 mesures : 5 minute(s)\n\n"
+      "01/12/2017: ecriture des Donnees mesurees\n"
+      "02/12/2017: ecriture des Donnees mesurees\n";
+  for (int jour = 3; jour <= 29; ++jour) attendu += "Aucun enregistrement trouve le " + std::to_string(jour) + "\n";
+  attendu +=
+      "30/12/2017: ecriture des Donnees mesurees\n"
+      "31/12/2017: ecriture des Donnees mesurees\n"
+      "\nLes Donnees mesurees sont enregistrees dans le fichier .//2017-12_wdata.csv !!\n\n";
+  EXPECT_EQ(r.sortie, attendu);
+  EXPECT_EQ(r.erreur, "");
+}
+
+TEST_F(WdataCsv, IntervalOutsideTheListStopsTheRunBeforeAnyFile) {
+  for (const char* intervalle : {"7", "45", "2880"}) {
+    SCOPED_TRACE(intervalle);
+    const Resultat r = lance({"-export", "wdata", "-d1", "201712", "-intervalWdata", intervalle});
+    EXPECT_EQ(r.statut, kStatutErreur);
+    EXPECT_EQ(r.erreur, "L'intervalle de temps entre 2 mesures est invalide ('-intervalWdata " +
+                            std::string(intervalle) +
+                            "').\nLes valeurs autorisées en minutes sont 1,2,3,5,10,15,20,30,60,120,180,240,360,"
+                            "720 ou 1440.\nArret du programme!\n");
+    EXPECT_EQ(r.sortie.find("Intervalle d'enregistrement"), std::string::npos);
+    EXPECT_FALSE(dossier.existe("2017-12_wdata.csv"));
+  }
+  for (const char* intervalle : {"3", "20", "720"}) {
+    SCOPED_TRACE(intervalle);
+    const Resultat r = lance({"-export", "wdata", "-d1", "20171201", "-intervalWdata", intervalle});
+    EXPECT_EQ(r.statut, 0) << r.erreur;
+  }
+}
+
+}  // namespace
+}  // namespace brumex::e2e
