@@ -249,6 +249,12 @@ void ecritErreurEcriture(Console& console, const std::string& nom, int numero_er
 bool ouvreResultat(FichierResultat& res, const std::string& nom, Console& console) {
   res.nom_final = nom;
   res.nom_tmp = nom + "." + std::to_string(static_cast<long>(::getpid())) + ".tmp";
+  // The rename would replace a result its owner made read-only: refuse it
+  // as writing it in place would.
+  if (::access(nom.c_str(), F_OK) == 0 && ::access(nom.c_str(), W_OK) != 0) {
+    ecritErreurEcriture(console, nom, errno);
+    return false;
+  }
   res.flux = std::fopen(res.nom_tmp.c_str(), "wx");
   if (res.flux != nullptr) return true;
   ecritErreurEcriture(console, nom, errno);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -216,6 +217,20 @@ TEST_F(FeuilleClimatic, UnwritableDestinationStopsAndClosesTheMonth) {
             0u)
       << erreur.str();
   EXPECT_EQ(sortie.str().find("termine"), std::string::npos);
+}
+
+// The sheet is renamed into place: a read-only previous sheet must stop the
+// run instead of being replaced.
+TEST_F(FeuilleClimatic, ReadOnlyPreviousSheetIsRefusedAndKept) {
+  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+  const std::string nom = dest + "/2018-04_climatIC.csv";
+  std::ofstream(nom) << "ancien\n";
+  fs::permissions(nom, fs::perms::owner_read);
+  EXPECT_EQ(lance(moisAvril()), -1);
+  EXPECT_EQ(erreur.str(), "Erreur d'ecriture sur fichier " + nom + ".\nArret du programme!\n" + nom +
+                              ": Permission denied\n");
+  EXPECT_EQ(litFichier(nom), "ancien\n");
+  EXPECT_EQ(contenuDossier(dest), std::vector<std::string>{"2018-04_climatIC.csv"});
 }
 
 // A previous sheet stays whole when the month cannot be read.

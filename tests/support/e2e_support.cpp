@@ -2,10 +2,12 @@
 #include "support/e2e_support.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -73,6 +75,17 @@ Resultat DossierTravail::lance(const std::vector<std::string>& arguments, const 
 
 Resultat DossierTravail::lanceProgramme(const std::string& programme, const std::vector<std::string>& arguments,
                                         const std::string& entree) const {
+  return lanceAvecLimite(programme, arguments, entree, -1);
+}
+
+Resultat DossierTravail::lanceAvecLimiteFichiers(const std::vector<std::string>& arguments, long octets,
+                                                 const std::string& entree) const {
+  return lanceAvecLimite(executable("brumex"), arguments, entree, octets);
+}
+
+// limite_octets < 0: no limit.
+Resultat DossierTravail::lanceAvecLimite(const std::string& programme, const std::vector<std::string>& arguments,
+                                         const std::string& entree, long limite_octets) const {
   const fs::path fichier_entree = racine_ / ".entree";
   const fs::path fichier_sortie = racine_ / ".sortie";
   const fs::path fichier_erreur = racine_ / ".erreur";
@@ -90,6 +103,12 @@ Resultat DossierTravail::lanceProgramme(const std::string& programme, const std:
     dup2(out, 1);
     dup2(err, 2);
     setenv("TZ", "Europe/Paris", 1);
+    if (limite_octets >= 0) {
+      // An ignored signal stays ignored across exec.
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limite{static_cast<rlim_t>(limite_octets), static_cast<rlim_t>(limite_octets)};
+      if (setrlimit(RLIMIT_FSIZE, &limite) != 0) _exit(126);
+    }
     std::vector<std::string> args;
     args.push_back(programme);
     args.insert(args.end(), arguments.begin(), arguments.end());

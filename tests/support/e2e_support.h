@@ -42,8 +42,16 @@ class DossierTravail {
   // Same for any executable path.
   Resultat lanceProgramme(const std::string& programme, const std::vector<std::string>& arguments,
                           const std::string& entree = "") const;
+  // Runs build/brumex as lance does, with every file the process writes
+  // (its standard output and error included) limited to `octets` bytes
+  // (RLIMIT_FSIZE) and SIGXFSZ ignored: a write past the limit fails with
+  // EFBIG, as on a full disk.
+  Resultat lanceAvecLimiteFichiers(const std::vector<std::string>& arguments, long octets,
+                                   const std::string& entree = "") const;
 
  private:
+  Resultat lanceAvecLimite(const std::string& programme, const std::vector<std::string>& arguments,
+                           const std::string& entree, long limite_octets) const;
   std::filesystem::path racine_;
 };
 

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -287,6 +289,22 @@ TEST_F(DernierePrevision, UnwritableDestinationStopsTheRun) {
             0u)
       << erreur.str();
   EXPECT_EQ(sortie.str().find("Derniere prevision"), std::string::npos);
+}
+
+// The result is renamed into place: a read-only previous file must stop the
+// run instead of being replaced.
+TEST_F(DernierePrevision, ReadOnlyPreviousResultIsRefusedAndKept) {
+  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+  const std::string nom = dest + "/lastForecast.csv";
+  std::ofstream(nom) << "ancien\n";
+  fs::permissions(nom, fs::perms::owner_read);
+  EXPECT_EQ(lance(moisAvecDernierCode(6)), -1);
+  EXPECT_EQ(erreur.str(), "Erreur d'ecriture sur fichier " + nom + ".\nArret du programme!\n" + nom +
+                              ": Permission denied\n");
+  std::ifstream in(nom);
+  std::string contenu((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(contenu, "ancien\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dest), fs::directory_iterator()), 1);
 }
 
 // A real month copied under the name of the current UTC month: the default

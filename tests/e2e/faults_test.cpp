@@ -1,0 +1,441 @@
+// End-to-end fault runs of brumex: broken month files, odd configuration
+// files, missing or closed directories, a full disk and a read-only result.
+// Each case checks the whole outcome: the messages on both streams, the exit
+// status, every file left in the working and destination directories, and
+// that nothing appeared beside the working directory.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/e2e_support.h"
+#include "support/month_writer.h"
+
+namespace brumex::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kStatutErreur = 255;  // exit(-1) as the shell sees it
+constexpr const char* kLectureConf = "\nLecture du fichier de configuration 'conf/Brumex.conf' ...\n";
+constexpr const char* kLectureMois = "Lecture du fichier de donnees Weatherlink './/2017-10.wlk' ...\n";
+constexpr const char* kConfiguration = "export.confirmer=non\nrepertoire.destination=resultats\n";
+
+using Arborescence = std::map<std::string, std::string>;  // relative path -> content
+
+std::string litTout(const fs::path& chemin) {
+  std::ifstream in(chemin, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Every regular file under the root, apart from the runner's own
+// standard-stream files; run logs are named after the time of the run, so
+// they are listed under one name.
+Arborescence arborescence(const fs::path& racine) {
+  static const std::regex journal(R"(log/brumx_[0-9-]+\.[0-9]+\.log)");
+  Arborescence fichiers;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(racine, fs::directory_options::skip_permission_denied, ec);
+       it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    const std::string relatif = fs::relative(it->path(), racine).string();
+    if (relatif == ".entree" || relatif == ".sortie" || relatif == ".erreur") continue;
+    fichiers[std::regex_replace(relatif, journal, "log/brumx_*.log")] = litTout(it->path());
+  }
+  return fichiers;
+}
+
+std::set<std::string> noms(const Arborescence& a) {
+  std::set<std::string> n;
+  for (const auto& [nom, contenu] : a) n.insert(nom);
+  return n;
+}
+
+// Regular files directly in the system's temporary directory, which holds
+// the working directory: a path that escaped it would land there.
+std::set<std::string> fichiersTemporairesSysteme() {
+  std::set<std::string> n;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(fs::temp_directory_path(), ec))
+    if (e.is_regular_file(ec)) n.insert(e.path().filename().string());
+  return n;
+}
+
+std::string moisUtcCourant() {
+  const std::time_t maintenant = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&maintenant, &utc);
+  char texte[16];
+  std::strftime(texte, sizeof texte, "%Y-%m", &utc);
+  return texte;
+}
+
+bool estRoot() { return geteuid() == 0; }
+
+class FaultsTest : public ::testing::Test {
+ protected:
+  FaultsTest() : dossier(kConfiguration) {}
+  void SetUp() override {
+    fs::create_directory(dossier.chemin("resultats"));
+    ASSERT_TRUE(ecritMois(dossier.chemin("2017-10.wlk").string(), moisComplet(31, 60)));
+  }
+
+  // Runs, checking on the way that no file appeared outside the working
+  // directory; `avant` keeps the files as they were.
+  Resultat lance(const std::vector<std::string>& arguments, long limite_octets = -1) {
+    avant = arborescence(dossier.racine());
+    const std::set<std::string> systeme_avant = fichiersTemporairesSysteme();
+    const Resultat r = limite_octets < 0 ? dossier.lance(arguments)
+                                         : dossier.lanceAvecLimiteFichiers(arguments, limite_octets);
+    for (const std::string& nom : fichiersTemporairesSysteme()) {
+      const bool de_brumex = nom.find("resume") != std::string::npos || nom.find("wdata") != std::string::npos ||
+                             nom.find("climatIC") != std::string::npos ||
+                             nom.find("lastForecast") != std::string::npos || nom.find("brumx") != std::string::npos ||
+                             nom.find(".part") != std::string::npos || nom.find("tmp_") == 0;
+      EXPECT_FALSE(de_brumex && systeme_avant.count(nom) == 0) << "file outside the working directory: " << nom;
+    }
+    return r;
+  }
+
+  // The files the run added, and a check that it changed none of those
+  // that were there.
+  std::set<std::string> fichiersAjoutes() const {
+    const Arborescence apres = arborescence(dossier.racine());
+    for (const auto& [nom, contenu] : avant) {
+      const auto it = apres.find(nom);
+      if (it == apres.end()) {
+        ADD_FAILURE() << "removed: " << nom;
+      } else {
+        EXPECT_TRUE(it->second == contenu) << "changed: " << nom;
+      }
+    }
+    std::set<std::string> ajoutes;
+    for (const std::string& nom : noms(apres))
+      if (avant.count(nom) == 0) ajoutes.insert(nom);
+    return ajoutes;
+  }
+
+  DossierTravail dossier;
+  Arborescence avant;
+};
+
+// ------------------------------------------------------------ month files
+
+struct MoisDefectueux {
+  const char* nom;
+  std::vector<unsigned char> (*octets)();
+};
+
+std::vector<unsigned char> coupeDansEntete() {
+  std::vector<unsigned char> o = encodeMois(moisComplet(3, 60));
+  o.resize(100);
+  return o;
+}
+
+std::vector<unsigned char> coupeDansUnEnregistrement() {
+  std::vector<unsigned char> o = encodeMois(moisComplet(3, 60));
+  // Day 1 holds 26 records: the file ends 40 bytes into the 10th record of day 2.
+  o.resize(kTailleEntete + kTailleEnregistrement * (26 + 9) + 40);
+  return o;
+}
+
+std::vector<unsigned char> jourPlusLongQueLeFichier() {
+  MoisFixture mois = moisComplet(3, 60);
+  mois.jours[2].nb_force = 10000;  // 880,000 bytes announced
+  return encodeMois(mois);
+}
+
+std::vector<unsigned char> nombreDuJourNegatif() {
+  MoisFixture mois = moisComplet(3, 60);
+  mois.jours[2].nb_force = -1;
+  return encodeMois(mois);
+}
+
+std::vector<unsigned char> nombreDuJourMaximal() {
+  MoisFixture mois = moisComplet(3, 60);
+  mois.jours[2].nb_force = 32767;
+  return encodeMois(mois);
+}
+
+constexpr MoisDefectueux kMoisDefectueux[] = {
+    {"CutInTheHeader", coupeDansEntete},
+    {"CutInTheMiddleOfARecord", coupeDansUnEnregistrement},
+    {"DayCountLargerThanTheFile", jourPlusLongQueLeFichier},
+    {"DayCountOfMinusOne", nombreDuJourNegatif},
+    {"DayCountOf32767", nombreDuJourMaximal},
+};
+
+struct TypeDeRun {
+  const char* nom;
+  std::vector<std::string> arguments;
+};
+
+const std::vector<TypeDeRun> kTypesDeRun = {
+    {"Resume1Csv", {"-to", "csv", "-export", "resume1", "-d1", "201710"}},
+    {"AllSql", {"-to", "sql", "-export", "all", "-d1", "201710"}},
+    {"Resume123Html", {"-to", "html", "-export", "resume123", "-d1", "201710"}},
+    {"Climatic", {"-export", "climatic", "-d1", "201710"}},
+};
+
+class BrokenMonthFileTest : public FaultsTest,
+                            public ::testing::WithParamInterface<std::tuple<MoisDefectueux, TypeDeRun>> {};
+
+// The month file is checked against its header and day index when it is
+// opened: every reader refuses it before any scratch, log or result file.
+TEST_P(BrokenMonthFileTest, IsRefusedBeforeAnyFileIsWritten) {
+  const auto& [defaut, type] = GetParam();
+  ASSERT_TRUE(ecritOctets(dossier.chemin("2017-10.wlk").string(), defaut.octets()));
+  const Resultat r = lance(type.arguments);
+  EXPECT_EQ(r.statut, kStatutErreur);
+  EXPECT_EQ(r.erreur,
+            "Erreur de lecture du fichier .//2017-10.wlk (fichier tronque ou corrompu).\nArret du programme!\n");
+  EXPECT_EQ(r.sortie, kLectureConf);
+  EXPECT_EQ(fichiersAjoutes(), std::set<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, BrokenMonthFileTest,
+                         ::testing::Combine(::testing::ValuesIn(kMoisDefectueux), ::testing::ValuesIn(kTypesDeRun)),
+                         [](const auto& cas) {
+                           return std::string(std::get<0>(cas.param).nom) + "_" + std::get<1>(cas.param).nom;
+                         });
+
+// The last forecast reads the month file of the current UTC month.
+TEST_F(FaultsTest, LastForecastRefusesAMonthFileCutInARecord) {
+  const std::string mois = moisUtcCourant();
+  ASSERT_TRUE(ecritOctets(dossier.chemin(mois + ".wlk").string(), coupeDansUnEnregistrement()));
+  const Resultat r = lance({"-to", "csv", "-export", "lastForecast"});
+  ASSERT_EQ(mois, moisUtcCourant()) << "the month changed during the run";
+  EXPECT_EQ(r.statut, kStatutErreur);
+  EXPECT_EQ(r.erreur, "Erreur de lecture du fichier .//" + mois +
+                          ".wlk (fichier tronque ou corrompu).\nArret du programme!\n");
+  EXPECT_EQ(r.sortie, kLectureConf);
+  EXPECT_EQ(fichiersAjoutes(), std::set<std::string>{});
+}
+
+// ------------------------------------------------------------ configuration
+
+// A line is read in pieces of 255 characters: a 10,000-character comment is
+// forty lines without a key, and the keys after it still count.
+TEST_F(FaultsTest, ConfigurationLineOf10000CharactersIsReadInPieces) {
+  dossier.ecritFichier("conf/Brumex.conf", "brumex.version=1.2\nexport.confirmer=non\n#" + std::string(9999, 'x') +
+                                               "\nrepertoire.destination=resultats\n");
+  const Resultat r = lance({"-to", "csv", "-export", "resume1", "-d1", "201710"});
+  EXPECT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_EQ(r.erreur, "");
+  EXPECT_NE(r.sortie.find("\nLes Donnees quotidiennes Resume 1 sont enregistrees dans le fichier "
+                          "resultats/2017-10_resume1.csv !!\n"),
+            std::string::npos)
+      << r.sortie;
+  EXPECT_EQ(fichiersAjoutes(), (std::set<std::string>{"log/brumx_*.log", "resultats/2017-10_resume1.csv"}));
+  EXPECT_EQ(lignes(dossier.litFichier("resultats/2017-10_resume1.csv")).size(), 2u + 31u);
+}
+
+// A 10,000-character value is cut to its field: the separator keeps its
+// first 15 characters and the run completes.
+TEST_F(FaultsTest, ConfigurationValueOf10000CharactersIsCutToItsField) {
+  dossier.ecritFichier("conf/Brumex.conf", std::string("brumex.version=1.2\n") + kConfiguration +
+                                               "csv.separateur=" + std::string(10000, '|') + "\n");
+  const Resultat r = lance({"-to", "csv", "-export", "resume1", "-d1", "201710"});
+  EXPECT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_EQ(r.erreur, "");
+  EXPECT_EQ(fichiersAjoutes(), (std::set<std::string>{"log/brumx_*.log", "resultats/2017-10_resume1.csv"}));
+  const std::vector<std::string> l = lignes(dossier.litFichier("resultats/2017-10_resume1.csv"));
+  ASSERT_EQ(l.size(), 2u + 31u);
+  EXPECT_EQ(l[2].rfind("01/10/2017" + std::string(15, '|'), 0), 0u) << l[2];
+}
+
+TEST_F(FaultsTest, DefaultConfigurationThatIsADirectoryIsRefused) {
+  fs::remove(dossier.chemin("conf/Brumex.conf"));
+  fs::create_directory(dossier.chemin("conf/Brumex.conf"));
+  const Resultat r = lance({"-to", "csv", "-export", "resume1", "-d1", "201710"});
+  EXPECT_EQ(r.statut, kStatutErreur);
+  EXPECT_EQ(r.erreur,
+            "Echec de lecture du fichier de configuration 'conf/Brumex.conf'\nArret du programme!\n"
+            "conf/Brumex.conf: Is a directory\n");
+  EXPECT_EQ(r.sortie, "");
+  EXPECT_EQ(fichiersAjoutes(), std::set<std::string>{});
+}
+
+TEST_F(FaultsTest, ConfigurationNamedByConfThatIsADirectoryIsRefused) {
+  fs::create_directory(dossier.chemin("conf/autre.conf"));
+  const Resultat r = lance({"-conf", "autre.conf", "-to", "csv", "-export", "resume1", "-d1", "201710"});
+  EXPECT_EQ(r.statut, kStatutErreur);
+  EXPECT_EQ(r.erreur,
+            "Echec de lecture du fichier de configuration defini en argument -conf conf/autre.conf\n"
+            "Arret du programme!\nconf/autre.conf: Is a directory\n");
+  EXPECT_EQ(r.sortie, "");
+  EXPECT_EQ(fichiersAjoutes(), std::set<std::string>{});
+}
+
+// ------------------------------------------------------------ directories
+
+struct RepertoireDefectueux {
+  const char* nom;
+  const char* repertoire;
+  std::string erreur;                // standard error, with %s for the system's text
+  std::set<std::string> laisses;     // files the run leaves
+};
+
+const std::vector<RepertoireDefectueux> kRepertoires = {
+    {"Tmp", "tmp",
+     "Erreur d'ecriture sur fichier tmp/2017-10_resume1_tmp.csv.\nArret du programme!\n"
+     "tmp/2017-10_resume1_tmp.csv: %s\n",
+     {}},
+    // The run log is named after the time of the run; its message is checked by pattern below.
+    {"Log", "log", "", {"tmp/2017-10_resume1_tmp.csv"}},
+    {"Destination", "resultats",
+     "Erreur d'ecriture sur fichier resultats/2017-10_resume1.csv.\nArret du programme!\n"
+     "resultats/2017-10_resume1.csv: %s\n",
+     {"log/brumx_*.log", "tmp/2017-10_resume1_tmp.csv"}},
+};
+
+class DirectoryFaultTest : public FaultsTest, public ::testing::WithParamInterface<RepertoireDefectueux> {
+ protected:
+  void verifie(const Resultat& r, const std::string& texte_systeme) {
+    const RepertoireDefectueux& cas = GetParam();
+    EXPECT_EQ(r.statut, kStatutErreur);
+    if (std::string(cas.repertoire) == "log") {
+      EXPECT_TRUE(std::regex_match(r.erreur, std::regex(R"(Erreur durant l'ouverture du fichier log/brumx_[0-9-]+\.[0-9]+\.log\n)")))
+          << r.erreur;
+    } else {
+      std::string attendu = cas.erreur;
+      attendu.replace(attendu.find("%s"), 2, texte_systeme);
+      EXPECT_EQ(r.erreur, attendu);
+    }
+    EXPECT_EQ(r.sortie.find("sont enregistrees"), std::string::npos) << r.sortie;
+    EXPECT_EQ(fichiersAjoutes(), cas.laisses);
+  }
+};
+
+TEST_P(DirectoryFaultTest, MissingDirectoryStopsTheRunWithoutAResult) {
+  fs::remove_all(dossier.chemin(GetParam().repertoire));
+  const Resultat r = lance({"-to", "csv", "-export", "resume1", "-d1", "201710"});
+  verifie(r, "No such file or directory");
+  EXPECT_FALSE(dossier.existe(GetParam().repertoire)) << "directories are never created";
+}
+
+TEST_P(DirectoryFaultTest, UnreadableDirectoryStopsTheRunWithoutAResult) {
+  if (estRoot()) GTEST_SKIP() << "permission bits do not stop root";
+  fs::permissions(dossier.chemin(GetParam().repertoire), fs::perms::none);
+  const Resultat r = lance({"-to", "csv", "-export", "resume1", "-d1", "201710"});
+  fs::permissions(dossier.chemin(GetParam().repertoire), fs::perms::owner_all);
+  verifie(r, "Permission denied");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, DirectoryFaultTest, ::testing::ValuesIn(kRepertoires),
+                         [](const auto& cas) { return std::string(cas.param.nom); });
+
+// ------------------------------------------------------------ full disk
+
+// Sizes of a run's final file and standard output without any limit, so
+// that the limits below fall where each case needs them.
+struct Tailles {
+  long final_ = 0;
+  long sortie = 0;
+};
+
+Tailles taillesDeReference(const std::vector<std::string>& arguments, const std::string& final_) {
+  DossierTravail reference(kConfiguration);
+  fs::create_directory(reference.chemin("resultats"));
+  if (!ecritMois(reference.chemin("2017-10.wlk").string(), genereMoisExemple())) return {};
+  const Resultat r = reference.lance(arguments);
+  if (r.statut != 0) return {};
+  return {static_cast<long>(fs::file_size(reference.chemin(final_))), static_cast<long>(r.sortie.size())};
+}
+
+// The combined file is larger than each of its scratch files: a limit one
+// byte short of it lets the day loop through and fails the final file.
+TEST_F(FaultsTest, FullDiskWhileWritingTheResultLeavesNoResult) {
+  ASSERT_TRUE(ecritMois(dossier.chemin("2017-10.wlk").string(), genereMoisExemple()));
+  const std::vector<std::string> arguments = {"-to", "csv", "-export", "resume123", "-d1", "201710"};
+  const Tailles t = taillesDeReference(arguments, "resultats/2017-10_resume123.csv");
+  ASSERT_GT(t.final_, t.sortie);
+  const Resultat r = lance(arguments, t.final_ - 1);
+  EXPECT_EQ(r.statut, kStatutErreur);
+  EXPECT_EQ(r.erreur,
+            "Erreur d'ecriture sur fichier resultats/2017-10_resume123.csv.\nArret du programme!\n"
+            "resultats/2017-10_resume123.csv: File too large\n");
+  EXPECT_EQ(r.sortie.find("sont enregistrees"), std::string::npos) << r.sortie;
+  EXPECT_EQ(fichiersAjoutes(), (std::set<std::string>{"log/brumx_*.log", "tmp/2017-10_resume1_tmp.csv",
+                                                      "tmp/2017-10_resume2_tmp.csv", "tmp/2017-10_resume3_tmp.csv"}));
+}
+
+// Half the size of the wdata file stops the scratch file during the day
+// loop: the rows lost there are reported, not exported.
+TEST_F(FaultsTest, FullDiskWhileWritingTheScratchFileLeavesNoResult) {
+  ASSERT_TRUE(ecritMois(dossier.chemin("2017-10.wlk").string(), genereMoisExemple()));
+  const std::vector<std::string> arguments = {"-to", "csv", "-export", "wdata", "-d1", "201710",
+                                              "-intervalWdata", "5"};
+  const Tailles t = taillesDeReference(arguments, "resultats/2017-10_wdata.csv");
+  ASSERT_GT(t.final_ / 2, t.sortie);
+  const Resultat r = lance(arguments, t.final_ / 2);
+  EXPECT_EQ(r.statut, kStatutErreur);
+  EXPECT_EQ(r.erreur,
+            "Erreur d'ecriture sur fichier tmp/2017-10_wdata_tmp.csv.\nArret du programme!\n"
+            "tmp/2017-10_wdata_tmp.csv: File too large\n");
+  EXPECT_EQ(r.sortie.find("sont enregistrees"), std::string::npos) << r.sortie;
+  EXPECT_EQ(fichiersAjoutes(), (std::set<std::string>{"log/brumx_*.log", "tmp/2017-10_wdata_tmp.csv"}));
+}
+
+TEST_F(FaultsTest, FullDiskWhileWritingTheClimaticSheetLeavesNoSheet) {
+  ASSERT_TRUE(ecritMois(dossier.chemin("2017-10.wlk").string(), genereMoisExemple()));
+  const std::vector<std::string> arguments = {"-export", "climatic", "-d1", "201710"};
+  const Tailles t = taillesDeReference(arguments, "resultats/2017-10_climatIC.csv");
+  ASSERT_GT(t.final_, t.sortie);
+  const Resultat r = lance(arguments, t.final_ - 1);
+  EXPECT_EQ(r.statut, kStatutErreur);
+  EXPECT_EQ(r.erreur,
+            "Erreur d'ecriture sur fichier resultats/2017-10_climatIC.csv.\nArret du programme!\n"
+            "resultats/2017-10_climatIC.csv: File too large\n");
+  EXPECT_EQ(r.sortie.find("Le fichier ClimatIC est termine"), std::string::npos) << r.sortie;
+  EXPECT_EQ(fichiersAjoutes(), std::set<std::string>{});
+}
+
+// ------------------------------------------------------------ read-only result
+
+struct ResultatProtege {
+  const char* nom;
+  std::vector<std::string> arguments;
+  std::string fichier;
+};
+
+const std::vector<ResultatProtege> kResultatsProteges = {
+    {"Resume1", {"-to", "csv", "-export", "resume1", "-d1", "201710"}, "resultats/2017-10_resume1.csv"},
+    {"Climatic", {"-export", "climatic", "-d1", "201710"}, "resultats/2017-10_climatIC.csv"},
+    {"LastForecast", {"-to", "csv", "-export", "lastForecast"}, "resultats/lastForecast.csv"},
+};
+
+class ReadOnlyResultTest : public FaultsTest, public ::testing::WithParamInterface<ResultatProtege> {};
+
+// A result the owner made read-only is neither written through nor
+// replaced: the run stops and the old file stays as it was.
+TEST_P(ReadOnlyResultTest, IsRefusedAndKeptAsItWas) {
+  if (estRoot()) GTEST_SKIP() << "permission bits do not stop root";
+  const ResultatProtege& cas = GetParam();
+  ASSERT_TRUE(ecritMois(dossier.chemin(moisUtcCourant() + ".wlk").string(), moisComplet(3, 60)));
+  dossier.ecritFichier(cas.fichier, "ancien resultat\n");
+  fs::permissions(dossier.chemin(cas.fichier), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const Resultat r = lance(cas.arguments);
+  EXPECT_EQ(r.statut, kStatutErreur);
+  EXPECT_EQ(r.erreur, "Erreur d'ecriture sur fichier " + cas.fichier + ".\nArret du programme!\n" + cas.fichier +
+                          ": Permission denied\n");
+  EXPECT_EQ(dossier.litFichier(cas.fichier), "ancien resultat\n");
+  for (const std::string& nom : fichiersAjoutes())
+    EXPECT_TRUE(nom.rfind("resultats/", 0) != 0) << "left in the destination: " << nom;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ReadOnlyResultTest, ::testing::ValuesIn(kResultatsProteges),
+                         [](const auto& cas) { return std::string(cas.param.nom); });
+
+}  // namespace
+}  // namespace brumex::e2e
