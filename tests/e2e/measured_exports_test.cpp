@@ -229,5 +229,169 @@ TEST_F(WdataCsv, IntervalOutsideTheListStopsTheRunBeforeAnyFile) {
   }
 }
 
+
+// ---------------------------------------------------------------------------
+// SQL files loaded into a private MariaDB server.
+
+const char* const kModeStrict = "STRICT_TRANS_TABLES,NO_ZERO_DATE,NO_ZERO_IN_DATE,ERROR_FOR_DIVISION_BY_ZERO";
+
+class WdataSql : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    serveur_ = new ServeurMariaDB;
+    if (!serveur_->demarre()) {
+      raison_ = serveur_->erreur();
+      delete serveur_;
+      serveur_ = nullptr;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete serveur_;
+    serveur_ = nullptr;
+  }
+  void SetUp() override {
+    if (serveur_ == nullptr) {
+      if (std::getenv("CI") != nullptr) FAIL() << "MariaDB is required in CI: " << raison_;
+      GTEST_SKIP() << "MariaDB not available: " << raison_;
+    }
+    ASSERT_TRUE(ecritMois(dossier.chemin("2017-12.wlk").string(), moisDecembre()));
+  }
+  Resultat lance(std::vector<std::string> arguments) {
+    arguments.insert(arguments.end(), {"-to", "sql", "-confirm", "non"});
+    return dossier.lance(arguments);
+  }
+  // Loads a result file under both modes, each into its own base; the bases
+  // are named after the test and the mode.
+  void charge(const std::string& fichier, const std::string& base) {
+    for (const char* mode : {"", kModeStrict}) {
+      SCOPED_TRACE(mode);
+      const std::string nom = base + (*mode == '\0' ? "_defaut" : "_strict");
+      EXPECT_TRUE(serveur_->chargeFichier(nom, dossier.chemin(fichier).string(), mode)) << serveur_->erreur();
+    }
+  }
+  // One query in both bases, which must agree; returns the answer.
+  std::string requete(const std::string& base, const std::string& sql) {
+    bool ok = false;
+    const std::string defaut = serveur_->execute(base + "_defaut", sql, ok);
+    EXPECT_TRUE(ok) << serveur_->erreur();
+    const std::string strict = serveur_->execute(base + "_strict", sql, ok);
+    EXPECT_TRUE(ok) << serveur_->erreur();
+    EXPECT_EQ(defaut, strict);
+    return defaut;
+  }
+  // Value lines of an INSERT: those that open a tuple.
+  static std::vector<std::string> tuples(const std::string& texte) {
+    std::vector<std::string> t;
+    for (const auto& l : lignes(texte))
+      if (l.rfind("('", 0) == 0) t.push_back(l);
+    return t;
+  }
+
+  static ServeurMariaDB* serveur_;
+  static std::string raison_;
+  DossierTravail dossier;
+};
+ServeurMariaDB* WdataSql::serveur_ = nullptr;
+std::string WdataSql::raison_;
+
+// The row stamped 00:55 plus the interval reaches the end (01:00) without
+// passing it: only the 01:00 row is the last one and closes the statement.
+TEST_F(WdataSql, FiveMinuteRowsLoadAndOnlyTheLastRowClosesTheStatement) {
+  const Resultat r = lance({"-export", "wdata", "-d1", "201712010000", "-d2", "201712010100", "-intervalWdata", "5"});
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  const std::string texte = dossier.litFichier("2017-12_wdata.sql");
+  montre("wdata.sql", texte);
+  const auto t = tuples(texte);
+  ASSERT_EQ(t.size(), 12u);
+  EXPECT_EQ(t[0],
+            "('2017-12-01 00:05:00', '1512083100', '10.0', '15.0', '9.4', '20.0', '1015.9', '80.0', '55.0', '0.000', "
+            "'0.000', '8.0', '16.1', 'E', 'E', '115', NULL, NULL, '0.0', NULL, NULL, '23'),");
+  EXPECT_EQ(t[2],
+            "('2017-12-01 00:15:00', '1512083700', NULL, NULL, NULL, '20.0', '1015.9', NULL, '55.0', NULL, NULL, "
+            "'8.0', NULL, NULL, NULL, NULL, NULL, NULL, '0.0', NULL, NULL, '23'),");
+  EXPECT_EQ(t[10].substr(0, 36), "('2017-12-01 00:55:00', '1512086100'");
+  EXPECT_EQ(t[10].back(), ',');
+  EXPECT_EQ(t[11].substr(0, 36), "('2017-12-01 01:00:00', '1512086400'");
+  EXPECT_EQ(t[11].substr(t[11].size() - 2), ");");
+  EXPECT_EQ(texte.substr(texte.size() - 2), ";\n");
+
+  charge("2017-12_wdata.sql", "cinq");
+  EXPECT_EQ(requete("cinq", "SELECT COUNT(*), SUM(Pluie IS NULL), ROUND(SUM(Pluie), 3) FROM WEATHERDATA;"),
+            "12\t1\t0.800\n");
+  EXPECT_EQ(requete("cinq", "SELECT tstamp, TabriMax, DirVentRaf FROM WEATHERDATA WHERE jourHeure = "
+                            "'2017-12-01 00:20:00';"),
+            "1512084000\t10.6\tS\n");
+  EXPECT_EQ(requete("cinq", "SELECT Tabri IS NULL, Uabri IS NULL, Tint FROM WEATHERDATA WHERE jourHeure = "
+                            "'2017-12-01 00:15:00';"),
+            "1\t1\t20\n");
+  EXPECT_EQ(requete("cinq", "SELECT MAX(VentRaf), MIN(TabriMin), MAX(NbMesurVent) FROM WEATHERDATA;"),
+            "48.3\t7\t115\n");
+}
+
+// Daily rows up to an end given as 24:00: the row of 31/12 00:00 reaches the
+// end and is not the last; the 1 January row is, with that day's instant.
+TEST_F(WdataSql, DailyRowsLoadWithTheNewYearRowLast) {
+  const Resultat r = lance({"-export", "wdata", "-d1", "201712", "-d2", "201712312400", "-intervalWdata", "1440"});
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  const std::string texte = dossier.litFichier("2017-12_wdata.sql");
+  const auto t = tuples(texte);
+  ASSERT_EQ(t.size(), 4u);
+  EXPECT_EQ(t[2].substr(0, 36), "('2017-12-31 00:00:00', '1514674800'");
+  EXPECT_EQ(t[2].back(), ',');
+  EXPECT_EQ(t[3].substr(0, 36), "('2018-01-01 00:00:00', '1514761200'");
+  EXPECT_EQ(t[3].substr(t[3].size() - 2), ");");
+  charge("2017-12_wdata.sql", "jour");
+  EXPECT_EQ(requete("jour", "SELECT DATE(jourHeure), TabriMax, TabriMin, Pluie, NbMesurVent FROM WEATHERDATA "
+                            "ORDER BY jourHeure;"),
+            "2017-12-02\t16\t7\t1.2\t33005\n"
+            "2017-12-03\t10.6\t9.4\t0\t33120\n"
+            "2017-12-31\t18\t5\t0\t33120\n"
+            "2018-01-01\t10.6\t9.4\t0.6\t33120\n");
+}
+
+// The days 3 to 29 hold no record: the first record after the gap (00:05 on
+// the 30th) closes the open windows once, in a row dated the day before the
+// last 06:00 UTC it passed (the 28th), and the 07:00 record of the 30th
+// closes the next one. The last row takes its 00-24 values from the last
+// closed local day (the 30th): the period ends at 23:59, before the 24:00
+// record of the 31st.
+TEST_F(WdataSql, Resume3RowsOfAMonthWithAGapLoad) {
+  const Resultat r = lance({"-export", "resume3", "-d1", "201712"});
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  const std::string texte = dossier.litFichier("2017-12_resume3.sql");
+  montre("resume3.sql", texte);
+  const std::vector<std::string> attendu = {
+      "('2017-12-01', '1512082800', '10.6', '06:00', '7.0', '00:00', '0.0', '16.0', '00:05', '7.0', '00:00', "
+      "'1.2'),",
+      "('2017-12-28', '1514415600', '10.6', '06:00', '9.4', '18:00', '0.0', '10.6', '23:00', '9.4', '23:00', "
+      "'0.0'),",
+      "('2017-12-29', '1514502000', '10.6', '23:05', '9.4', '18:00', '0.0', '10.6', '23:00', '9.4', '23:00', "
+      "'0.0'),",
+      "('2017-12-30', '1514588400', '18.0', '11:00', '9.4', '23:05', '0.0', '18.0', '11:00', '9.4', '23:05', "
+      "'0.0'),",
+      "('2017-12-31', '1514674800', '10.6', '06:00', '5.0', '23:00', '0.2', '18.0', '11:00', '9.4', '23:05', "
+      "'0.0');"};
+  EXPECT_EQ(tuples(texte), attendu);
+  charge("2017-12_resume3.sql", "resume3");
+  EXPECT_EQ(requete("resume3", "SELECT COUNT(*), MAX(TabriMax_0606), MIN(TabriMin_1818), ROUND(SUM(Pluie_0606), 1), "
+                               "MAX(T_TabriMax_0024) FROM RESUME3;"),
+            "5\t18\t5\t0.2\t23:00:00\n");
+}
+
+// ALL: the four files of one run, each loaded into the same base.
+TEST_F(WdataSql, AllRunGivesFourFilesThatLoad) {
+  const Resultat r = lance({"-export", "all", "-d1", "20171201", "-d2", "20171202", "-intervalWdata", "60"});
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  for (const char* fichier : {"2017-12_resume1.sql", "2017-12_resume2.sql", "2017-12_resume3.sql",
+                              "2017-12_wdata.sql"}) {
+    SCOPED_TRACE(fichier);
+    montre(fichier, dossier.litFichier(fichier));
+    charge(fichier, "tout");
+  }
+  EXPECT_EQ(requete("tout", "SELECT (SELECT COUNT(*) FROM RESUME1), (SELECT COUNT(*) FROM RESUME2), "
+                            "(SELECT COUNT(*) FROM RESUME3), (SELECT COUNT(*) FROM WEATHERDATA);"),
+            "2\t2\t2\t47\n");
+}
+
 }  // namespace
 }  // namespace brumex::e2e
