@@ -3,14 +3,16 @@
 # (BRUMEX_FUZZ_SECONDS, 30 by default) from its seed corpus, after replaying
 # the regression inputs kept under tests/fuzz/regressions/<target>/.
 # Fails on any crash, leak, hang or sanitizer report.
+# BRUMEX_FUZZ_BUILD chooses the build directory (build-fuzz by default).
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 secondes=${BRUMEX_FUZZ_SECONDS:-30}
 shared="$racine/../shared"
 cd "$racine"
+construction=${BRUMEX_FUZZ_BUILD:-build-fuzz}
 
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)"
+cmake --preset fuzz -B "$construction" >/dev/null
+cmake --build "$construction" -j "$(nproc)"
 
 travail=$(mktemp -d /tmp/brumex-fuzz-XXXXXX)
 trap 'rm -rf "$travail"' EXIT
@@ -20,6 +22,7 @@ trap 'rm -rf "$travail"' EXIT
 mkdir -p "$travail/seeds/fuzz_wlk" "$travail/seeds/fuzz_config" "$travail/seeds/fuzz_parameter_names" \
          "$travail/seeds/fuzz_options" "$travail/seeds/fuzz_ftp_script"
 cp examples/2017-10.wlk "$travail/seeds/fuzz_wlk/"
+"$construction/fuzz/fuzz_seeds" "$travail/seeds/fuzz_wlk"
 for f in "$shared"/archives/*.wlk; do [ -f "$f" ] && cp "$f" "$travail/seeds/fuzz_wlk/"; done
 cp examples/conf/Brumex.conf "$travail/seeds/fuzz_config/"
 cp tests/fuzz/seeds/nom_des_parametres.conf "$travail/seeds/fuzz_parameter_names/"
@@ -29,27 +32,49 @@ printf -- '-v' > "$travail/seeds/fuzz_options/version"
 printf 'open 127.0.0.1 2121\nstation\nsecret\nprompt off\nbinary\ncd meteo\nput ./2017-10_wdata.csv\nquit\n' \
   > "$travail/seeds/fuzz_ftp_script/script"
 
+# Small month files only, for the second half of the archive run: the real
+# months take a second each, these a few milliseconds.
+mkdir -p "$travail/seeds/fuzz_wlk_court"
+"$construction/fuzz/fuzz_seeds" "$travail/seeds/fuzz_wlk_court"
+
+# One bounded run: target, name of the run, seconds, extra libFuzzer flags.
+# Crash, leak, timeout and out-of-memory inputs go to the target's regressions.
 statut=0
+lance() {
+  local cible=$1 nom=$2 duree=$3
+  shift 3
+  local binaire="$construction/fuzz/$cible" regressions="tests/fuzz/regressions/$cible"
+  local artefacts="$travail/artefacts/$nom" corpus="$travail/corpus/$nom"
+  mkdir -p "$artefacts" "$corpus"
+  echo "== $nom: ${duree}s"
+  if ! "$binaire" -max_total_time="$duree" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+       -artifact_prefix="$artefacts/" "$@" "$corpus" "$travail/seeds/$nom" >"$travail/$nom.log" 2>&1; then
+    tail -n 40 "$travail/$nom.log"
+    mkdir -p "$regressions"
+    cp "$artefacts"/* "$regressions/" 2>/dev/null || true
+    echo "$nom failed: inputs kept under $regressions"
+    statut=1
+  else
+    tail -n 1 "$travail/$nom.log"
+  fi
+}
+
 for cible in fuzz_wlk fuzz_config fuzz_parameter_names fuzz_options fuzz_ftp_script; do
-  binaire="build-fuzz/fuzz/$cible"
+  binaire="$construction/fuzz/$cible"
   [ -x "$binaire" ] || { echo "missing fuzz target $cible"; statut=1; continue; }
   regressions="tests/fuzz/regressions/$cible"
   if [ -d "$regressions" ] && [ -n "$(ls -A "$regressions")" ]; then
     echo "== $cible: regression inputs"
-    "$binaire" -runs=0 "$regressions"/* || statut=1
+    if ! "$binaire" -runs=1 "$regressions"/* >"$travail/$cible-regressions.log" 2>&1; then
+      tail -n 40 "$travail/$cible-regressions.log"
+      statut=1
+    fi
   fi
-  corpus="$travail/corpus/$cible"
-  mkdir -p "$corpus"
-  echo "== $cible: ${secondes}s"
-  if ! "$binaire" -max_total_time="$secondes" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
-       -artifact_prefix="$travail/" "$corpus" "$travail/seeds/$cible" >"$travail/$cible.log" 2>&1; then
-    tail -n 40 "$travail/$cible.log"
-    mkdir -p "$regressions"
-    cp "$travail"/crash-* "$travail"/leak-* "$travail"/timeout-* "$regressions/" 2>/dev/null || true
-    echo "$cible failed: inputs kept under $regressions"
-    statut=1
+  if [ "$cible" = fuzz_wlk ]; then
+    lance fuzz_wlk fuzz_wlk $(( (secondes + 1) / 2 ))
+    lance fuzz_wlk fuzz_wlk_court $(( secondes / 2 > 0 ? secondes / 2 : 1 )) -max_len=16384
   else
-    tail -n 2 "$travail/$cible.log"
+    lance "$cible" "$cible" "$secondes"
   fi
 done
 exit $statut
