@@ -393,5 +393,71 @@ TEST_F(WdataSql, AllRunGivesFourFilesThatLoad) {
             "2\t2\t2\t47\n");
 }
 
+// ---------------------------------------------------------------------------
+// ALL in HTML: four documents from one pass, opened by a browser.
+
+TEST(ToutHtml, FourCompleteDocumentsWhoseRowsMatchTheirHeader) {
+  DossierTravail dossier;
+  ASSERT_TRUE(ecritMois(dossier.chemin("2017-12.wlk").string(), moisDecembre()));
+  const Resultat r =
+      dossier.lance({"-export", "all", "-to", "html", "-d1", "20171201", "-d2", "20171202", "-intervalWdata", "60",
+                     "-confirm", "non"});
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  std::string attendu =
+      "\nLecture du fichier de configuration 'conf/Brumex.conf' ...\n"
+      "Lecture du fichier de donnees Weatherlink './/2017-12.wlk' ...\n"
+      "\n*** Type des donnees exportees : Donnees mesurees & quotidiennes\n"
+      "  - Destination resume1 : .//2017-12_resume1.html\n"
+      "  - Destination resume2 : .//2017-12_resume2.html\n"
+      "  - Destination resume3 : .//2017-12_resume3.html\n"
+      "  - Destination wdata : .//2017-12_wdata.html\n"
+      "  - Envoi par ftp : non\n"
+      "  - Date de debut : 2017.12.01 00:00\n"
+      "  - Date de fin   : 2017.12.02 23:59\n"
+      "  - Format : html\n"
+      "  - Unites : deg.C (tempe.), % (humid.), km/h (vent vit.), secteur (vent dir.), mm (precip.), hPa (pression)\n"
+      "  - Intervalle d'affichage entre 2 mesures : 60 minute(s)\n"
+      "\n"
+      "  - Intervalle d'enregistrement entre 2 mesures : 5 minute(s)\n\n";
+  const std::string progres = ": ecriture des donnees mesurees et des donnees quotidiennes des Resumes 1, 2, 3\n";
+  attendu += "01/12/2017" + progres + "02/12/2017" + progres;
+  for (int jour = 3; jour <= 29; ++jour) attendu += "Aucun enregistrement trouve le " + std::to_string(jour) + "\n";
+  attendu += "30/12/2017" + progres + "31/12/2017" + progres;
+  attendu +=
+      "\nLes Donnees quotidiennes Resume 1 sont enregistrees dans le fichier .//2017-12_resume1.html !!\n"
+      "\nLes Donnees quotidiennes Resume 2 sont enregistrees dans le fichier .//2017-12_resume2.html !!\n"
+      "\nLes Donnees quotidiennes Resume 3 sont enregistrees dans le fichier .//2017-12_resume3.html !!\n"
+      "\nLes Donnees mesurees sont enregistrees dans le fichier .//2017-12_wdata.html !!\n\n";
+  EXPECT_EQ(r.sortie, attendu);
+  EXPECT_EQ(dossier.fichiers("."), (std::vector<std::string>{"2017-12.wlk", "2017-12_resume1.html",
+                                                              "2017-12_resume2.html", "2017-12_resume3.html",
+                                                              "2017-12_wdata.html"}));
+
+  struct Attendu {
+    const char* fichier;
+    std::size_t lignes_de_donnees;
+  };
+  const Attendu fichiers[] = {{"2017-12_resume1.html", 2},
+                              {"2017-12_resume2.html", 2},
+                              {"2017-12_resume3.html", 2},
+                              {"2017-12_wdata.html", 47}};  // 01:00 on the 1st to 23:00 on the 2nd
+  const bool avec_navigateur = !trouveChromium().empty();
+  if (!avec_navigateur && std::getenv("CI") != nullptr) ADD_FAILURE() << "chromium is required in CI";
+  for (const Attendu& a : fichiers) {
+    SCOPED_TRACE(a.fichier);
+    const std::string texte = dossier.litFichier(a.fichier);
+    EXPECT_EQ(texte.rfind("<html>\n<head>\n", 0), 0u);
+    const std::string fin = "</table>\n</div>\n</body>\n</html>\n";
+    ASSERT_GE(texte.size(), fin.size());
+    EXPECT_EQ(texte.substr(texte.size() - fin.size()), fin);
+    if (!avec_navigateur) continue;
+    const auto rangees = cellulesDesLignes(dumpDom(dossier.chemin(a.fichier).string()));
+    ASSERT_EQ(rangees.size(), 2 + a.lignes_de_donnees);
+    for (std::size_t i = 1; i < rangees.size(); ++i)
+      EXPECT_EQ(rangees[i].size(), rangees[0].size()) << "row " << i;
+    EXPECT_EQ(rangees[2][0], "01/12/2017");
+  }
+}
+
 }  // namespace
 }  // namespace brumex::e2e
