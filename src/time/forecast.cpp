@@ -11,6 +11,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "output/row_format.h"
@@ -340,6 +341,23 @@ std::string contenuHtml(const ConfigTraitement& cfg, const DernierePrevision& p,
   return texte;
 }
 
+// The SQL date of the kept time. A database has no hour 24: a record stamped
+// 24:00 is written as 00:00 of the next day, as the wdata rows write it.
+std::string dateHeureSql(const std::string& annee, const std::string& mois, int jour, int temps) {
+  int a = std::atoi(annee.c_str()), m = std::atoi(mois.c_str());
+  if (temps >= 24 * 60) {
+    temps -= 24 * 60;
+    if (++jour > dernierJourDuMois(a, m)) {
+      jour = 1;
+      if (++m > 12) {
+        m = 1;
+        ++a;
+      }
+    }
+  }
+  return formate("%04d-%02d-%02d %02d:%02d:00", a, m, jour, temps / 60, temps % 60);
+}
+
 // The file's content for the kept forecast, by format (JSON and XML: empty).
 std::string contenuDernierePrevision(const ConfigTraitement& cfg, const DernierePrevision& p,
                                      const std::string& annee, const std::string& mois) {
@@ -354,7 +372,7 @@ std::string contenuDernierePrevision(const ConfigTraitement& cfg, const Derniere
       return formate("%02d/%s/%s%s%02d:%02d", p.jour, mois.c_str(), annee.c_str(), s.c_str(), hh, mm) +
              s + std::to_string(p.code) + s + "\"" + echappeCsvGuillemets(message) + "\"" + s + "\n";
     case SQL:
-      return "('" + formate("%s-%s-%02d %02d:%02d:00", annee.c_str(), mois.c_str(), p.jour, hh, mm) + s +
+      return "('" + dateHeureSql(annee, mois, p.jour, p.temps) + s +
              std::to_string(p.code) + s + echappeSqlTexte(message) + "');\n";
     case HTML:
       return contenuHtml(cfg, p, annee, mois, s, message);

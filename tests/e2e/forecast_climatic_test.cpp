@@ -97,7 +97,8 @@ std::vector<CasPrevision> casPrevisions() {
            "<u>Weather trend for the next few hours</u> :: <small>estimation @M/04/@Y at 24:00</small><br>\n"
            "Warning: unknown id.\n" +
            kPiedHtml},
-      {"sql_fr_200", "", {"-to", "sql"}, 200, "sql", "('@Y-@M-04 24:00:00', '200', 'Anomalie: code inconnnu');\n"},
+      // A database has no hour 24: the SQL date is the next day at 00:00.
+      {"sql_fr_200", "", {"-to", "sql"}, 200, "sql", "('@Y-@M-05 00:00:00', '200', 'Anomalie: code inconnnu');\n"},
   };
 }
 
@@ -176,9 +177,6 @@ TEST_F(DernierePrevisionTest, SqlWithAnApostropheLoadsIntoMariaDb) {
 // Real days end with the record stamped 24:00; its SQL date must still be a
 // date the database takes.
 TEST_F(DernierePrevisionTest, SqlOfTheRecordStampedMidnightLoadsIntoMariaDb) {
-  GTEST_SKIP() << "bug in src/time/forecast.cpp: the SQL date of a record stamped 24:00 is written "
-                  "'YYYY-MM-DD 24:00:00', which MariaDB refuses (ERROR 1292 Incorrect datetime value); "
-                  "it must be the next day at 00:00:00, as the wdata rows write it";
   Resultat r;
   if (!lance(moisPrevision(80), {"-to", "sql"}, r)) GTEST_SKIP() << "the UTC month changed";
   ASSERT_EQ(r.statut, 0) << r.erreur;
@@ -255,6 +253,26 @@ DernierEnregistrement dernierEnregistrement(const std::vector<unsigned char>& o)
   return d;
 }
 
+// The SQL date of the last record, 24:00 being 00:00 of the next day.
+std::string dateSql(const MoisUtc& m, const DernierEnregistrement& d) {
+  int annee = std::stoi(m.annee), mois = std::stoi(m.mois), jour = d.jour, temps = d.temps;
+  if (temps == 1440) {
+    temps = 0;
+    std::tm tm{};
+    tm.tm_year = annee - 1900;
+    tm.tm_mon = mois - 1;
+    tm.tm_mday = jour + 1;
+    tm.tm_hour = 12;
+    timegm(&tm);  // normalises the day after the month's last
+    annee = tm.tm_year + 1900;
+    mois = tm.tm_mon + 1;
+    jour = tm.tm_mday;
+  }
+  char texte[32];
+  std::snprintf(texte, sizeof texte, "%04d-%02d-%02d %02d:%02d:00", annee, mois, jour, temps / 60, temps % 60);
+  return texte;
+}
+
 // A real file copied under the current month's name, in all three formats.
 TEST_F(DernierePrevisionTest, RealFileCopiedAsTheCurrentMonth) {
   for (const char* nom : {"2016-04.wlk", "2012-02.wlk"}) {
@@ -292,7 +310,7 @@ TEST_F(DernierePrevisionTest, RealFileCopiedAsTheCurrentMonth) {
                   std::string::npos)
             << contenu;
       } else {
-        EXPECT_EQ(contenu.rfind("('" + mois.annee + "-" + mois.mois + "-" + jour + " " + heure + ":00', '" +
+        EXPECT_EQ(contenu.rfind("('" + dateSql(mois, d) + "', '" +
                                     std::to_string(d.code) + "', '",
                                 0),
                   0u)

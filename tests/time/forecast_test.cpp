@@ -248,6 +248,30 @@ TEST_F(DernierePrevision, RecordStampedAtMidnightShowsAs2400) {
   EXPECT_EQ(litFichier(resultat).substr(0, 20), "05/01/2018;24:00;6;\"");
 }
 
+// A database has no hour 24: in SQL the record stamped 24:00 is the next day
+// at 00:00, across the month and the year end too; the message keeps 24:00.
+TEST_F(DernierePrevision, SqlRecordStampedAtMidnightIsTheNextDayAtZeroHour) {
+  struct Cas {
+    const char* fichier;
+    const char* date_utc;
+    int jour;
+    const char* attendu;
+  };
+  cfg.format_export = SQL;
+  for (const Cas& c : {Cas{"2018-01.wlk", "20180105-2330.00", 5, "('2018-01-06 00:00:00', '6', '"},
+                       Cas{"2018-02.wlk", "20180228-2330.00", 28, "('2018-03-01 00:00:00', '6', '"},
+                       Cas{"2017-12.wlk", "20171231-2330.00", 31, "('2018-01-01 00:00:00', '6', '"}}) {
+    MoisFixture m;
+    m.jours[c.jour] = jourComplet(60);
+    m.jours[c.jour].enregistrements.back().forecast = 6;
+    ASSERT_TRUE(ecritMois(wlk + "/" + c.fichier, m));
+    ASSERT_EQ(exporteDernierePrevision(cfg, c.date_utc, resultat, console), 0) << erreur.str();
+    EXPECT_EQ(litFichier(resultat).rfind(c.attendu, 0), 0u) << c.fichier << ": " << litFichier(resultat);
+  }
+  EXPECT_NE(sortie.str().find("Derniere prevision le 31/12/2017 a 24:00 : export au format sql"), std::string::npos)
+      << sortie.str();
+}
+
 TEST_F(DernierePrevision, MonthComesFromTheUtcDate) {
   MoisFixture fevrier;
   fevrier.jours[1] = jourAvecEnregistrements(2, 5);
