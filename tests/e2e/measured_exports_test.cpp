@@ -459,5 +459,157 @@ TEST(ToutHtml, FourCompleteDocumentsWhoseRowsMatchTheirHeader) {
   }
 }
 
+// ---------------------------------------------------------------------------
+// The two real month files, read where they are kept.
+
+std::vector<std::string> champs(const std::string& ligne) {
+  std::vector<std::string> c;
+  std::string::size_type debut = 0, fin = 0;
+  while ((fin = ligne.find(';', debut)) != std::string::npos) {
+    c.push_back(ligne.substr(debut, fin - debut));
+    debut = fin + 1;
+  }
+  return c;
+}
+
+std::size_t colonne(const std::vector<std::string>& entete, const std::string& nom) {
+  for (std::size_t i = 0; i < entete.size(); ++i)
+    if (entete[i] == nom) return i;
+  ADD_FAILURE() << "no column " << nom;
+  return 0;
+}
+
+struct ArchiveReelle {
+  const char* periode;        // -d1
+  const char* recording;      // the station's archive interval, minutes
+  double basculement;         // mm of one tip of its collector
+  std::size_t jours;          // days with records
+  std::size_t lignes_resume3;
+};
+
+class ArchivesReelles : public ::testing::TestWithParam<ArchiveReelle> {
+ protected:
+  ArchivesReelles() : dossier("repertoire.wlk=" + std::string(BRUMEX_SHARED_DIR) + "/archives\n") {}
+  // The data rows of a CSV result (after the name and unit rows) and its
+  // column names.
+  std::vector<std::vector<std::string>> exporte(const std::vector<std::string>& options,
+                                                std::vector<std::string>& entete, Resultat& r) {
+    std::vector<std::string> arguments = {"-d1", GetParam().periode, "-confirm", "non"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    r = dossier.lance(arguments);
+    EXPECT_EQ(r.statut, 0) << r.erreur;
+    const std::string annee_mois = std::string(GetParam().periode).substr(0, 4) + "-" +
+                                   std::string(GetParam().periode).substr(4, 2);
+    std::string genre;
+    for (std::size_t i = 0; i + 1 < options.size(); ++i)
+      if (options[i] == "-export") genre = options[i + 1];
+    const auto texte = lignes(dossier.litFichier(annee_mois + "_" + genre + ".csv"));
+    std::vector<std::vector<std::string>> rangees;
+    if (texte.size() < 2) {
+      ADD_FAILURE() << "no header";
+      return rangees;
+    }
+    entete = champs(texte[0]);
+    for (std::size_t i = 2; i < texte.size(); ++i) {
+      rangees.push_back(champs(texte[i]));
+      EXPECT_EQ(rangees.back().size(), entete.size()) << texte[i];
+    }
+    return rangees;
+  }
+  static void verifieTemperature(const std::string& valeur, const std::string& contexte) {
+    if (valeur == "-999") return;
+    const double t = std::stod(valeur);
+    EXPECT_TRUE(t >= -60.0 && t <= 60.0) << contexte;
+  }
+  DossierTravail dossier;
+};
+
+TEST_P(ArchivesReelles, WdataTemperaturesArePlausibleRainAddsUpAndRatesAreInTipsOfTheCollector) {
+  const ArchiveReelle& a = GetParam();
+  const std::string mois = std::string(a.periode).substr(4, 2);
+  Resultat r;
+  std::vector<std::string> entete1;
+  const auto resume1 = exporte({"-export", "resume1"}, entete1, r);
+  ASSERT_EQ(resume1.size(), a.jours);
+  const std::size_t precip = colonne(entete1, "PrecipQuot");
+  const std::size_t precip_max = colonne(entete1, "PrecipHorMax");
+
+  for (const char* intervalle : {"1", "10", "60"}) {
+    SCOPED_TRACE(intervalle);
+    std::vector<std::string> entete;
+    const auto wdata = exporte({"-export", "wdata", "-intervalWdata", intervalle}, entete, r);
+    EXPECT_NE(r.sortie.find("  - Intervalle d'enregistrement entre 2 mesures : " + std::string(a.recording) +
+                            " minute(s)\n"),
+              std::string::npos);
+    ASSERT_FALSE(wdata.empty());
+    const std::size_t pluie = colonne(entete, "Pluie"), intensite = colonne(entete, "IntensPluie");
+    std::map<int, double> pluie_du_jour, intensite_du_jour;
+    int basculements_intensite = 0;
+    for (const auto& f : wdata) {
+      const std::string contexte = f[0] + " " + f[1];
+      for (const char* nom : {"Tabri", "TabriMax", "TabriMin", "Tint"}) verifieTemperature(f[colonne(entete, nom)], contexte);
+      // The row stamped 00:00 closes the station day before it.
+      int jour = std::stoi(f[0].substr(0, 2));
+      if (f[1] == "00:00") jour = f[0].substr(3, 2) == mois ? jour - 1 : 99;
+      if (f[pluie] != "-999") pluie_du_jour[jour] += std::stod(f[pluie]);
+      if (f[intensite] != "-999") {
+        const double taux = std::stod(f[intensite]);
+        const double basculements = taux / a.basculement;
+        EXPECT_NEAR(basculements, std::round(basculements), 0.01) << contexte << " " << taux;
+        basculements_intensite += static_cast<int>(std::round(basculements));
+        intensite_du_jour[jour] = std::max(intensite_du_jour[jour], taux);
+      }
+    }
+    EXPECT_GT(basculements_intensite, 0);  // the month saw rain
+    for (const auto& f : resume1) {
+      const int jour = std::stoi(f[0].substr(0, 2));
+      SCOPED_TRACE(f[0]);
+      // resume1 shows one decimal.
+      EXPECT_NEAR(pluie_du_jour[jour], std::stod(f[precip]), 0.051);
+      // The day's highest rate, kept by the station in hundredths of an
+      // inch per hour: within half of that step of the archive's.
+      if (std::string(intervalle) == "1") {
+        EXPECT_NEAR(intensite_du_jour[jour], std::stod(f[precip_max]), 0.127 + 0.051);
+      }
+    }
+  }
+}
+
+TEST_P(ArchivesReelles, Resume3HasOneRowPerDayWithPlausibleTemperaturesAndTimes) {
+  const ArchiveReelle& a = GetParam();
+  Resultat r;
+  std::vector<std::string> entete;
+  const auto resume3 = exporte({"-export", "resume3"}, entete, r);
+  ASSERT_EQ(resume3.size(), a.lignes_resume3);
+  ASSERT_EQ(entete.size(), 11u);  // date, 6 values, 4 times
+  const std::size_t tx = colonne(entete, "TabriMax_0024"), tn = colonne(entete, "TabriMin_0024");
+  for (std::size_t i = 0; i < resume3.size(); ++i) {
+    const auto& f = resume3[i];
+    char date[32];
+    std::snprintf(date, sizeof date, "%02zu/%s/%s", i + 1, std::string(a.periode).substr(4, 2).c_str(),
+                  std::string(a.periode).substr(0, 4).c_str());
+    EXPECT_EQ(f[0], date);
+    for (std::size_t c = 1; c < f.size(); ++c) {
+      if (entete[c] == "UTC") {
+        if (f[c] == "-999") continue;
+        ASSERT_EQ(f[c].size(), 5u) << f[0];
+        EXPECT_TRUE(f[c][2] == ':' && std::stoi(f[c].substr(0, 2)) < 24 && std::stoi(f[c].substr(3)) < 60) << f[0];
+      } else if (entete[c].rfind("Tabri", 0) == 0) {
+        verifieTemperature(f[c], f[0] + " " + entete[c]);
+      }
+    }
+    if (f[tx] != "-999" && f[tn] != "-999") {
+      EXPECT_GE(std::stod(f[tx]), std::stod(f[tn])) << f[0];
+    }
+  }
+}
+
+// 2016-04: days 1 to 25; the row of the 25th is never due (no record on the
+// 26th closes its window, and the period's last day has none).
+INSTANTIATE_TEST_SUITE_P(Fichiers, ArchivesReelles,
+                         ::testing::Values(ArchiveReelle{"201604", "5", 0.254, 25, 24},
+                                           ArchiveReelle{"201202", "1", 0.2, 29, 29}),
+                         [](const auto& cas) { return std::string(cas.param.periode); });
+
 }  // namespace
 }  // namespace brumex::e2e
