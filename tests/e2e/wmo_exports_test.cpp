@@ -1,0 +1,237 @@
+// End-to-end runs of the WMO daily values (resume3): whole files of a winter
+// month and of a month across the spring change, periods starting on the
+// 15th and ending on the 20th at noon, and the windows of stations that store
+// no record at the boundary instants (7-minute records, gaps).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/e2e_support.h"
+#include "support/month_writer.h"
+
+namespace brumex::e2e {
+namespace {
+
+constexpr int hm(int h, int m) { return h * 60 + m; }
+
+// Raw temperature (tenths of deg.F) of a whole number of deg.C.
+constexpr std::int16_t tempC(int c) { return static_cast<std::int16_t>(320 + 18 * c); }
+
+// Where a test writes what it got when BRUMEX_MONTRE is set (to read by hand).
+void montre(const std::string& texte) {
+  if (std::getenv("BRUMEX_MONTRE") != nullptr) std::printf("%s", texte.c_str());
+}
+
+const std::string kEntete =
+    "Date;TabriMax_0606;UTC;TabriMin_1818;UTC;Pluie_0606;TabriMax_0024;UTC;TabriMin_0024;UTC;Pluie_0024;\n"
+    "jj/mm/aaaa;deg.C;hh:mm;deg.C;hh:mm;mm;deg.C;hh:mm;deg.C;hh:mm;mm;\n";
+
+// A day whose records all read the same: maximum `jour` + decalage deg.C,
+// minimum two degrees lower; no rain (0.2 mm collector). The day-to-day
+// rise puts every extreme at the first record of its window, so the times
+// show where each window starts.
+JourFixture jourUniforme(int maximum, int intervalle) {
+  JourFixture j = jourAvecEnregistrements(1440 / intervalle, intervalle);
+  for (auto& r : j.enregistrements) {
+    r.hiOutsideTemp = tempC(maximum);
+    r.outsideTemp = tempC(maximum - 1);
+    r.lowOutsideTemp = tempC(maximum - 2);
+    r.rain = 0x2000;
+  }
+  return j;
+}
+
+weatherDataRecord& enregistrement(MoisFixture& m, int jour, int minute) {
+  auto& liste = m.jours[static_cast<std::size_t>(jour)].enregistrements;
+  for (auto& r : liste)
+    if (r.packedTime == minute) return r;
+  ADD_FAILURE() << "no record at " << minute << " on day " << jour;
+  return liste.front();
+}
+
+void retireEnregistrements(MoisFixture& m, int jour, int de, int a) {
+  auto& liste = m.jours[static_cast<std::size_t>(jour)].enregistrements;
+  std::erase_if(liste, [&](const weatherDataRecord& r) { return r.packedTime >= de && r.packedTime <= a; });
+}
+
+// January 2018 (UTC + 1), every day, maximum D deg.C on day D; extremes and
+// rain placed on both sides of the 07:00 (06:00 UTC) and 24:00 boundaries.
+MoisFixture moisJanvier() {
+  MoisFixture m;
+  for (int d = 1; d <= 31; ++d) m.jours[static_cast<std::size_t>(d)] = jourUniforme(d, 5);
+  enregistrement(m, 10, hm(7, 0)).hiOutsideTemp = tempC(30);   // opens the 10th's 06-06 window
+  enregistrement(m, 12, hm(6, 55)).hiOutsideTemp = tempC(31);  // closes the 11th's
+  enregistrement(m, 20, hm(24, 0)).lowOutsideTemp = tempC(-15);  // opens the local day of the 21st
+  enregistrement(m, 5, hm(6, 55)).rain = 0x2001;
+  enregistrement(m, 5, hm(7, 0)).rain = 0x2002;
+  enregistrement(m, 5, hm(24, 0)).rain = 0x2004;
+  return m;
+}
+
+// One expected resume3 row.
+struct Ligne {
+  int jour;
+  std::string tx_0606, heure_tx_0606, tn_1818, heure_tn_1818, rr_0606, tx_0024, heure_tx_0024, tn_0024,
+      heure_tn_0024, rr_0024;
+};
+
+std::string texte(const std::vector<Ligne>& lignes_attendues, const std::string& mois_annee) {
+  std::string t = kEntete;
+  for (const Ligne& l : lignes_attendues) {
+    char date[16];
+    std::snprintf(date, sizeof date, "%02d", l.jour % 100);
+    t += std::string(date) + "/" + mois_annee + ";" + l.tx_0606 + ";" + l.heure_tx_0606 + ";" + l.tn_1818 + ";" +
+         l.heure_tn_1818 + ";" + l.rr_0606 + ";" + l.tx_0024 + ";" + l.heure_tx_0024 + ";" + l.tn_0024 + ";" +
+         l.heure_tn_0024 + ";" + l.rr_0024 + ";\n";
+  }
+  return t;
+}
+
+std::string degres(int c) {
+  char t[16];
+  std::snprintf(t, sizeof t, "%d.0", c);
+  return t;
+}
+
+// The rows of the whole of January, as the windows give them for the
+// uniform days (maximum D on day D, minimum D - 2):
+//  - Tx_0606 of D: 07:00 on D to 06:55 on D + 1, so D + 1 at 00:05 on D + 1
+//    (23:05 UTC);
+//  - Tn_1818 of D: 19:00 on D - 1 to 18:55 on D, so D - 3 at 19:00 (18:00 UTC);
+//  - the local day D: the 24:00 record of D - 1 (minimum D - 3, 23:00 UTC)
+//    to 23:55 on D (maximum D from 00:05, 23:05 UTC).
+// Day 1 starts its windows at its first record, 00:05. The 31st is the last
+// day of the period (23:59): its 06-06 values run from 07:00 to 23:55; its
+// local day would close at its 24:00 record, outside the period, so its row
+// carries the last local day closed, the 30th (the windows of the period's
+// last day stay as they are left open).
+std::map<int, Ligne> lignesJanvier() {
+  std::map<int, Ligne> l;
+  for (int d = 1; d <= 31; ++d)
+    l[d] = Ligne{d, degres(d + 1), "23:05", degres(d - 3), "18:00", "0.0",
+                 degres(d), "23:05", degres(d - 3), "23:00", "0.0"};
+  l[1].tn_1818 = l[1].tn_0024 = degres(-1);
+  l[1].heure_tn_1818 = l[1].heure_tn_0024 = "23:05";
+  l[31].tx_0606 = degres(31);
+  l[31].heure_tx_0606 = "06:00";
+  l[31].tx_0024 = degres(30);
+  l[31].tn_0024 = degres(27);
+  // The placed events.
+  l[10].tx_0606 = l[10].tx_0024 = degres(30);
+  l[10].heure_tx_0606 = l[10].heure_tx_0024 = "06:00";
+  l[11].tx_0606 = degres(31);
+  l[11].heure_tx_0606 = "05:55";
+  l[12].tx_0024 = degres(31);
+  l[12].heure_tx_0024 = "05:55";
+  l[21].tn_1818 = l[21].tn_0024 = degres(-15);
+  l[21].heure_tn_1818 = l[21].heure_tn_0024 = "23:00";
+  l[4].rr_0606 = "0.2";  // 06:55 on the 5th
+  l[5].rr_0606 = "1.2";  // 07:00 and 24:00 on the 5th
+  l[5].rr_0024 = "0.6";  // 06:55 and 07:00
+  l[6].rr_0024 = "0.8";  // 24:00 on the 5th
+  return l;
+}
+
+std::vector<Ligne> jours(const std::map<int, Ligne>& l, int de, int a) {
+  std::vector<Ligne> v;
+  for (int d = de; d <= a; ++d) v.push_back(l.at(d));
+  return v;
+}
+
+class Resume3 : public ::testing::Test {
+ protected:
+  std::string exporte(const MoisFixture& mois, const std::string& annee_mois, std::vector<std::string> arguments) {
+    EXPECT_TRUE(ecritMois(dossier.chemin(annee_mois + ".wlk").string(), mois));
+    arguments.insert(arguments.begin(), {"-export", "resume3"});
+    arguments.insert(arguments.end(), {"-confirm", "non"});
+    resultat = dossier.lance(arguments);
+    EXPECT_EQ(resultat.statut, 0) << resultat.erreur;
+    return dossier.litFichier(annee_mois + "_resume3.csv");
+  }
+  DossierTravail dossier;
+  Resultat resultat;
+};
+
+TEST_F(Resume3, WinterMonthClosesItsWindowsAtSevenAndMidnightLocal) {
+  const std::string fichier = exporte(moisJanvier(), "2018-01", {"-d1", "201801"});
+  EXPECT_EQ(fichier, texte(jours(lignesJanvier(), 1, 31), "01/2018"));
+}
+
+TEST_F(Resume3, PeriodStartingOnTheFifteenthOpensItsWindowsThere) {
+  const std::string fichier = exporte(moisJanvier(), "2018-01", {"-d1", "20180115"});
+  auto l = lignesJanvier();
+  // Nothing of the 14th: no row for it, and the 15th's windows start at 00:05.
+  l[15].tn_1818 = l[15].tn_0024 = degres(13);
+  l[15].heure_tn_1818 = l[15].heure_tn_0024 = "23:05";
+  EXPECT_EQ(fichier, texte(jours(l, 15, 31), "01/2018"));
+  EXPECT_EQ(resultat.sortie.find("Intervalle d'enregistrement"), std::string::npos);  // day 1 is not read
+}
+
+TEST_F(Resume3, PeriodEndingOnTheTwentiethAtNoonEndsWithThatDaysRow) {
+  const std::string fichier = exporte(moisJanvier(), "2018-01", {"-d1", "201801", "-d2", "201801201200"});
+  auto l = lignesJanvier();
+  // The 20th: its 06-06 window from 07:00 to noon, the 18-18 and local-day
+  // values of the 19th (the last ones closed).
+  l[20] = Ligne{20, degres(20), "06:00", l[19].tn_1818, l[19].heure_tn_1818, "0.0",
+                l[19].tx_0024, l[19].heure_tx_0024, l[19].tn_0024, l[19].heure_tn_0024, "0.0"};
+  EXPECT_EQ(fichier, texte(jours(l, 1, 20), "01/2018"));
+}
+
+// March 2018: summer time from Sunday the 25th, the whole day (the clock
+// skips 02:05 to 03:00 that night). Days 22 to 31 hold records; maximum
+// D - 20 deg.C on day D.
+TEST_F(Resume3, SpringChangeDayIsSummerFromItsFirstRecord) {
+  MoisFixture m;
+  for (int d = 22; d <= 31; ++d) m.jours[static_cast<std::size_t>(d)] = jourUniforme(d - 20, 5);
+  retireEnregistrements(m, 25, hm(2, 5), hm(3, 0));
+  enregistrement(m, 25, hm(7, 0)).hiOutsideTemp = tempC(22);   // 05:00 UTC: still the 24th's window
+  enregistrement(m, 25, hm(8, 0)).hiOutsideTemp = tempC(21);   // 06:00 UTC: opens the 25th's
+  enregistrement(m, 24, hm(18, 55)).lowOutsideTemp = tempC(-7);  // 17:55 UTC, last of the 24th's 18-18
+  enregistrement(m, 25, hm(19, 30)).lowOutsideTemp = tempC(-9);  // 17:30 UTC: the 25th's 18-18
+  enregistrement(m, 25, hm(20, 0)).lowOutsideTemp = tempC(-6);   // 18:00 UTC: opens the 26th's
+  const std::string fichier = exporte(m, "2018-03", {"-d1", "201803"});
+
+  // Offset o of the day (1 up to the 24th, 2 from the 25th); the 24:00
+  // record of a day is 00:00 of the next one and takes that day's offset.
+  auto o = [](int d) { return d >= 25 ? 2 : 1; };
+  auto heure = [](int h, int mn) {
+    char t[8];
+    std::snprintf(t, sizeof t, "%02d:%02d", (h + 24) % 24, mn);
+    return std::string(t);
+  };
+  std::map<int, Ligne> l;
+  for (int d = 22; d <= 31; ++d)
+    l[d] = Ligne{d, degres(d + 1 - 20), heure(24 - o(d + 1), 5), degres(d - 23), "18:00", "0.0",
+                 degres(d - 20), heure(24 - o(d), 5), degres(d - 23), heure(24 - o(d), 0), "0.0"};
+  l[22].tn_1818 = l[22].tn_0024 = degres(0);  // the first record, 00:05 on the 22nd
+  l[22].heure_tn_1818 = l[22].heure_tn_0024 = "23:05";
+  l[31].tx_0606 = degres(11);
+  l[31].heure_tx_0606 = "06:00";
+  l[31].tx_0024 = l[30].tx_0024;
+  l[31].heure_tx_0024 = l[30].heure_tx_0024;
+  l[31].tn_0024 = l[30].tn_0024;
+  l[31].heure_tn_0024 = l[30].heure_tn_0024;
+  // The 21st is in the period: the 06:00 UTC record of the 22nd writes its
+  // row, whose 06-06 window holds the records of the 22nd before it; its
+  // other windows never opened.
+  l[21] = Ligne{21, degres(2), "23:05", "-999", "-999", "0.0", "-999", "-999", "-999", "-999", "-999"};
+  l[24].tx_0606 = l[25].tx_0024 = degres(22);
+  l[24].heure_tx_0606 = l[25].heure_tx_0024 = "05:00";
+  l[25].tx_0606 = degres(21);
+  l[25].heure_tx_0606 = "06:00";
+  l[24].tn_1818 = l[24].tn_0024 = degres(-7);
+  l[24].heure_tn_1818 = l[24].heure_tn_0024 = "17:55";
+  l[25].tn_1818 = l[25].tn_0024 = degres(-9);
+  l[25].heure_tn_1818 = l[25].heure_tn_0024 = "17:30";
+  l[26].tn_1818 = degres(-6);
+  l[26].heure_tn_1818 = "18:00";
+  montre(fichier);
+  EXPECT_EQ(fichier, texte(jours(l, 21, 31), "03/2018"));
+}
+
+}  // namespace
+}  // namespace brumex::e2e
