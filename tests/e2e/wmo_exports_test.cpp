@@ -233,5 +233,58 @@ TEST_F(Resume3, SpringChangeDayIsSummerFromItsFirstRecord) {
   EXPECT_EQ(fichier, texte(jours(l, 21, 31), "03/2018"));
 }
 
+// Stations without a record at the boundary instants: a boundary closes at
+// the first record at or after it.
+
+// June 2018 (UTC + 2), 7-minute records from 00:07 to 23:55: none at 08:00
+// (06:00 UTC), 20:00 (18:00 UTC) or 24:00. The first record after each
+// instant (08:03, 20:04, 00:07) closes the window and opens the next one.
+TEST_F(Resume3, SevenMinuteRecordsGiveEveryRow) {
+  MoisFixture m;
+  for (int d = 1; d <= 3; ++d) m.jours[static_cast<std::size_t>(d)] = jourUniforme(d, 7);
+  enregistrement(m, 2, hm(7, 56)).hiOutsideTemp = tempC(25);   // last of the 1st's 06-06 window
+  enregistrement(m, 2, hm(8, 3)).hiOutsideTemp = tempC(26);    // first of the 2nd's
+  enregistrement(m, 2, hm(19, 57)).lowOutsideTemp = tempC(-5);  // last of the 2nd's 18-18 window
+  enregistrement(m, 2, hm(20, 4)).lowOutsideTemp = tempC(-6);   // first of the 3rd's
+  const std::string fichier = exporte(m, "2018-06", {"-d1", "20180601", "-d2", "20180603"});
+  EXPECT_EQ(fichier, kEntete +
+                         "01/06/2018;25.0;05:56;-1.0;22:07;0.0;1.0;22:07;-1.0;22:07;0.0;\n"
+                         "02/06/2018;26.0;06:03;-5.0;17:57;0.0;26.0;06:03;-6.0;18:04;0.0;\n"
+                         "03/06/2018;3.0;06:03;-6.0;18:04;0.0;26.0;06:03;-6.0;18:04;0.0;\n");
+}
+
+// No record from 06:35 to 07:30 on the 3rd: the 07:35 record closes the
+// 2nd's 06-06 window, which keeps its row, and opens the 3rd's.
+TEST_F(Resume3, GapAtSixUtcKeepsTheRowOfTheDayBefore) {
+  MoisFixture m = moisJanvier();
+  retireEnregistrements(m, 3, hm(6, 35), hm(7, 30));
+  enregistrement(m, 3, hm(7, 35)).hiOutsideTemp = tempC(25);
+  const std::string fichier = exporte(m, "2018-01", {"-d1", "201801"});
+  auto l = lignesJanvier();
+  l[3].tx_0606 = l[3].tx_0024 = degres(25);
+  l[3].heure_tx_0606 = l[3].heure_tx_0024 = "06:35";
+  EXPECT_EQ(fichier, texte(jours(l, 1, 31), "01/2018"));
+}
+
+// No record from 12:05 on the 2nd to 12:00 on the 4th: the 12:05 record of
+// the 4th passes two 06:00 UTC instants but closes once, in one row dated the
+// day before the last of them (the 3rd), with the 06-06 window opened at
+// 07:00 on the 2nd and the 18-18 and local-day windows that the gap also
+// closed; the 2nd has no row of its own. The 4th's windows start at 12:05.
+TEST_F(Resume3, GapOfMoreThanADayClosesOnce) {
+  MoisFixture m = moisJanvier();
+  retireEnregistrements(m, 2, hm(12, 5), hm(24, 0));
+  m.jours[3] = JourFixture{};
+  retireEnregistrements(m, 4, hm(0, 5), hm(12, 0));
+  const std::string fichier = exporte(m, "2018-01", {"-d1", "201801"});
+  auto l = lignesJanvier();
+  l[3] = Ligne{3, degres(2), "06:00", degres(-1), "18:00", "0.0", degres(2), "23:05", degres(-1), "23:00", "0.0"};
+  l[4] = Ligne{4, degres(5), "23:05", degres(2), "11:05", "0.2", degres(4), "11:05", degres(2), "11:05", "0.0"};
+  std::vector<Ligne> attendu = {l[1]};
+  for (const Ligne& ligne : jours(l, 3, 31)) attendu.push_back(ligne);
+  EXPECT_EQ(fichier, texte(attendu, "01/2018"));
+  EXPECT_NE(resultat.sortie.find("Aucun enregistrement trouve le 3\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace brumex::e2e
