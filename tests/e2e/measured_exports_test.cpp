@@ -210,6 +210,32 @@ TEST_F(WdataCsv, DailyRowsAreStampedMidnightOfTheNextDayAcrossMonthAndYearEnd) {
   EXPECT_EQ(r.erreur, "");
 }
 
+// The 8-bit sensors (deg.F + 90, percent), each absent on its own 255.
+TEST(WdataCsvSondes, ByteSensorsAreConvertedAndEachIsAbsentOnItsOwn) {
+  DossierTravail dossier(
+      "sonde.temperature_sol2=oui\nsonde.temperature_extra1=oui\nsonde.humidite_extra1=oui\n"
+      "sonde.humidite_extra3=oui\n");
+  MoisFixture m = moisDecembre();
+  weatherDataRecord& r = enregistrement(m, 1, hm(0, 5));
+  r.soilTemp[1] = 95;    // 5 F
+  r.extraTemp[0] = 140;  // 50 F
+  r.extraHum[0] = 75;
+  r.extraHum[2] = 255;
+  ASSERT_TRUE(ecritMois(dossier.chemin("2017-12.wlk").string(), m));
+  const Resultat res = dossier.lance({"-export", "wdata", "-d1", "201712010000", "-d2", "201712010010",
+                                      "-intervalWdata", "5", "-confirm", "non"});
+  ASSERT_EQ(res.statut, 0) << res.erreur;
+  const auto l = lignes(dossier.litFichier("2017-12_wdata.csv"));
+  ASSERT_EQ(l.size(), 4u);
+  montre("sondes", l[0] + "\n" + l[1] + "\n");
+  EXPECT_TRUE(l[0].ends_with(";Prevision;Tsol2;Tsup1;Usup1;Usup3;")) << l[0];
+  EXPECT_TRUE(l[1].ends_with(";ind.UV;ind.UV;.;deg.C;deg.C;%;%;")) << l[1];
+  EXPECT_EQ(l[2],
+            "01/12/2017;00:05;10.0;15.0;9.4;20.0;1015.9;80.0;55.0;0.000;0.000;8.0;16.1;E;E;115;-999;-999;0.0;-999;"
+            "-999;23;-15.0;10.0;75.0;-999;");
+  EXPECT_TRUE(l[3].ends_with(";-999;23;-999;-999;-999;-999;")) << l[3];
+}
+
 TEST_F(WdataCsv, IntervalOutsideTheListStopsTheRunBeforeAnyFile) {
   for (const char* intervalle : {"7", "45", "2880"}) {
     SCOPED_TRACE(intervalle);
@@ -341,6 +367,16 @@ TEST_F(WdataSql, DailyRowsLoadWithTheNewYearRowLast) {
   EXPECT_EQ(t[3].substr(0, 36), "('2018-01-01 00:00:00', '1514761200'");
   EXPECT_EQ(t[3].substr(t[3].size() - 2), ");");
   charge("2017-12_wdata.sql", "jour");
+  // Data that stop before the period ends: no row is the last one, and the
+  // file still closes its statement.
+  const Resultat court = lance({"-export", "wdata", "-d1", "20171201", "-d2", "20171210", "-intervalWdata", "60"});
+  ASSERT_EQ(court.statut, 0) << court.erreur;
+  const auto t_court = tuples(dossier.litFichier("2017-12_wdata.sql"));
+  ASSERT_EQ(t_court.size(), 48u);  // 01:00 on the 1st to 00:00 on the 3rd
+  EXPECT_EQ(t_court.back().substr(0, 23), "('2017-12-03 00:00:00',");
+  EXPECT_EQ(t_court.back().substr(t_court.back().size() - 2), ");");
+  charge("2017-12_wdata.sql", "court");
+  EXPECT_EQ(requete("court", "SELECT COUNT(*) FROM WEATHERDATA;"), "48\n");
   EXPECT_EQ(requete("jour", "SELECT DATE(jourHeure), TabriMax, TabriMin, Pluie, NbMesurVent FROM WEATHERDATA "
                             "ORDER BY jourHeure;"),
             "2017-12-02\t16\t7\t1.2\t33005\n"
