@@ -9,6 +9,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace brumex {
 
@@ -20,16 +21,41 @@ inline constexpr std::string_view kSeparateurHtml = "</td><td>";
 inline constexpr std::string_view kSeparateurEnteteHtml = "</th><th>";
 inline constexpr std::string_view kManquantJsonXml = "mqt";
 
-// Appends without ever growing the row past kLimiteLigne.
-void ajouteBorne(std::string& ligne, std::string_view texte) {
+// The part of a text that still fits the row; kept out of line, rows never
+// come near the limit.
+[[gnu::noinline]] void ajouteCoupe(std::string& ligne, std::string_view texte) {
   if (ligne.size() >= kLimiteLigne) return;
   const std::size_t place = kLimiteLigne - ligne.size();
   ligne.append(texte.data(), texte.size() < place ? texte.size() : place);
 }
 
-void ajouteChamp(const ContexteExport& ctx, std::string& ligne, std::string_view champ) {
+// Appends without ever growing the row past kLimiteLigne.
+inline void ajouteBorne(std::string& ligne, std::string_view texte) {
+  if (ligne.size() + texte.size() <= kLimiteLigne) {
+    ligne.append(texte.data(), texte.size());
+  } else {
+    ajouteCoupe(ligne, texte);
+  }
+}
+
+// The separator after a field: most often a single character.
+inline void ajouteSeparateur(std::string& ligne, std::string_view separateur) {
+  if (separateur.size() == 1 && ligne.size() < kLimiteLigne) {
+    ligne.push_back(separateur[0]);
+  } else {
+    ajouteBorne(ligne, separateur);
+  }
+}
+
+inline void ajouteChamp(const ContexteExport& ctx, std::string& ligne, std::string_view champ) {
   ajouteBorne(ligne, champ);
-  ajouteBorne(ligne, ctx.separateur_valeurs);
+  ajouteSeparateur(ligne, ctx.separateur_valeurs);
+}
+
+// Separators are short: copied byte by byte, cheaper than a library call.
+char* copieCourte(char* destination, std::string_view texte) {
+  for (const char c : texte) *destination++ = c;
+  return destination;
 }
 
 std::string valeurManquanteDuFormat(const ConfigTraitement& cfg) {
@@ -59,108 +85,126 @@ inline constexpr std::array<std::uint64_t, kDecimalesRapidesMax + 1> kPuissances
     10000ULL,      100000ULL,      1000000ULL,      10000000ULL,
     100000000ULL,  1000000000ULL,  10000000000ULL,  100000000000ULL};
 
-// A value rounded to its decimals: integer part and decimals as integers.
-struct NombreArrondi {
+// "00" to "99": the digits go out two at a time.
+constexpr std::array<char, 200> construitPaires() {
+  std::array<char, 200> t{};
+  for (int i = 0; i < 100; ++i) {
+    t[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    t[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}
+inline constexpr std::array<char, 200> kPaires = construitPaires();
+
+void pose2(char* p, unsigned n) {
+  std::memcpy(p, kPaires.data() + 2 * n, 2);
+}
+
+// The decimal digits of n, written backwards so that they end at `fin`;
+// returns where they start.
+template <typename U>
+char* ecritEntierAvant(char* fin, U n) {
+  while (n >= 100) {
+    fin -= 2;
+    pose2(fin, static_cast<unsigned>(n % 100));
+    n /= 100;
+  }
+  if (n >= 10) {
+    fin -= 2;
+    pose2(fin, static_cast<unsigned>(n));
+  } else {
+    *--fin = static_cast<char>('0' + n);
+  }
+  return fin;
+}
+
+// Exactly P digits of n (n < 10^P), leading zeros kept, ending at `fin`.
+template <int P, typename U>
+char* ecritDecimalesAvant(char* fin, U n) {
+  int reste = P;
+  for (; reste >= 2; reste -= 2) {
+    fin -= 2;
+    pose2(fin, static_cast<unsigned>(n % 100));
+    n /= 100;
+  }
+  if (reste == 1) *--fin = static_cast<char>('0' + n % 10);
+  return fin;
+}
+
+// Writes printf "%.*f" (P decimals) of the float whose bits are given,
+// ending at `fin`, and returns where the text starts; nullptr when the
+// value is out of reach of the integer path (NaN, infinities, 2^63 and
+// more). The exact binary value m * 2^e is rounded to P decimals half to
+// even, as printf does; P is a template argument so that every division
+// is by a constant.
+template <int P>
+char* ecritArrondi(char* fin, std::uint32_t bits) {
+  const unsigned champ_exposant = (bits >> 23) & 0xFFu;
+  if (champ_exposant == 0xFFu) return nullptr;
+  std::uint32_t mantisse = bits & 0x7FFFFFu;
+  int exposant = -149;  // subnormal
+  if (champ_exposant != 0) {
+    mantisse |= 0x800000u;
+    exposant = static_cast<int>(champ_exposant) - 150;
+  }
+  constexpr std::uint64_t echelle = kPuissancesDix[P];
   std::uint64_t entier = 0;
   std::uint64_t fraction = 0;
-  int decimales = 0;
-  bool negatif = false;
-};
-
-// The value of a finite float as m * 2^e, m an integer below 2^24.
-void decomposeFloat(float valeur, std::uint32_t& mantisse, int& exposant) {
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(valeur);
-  const int champ_exposant = static_cast<int>((bits >> 23) & 0xFFu);
-  mantisse = bits & 0x7FFFFFu;
-  if (champ_exposant == 0) {
-    exposant = -149;  // subnormal
-  } else {
-    mantisse |= 0x800000u;
-    exposant = champ_exposant - 150;
-  }
-}
-
-// Rounds the exact binary value to P decimals, half to even as printf does.
-// P is a template argument so that every division is by a constant.
-template <int P>
-bool arrondit(float valeur, NombreArrondi& n) {
-  std::uint32_t mantisse = 0;
-  int exposant = 0;
-  decomposeFloat(valeur, mantisse, exposant);
-  constexpr std::uint64_t echelle = kPuissancesDix[P];
-  n.decimales = P;
-  n.negatif = std::signbit(valeur);
   if (exposant >= 0) {
-    if (exposant > 39) return false;
-    n.entier = static_cast<std::uint64_t>(mantisse) << exposant;
-    n.fraction = 0;
-    return true;
+    if (exposant > 39) return nullptr;
+    entier = static_cast<std::uint64_t>(mantisse) << exposant;
+  } else {
+    const int decalage = -exposant;
+    std::uint64_t quotient = 0;
+    if (decalage < 64) {
+      const std::uint64_t produit = static_cast<std::uint64_t>(mantisse) * echelle;  // < 2^61
+      quotient = produit >> decalage;
+      const std::uint64_t reste = produit & ((std::uint64_t{1} << decalage) - 1);
+      const std::uint64_t moitie = std::uint64_t{1} << (decalage - 1);
+      if (reste > moitie || (reste == moitie && (quotient & 1u) != 0)) ++quotient;
+    }  // else the value is below half a unit of the last decimal: it rounds to 0
+    if constexpr (P == 0) {
+      entier = quotient;
+    } else {
+      entier = quotient / echelle;
+      fraction = quotient % echelle;
+    }
   }
-  const int decalage = -exposant;
-  const std::uint64_t produit = static_cast<std::uint64_t>(mantisse) * echelle;  // < 2^61
-  std::uint64_t quotient = 0;
-  if (decalage < 64) {
-    quotient = produit >> decalage;
-    const std::uint64_t reste = produit & ((std::uint64_t{1} << decalage) - 1);
-    const std::uint64_t moitie = std::uint64_t{1} << (decalage - 1);
-    if (reste > moitie || (reste == moitie && (quotient & 1u) != 0)) ++quotient;
-  }  // else the value is below half a unit of the last decimal: it rounds to 0
-  n.entier = quotient / echelle;
-  n.fraction = quotient % echelle;
-  return true;
-}
-
-// False when the value is out of reach of the integer path (NaN,
-// infinities, values of 2^64 and more, more than 11 decimals).
-bool arronditExact(float valeur, int decimales, NombreArrondi& n) {
-  if (!std::isfinite(valeur)) return false;
-  switch (decimales) {
-    case 0: return arrondit<0>(valeur, n);
-    case 1: return arrondit<1>(valeur, n);
-    case 2: return arrondit<2>(valeur, n);
-    case 3: return arrondit<3>(valeur, n);
-    case 4: return arrondit<4>(valeur, n);
-    case 5: return arrondit<5>(valeur, n);
-    case 6: return arrondit<6>(valeur, n);
-    case 7: return arrondit<7>(valeur, n);
-    case 8: return arrondit<8>(valeur, n);
-    case 9: return arrondit<9>(valeur, n);
-    case 10: return arrondit<10>(valeur, n);
-    case 11: return arrondit<11>(valeur, n);
-    default: return false;
-  }
-}
-
-std::size_t nombreDeChiffres(std::uint64_t n) {
-  std::size_t chiffres = 1;
-  while (n >= 10) {
-    n /= 10;
-    ++chiffres;
-  }
-  return chiffres;
-}
-
-std::size_t longueurTexte(const NombreArrondi& n) {
-  return (n.negatif ? 1 : 0) + nombreDeChiffres(n.entier) +
-         (n.decimales > 0 ? 1 + static_cast<std::size_t>(n.decimales) : 0);
-}
-
-// Writes the text of n, longueurTexte(n) characters, ending at `fin`,
-// straight into the destination: no byte is read back.
-void ecritNombre(char* fin, const NombreArrondi& n) {
   char* p = fin;
-  std::uint64_t fraction = n.fraction;
-  for (int i = 0; i < n.decimales; ++i) {
-    *--p = static_cast<char>('0' + fraction % 10);
-    fraction /= 10;
+  if constexpr (P > 0) {
+    if constexpr (P <= 9) {
+      p = ecritDecimalesAvant<P>(p, static_cast<std::uint32_t>(fraction));
+    } else {
+      p = ecritDecimalesAvant<P>(p, fraction);
+    }
+    *--p = '.';
   }
-  if (n.decimales > 0) *--p = '.';
-  std::uint64_t entier = n.entier;
-  do {
-    *--p = static_cast<char>('0' + entier % 10);
-    entier /= 10;
-  } while (entier != 0);
-  if (n.negatif) *--p = '-';
+  p = entier <= 0xFFFFFFFFu ? ecritEntierAvant(p, static_cast<std::uint32_t>(entier))
+                            : ecritEntierAvant(p, entier);
+  if ((bits >> 31) != 0) *--p = '-';
+  return p;
+}
+
+// Sign, 20 integer digits, point and 11 decimals fit before `fin`.
+inline constexpr std::size_t kPlaceNombre = 40;
+
+char* ecritNombreAvant(char* fin, int decimales, float valeur) {
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(valeur);
+  switch (decimales) {
+    case 0: return ecritArrondi<0>(fin, bits);
+    case 1: return ecritArrondi<1>(fin, bits);
+    case 2: return ecritArrondi<2>(fin, bits);
+    case 3: return ecritArrondi<3>(fin, bits);
+    case 4: return ecritArrondi<4>(fin, bits);
+    case 5: return ecritArrondi<5>(fin, bits);
+    case 6: return ecritArrondi<6>(fin, bits);
+    case 7: return ecritArrondi<7>(fin, bits);
+    case 8: return ecritArrondi<8>(fin, bits);
+    case 9: return ecritArrondi<9>(fin, bits);
+    case 10: return ecritArrondi<10>(fin, bits);
+    case 11: return ecritArrondi<11>(fin, bits);
+    default: return nullptr;
+  }
 }
 
 // Two digits of 0..99 at `p`.
@@ -303,31 +347,31 @@ void prepareSeparateurs(ContexteExport& ctx, const ConfigTraitement& cfg) {
 }
 
 void formateNombre(std::string& texte, int decimales, float valeur) {
-  NombreArrondi n;
-  if (!arronditExact(valeur, decimales, n)) {
+  std::array<char, kPlaceNombre> tampon;
+  char* const fin = tampon.data() + tampon.size();
+  const char* debut = ecritNombreAvant(fin, decimales, valeur);
+  if (debut == nullptr) {
     texte += nombreParSnprintf(decimales, valeur);
     return;
   }
-  const std::size_t taille = texte.size();
-  texte.resize(taille + longueurTexte(n));
-  ecritNombre(texte.data() + texte.size(), n);
+  texte.append(debut, static_cast<std::size_t>(fin - debut));
 }
 
 // The number and its separator go in with one append: this runs for every
 // value of every measured-data row.
 void ajouteNombre(const ContexteExport& ctx, std::string& ligne, int decimales, float valeur) {
   const std::string& separateur = ctx.separateur_valeurs;
-  NombreArrondi n;
-  if (separateur.size() > kLimiteSeparateur || !arronditExact(valeur, decimales, n)) {
+  std::array<char, kPlaceNombre + kLimiteSeparateur> tampon;
+  char* const fin = tampon.data() + kPlaceNombre;
+  const char* debut = separateur.size() > kLimiteSeparateur
+                          ? nullptr
+                          : ecritNombreAvant(fin, decimales, valeur);
+  if (debut == nullptr) {
     ajouteChamp(ctx, ligne, nombreParSnprintf(decimales, valeur));
     return;
   }
-  // Sign, 20 integer digits, point and 11 decimals, then the separator.
-  std::array<char, 40 + kLimiteSeparateur> tampon;
-  const std::size_t longueur = longueurTexte(n);
-  ecritNombre(tampon.data() + longueur, n);
-  separateur.copy(tampon.data() + longueur, separateur.size());
-  ajouteBorne(ligne, std::string_view(tampon.data(), longueur + separateur.size()));
+  copieCourte(fin, separateur);
+  ajouteBorne(ligne, std::string_view(debut, static_cast<std::size_t>(fin - debut) + separateur.size()));
 }
 
 void ajouteValeurManquante(const ContexteExport& ctx, std::string& ligne) {
@@ -342,44 +386,88 @@ void ajouteValeurManquante(const ContexteExport& ctx, std::string& ligne) {
 }
 
 void ajouteHeure(const ContexteExport& ctx, std::string& ligne, int minutes) {
-  std::array<char, 32> tampon{};
-  const int n = std::snprintf(tampon.data(), tampon.size(), ctx.format == SQL ? "%02d:%02d:00" : "%02d:%02d",
-                              minutes / 60, minutes % 60);
-  if (n > 0) ajouteChamp(ctx, ligne, std::string_view(tampon.data(), static_cast<std::size_t>(n)));
+  const int heure = minutes / 60, minute = minutes % 60;
+  if (minutes < 0 || heure > 99) {
+    std::array<char, 32> tampon{};
+    const int n = std::snprintf(tampon.data(), tampon.size(), ctx.format == SQL ? "%02d:%02d:00" : "%02d:%02d",
+                                heure, minute);
+    if (n > 0) ajouteChamp(ctx, ligne, std::string_view(tampon.data(), static_cast<std::size_t>(n)));
+    return;
+  }
+  std::array<char, 8> tampon{};
+  deuxChiffres(tampon.data(), heure);
+  tampon[2] = ':';
+  deuxChiffres(tampon.data() + 3, minute);
+  tampon[5] = ':';
+  tampon[6] = '0';
+  tampon[7] = '0';
+  ajouteChamp(ctx, ligne, std::string_view(tampon.data(), ctx.format == SQL ? 8 : 5));
 }
 
 void ajouteEntier(const ContexteExport& ctx, std::string& ligne, long valeur) {
-  std::array<char, 24> tampon{};
-  const auto resultat = std::to_chars(tampon.data(), tampon.data() + tampon.size(), valeur);
-  ajouteChamp(ctx, ligne, std::string_view(tampon.data(), static_cast<std::size_t>(resultat.ptr - tampon.data())));
+  std::array<char, 24> tampon;
+  char* const fin = tampon.data() + tampon.size();
+  // The magnitude as unsigned: LONG_MIN has no positive counterpart.
+  const auto grandeur = valeur < 0 ? 0UL - static_cast<unsigned long>(valeur)
+                                   : static_cast<unsigned long>(valeur);
+  char* debut = grandeur <= 0xFFFFFFFFUL ? ecritEntierAvant(fin, static_cast<std::uint32_t>(grandeur))
+                                         : ecritEntierAvant(fin, grandeur);
+  if (valeur < 0) *--debut = '-';
+  ajouteChamp(ctx, ligne, std::string_view(debut, static_cast<std::size_t>(fin - debut)));
 }
 
 void ajouteTexte(const ContexteExport& ctx, std::string& ligne, std::string_view texte) {
-  if (ctx.format == SQL) {
+  if (ctx.format == SQL && texte.find('\'') != std::string_view::npos) {
     ajouteChamp(ctx, ligne, echappeSqlTexte(texte));
-  } else if (ctx.format == HTML) {
+  } else if (ctx.format == HTML && texte.find_first_of("&<>\"'") != std::string_view::npos) {
     ajouteChamp(ctx, ligne, echappeHtml(texte));
   } else {
     ajouteChamp(ctx, ligne, texte);
   }
 }
 
+// A date field built in place, one append for the whole field. The month
+// and year texts are those of the period (2 and 4 characters); the room is
+// far beyond them.
+struct TexteCourt {
+  std::array<char, 160> t;
+  std::size_t n = 0;
+  void ajoute(std::string_view texte, std::size_t limite) {
+    for (const char c : texte) {
+      if (n < limite) t[n++] = c;
+    }
+  }
+  void ajoute(std::string_view texte) { ajoute(texte, t.size()); }
+  void ajouteInstant(std::int64_t instant) {
+    const auto r = std::to_chars(t.data() + n, t.data() + t.size(), instant);
+    if (r.ec == std::errc()) n = static_cast<std::size_t>(r.ptr - t.data());
+  }
+  std::string_view vue() const { return {t.data(), n}; }
+};
+
 // The date fields are written digit by digit: they start every row.
 void champDate(const ContexteExport& ctx, std::string& ligne, int jour, std::string_view mois,
                std::string_view annee, std::int64_t instant) {
   std::array<char, 2> jj{};
   deuxChiffres(jj.data(), jour % 100);
-  std::string champ;
-  champ.reserve(32);
+  const std::string_view j2(jj.data(), 2);
+  TexteCourt champ;
   if (ctx.format == SQL) {
-    champ.append(annee).append(1, '-').append(mois).append(1, '-').append(jj.data(), 2).append(kSeparateurSql);
-    std::array<char, 24> tampon{};
-    const auto r = std::to_chars(tampon.data(), tampon.data() + tampon.size(), instant);
-    champ.append(tampon.data(), static_cast<std::size_t>(r.ptr - tampon.data()));
+    champ.ajoute(annee);
+    champ.ajoute("-");
+    champ.ajoute(mois);
+    champ.ajoute("-");
+    champ.ajoute(j2);
+    champ.ajoute(kSeparateurSql);
+    champ.ajouteInstant(instant);
   } else {
-    champ.append(jj.data(), 2).append(1, '/').append(mois).append(1, '/').append(annee);
+    champ.ajoute(j2);
+    champ.ajoute("/");
+    champ.ajoute(mois);
+    champ.ajoute("/");
+    champ.ajoute(annee);
   }
-  ajouteChamp(ctx, ligne, champ);
+  ajouteChamp(ctx, ligne, champ.vue());
 }
 
 void champDateHeure(const ContexteExport& ctx, std::string& ligne, int jour, std::string_view mois,
@@ -388,33 +476,35 @@ void champDateHeure(const ContexteExport& ctx, std::string& ligne, int jour, std
   deuxChiffres(hhmm.data(), heure % 100);
   hhmm[2] = ':';
   deuxChiffres(hhmm.data() + 3, minute % 100);
+  const std::string_view h5(hhmm.data(), hhmm.size());
   std::array<char, 2> jj{};
   deuxChiffres(jj.data(), jour % 100);
+  const std::string_view j2(jj.data(), 2);
+  TexteCourt champ;
   if (ctx.format == SQL) {
-    std::string champ;
-    champ.reserve(48);
-    champ.append(annee).append(1, '-').append(mois).append(1, '-').append(jj.data(), 2).append(1, ' ');
-    champ.append(hhmm.data(), hhmm.size()).append(":00").append(kSeparateurSql);
-    std::array<char, 24> tampon{};
-    const auto r = std::to_chars(tampon.data(), tampon.data() + tampon.size(), instant);
-    champ.append(tampon.data(), static_cast<std::size_t>(r.ptr - tampon.data()));
-    ajouteChamp(ctx, ligne, champ);
+    champ.ajoute(annee);
+    champ.ajoute("-");
+    champ.ajoute(mois);
+    champ.ajoute("-");
+    champ.ajoute(j2);
+    champ.ajoute(" ");
+    champ.ajoute(h5);
+    champ.ajoute(":00");
+    champ.ajoute(kSeparateurSql);
+    champ.ajouteInstant(instant);
+    ajouteChamp(ctx, ligne, champ.vue());
     return;
   }
-  std::array<char, 10> date{};
-  std::size_t n = 0;
-  const auto copie = [&](std::string_view t) {
-    for (const char c : t) {
-      if (n < date.size()) date[n++] = c;
-    }
-  };
-  copie(std::string_view(jj.data(), 2));
-  copie("/");
-  copie(mois);
-  copie("/");
-  copie(annee);
-  ajouteChamp(ctx, ligne, std::string_view(date.data(), n));
-  ajouteChamp(ctx, ligne, std::string_view(hhmm.data(), hhmm.size()));
+  // dd/mm/yyyy (at most 10 characters), separator, hh:mm, separator.
+  constexpr std::size_t kDate = 10;
+  champ.ajoute(j2, kDate);
+  champ.ajoute("/", kDate);
+  champ.ajoute(mois, kDate);
+  champ.ajoute("/", kDate);
+  champ.ajoute(annee, kDate);
+  champ.ajoute(ctx.separateur_valeurs);
+  champ.ajoute(h5);
+  ajouteChamp(ctx, ligne, champ.vue());
 }
 
 void exporteLaLigne(std::FILE* fichier, std::string& ligne, std::string_view separateur,

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +14,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "station/units.h"
 
 namespace brumex {
 namespace {
@@ -85,6 +89,137 @@ TEST(FormateNombre, RandomAndExtremeValuesMatchPrintfDigitForDigit) {
   for (const float v : valeurs) {
     for (int p = 0; p <= 13; ++p) {
       ASSERT_EQ(formate(p, v), printfDe(p, v)) << "bits " << std::bit_cast<std::uint32_t>(v) << " p " << p;
+    }
+  }
+}
+
+// What ajouteNombre must append: printf's text, then the separator.
+std::string champAttendu(int decimales, float valeur, std::string_view separateur) {
+  return printfDe(decimales, valeur) + std::string(separateur);
+}
+
+std::string champNombre(const ContexteExport& ctx, int decimales, float valeur) {
+  std::string ligne;
+  ajouteNombre(ctx, ligne, decimales, valeur);
+  return ligne;
+}
+
+// The three separators a number is followed by: one character, SQL's four,
+// HTML's nine.
+std::vector<ContexteExport> contextesDesFormats() {
+  std::vector<ContexteExport> contextes;
+  for (const FormatExport f : {CSV, SQL, HTML}) {
+    ConfigTraitement cfg;
+    cfg.format_export = f;
+    contextes.push_back(contexte(cfg));
+  }
+  return contextes;
+}
+
+// Exact ties at p decimals are the odd multiples of 2^-(p+1): printf rounds
+// them to even. Their neighbours one float away must round away from the tie.
+TEST(AjouteNombre, TiesAndTheirNeighboursRoundAsPrintfInEveryFormat) {
+  for (const ContexteExport& ctx : contextesDesFormats()) {
+    for (int p = 0; p <= 8; ++p) {
+      const float pas = std::ldexp(1.0f, -(p + 1));
+      for (int impair = 1; impair < 4000; impair += 2) {
+        const float egalite = static_cast<float>(impair) * pas;
+        for (const float v : {egalite, -egalite, std::nextafter(egalite, 0.0f),
+                              std::nextafter(egalite, 1e9f), -std::nextafter(egalite, 1e9f)}) {
+          ASSERT_EQ(champNombre(ctx, p, v), champAttendu(p, v, ctx.separateur_valeurs))
+              << "bits " << std::bit_cast<std::uint32_t>(v) << " p " << p;
+        }
+      }
+    }
+  }
+}
+
+// The error value of the conversions, signed zeros, the values printf alone
+// can write (NaN, infinities, beyond 2^63) and every decimal count up to 13.
+TEST(AjouteNombre, ErrorValueZerosAndOutOfReachValuesMatchPrintf) {
+  const float valeurs[] = {kValeurErreur, -kValeurErreur, kValeurErreurHumidite, 0.0f, -0.0f,
+                           -999.9f, 999.9f, 1e-30f, -1e-30f, 9.2233715e18f, 1e19f, 3.4e38f,
+                           std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN(), 0.0005f, 0.00049999997f,
+                           99.95f, 99.949997f, 1013.25f, 29.921f};
+  for (const ContexteExport& ctx : contextesDesFormats()) {
+    for (const float v : valeurs) {
+      for (int p = 0; p <= 13; ++p) {
+        EXPECT_EQ(champNombre(ctx, p, v), champAttendu(p, v, ctx.separateur_valeurs))
+            << v << " p " << p;
+      }
+    }
+  }
+  ConfigTraitement cfg;
+  EXPECT_EQ(champNombre(contexte(cfg), 3, kValeurErreur), "-9999.999;");
+  EXPECT_EQ(champNombre(contexte(cfg), 1, kValeurErreur), "-10000.0;");
+  EXPECT_EQ(champNombre(contexte(cfg), 0, kValeurErreur), "-10000;");
+}
+
+// Every value the conversions of the archive fields can give, in every unit
+// and with the decimals the rows use for it: each raw 16-bit value once.
+TEST(AjouteNombre, EveryConvertedArchiveValueMatchesPrintf) {
+  ConfigTraitement cfg;
+  const ContexteExport ctx = contexte(cfg);
+  using Conversion = float (*)(std::int16_t, int);
+  struct Famille {
+    Conversion conversion;
+    std::vector<int> unites;
+  };
+  const Famille familles[] = {
+      {getValeurTemperature, {0, 1, 2, 3, 4, 5}},
+      {getValeurHumidite, {6, 7}},
+      {getValeurPression, {8, 9, 10, 11, 12, 13}},
+      {getValeurVitesseVent, {14, 15, 16, 17, 18, 19, 20, 21, 22}},
+      {getValeurET, {26, 27, 28, 29}},
+      {getValeurDegreJour, {0, 1, 2, 3, 4, 5}},
+  };
+  std::string ligne, attendu;
+  for (const Famille& f : familles) {
+    for (const int unite : f.unites) {
+      const int p = getPrecisionFloat(unite);
+      for (int brut = INT16_MIN; brut <= INT16_MAX; ++brut) {
+        const float v = f.conversion(static_cast<std::int16_t>(brut), unite);
+        ligne.clear();
+        ajouteNombre(ctx, ligne, p, v);
+        ASSERT_EQ(ligne, champAttendu(p, v, ";")) << "unit " << unite << " raw " << brut;
+      }
+    }
+  }
+  for (const int unite : {26, 27, 28, 29}) {
+    for (int motif = 0; motif <= 0xFFFF; ++motif) {
+      const float v = getValeurPluie(static_cast<std::uint16_t>(motif), unite);
+      for (const int p : {getPrecisionFloat(unite), 3}) {
+        ligne.clear();
+        ajouteNombre(ctx, ligne, p, v);
+        ASSERT_EQ(ligne, champAttendu(p, v, ";")) << "unit " << unite << " pattern " << motif;
+      }
+    }
+  }
+}
+
+// Integers and hours are written digit by digit: "%ld" and "%02d:%02d" all
+// the same, the extremes of long included.
+TEST(AjouteEntierEtHeure, MatchPrintfIncludingExtremes) {
+  for (const FormatExport f : {CSV, SQL, HTML}) {
+    ConfigTraitement cfg;
+    cfg.format_export = f;
+    const ContexteExport ctx = contexte(cfg);
+    for (const long n : {0L, 7L, -7L, 10L, 99L, 100L, -100L, 32767L, -32768L, 4294967295L,
+                         4294967296L, -4294967296L, LONG_MAX, LONG_MIN}) {
+      std::string ligne;
+      ajouteEntier(ctx, ligne, n);
+      char tampon[32];
+      std::snprintf(tampon, sizeof tampon, "%ld", n);
+      EXPECT_EQ(ligne, tampon + ctx.separateur_valeurs) << n;
+    }
+    for (const int m : {0, 59, 60, 754, 1439, 1440, 5999, 6000, 59999, -1, -61}) {
+      std::string ligne;
+      ajouteHeure(ctx, ligne, m);
+      char tampon[48];
+      std::snprintf(tampon, sizeof tampon, f == SQL ? "%02d:%02d:00" : "%02d:%02d", m / 60, m % 60);
+      EXPECT_EQ(ligne, tampon + ctx.separateur_valeurs) << m;
     }
   }
 }
