@@ -248,6 +248,13 @@ TEST_F(WdataCsv, IntervalOutsideTheListStopsTheRunBeforeAnyFile) {
     EXPECT_EQ(r.sortie.find("Intervalle d'enregistrement"), std::string::npos);
     EXPECT_FALSE(dossier.existe("2017-12_wdata.csv"));
   }
+  // From the configuration file, the message still names the option.
+  dossier.ecritFichier("conf/Brumex.conf", "brumex.version=1.2\nexport.wheatherdata.intervalle=7\n");
+  const Resultat configure = lance({"-export", "wdata", "-d1", "201712"});
+  EXPECT_EQ(configure.statut, kStatutErreur);
+  EXPECT_EQ(configure.erreur.rfind("L'intervalle de temps entre 2 mesures est invalide ('-intervalWdata 7').\n", 0),
+            0u)
+      << configure.erreur;
   for (const char* intervalle : {"3", "20", "720"}) {
     SCOPED_TRACE(intervalle);
     const Resultat r = lance({"-export", "wdata", "-d1", "20171201", "-intervalWdata", intervalle});
