@@ -1,5 +1,7 @@
 # The two entry points of a new user: `make demo` and `make test`.
 JOBS ?= $(shell nproc)
+# Seconds of fuzzing per target in `make test`.
+BRUMEX_FUZZ_SECONDS ?= 30
 
 .PHONY: all deps test-deps build demo test test-asan clean
 
@@ -25,6 +27,7 @@ test: test-deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+	BRUMEX_FUZZ_SECONDS=$(BRUMEX_FUZZ_SECONDS) tools/run_fuzzers.sh
 
 clean:
 	rm -rf build build-asan build-bench build-fuzz demo
