@@ -16,6 +16,8 @@ cmake --build "$construction" -j "$(nproc)"
 
 travail=$(mktemp -d /tmp/brumex-fuzz-XXXXXX)
 trap 'rm -rf "$travail"' EXIT
+# The targets' own scratch files (the archive target writes sheets) stay in here.
+export TMPDIR="$travail"
 
 # Seeds of the project's own, written afresh; the real month files are read
 # from shared/ and only copied into the scratch corpus.

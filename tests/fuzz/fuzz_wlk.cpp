@@ -1,28 +1,81 @@
-// Fuzz target: arbitrary bytes as a month file, opened, walked day by day and
-// turned into every kind of row, as an export run would.
+// Fuzz target: arbitrary bytes as a month file, read by the three readers:
+// opened, walked day by day and turned into every kind of row as an export
+// run would, then made into a ClimatIC sheet and a last forecast in a
+// scratch directory.
+#include <stdlib.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <string>
 
 #include "fuzz_support.h"
+#include "output/climatic.h"
 #include "output/row_format.h"
 #include "run/run_log.h"
 #include "run/settings.h"
 #include "station/catalogue.h"
 #include "station/daily_rows.h"
 #include "station/wlk_file.h"
+#include "time/forecast.h"
 #include "time/measured_rows.h"
 #include "time/period.h"
 
 using namespace brumex;
 
+namespace {
+
+// One scratch directory for the process, removed at exit (held by a pointer
+// so that it outlives the static destructors).
+const std::string& dossierScratch() {
+  static const std::string* const dossier = [] {
+    std::string modele = (std::filesystem::temp_directory_path() / "brumex-fuzz-wlk-XXXXXX").string();
+    if (mkdtemp(modele.data()) == nullptr) std::abort();
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(dossierScratch(), ec);
+    });
+    return new std::string(modele);
+  }();
+  return *dossier;
+}
+
+// The other two readers: the ClimatIC sheet of the month and the last
+// forecast, which opens the month of its UTC date by name.
+void lisCommeClimaticEtPrevision(const std::uint8_t* donnees, std::size_t taille, const std::string& chemin,
+                                 Console& console) {
+  ConfigTraitement cfg;
+  cfg.repertoire_destination = dossierScratch();
+  cfg.repertoire_wlk = dossierScratch();
+  cfg.annee = "2017";
+  cfg.mois = "10";
+  cfg.format_export = static_cast<FormatExport>(taille % 3);
+  FichierWlk wlk;
+  if (ouvreFichierWlkChemin(chemin, wlk, console)) {
+    cfg.type_export = CLIMATIC;
+    exporteClimatic(cfg, wlk, console);
+    fermeFichierWlk(wlk);
+  }
+  std::FILE* mois = std::fopen((dossierScratch() + "/2018-01.wlk").c_str(), "wb");
+  if (mois == nullptr) return;
+  if (taille > 0) std::fwrite(donnees, 1, taille, mois);
+  std::fclose(mois);
+  cfg.type_export = LASTFORECAST;
+  std::string resultat;
+  exporteDernierePrevision(cfg, "20180105-1431.07", resultat, console);
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
   fuzz::ConsoleNulle nulle;
   fuzz::FichierMemoire memoire(donnees, taille);
+  lisCommeClimaticEtPrevision(donnees, taille, memoire.chemin(), nulle.console);
   FichierWlk wlk;
   if (!ouvreFichierWlkChemin(memoire.chemin(), wlk, nulle.console)) return 0;
 
   ConfigTraitement cfg;
   cfg.type_export = ALL;
-  cfg.format_export = taille % 2 == 0 ? SQL : CSV;
+  cfg.format_export = static_cast<FormatExport>(taille % 3);  // CSV, SQL or HTML
   cfg.date_debut = "201710";
   cfg.intervalle_wdata = 5;
   if (!normalisePeriode(cfg, nulle.console)) return 0;
