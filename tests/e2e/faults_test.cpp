@@ -167,6 +167,8 @@ std::vector<unsigned char> nombreDuJourMaximal() {
   return encodeMois(mois);
 }
 
+void PrintTo(const MoisDefectueux& m, std::ostream* os) { *os << m.nom; }
+
 constexpr MoisDefectueux kMoisDefectueux[] = {
     {"CutInTheHeader", coupeDansEntete},
     {"CutInTheMiddleOfARecord", coupeDansUnEnregistrement},
@@ -179,6 +181,8 @@ struct TypeDeRun {
   const char* nom;
   std::vector<std::string> arguments;
 };
+
+void PrintTo(const TypeDeRun& t, std::ostream* os) { *os << t.nom; }
 
 const std::vector<TypeDeRun> kTypesDeRun = {
     {"Resume1Csv", {"-to", "csv", "-export", "resume1", "-d1", "201710"}},
@@ -285,6 +289,8 @@ struct RepertoireDefectueux {
   std::string erreur;                // standard error, with %s for the system's text
   std::set<std::string> laisses;     // files the run leaves
 };
+
+void PrintTo(const RepertoireDefectueux& r, std::ostream* os) { *os << r.nom; }
 
 const std::vector<RepertoireDefectueux> kRepertoires = {
     {"Tmp", "tmp",
@@ -408,6 +414,8 @@ struct ResultatProtege {
   std::vector<std::string> arguments;
   std::string fichier;
 };
+
+void PrintTo(const ResultatProtege& r, std::ostream* os) { *os << r.nom; }
 
 const std::vector<ResultatProtege> kResultatsProteges = {
     {"Resume1", {"-to", "csv", "-export", "resume1", "-d1", "201710"}, "resultats/2017-10_resume1.csv"},
