@@ -1,7 +1,11 @@
 // Benchmarks of the row paths: a 1-minute month (31 x 1440 archive records)
 // through the record loop as wdata CSV at several intervals, the same month as
-// ALL (wdata, resume1, resume2, resume3 rows) in CSV, SQL and HTML, and the
-// record loop alone on records already in memory. Rows go to /dev/null.
+// ALL (wdata, resume1, resume2, resume3 rows) in CSV, SQL and HTML, the
+// record loop alone on records already in memory, and the yardstick: a plain
+// converter writing the same wdata CSV rows with std::to_chars for every value
+// (checked byte for byte against the wdata path before it is timed). Rows go
+// to /dev/null. Every benchmark also reports the fastest repetition ("min"),
+// the figure least disturbed by other work on the machine.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
 #include "bench_months.h"
+#include "plain_converter.h"
 #include "output/row_format.h"
 #include "run/console.h"
 #include "run/run_log.h"
@@ -99,15 +106,73 @@ void executeMois(benchmark::State& state, TypeExport type, FormatExport format, 
   state.SetItemsProcessed(state.iterations() * kEnregistrementsMois);
 }
 
+// The fastest repetition.
+double minimum(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
+
+// The plain converter's rows of the month, to `sortie`.
+long convertitSimplement(Execution& x, FichierWlk& fichier, std::FILE* sortie) {
+  return convertitMoisSimplement(fichier, x.cat, x.cfg.annee, x.cfg.mois, 31, sortie);
+}
+
+// What a benchmark writes, captured in memory.
+struct Capture {
+  char* tampon = nullptr;
+  std::size_t taille = 0;
+  std::FILE* f = open_memstream(&tampon, &taille);
+  std::string texte() {
+    std::fclose(f);
+    f = nullptr;
+    return std::string(tampon, taille);
+  }
+  ~Capture() {
+    if (f != nullptr) std::fclose(f);
+    std::free(tampon);
+  }
+};
+
+// The yardstick does the same job: same bytes as wdata CSV at interval 1.
+bool memesLignes(const std::string& repertoire) {
+  Execution x(WDATA, CSV, 1);
+  FichierWlk fichier;
+  if (!ouvreFichierWlk(repertoire, "2017", "10", fichier, x.console)) return false;
+  Capture wdata, simple;
+  x.ctx.tmp_wdata = wdata.f;
+  EtatMesures etat;
+  boucleDesJours(x, fichier, etat);
+  convertitSimplement(x, fichier, simple.f);
+  fermeFichierWlk(fichier);
+  x.ctx.tmp_wdata = nullptr;
+  const std::string a = wdata.texte(), b = simple.texte();
+  return !a.empty() && a == b;
+}
+
+void BM_ConvertisseurSimpleToChars(benchmark::State& state) {
+  MoisSurDisque mois;
+  if (!memesLignes(mois.repertoire)) {
+    state.SkipWithError("the plain converter's rows differ from the wdata rows");
+    return;
+  }
+  Execution x(WDATA, CSV, 1);
+  FichierWlk fichier;
+  if (!ouvreFichierWlk(mois.repertoire, "2017", "10", fichier, x.console)) {
+    state.SkipWithError("month file not opened");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(convertitSimplement(x, fichier, x.nul));
+  fermeFichierWlk(fichier);
+  state.SetItemsProcessed(state.iterations() * kEnregistrementsMois);
+}
+BENCHMARK(BM_ConvertisseurSimpleToChars)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", minimum);
+
 void BM_MoisMinuteWdataCsv(benchmark::State& state) {
   executeMois(state, WDATA, CSV, static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_MoisMinuteWdataCsv)->Arg(1)->Arg(10)->Arg(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoisMinuteWdataCsv)->Arg(1)->Arg(10)->Arg(60)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", minimum);
 
 void BM_MoisMinuteAll(benchmark::State& state) {
   executeMois(state, ALL, static_cast<FormatExport>(state.range(0)), 1);
 }
-BENCHMARK(BM_MoisMinuteAll)->Arg(CSV)->Arg(SQL)->Arg(HTML)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoisMinuteAll)->Arg(CSV)->Arg(SQL)->Arg(HTML)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", minimum);
 
 // The record loop alone: one day of records already decoded, wdata CSV.
 void BM_EnregistrementsWdataCsv(benchmark::State& state) {
@@ -124,7 +189,7 @@ void BM_EnregistrementsWdataCsv(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(jour.size()));
 }
-BENCHMARK(BM_EnregistrementsWdataCsv)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EnregistrementsWdataCsv)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", minimum);
 
 }  // namespace
 }  // namespace brumex

@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # Times whole runs of brumex on 1-minute months (1440 records a day): one
 # month as wdata CSV and as ALL in CSV, SQL and HTML, then the twelve months of
-# a year one run after the other, with the peak memory of every run.
-#   bench/run_months.sh [build directory]   (default: the "bench" preset's)
+# a year as ALL CSV one run after the other, with the peak memory of every run
+# (VmHWM, from /usr/bin/time), the records per second, and how the time grows
+# from 1 to 12 months. The sample month (5-minute records) shows that the peak
+# memory does not follow the number of records.
+#   bench/run_months.sh [build directory] [repetitions]
+# Default build directory: the "bench" preset's (built first); every
+# one-month figure is the fastest of `repetitions` runs (default 5).
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-}
+repetitions=${2:-5}
 if [[ -z "$build" ]]; then
   build="$racine/build-bench"
   (cd "$racine" && cmake --preset bench >/dev/null && cmake --build --preset bench -j "$(nproc)" >/dev/null)
 fi
+build=$(cd "$build" && pwd)
 
 travail=$(mktemp -d)
 trap 'rm -rf "$travail"' EXIT
@@ -17,6 +24,7 @@ mkdir -p "$travail/conf" "$travail/log" "$travail/tmp" "$travail/wlk" "$travail/
 cp "$racine/examples/conf/Brumex.conf" "$travail/conf/Brumex.conf"
 printf '\nrepertoire.wlk=wlk\nrepertoire.destination=resultats\n' >> "$travail/conf/Brumex.conf"
 "$build/brumex_bench_months" "$travail/wlk" 2017 1 12
+cp "$racine/examples/2017-10.wlk" "$travail/wlk/2016-10.wlk"
 
 export TZ=Europe/Paris
 cd "$travail"
@@ -31,22 +39,51 @@ mesure() {
   awk -v d="$debut" -v f="$fin" -v p="$(cat "$travail/pic")" 'BEGIN { printf "%.3f %s\n", (f - d) / 1e9, p }'
 }
 
-echo "One 1-minute month (October 2017, 31 x 1440 records):"
+# The fastest of the repetitions, and the largest peak.
+meilleure() {
+  local s p best="" pic=0
+  for ((i = 0; i < repetitions; i++)); do
+    read -r s p < <(mesure "$@")
+    if [[ -z "$best" ]] || awk -v a="$s" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$s; fi
+    (( p > pic )) && pic=$p
+  done
+  echo "$best $pic"
+}
+
+debit() { awk -v n="$1" -v s="$2" 'BEGIN { if (s > 0) printf "%.0f", n / s; else print "-" }'; }
+
+echo "One 1-minute month (October 2017, 31 x 1440 = 44640 records), fastest of $repetitions runs:"
 printf '  %-16s %8s %10s %14s\n' run seconds peak_KiB records/s
 for cas in "wdata csv" "all csv" "all sql" "all html"; do
   read -r kind format <<<"$cas"
-  read -r secondes pic < <(mesure -to "$format" -export "$kind" -d1 201710)
-  debit=$(awk -v s="$secondes" 'BEGIN { if (s > 0) printf "%.0f", 44640 / s; else print "-" }')
-  printf '  %-16s %8s %10s %14s\n' "$kind $format" "$secondes" "$pic" "$debit"
+  read -r secondes pic < <(meilleure -to "$format" -export "$kind" -d1 201710)
+  printf '  %-16s %8s %10s %14s\n' "$kind $format" "$secondes" "$pic" "$(debit 44640 "$secondes")"
 done
+read -r secondes pic < <(meilleure -to csv -export all -d1 201610)
+printf '  %-16s %8s %10s %14s   (the 5-minute sample month, 8928 records)\n' "all csv" "$secondes" "$pic" \
+  "$(debit 8928 "$secondes")"
 
 echo "A year of 1-minute months as ALL CSV, one run after the other:"
+printf '  %-6s %8s %8s %12s %10s %10s\n' month records seconds records/s peak_KiB total_s
 total=0
+enregistrements=0
+pic_min=0
 pic_max=0
+premier=""
 for mois in 01 02 03 04 05 06 07 08 09 10 11 12; do
+  jours=$(cal "$mois" 2017 2>/dev/null | awk 'NF { d = $NF } END { print d }' || true)
+  [[ "$jours" =~ ^[0-9]+$ ]] || jours=$(date -d "2017-$mois-01 +1 month -1 day" +%d)
+  n=$((10#$jours * 1440))
   read -r secondes pic < <(mesure -to csv -export all -d1 2017$mois)
   total=$(awk -v a="$total" -v b="$secondes" 'BEGIN { printf "%.3f", a + b }')
+  enregistrements=$((enregistrements + n))
+  [[ -z "$premier" ]] && premier=$(awk -v s="$secondes" -v n="$n" 'BEGIN { printf "%.9f", s / n }')
   (( pic > pic_max )) && pic_max=$pic
-  printf '  after %s: %6s s in total, peak %s KiB\n' "$mois" "$total" "$pic"
+  (( pic_min == 0 || pic < pic_min )) && pic_min=$pic
+  printf '  %-6s %8s %8s %12s %10s %10s\n' "$mois" "$n" "$secondes" "$(debit "$n" "$secondes")" "$pic" "$total"
 done
-echo "  12 months: $total s, largest peak $pic_max KiB"
+echo "  12 months: $enregistrements records in $total s ($(debit "$enregistrements" "$total") records/s)," \
+  "$(awk -v t="$total" 'BEGIN { printf "%.3f", t / 12 }') s per month file"
+echo "  growth: 12 months took $(awk -v t="$total" -v p="$premier" -v n="$enregistrements" \
+  'BEGIN { printf "%.2f", t / (p * n) }') x the time of the first month scaled to their records"
+echo "  peak memory of the runs: $pic_min to $pic_max KiB"

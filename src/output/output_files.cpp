@@ -111,7 +111,7 @@ std::FILE* rouvreTmp(std::FILE*& fichier, const std::string& nom, bool& erreur, 
 // One scratch line, without its line feed. False at the end of the file.
 bool litLigne(std::FILE* fichier, std::string& ligne) {
   ligne.clear();
-  std::array<char, 2048> tampon{};
+  std::array<char, 2048> tampon;  // fgets ends what it reads with a NUL
   while (std::fgets(tampon.data(), static_cast<int>(tampon.size()), fichier) != nullptr) {
     ligne += tampon.data();
     if (!ligne.empty() && ligne.back() == '\n') {

@@ -188,7 +188,7 @@ char* ecritArrondi(char* fin, std::uint32_t bits) {
 // Sign, 20 integer digits, point and 11 decimals fit before `fin`.
 inline constexpr std::size_t kPlaceNombre = 40;
 
-char* ecritNombreAvant(char* fin, int decimales, float valeur) {
+[[gnu::always_inline]] inline char* ecritNombreAvant(char* fin, int decimales, float valeur) {
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(valeur);
   switch (decimales) {
     case 0: return ecritArrondi<0>(fin, bits);
@@ -226,40 +226,57 @@ std::string nombreParSnprintf(int decimales, float valeur) {
 // SQL rows built with the standard separator: each field is a quoted value
 // whose quotes are doubled, so the row is lexed field by field and a field
 // that is exactly NULL becomes an SQL null. Escaped text that happens to
-// contain 'NULL' therefore cannot end its string early.
-std::string tupleSql(std::string_view ligne) {
-  std::string tuple;
-  tuple.reserve(ligne.size() + 8);
-  tuple += '(';
-  std::size_t i = 0;
+// contain 'NULL' therefore cannot end its string early. The tuple is built
+// in place, in one pass: once "('" is put in front, what is written never
+// overtakes what is still to be read (a field takes its two quotes, a
+// separator of four gives way to ", ").
+void tupleSqlEnPlace(std::string& ligne) {
+  const std::size_t longueur = ligne.size();
+  ligne.append(2, '(');
+  char* const t = ligne.data();
+  std::memmove(t + 2, t, longueur);
+  t[0] = '(';
+  t[1] = '\'';
+  const std::size_t taille = ligne.size();
+  std::size_t r = 2, w = 1;
   bool premier = true;
-  while (i < ligne.size()) {
-    std::size_t j = i;
-    while (j < ligne.size()) {
-      if (ligne[j] == '\'') {
-        if (j + 1 < ligne.size() && ligne[j + 1] == '\'') {
-          j += 2;
-          continue;
-        }
+  while (r < taille) {
+    // The field ends at the first quote that is not doubled.
+    std::size_t j = r;
+    for (;;) {
+      const void* q = std::memchr(t + j, '\'', taille - j);
+      if (q == nullptr) {
+        j = taille;
         break;
       }
-      ++j;
+      j = static_cast<std::size_t>(static_cast<const char*>(q) - t);
+      if (j + 1 < taille && t[j + 1] == '\'') {
+        j += 2;
+        continue;
+      }
+      break;
     }
-    const std::string_view champ = ligne.substr(i, j - i);
-    if (!premier) tuple += ", ";
+    if (!premier) {
+      t[w++] = ',';
+      t[w++] = ' ';
+    }
     premier = false;
-    if (champ == "NULL") {
-      tuple += "NULL";
+    if (j - r == 4 && t[r] == 'N' && t[r + 1] == 'U' && t[r + 2] == 'L' && t[r + 3] == 'L') {
+      t[w++] = 'N';
+      t[w++] = 'U';
+      t[w++] = 'L';
+      t[w++] = 'L';
     } else {
-      tuple += '\'';
-      tuple.append(champ.data(), champ.size());
-      tuple += '\'';
+      t[w++] = '\'';
+      std::memmove(t + w, t + r, j - r);
+      w += j - r;
+      t[w++] = '\'';
     }
-    if (ligne.substr(j, kSeparateurSql.size()) != kSeparateurSql) break;
-    i = j + kSeparateurSql.size();
+    if (std::string_view(t + j, taille - j).substr(0, kSeparateurSql.size()) != kSeparateurSql) break;
+    r = j + kSeparateurSql.size();
   }
-  tuple += ')';
-  return tuple;
+  t[w++] = ')';
+  ligne.resize(w);
 }
 
 // Rows built with another separator: the plain textual rules.
@@ -515,7 +532,11 @@ void exporteLaLigne(std::FILE* fichier, std::string& ligne, std::string_view sep
       ecrit(fichier, ligne);
       break;
     case SQL:
-      ligne = separateur == kSeparateurSql ? tupleSql(ligne) : tupleSqlLitteral(ligne, separateur);
+      if (separateur == kSeparateurSql) {
+        tupleSqlEnPlace(ligne);
+      } else {
+        ligne = tupleSqlLitteral(ligne, separateur);
+      }
       ligne += derniere != 0 ? ";\n" : ",\n";
       ecrit(fichier, ligne);
       break;
