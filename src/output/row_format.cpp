@@ -298,9 +298,11 @@ void ecrit(std::FILE* fichier, std::string_view texte) {
 std::string echappeSqlTexte(std::string_view texte) {
   std::string sortie;
   sortie.reserve(texte.size());
+  // MariaDB and MySQL read a backslash inside a string as an escape by
+  // default: doubled, like the quote, it stays a character of the value.
   for (const char c : texte) {
     sortie += c;
-    if (c == '\'') sortie += '\'';
+    if (c == '\'' || c == '\\') sortie += c;
   }
   return sortie;
 }
@@ -393,7 +395,7 @@ void ajouteNombre(const ContexteExport& ctx, std::string& ligne, int decimales, 
 
 void ajouteValeurManquante(const ContexteExport& ctx, std::string& ligne) {
   const std::string_view texte = ctx.valeur_manquante;
-  if (ctx.format == SQL && texte.find('\'') != std::string_view::npos) {
+  if (ctx.format == SQL && texte.find_first_of("'\\") != std::string_view::npos) {
     ajouteChamp(ctx, ligne, echappeSqlTexte(texte));
   } else if (ctx.format == HTML && texte.find_first_of("&<>\"'") != std::string_view::npos) {
     ajouteChamp(ctx, ligne, echappeHtml(texte));
@@ -434,7 +436,7 @@ void ajouteEntier(const ContexteExport& ctx, std::string& ligne, long valeur) {
 }
 
 void ajouteTexte(const ContexteExport& ctx, std::string& ligne, std::string_view texte) {
-  if (ctx.format == SQL && texte.find('\'') != std::string_view::npos) {
+  if (ctx.format == SQL && texte.find_first_of("'\\") != std::string_view::npos) {
     ajouteChamp(ctx, ligne, echappeSqlTexte(texte));
   } else if (ctx.format == HTML && texte.find_first_of("&<>\"'") != std::string_view::npos) {
     ajouteChamp(ctx, ligne, echappeHtml(texte));

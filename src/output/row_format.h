@@ -74,8 +74,9 @@ void exporteLaLigne(std::FILE* fichier, std::string& ligne, std::string_view sep
 // "%.*f" of the value, appended to the text (no separator).
 void formateNombre(std::string& texte, int decimales, float valeur);
 
-// Outside texts in SQL and HTML: a single quote doubled inside a quoted
-// value, a backtick doubled inside an identifier; &, <, >, ", ' as entities.
+// Outside texts in SQL and HTML: a single quote or a backslash doubled inside
+// a quoted value, a backtick doubled inside an identifier; &, <, >, ", ' as
+// entities.
 std::string echappeSqlTexte(std::string_view texte);
 std::string echappeSqlIdentifiant(std::string_view texte);
 std::string echappeHtml(std::string_view texte);

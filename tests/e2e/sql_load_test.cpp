@@ -209,10 +209,6 @@ TEST_F(SqlLoadTest, QuotesAndBackticksInStationAndTableNamesStayInsideTheirValue
 // MariaDB's default mode reads a backslash inside a string as an escape, so a
 // text ending with one swallows its closing quote and the rest of the file.
 TEST_F(SqlLoadTest, MissingValueTextWithQuoteOrBackslashStaysInsideItsString) {
-  GTEST_SKIP() << "Defaut connu (src/output/row_format.cpp, echappeSqlTexte et ajouteValeurManquante): "
-                  "sql.valeur_manquante=n\\ donne 'n\\' dans les tuples; la barre oblique inverse n'est pas "
-                  "doublee, MariaDB en mode par defaut lit \\' comme une apostrophe et le fichier ne se charge "
-                  "pas. Attendu: 'n\\\\' (barre doublee, comme l'apostrophe).";
   for (const std::string valeur : {"n'a", "n\\"}) {
     SCOPED_TRACE(valeur);
     DossierTravail dossier("sql.valeur_manquante=" + valeur + "\n");

@@ -385,6 +385,8 @@ TEST(RowFormats, RowNeverGrowsPastItsLimit) {
 
 TEST(Escaping, QuotesBackticksAndEntities) {
   EXPECT_EQ(echappeSqlTexte("l'a''b"), "l''a''''b");
+  // A backslash would escape the closing quote in MariaDB's default mode.
+  EXPECT_EQ(echappeSqlTexte("n\\"), "n\\\\");
   EXPECT_EQ(echappeSqlIdentifiant("t`x"), "t``x");
   EXPECT_EQ(echappeHtml("<a href='x'>&\"</a>"), "&lt;a href=&#39;x&#39;&gt;&amp;&quot;&lt;/a&gt;");
 }
