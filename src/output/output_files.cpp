@@ -184,6 +184,19 @@ bool termineFinal(FichierFinal& f, Console& console) {
   return true;
 }
 
+// The scratch lines of CSV and HTML go over unchanged: copied in blocks, with
+// a line feed added only if the last line lacks one.
+void copieBrute(std::FILE* source, FichierFinal& f) {
+  std::array<char, 1 << 16> tampon;
+  char dernier = '\n';
+  std::size_t lus = 0;
+  while ((lus = std::fread(tampon.data(), 1, tampon.size(), source)) > 0) {
+    ecritFinal(f, std::string_view(tampon.data(), lus));
+    dernier = tampon[lus - 1];
+  }
+  if (dernier != '\n') ecritFinal(f, "\n");
+}
+
 // An SQL tuple line without its final "," or ";".
 std::string_view sansTerminaison(std::string_view ligne) {
   if (ligne.size() >= 2 && ligne[ligne.size() - 2] == ')' && (ligne.back() == ',' || ligne.back() == ';')) {
@@ -201,14 +214,16 @@ struct InsertionSqlEnCours {
   bool a_precedente = false;
 };
 
-void ajouteTuple(FichierFinal& f, InsertionSqlEnCours& insertion, std::string tuple) {
+// Takes the tuple's text and gives back the previous tuple's buffer in its
+// place, so that a file of lines is copied without a new string per line.
+void ajouteTuple(FichierFinal& f, InsertionSqlEnCours& insertion, std::string& tuple) {
   if (insertion.a_precedente) {
     ecritFinal(f, insertion.precedente);
     ecritFinal(f, ",\n");
   } else {
     ecritFinal(f, insertion.tete);
   }
-  insertion.precedente = std::move(tuple);
+  insertion.precedente.swap(tuple);
   insertion.a_precedente = true;
 }
 
@@ -303,7 +318,7 @@ void joinsLignesResume123(FichierFinal& f, ContexteExport& ctx, ParcoursResume12
       ecritFinal(f, ligne);
     } else {
       ligne += ')';
-      ajouteTuple(f, insertion, std::move(ligne));
+      ajouteTuple(f, insertion, ligne);
     }
   }
 }
@@ -407,14 +422,14 @@ IssueFichierFinal ecritFichierFinal(ContexteExport& ctx, const ConfigTraitement&
     default: break;
   }
 
-  std::string ligne;
-  while (litLigne(source, ligne)) {
-    if (ctx.format == SQL) {
-      ajouteTuple(f, insertion, std::string(sansTerminaison(ligne)));
-    } else {
-      ecritFinal(f, ligne);
-      ecritFinal(f, "\n");
+  if (ctx.format == SQL) {
+    std::string ligne;
+    while (litLigne(source, ligne)) {
+      ligne.resize(sansTerminaison(ligne).size());
+      ajouteTuple(f, insertion, ligne);
     }
+  } else {
+    copieBrute(source, f);
   }
   std::fclose(source);
   if (ctx.format == SQL) termineInsertion(f, insertion);
