@@ -3,12 +3,10 @@
 // day with records, in fixed units: °C, km/h, hPa, and the run's rain unit.
 #include "output/climatic.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <optional>
 
+#include "output/result_file.h"
 #include "output/row_format.h"
 #include "station/units.h"
 #include "station/wlk_file.h"
@@ -21,52 +19,6 @@ constexpr int kMinuteMatin = 9 * 60;
 constexpr int kMinuteApresMidi = 15 * 60;
 constexpr int kDecimalesClimatic = 1;
 constexpr int kSecteurMax = 15;
-
-// The sheet is written under a temporary name beside its final name and
-// renamed once complete: the service never imports half a month, and a failed
-// run leaves the previous sheet in place.
-struct FichierResultat {
-  std::string nom_final, nom_tmp;
-  std::FILE* flux = nullptr;
-};
-
-void ecritErreurEcriture(Console& console, const std::string& nom, int numero_erreur) {
-  console.erreur << "Erreur d'ecriture sur fichier " << nom << ".\nArret du programme!\n";
-  ecritErreurSysteme(console, nom, numero_erreur);
-}
-
-bool ouvreResultat(FichierResultat& res, const std::string& nom, Console& console) {
-  res.nom_final = nom;
-  res.nom_tmp = nom + "." + std::to_string(static_cast<long>(::getpid())) + ".tmp";
-  // The rename would replace a result its owner made read-only: refuse it
-  // as writing it in place would.
-  if (::access(nom.c_str(), F_OK) == 0 && ::access(nom.c_str(), W_OK) != 0) {
-    ecritErreurEcriture(console, nom, errno);
-    return false;
-  }
-  res.flux = std::fopen(res.nom_tmp.c_str(), "wx");
-  if (res.flux != nullptr) return true;
-  ecritErreurEcriture(console, nom, errno);
-  return false;
-}
-
-bool termineResultat(FichierResultat& res, Console& console) {
-  bool ok = std::fflush(res.flux) == 0 && std::ferror(res.flux) == 0;
-  int numero_erreur = errno;
-  if (std::fclose(res.flux) != 0 && ok) {
-    ok = false;
-    numero_erreur = errno;
-  }
-  res.flux = nullptr;
-  if (ok && std::rename(res.nom_tmp.c_str(), res.nom_final.c_str()) != 0) {
-    ok = false;
-    numero_erreur = errno;
-  }
-  if (ok) return true;
-  std::remove(res.nom_tmp.c_str());
-  ecritErreurEcriture(console, res.nom_final, numero_erreur);
-  return false;
-}
 
 void ajouteTemperature(const ContexteExport& ctx, std::string& ligne, std::int16_t r) {
   if (isTemperatureAbsente(r)) {
@@ -164,7 +116,7 @@ int exporteClimatic(const ConfigTraitement& cfg, FichierWlk& fichier, Console& c
     fermeFichierWlk(fichier);
     return -1;
   }
-  std::fwrite(kPremiereLigneClimatic.data(), 1, kPremiereLigneClimatic.size(), res.flux);
+  std::fwrite(kPremiereLigneClimatic.data(), 1, kPremiereLigneClimatic.size(), res.fichier);
   for (int jour = 1; jour <= 31; ++jour) {
     const int n = nbEnregistrementsDuJour(fichier, jour);
     if (n <= 0) {
@@ -172,11 +124,11 @@ int exporteClimatic(const ConfigTraitement& cfg, FichierWlk& fichier, Console& c
       continue;
     }
     const std::string ligne = ligneDuJour(ctx, cfg, fichier, jour, n);
-    std::fwrite(ligne.data(), 1, ligne.size(), res.flux);
+    std::fwrite(ligne.data(), 1, ligne.size(), res.fichier);
   }
   fermeFichierWlk(fichier);
   if (!termineResultat(res, console)) return -1;
-  console.sortie << "\nLe fichier ClimatIC est termine: " << res.nom_final << "\n";
+  console.sortie << "\nLe fichier ClimatIC est termine: " << res.nom << "\n";
   return 0;
 }
 

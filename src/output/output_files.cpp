@@ -4,8 +4,6 @@
 // when complete; a write error removes the temporary file and stops the run.
 #include "output/output_files.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "output/headers.h"
+#include "output/result_file.h"
 #include "time/time_base.h"
 
 namespace brumex {
@@ -52,10 +51,6 @@ SortieType sortieDuType(ContexteExport& ctx, const ConfigTraitement& cfg, TypeEx
   }
 }
 
-void ecritErreurEcriture(Console& console, const std::string& nom, int numero_erreur) {
-  console.erreur << "Erreur d'ecriture sur fichier " << nom << ".\nArret du programme!\n";
-  ecritErreurSysteme(console, nom, numero_erreur);
-}
 
 void ecritAnomalie(Console& console, TypeExport type) {
   console.sortie << "\nAnomalie durant la creation des " << _type_export[static_cast<std::size_t>(type)] << " !!";
@@ -122,79 +117,17 @@ bool litLigne(std::FILE* fichier, std::string& ligne) {
   return !ligne.empty();
 }
 
-// The final file being written under its temporary name.
-struct FichierFinal {
-  std::string nom;
-  std::string nom_temporaire;
-  std::FILE* fichier = nullptr;
-};
-
-bool ouvreFinal(FichierFinal& f, const std::string& nom, Console& console) {
-  f.nom = nom;
-  f.nom_temporaire = nom + "." + std::to_string(static_cast<long>(getpid())) + ".part";
-  // An existing result that could not be overwritten in place is refused, as
-  // writing it directly would be.
-  struct stat etat {};
-  if (stat(nom.c_str(), &etat) == 0) {
-    std::FILE* existant = std::fopen(nom.c_str(), "r+");
-    if (existant == nullptr) {
-      ecritErreurEcriture(console, nom, errno);
-      return false;
-    }
-    std::fclose(existant);
-  }
-  f.fichier = std::fopen(f.nom_temporaire.c_str(), "w");
-  if (f.fichier == nullptr) {
-    ecritErreurEcriture(console, nom, errno);
-    return false;
-  }
-  return true;
-}
-
-void ecritFinal(FichierFinal& f, std::string_view texte) {
-  if (!texte.empty()) std::fwrite(texte.data(), 1, texte.size(), f.fichier);
-}
-
-void abandonneFinal(FichierFinal& f) {
-  if (f.fichier != nullptr) std::fclose(f.fichier);
-  f.fichier = nullptr;
-  std::remove(f.nom_temporaire.c_str());
-}
-
-// Flushes, closes and renames into place; a failure at any step leaves no
-// file under the final name that this run wrote.
-bool termineFinal(FichierFinal& f, Console& console) {
-  errno = 0;
-  const bool defaut = std::fflush(f.fichier) != 0 || std::ferror(f.fichier) != 0;
-  int numero = errno;
-  const int ferme = std::fclose(f.fichier);
-  if (numero == 0) numero = errno;
-  f.fichier = nullptr;
-  if (defaut || ferme != 0) {
-    std::remove(f.nom_temporaire.c_str());
-    ecritErreurEcriture(console, f.nom, numero != 0 ? numero : EIO);
-    return false;
-  }
-  if (std::rename(f.nom_temporaire.c_str(), f.nom.c_str()) != 0) {
-    numero = errno;
-    std::remove(f.nom_temporaire.c_str());
-    ecritErreurEcriture(console, f.nom, numero);
-    return false;
-  }
-  return true;
-}
-
 // The scratch lines of CSV and HTML go over unchanged: copied in blocks, with
 // a line feed added only if the last line lacks one.
-void copieBrute(std::FILE* source, FichierFinal& f) {
+void copieBrute(std::FILE* source, FichierResultat& f) {
   std::array<char, 1 << 16> tampon;
   char dernier = '\n';
   std::size_t lus = 0;
   while ((lus = std::fread(tampon.data(), 1, tampon.size(), source)) > 0) {
-    ecritFinal(f, std::string_view(tampon.data(), lus));
+    ecritResultat(f, std::string_view(tampon.data(), lus));
     dernier = tampon[lus - 1];
   }
-  if (dernier != '\n') ecritFinal(f, "\n");
+  if (dernier != '\n') ecritResultat(f, "\n");
 }
 
 // An SQL tuple line without its final "," or ";".
@@ -216,32 +149,32 @@ struct InsertionSqlEnCours {
 
 // Takes the tuple's text and gives back the previous tuple's buffer in its
 // place, so that a file of lines is copied without a new string per line.
-void ajouteTuple(FichierFinal& f, InsertionSqlEnCours& insertion, std::string& tuple) {
+void ajouteTuple(FichierResultat& f, InsertionSqlEnCours& insertion, std::string& tuple) {
   if (insertion.a_precedente) {
-    ecritFinal(f, insertion.precedente);
-    ecritFinal(f, ",\n");
+    ecritResultat(f, insertion.precedente);
+    ecritResultat(f, ",\n");
   } else {
-    ecritFinal(f, insertion.tete);
+    ecritResultat(f, insertion.tete);
   }
   insertion.precedente.swap(tuple);
   insertion.a_precedente = true;
 }
 
-void termineInsertion(FichierFinal& f, InsertionSqlEnCours& insertion) {
+void termineInsertion(FichierResultat& f, InsertionSqlEnCours& insertion) {
   if (!insertion.a_precedente) return;
-  ecritFinal(f, insertion.precedente);
-  ecritFinal(f, ";\n");
+  ecritResultat(f, insertion.precedente);
+  ecritResultat(f, ";\n");
 }
 
-void ecritLignesEntete(FichierFinal& f, const ConfigTraitement& cfg, std::string_view noms,
+void ecritLignesEntete(FichierResultat& f, const ConfigTraitement& cfg, std::string_view noms,
                        std::string_view unites) {
   if (cfg.entete_noms) {
-    ecritFinal(f, noms);
-    ecritFinal(f, "\n");
+    ecritResultat(f, noms);
+    ecritResultat(f, "\n");
   }
   if (cfg.entete_unites) {
-    ecritFinal(f, unites);
-    ecritFinal(f, "\n");
+    ecritResultat(f, unites);
+    ecritResultat(f, "\n");
   }
 }
 
@@ -288,17 +221,17 @@ struct ParcoursResume123 {
   std::FILE* r3 = nullptr;
 };
 
-void joinsLignesResume123(FichierFinal& f, ContexteExport& ctx, ParcoursResume123& p, InsertionSqlEnCours& insertion) {
+void joinsLignesResume123(FichierResultat& f, ContexteExport& ctx, ParcoursResume123& p, InsertionSqlEnCours& insertion) {
   const std::array<int, 3> nb = {-1, ctx.entete_resume2.nb_colonnes, ctx.entete_resume3.nb_colonnes};
   std::string l1, l2, l3;
   while (litLigne(p.r1, l1)) {
     const bool a2 = litLigne(p.r2, l2);
     const bool a3 = litLigne(p.r3, l3);
     if (ctx.format == CSV) {
-      ecritFinal(f, l1);
-      ecritFinal(f, a2 ? l2 : partieManquante(ctx, nb[1]));
-      ecritFinal(f, a3 ? l3 : partieManquante(ctx, nb[2]));
-      ecritFinal(f, "\n");
+      ecritResultat(f, l1);
+      ecritResultat(f, a2 ? l2 : partieManquante(ctx, nb[1]));
+      ecritResultat(f, a3 ? l3 : partieManquante(ctx, nb[2]));
+      ecritResultat(f, "\n");
       continue;
     }
     if (ctx.format != HTML && ctx.format != SQL) continue;
@@ -315,7 +248,7 @@ void joinsLignesResume123(FichierFinal& f, ContexteExport& ctx, ParcoursResume12
     }
     if (ctx.format == HTML) {
       ligne += "</td></tr>\n";
-      ecritFinal(f, ligne);
+      ecritResultat(f, ligne);
     } else {
       ligne += ')';
       ajouteTuple(f, insertion, ligne);
@@ -388,16 +321,16 @@ bool ouvreFichiersTemporaires(ContexteExport& ctx, const ConfigTraitement& cfg, 
   return ok;
 }
 
-IssueFichierFinal ecritFichierFinal(ContexteExport& ctx, const ConfigTraitement& cfg, TypeExport type,
+IssueFichierFinal ecritFichierResultat(ContexteExport& ctx, const ConfigTraitement& cfg, TypeExport type,
                                     std::string_view horodatage, Console& console) {
   const SortieType s = sortieDuType(ctx, cfg, type);
-  FichierFinal f;
-  if (!ouvreFinal(f, *s.nom_final, console)) return IssueFichierFinal::erreur;
+  FichierResultat f;
+  if (!ouvreResultat(f, *s.nom_final, console)) return IssueFichierFinal::erreur;
   bool erreur_tmp = false;
   int numero = 0;
   std::FILE* source = rouvreTmp(*s.tmp, *s.nom_tmp, erreur_tmp, numero);
   if (source == nullptr) {
-    abandonneFinal(f);
+    abandonneResultat(f);
     if (erreur_tmp) {
       ecritErreurEcriture(console, *s.nom_tmp, numero);
       return IssueFichierFinal::erreur;
@@ -411,12 +344,12 @@ IssueFichierFinal ecritFichierFinal(ContexteExport& ctx, const ConfigTraitement&
   switch (ctx.format) {
     case HTML: ecritDebutHtml(tete, ctx, cfg, s.type); [[fallthrough]];
     case CSV:
-      ecritFinal(f, tete);
+      ecritResultat(f, tete);
       ecritLignesEntete(f, cfg, s.entete->ligne_noms, s.entete->ligne_unites);
       break;
     case SQL:
       ecritEnteteEtCreateDansFichierSql(tete, *s.table, s.entete->colonnes_sql, ctx.avec_station, 0, *s.cle, horodatage);
-      ecritFinal(f, tete);
+      ecritResultat(f, tete);
       insertion.tete = teteInsertion(cfg, *s.table, s.entete->ligne_noms);
       break;
     default: break;
@@ -433,16 +366,16 @@ IssueFichierFinal ecritFichierFinal(ContexteExport& ctx, const ConfigTraitement&
   }
   std::fclose(source);
   if (ctx.format == SQL) termineInsertion(f, insertion);
-  if (ctx.format == HTML) ecritFinal(f, kFinHtml);
-  if (!termineFinal(f, console)) return IssueFichierFinal::erreur;
+  if (ctx.format == HTML) ecritResultat(f, kFinHtml);
+  if (!termineResultat(f, console)) return IssueFichierFinal::erreur;
   ecritSucces(console, s.type, f.nom);
   return IssueFichierFinal::ecrit;
 }
 
 IssueFichierFinal assembleResume123(ContexteExport& ctx, const ConfigTraitement& cfg,
                                     std::string_view horodatage, Console& console) {
-  FichierFinal f;
-  if (!ouvreFinal(f, ctx.nom_final_resume123, console)) return IssueFichierFinal::erreur;
+  FichierResultat f;
+  if (!ouvreResultat(f, ctx.nom_final_resume123, console)) return IssueFichierFinal::erreur;
   ParcoursResume123 p;
   bool erreur_tmp = false;
   int numero = 0;
@@ -459,7 +392,7 @@ IssueFichierFinal assembleResume123(ContexteExport& ctx, const ConfigTraitement&
       for (std::FILE* l : lus) {
         if (l != nullptr) std::fclose(l);
       }
-      abandonneFinal(f);
+      abandonneResultat(f);
       ecritErreurEcriture(console, *sources[i].second, numero);
       return IssueFichierFinal::erreur;
     }
@@ -469,7 +402,7 @@ IssueFichierFinal assembleResume123(ContexteExport& ctx, const ConfigTraitement&
     for (std::FILE* l : lus) {
       if (l != nullptr) std::fclose(l);
     }
-    abandonneFinal(f);
+    abandonneResultat(f);
     ecritAnomalie(console, RESUME123);
     return IssueFichierFinal::anomalie;
   }
@@ -485,7 +418,7 @@ IssueFichierFinal assembleResume123(ContexteExport& ctx, const ConfigTraitement&
   switch (ctx.format) {
     case HTML: ecritDebutHtml(tete, ctx, cfg, RESUME123); [[fallthrough]];
     case CSV:
-      ecritFinal(f, tete);
+      ecritResultat(f, tete);
       ecritLignesEntete(f, cfg, e1.ligne_noms + e2.ligne_noms + e3.ligne_noms,
                         e1.ligne_unites + e2.ligne_unites + e3.ligne_unites);
       break;
@@ -494,7 +427,7 @@ IssueFichierFinal assembleResume123(ContexteExport& ctx, const ConfigTraitement&
       ecritEnteteEtCreateDansFichierSql(tete, table, e1.colonnes_sql, ctx.avec_station, 1, ctx.nom_champ_date, horodatage);
       ecritEnteteEtCreateDansFichierSql(tete, table, e2.colonnes_sql, ctx.avec_station, 2, ctx.nom_champ_date, horodatage);
       ecritEnteteEtCreateDansFichierSql(tete, table, e3.colonnes_sql, ctx.avec_station, 3, ctx.nom_champ_date, horodatage);
-      ecritFinal(f, tete);
+      ecritResultat(f, tete);
       // The lists of resume2 and resume3 start without their opening backtick.
       std::string colonnes = e1.ligne_noms;
       if (!e2.ligne_noms.empty()) colonnes += ",\n`" + e2.ligne_noms;
@@ -510,8 +443,8 @@ IssueFichierFinal assembleResume123(ContexteExport& ctx, const ConfigTraitement&
   std::fclose(p.r2);
   std::fclose(p.r3);
   if (ctx.format == SQL) termineInsertion(f, insertion);
-  if (ctx.format == HTML) ecritFinal(f, kFinHtml);
-  if (!termineFinal(f, console)) return IssueFichierFinal::erreur;
+  if (ctx.format == HTML) ecritResultat(f, kFinHtml);
+  if (!termineResultat(f, console)) return IssueFichierFinal::erreur;
   ecritSucces(console, RESUME123, f.nom);
   return IssueFichierFinal::ecrit;
 }
@@ -530,7 +463,7 @@ bool termineExport(ContexteExport& ctx, const ConfigTraitement& cfg, std::string
   }};
   for (const auto& [fait, type] : ordre) {
     if (!fait) continue;
-    const IssueFichierFinal issue = ecritFichierFinal(ctx, cfg, type, horodatage, console);
+    const IssueFichierFinal issue = ecritFichierResultat(ctx, cfg, type, horodatage, console);
     if (issue == IssueFichierFinal::erreur) return false;
     if (issue == IssueFichierFinal::anomalie) complet = false;
   }

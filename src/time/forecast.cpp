@@ -3,17 +3,16 @@
 // included) and the last-forecast export.
 #include "time/forecast.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
 
+#include "output/result_file.h"
 #include "output/row_format.h"
 #include "station/wlk_file.h"
 #include "time/time_base.h"
@@ -234,52 +233,6 @@ __attribute__((format(printf, 1, 2))) std::string formate(const char* modele, ..
   return std::string(tampon, std::min(static_cast<std::size_t>(n), sizeof tampon - 1));
 }
 
-// A result file is written under a temporary name beside its final name and
-// renamed once complete, so a reader (or the upload) never sees half a file
-// and a failed run leaves the previous file in place.
-struct FichierResultat {
-  std::string nom_final, nom_tmp;
-  std::FILE* flux = nullptr;
-};
-
-void ecritErreurEcriture(Console& console, const std::string& nom, int numero_erreur) {
-  console.erreur << "Erreur d'ecriture sur fichier " << nom << ".\nArret du programme!\n";
-  ecritErreurSysteme(console, nom, numero_erreur);
-}
-
-bool ouvreResultat(FichierResultat& res, const std::string& nom, Console& console) {
-  res.nom_final = nom;
-  res.nom_tmp = nom + "." + std::to_string(static_cast<long>(::getpid())) + ".tmp";
-  // The rename would replace a result its owner made read-only: refuse it
-  // as writing it in place would.
-  if (::access(nom.c_str(), F_OK) == 0 && ::access(nom.c_str(), W_OK) != 0) {
-    ecritErreurEcriture(console, nom, errno);
-    return false;
-  }
-  res.flux = std::fopen(res.nom_tmp.c_str(), "wx");
-  if (res.flux != nullptr) return true;
-  ecritErreurEcriture(console, nom, errno);
-  return false;
-}
-
-bool termineResultat(FichierResultat& res, Console& console) {
-  bool ok = std::fflush(res.flux) == 0 && std::ferror(res.flux) == 0;
-  int numero_erreur = errno;
-  if (std::fclose(res.flux) != 0 && ok) {
-    ok = false;
-    numero_erreur = errno;
-  }
-  res.flux = nullptr;
-  if (ok && std::rename(res.nom_tmp.c_str(), res.nom_final.c_str()) != 0) {
-    ok = false;
-    numero_erreur = errno;
-  }
-  if (ok) return true;
-  std::remove(res.nom_tmp.c_str());
-  ecritErreurEcriture(console, res.nom_final, numero_erreur);
-  return false;
-}
-
 // What the day walk keeps: the code and time of the last archive record read
 // and the last day that counted records.
 struct DernierePrevision {
@@ -414,7 +367,7 @@ int exporteDernierePrevision(const ConfigTraitement& cfg, std::string_view date_
                               std::string(_format_out[static_cast<std::size_t>(cfg.format_export)]).c_str(),
                               p.code);
     const std::string contenu = contenuDernierePrevision(cfg, p, annee, mois);
-    std::fwrite(contenu.data(), 1, contenu.size(), res.flux);
+    std::fwrite(contenu.data(), 1, contenu.size(), res.fichier);
   }
   fermeFichierWlk(wlk);
   return termineResultat(res, console) ? 0 : -1;

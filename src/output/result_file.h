@@ -1,0 +1,36 @@
+// A result file written under a temporary name beside its final name and
+// renamed into place once complete: a reader (a web server, a database
+// import, the ClimatIC service) never sees half a file, and a failed run
+// leaves the previous result as it was.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "run/console.h"
+
+namespace brumex {
+
+struct FichierResultat {
+  std::string nom;             // the final name
+  std::string nom_temporaire;  // "<final>.<pid>.part", in the same directory
+  std::FILE* fichier = nullptr;
+};
+
+// "Erreur d'ecriture sur fichier %s.\nArret du programme!\n" and the system's
+// error text for that name.
+void ecritErreurEcriture(Console& console, const std::string& nom, int numero_erreur);
+
+// Opens the temporary file. An existing result that could not be overwritten
+// in place (read-only, a directory) is refused, as writing it directly would
+// be; the message is printed and false returned.
+bool ouvreResultat(FichierResultat& f, const std::string& nom, Console& console);
+void ecritResultat(FichierResultat& f, std::string_view texte);
+// Flushes, closes and renames into place; a failure at any step removes the
+// temporary file, prints the message and returns false.
+bool termineResultat(FichierResultat& f, Console& console);
+// Gives up: closes and removes the temporary file.
+void abandonneResultat(FichierResultat& f);
+
+}  // namespace brumex

@@ -1,0 +1,75 @@
+// Result files appear under their final name only once complete.
+#include "output/result_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace brumex {
+namespace {
+namespace fs = std::filesystem;
+
+class ResultFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string modele = (fs::temp_directory_path() / "brumex-resultat-XXXXXX").string();
+    ASSERT_NE(mkdtemp(modele.data()), nullptr);
+    dossier = modele;
+  }
+  void TearDown() override { fs::remove_all(dossier); }
+
+  static std::string lit(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
+  fs::path dossier;
+  std::ostringstream sortie, erreur;
+  Console console{sortie, erreur};
+};
+
+TEST_F(ResultFileTest, NothingStandsUnderTheFinalNameUntilTheFileIsComplete) {
+  const std::string nom = (dossier / "r.csv").string();
+  FichierResultat f;
+  ASSERT_TRUE(ouvreResultat(f, nom, console));
+  ecritResultat(f, "a;b;\n");
+  EXPECT_FALSE(fs::exists(nom));
+  ASSERT_TRUE(termineResultat(f, console));
+  EXPECT_EQ(lit(nom), "a;b;\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dossier), fs::directory_iterator()), 1);
+}
+
+TEST_F(ResultFileTest, AbandonedFileLeavesThePreviousResultAndNoTemporaryFile) {
+  const std::string nom = (dossier / "r.csv").string();
+  std::ofstream(nom) << "ancien\n";
+  FichierResultat f;
+  ASSERT_TRUE(ouvreResultat(f, nom, console));
+  ecritResultat(f, "nouveau\n");
+  abandonneResultat(f);
+  EXPECT_EQ(lit(nom), "ancien\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dossier), fs::directory_iterator()), 1);
+}
+
+TEST_F(ResultFileTest, ResultThatIsADirectoryIsRefusedWithTheWriteMessage) {
+  const std::string nom = (dossier / "r.csv").string();
+  fs::create_directory(nom);
+  FichierResultat f;
+  EXPECT_FALSE(ouvreResultat(f, nom, console));
+  EXPECT_EQ(erreur.str(), "Erreur d'ecriture sur fichier " + nom + ".\nArret du programme!\n" + nom +
+                              ": Is a directory\n");
+}
+
+TEST_F(ResultFileTest, MissingDestinationDirectoryIsReported) {
+  const std::string nom = (dossier / "absent" / "r.csv").string();
+  FichierResultat f;
+  EXPECT_FALSE(ouvreResultat(f, nom, console));
+  EXPECT_NE(erreur.str().find("Erreur d'ecriture sur fichier " + nom), std::string::npos);
+}
+
+}  // namespace
+}  // namespace brumex
