@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 # Seconds of fuzzing per target in `make test`.
 BRUMEX_FUZZ_SECONDS ?= 30
 
-.PHONY: all deps test-deps build demo test test-asan clean
+.PHONY: all deps test-deps build demo test clean
 
 all: build
 
