@@ -42,8 +42,12 @@ bool ServeurMariaDB::demarre() {
   if (mkdtemp(modele) == nullptr) return false;
   dossier_ = modele;
   socket_ = dossier_ + "/sock";
+  // The server's own temporary directory: its scratch tables in the shared
+  // /tmp could meet another test's clean-up.
+  fs::create_directory(dossier_ + "/tmp");
   const std::string utilisateur = geteuid() == 0 ? "--user=root" : "";
-  const std::string init = "mariadb-install-db --no-defaults --datadir=" + dossier_ + "/data " + utilisateur +
+  const std::string init = "mariadb-install-db --no-defaults --datadir=" + dossier_ + "/data --tmpdir=" +
+                           dossier_ + "/tmp " + utilisateur +
                            " --auth-root-authentication-method=normal --skip-test-db >" + dossier_ +
                            "/install.log 2>&1";
   if (lanceCommande(init) != 0) {
@@ -56,12 +60,13 @@ bool ServeurMariaDB::demarre() {
     const std::string sock = "--socket=" + socket_;
     const std::string pidfile = "--pid-file=" + dossier_ + "/pid";
     const std::string journal = "--log-error=" + dossier_ + "/error.log";
+    const std::string temporaire = "--tmpdir=" + dossier_ + "/tmp";
     if (geteuid() == 0)
       execl("/usr/sbin/mariadbd", "mariadbd", "--no-defaults", datadir.c_str(), sock.c_str(), pidfile.c_str(),
-            journal.c_str(), "--skip-networking", "--user=root", static_cast<char*>(nullptr));
+            journal.c_str(), temporaire.c_str(), "--skip-networking", "--user=root", static_cast<char*>(nullptr));
     else
       execl("/usr/sbin/mariadbd", "mariadbd", "--no-defaults", datadir.c_str(), sock.c_str(), pidfile.c_str(),
-            journal.c_str(), "--skip-networking", static_cast<char*>(nullptr));
+            journal.c_str(), temporaire.c_str(), "--skip-networking", static_cast<char*>(nullptr));
     _exit(127);
   }
   for (int essai = 0; essai < 300; ++essai) {
