@@ -7,8 +7,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <functional>
 #include <sstream>
@@ -17,30 +15,14 @@
 
 #include "station/catalogue.h"
 #include "support/month_writer.h"
+#include "support/unit_support.h"
 #include "time/period.h"
 #include "time/time_base.h"
 
 namespace brumex {
 namespace {
 
-std::vector<std::string> lignesDe(std::FILE* f) {
-  std::vector<std::string> lignes;
-  if (f == nullptr) return lignes;
-  std::fflush(f);
-  std::rewind(f);
-  std::string ligne;
-  int c = 0;
-  while ((c = std::fgetc(f)) != EOF) {
-    if (c == '\n') {
-      lignes.push_back(ligne);
-      ligne.clear();
-    } else {
-      ligne += static_cast<char>(c);
-    }
-  }
-  if (!ligne.empty()) lignes.push_back(ligne);
-  return lignes;
-}
+using test::lignesDe;
 
 // One run of the record loop over a fixture month, as the driver's day loop
 // calls it, with the scratch files read back.
@@ -54,12 +36,11 @@ struct Passe {
     cfg.date_debut = d1;
     cfg.date_fin = d2;
     ASSERT_TRUE(normalisePeriode(cfg, console));
-    char modele[] = "/tmp/brumex_mesures_XXXXXX";
-    ASSERT_NE(mkdtemp(modele), nullptr);
-    const std::string repertoire = modele;
+    const test::DossierTemporaire temporaire("brumex_mesures_", "/tmp");
+    ASSERT_FALSE(temporaire.chemin().empty());
+    const std::string repertoire = temporaire.chemin().string();
     ASSERT_TRUE(ecritMois(repertoire + "/" + cfg.annee + "-" + cfg.mois + ".wlk", mois));
     lanceSurRepertoire(repertoire);
-    std::filesystem::remove_all(repertoire);
   }
 
   // The same on a month file already in `repertoire`, period already set.

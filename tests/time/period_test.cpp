@@ -4,35 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <sstream>
 #include <string>
 
+#include "support/paris_zone.h"
 #include "time/time_base.h"
 
 namespace brumex {
 namespace {
 
-class EnvironnementParis : public ::testing::Environment {
- public:
-  void SetUp() override {
-    setenv("TZ", "Europe/Paris", 1);
-    tzset();
-  }
-};
-const auto* const environnement =
-    ::testing::AddGlobalTestEnvironment(new EnvironnementParis);
+using test::utc;
 
-std::int64_t utc(int annee, int mois, int jour, int heure, int minute) {
-  std::tm tm{};
-  tm.tm_year = annee - 1900;
-  tm.tm_mon = mois - 1;
-  tm.tm_mday = jour;
-  tm.tm_hour = heure;
-  tm.tm_min = minute;
-  return static_cast<std::int64_t>(timegm(&tm));
-}
+const auto* const environnement =
+    ::testing::AddGlobalTestEnvironment(new test::EnvironnementParis);
 
 const std::string kErreurDebut = " (format AAAAMM ou AAAAMMJJ ou AAAAMMJJHHmm).\nArret du programme!\n";
 const std::string kMemeMois =

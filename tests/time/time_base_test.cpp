@@ -9,30 +9,15 @@
 #include <sstream>
 #include <string>
 
+#include "support/paris_zone.h"
+
 namespace brumex {
 namespace {
 
-class EnvironnementParis : public ::testing::Environment {
- public:
-  void SetUp() override {
-    setenv("TZ", "Europe/Paris", 1);
-    tzset();
-  }
-};
-const auto* const environnement =
-    ::testing::AddGlobalTestEnvironment(new EnvironnementParis);
+using test::utc;
 
-// A UTC calendar time as a time value, independent of the code under test.
-std::int64_t utc(int annee, int mois, int jour, int heure, int minute, int seconde = 0) {
-  std::tm tm{};
-  tm.tm_year = annee - 1900;
-  tm.tm_mon = mois - 1;
-  tm.tm_mday = jour;
-  tm.tm_hour = heure;
-  tm.tm_min = minute;
-  tm.tm_sec = seconde;
-  return static_cast<std::int64_t>(timegm(&tm));
-}
+const auto* const environnement =
+    ::testing::AddGlobalTestEnvironment(new test::EnvironnementParis);
 
 std::int64_t parMktime(int annee, int mois, int jour, int heure, int minute) {
   std::tm tm{};
@@ -44,11 +29,6 @@ std::int64_t parMktime(int annee, int mois, int jour, int heure, int minute) {
   tm.tm_isdst = -1;
   return static_cast<std::int64_t>(std::mktime(&tm));
 }
-
-struct ConsoleTest {
-  std::ostringstream sortie, erreur;
-  Console console{sortie, erreur};
-};
 
 TEST(ClockText, EveryCodeFormatsTheGivenInstant) {
   // 1 March 2018 00:30 in Paris is still 28 February in UTC.
@@ -67,7 +47,7 @@ TEST(ClockText, CurrentMonthIsTheUtcMonthInSummerToo) {
 }
 
 TEST(DateText, LocalTextsGiveTheirUtcInstants) {
-  ConsoleTest c;
+  test::ConsoleCapturee c;
   struct Cas { const char* texte; std::int64_t attendu; };
   const Cas cas[] = {
       {"201802151230", utc(2018, 2, 15, 11, 30)},
@@ -89,7 +69,7 @@ TEST(DateText, LocalTextsGiveTheirUtcInstants) {
 
 TEST(DateText, WrongLengthWarnsAndGivesMinusOne) {
   for (const char* texte : {"20180215", "2018021512300", ""}) {
-    ConsoleTest c;
+    test::ConsoleCapturee c;
     EXPECT_EQ(chaineDateEnDate(texte, c.console), -1) << texte;
     EXPECT_EQ(c.erreur.str(), std::string("Warning chaineDateEnDate(") + texte + "): erreur interne\n");
   }
@@ -142,7 +122,7 @@ TEST(DateText, LocalDateOfAnInstant) {
 }
 
 TEST(UtcOffset, ChangesByWholeLocalDays) {
-  ConsoleTest c;
+  test::ConsoleCapturee c;
   struct Cas { int annee, mois, jour, heure, minute, decalage; };
   const Cas cas[] = {
       {2018, 3, 24, 23, 59, 1}, {2018, 3, 25, 0, 0, 2},   {2018, 3, 25, 1, 30, 2},
@@ -163,7 +143,7 @@ TEST(UtcOffset, ChangesByWholeLocalDays) {
 
 TEST(UtcOffset, YearsBeforeTheEuropeanRuleWarnAndGiveZero) {
   for (int annee : {1995, 1980}) {
-    ConsoleTest c;
+    test::ConsoleCapturee c;
     EXPECT_EQ(getDecalageUTCloc(instantLocal(annee, 7, 1, 12, 0), c.console), 0);
     EXPECT_EQ(c.erreur.str(), "Warning: Le decalage UTC-local pour l'annee " + std::to_string(annee) +
                                   " n'est pas pris en compte: getDecalageUTCloc() = 0 !\n");
@@ -191,7 +171,7 @@ TEST(UtcOffset, TablesAreTheLastSundaysOfMarchAndOctober) {
 // At noon the whole-day rule and the platform's zone rules agree on every
 // day since the European rule began.
 TEST(UtcOffset, AgreesWithTheZoneAtNoonOfEveryDay) {
-  ConsoleTest c;
+  test::ConsoleCapturee c;
   for (int annee = 1996; annee <= 2037; ++annee)
     for (int mois = 1; mois <= 12; ++mois)
       for (int jour = 1; jour <= dernierJourDuMois(annee, mois); ++jour) {

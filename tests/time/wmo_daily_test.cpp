@@ -6,14 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "station/catalogue.h"
 #include "support/month_writer.h"
+#include "support/unit_support.h"
 #include "time/measured_rows.h"
 #include "time/period.h"
 #include "time/time_base.h"
@@ -21,23 +20,7 @@
 namespace brumex {
 namespace {
 
-std::vector<std::string> lignesDe(std::FILE* f) {
-  std::vector<std::string> lignes;
-  std::fflush(f);
-  std::rewind(f);
-  std::string ligne;
-  int c = 0;
-  while ((c = std::fgetc(f)) != EOF) {
-    if (c == '\n') {
-      lignes.push_back(ligne);
-      ligne.clear();
-    } else {
-      ligne += static_cast<char>(c);
-    }
-  }
-  if (!ligne.empty()) lignes.push_back(ligne);
-  return lignes;
-}
+using test::lignesDe;
 
 // A resume3 run of the record loop over a fixture month, as the driver's day
 // loop calls it; the resume3 scratch file is read back.
@@ -53,9 +36,9 @@ struct Passe {
     cfg.date_debut = d1;
     cfg.date_fin = d2;
     ASSERT_TRUE(normalisePeriode(cfg, console));
-    char modele[] = "/tmp/brumex_omm_XXXXXX";
-    ASSERT_NE(mkdtemp(modele), nullptr);
-    const std::string repertoire = modele;
+    const test::DossierTemporaire temporaire("brumex_omm_", "/tmp");
+    ASSERT_FALSE(temporaire.chemin().empty());
+    const std::string repertoire = temporaire.chemin().string();
     ASSERT_TRUE(ecritMois(repertoire + "/" + cfg.annee + "-" + cfg.mois + ".wlk", mois));
     ContexteExport ctx;
     prepareValeurManquante(ctx, cfg);
@@ -75,7 +58,6 @@ struct Passe {
     }
     termineMesures(etat, ctx, cat, cfg, console);
     fermeFichierWlk(fichier);
-    std::filesystem::remove_all(repertoire);
     lignes = lignesDe(ctx.tmp_resume3);
     std::fclose(ctx.tmp_resume3);
   }

@@ -1,0 +1,82 @@
+// Shared unit-test helpers: scratch directory, read-backs, Paris zone, UTC
+// instants.
+#include "support/unit_support.h"
+
+#include <stdlib.h>
+
+#include <ctime>
+#include <fstream>
+#include <system_error>
+
+namespace brumex::test {
+
+namespace fs = std::filesystem;
+
+DossierTemporaire::DossierTemporaire(const std::string& prefixe, const fs::path& parent) {
+  std::string modele = (parent / (prefixe + "XXXXXX")).string();
+  if (mkdtemp(modele.data()) != nullptr) chemin_ = modele;
+}
+
+DossierTemporaire::~DossierTemporaire() {
+  if (chemin_.empty()) return;
+  std::error_code ec;
+  fs::remove_all(chemin_, ec);
+}
+
+std::string litFichier(const fs::path& chemin) {
+  std::ifstream flux(chemin, std::ios::binary);
+  if (!flux) return {};
+  std::ostringstream texte;
+  texte << flux.rdbuf();
+  return texte.str();
+}
+
+std::vector<std::string> lignes(const std::string& texte) {
+  std::vector<std::string> resultat;
+  std::istringstream flux(texte);
+  for (std::string ligne; std::getline(flux, ligne);) resultat.push_back(ligne);
+  return resultat;
+}
+
+std::vector<std::string> lignesDe(std::FILE* f) {
+  std::vector<std::string> resultat;
+  if (f == nullptr) return resultat;
+  std::fflush(f);
+  std::rewind(f);
+  std::string ligne;
+  int c = 0;
+  while ((c = std::fgetc(f)) != EOF) {
+    if (c == '\n') {
+      resultat.push_back(ligne);
+      ligne.clear();
+    } else {
+      ligne += static_cast<char>(c);
+    }
+  }
+  if (!ligne.empty()) resultat.push_back(ligne);
+  return resultat;
+}
+
+std::vector<std::string> contenuDossier(const std::string& dossier) {
+  std::vector<std::string> noms;
+  for (const auto& entree : fs::directory_iterator(dossier)) noms.push_back(entree.path().filename().string());
+  return noms;
+}
+
+void fixeFuseauParis() {
+  setenv("TZ", "Europe/Paris", 1);
+  tzset();
+}
+
+std::int64_t utc(int annee, int mois, int jour, int heure, int minute, int seconde) {
+  std::tm tm{};
+  tm.tm_year = annee - 1900;
+  tm.tm_mon = mois - 1;
+  tm.tm_mday = jour;
+  tm.tm_hour = heure;
+  tm.tm_min = minute;
+  tm.tm_sec = seconde;
+  return static_cast<std::int64_t>(timegm(&tm));
+}
+
+}  // namespace brumex::test

@@ -1,0 +1,63 @@
+// Small helpers shared by the unit tests: a scratch directory removed with
+// its owner, files and scratch FILE* read back, a console whose two streams
+// are kept, the Europe/Paris zone of the station clocks and UTC instants
+// computed without the code under test.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run/console.h"
+
+namespace brumex::test {
+
+// A fresh directory `<parent>/<prefixe>XXXXXX` (mkdtemp), removed with all it
+// holds when the owner goes; chemin() is empty when it could not be made.
+class DossierTemporaire {
+ public:
+  explicit DossierTemporaire(const std::string& prefixe,
+                             const std::filesystem::path& parent = std::filesystem::temp_directory_path());
+  ~DossierTemporaire();
+  DossierTemporaire(const DossierTemporaire&) = delete;
+  DossierTemporaire& operator=(const DossierTemporaire&) = delete;
+
+  const std::filesystem::path& chemin() const { return chemin_; }
+
+ private:
+  std::filesystem::path chemin_;
+};
+
+// Bytes of a file ("" when it cannot be read).
+std::string litFichier(const std::filesystem::path& chemin);
+
+// Lines of a text (without their line feeds); a last line without a line
+// feed is kept.
+std::vector<std::string> lignes(const std::string& texte);
+
+// Lines of a scratch file written so far, read back from its start (none
+// for a null file).
+std::vector<std::string> lignesDe(std::FILE* f);
+
+// Names of the entries of a directory, in the order the system lists them.
+std::vector<std::string> contenuDossier(const std::string& dossier);
+
+// A console whose standard output and error are kept for the checks.
+struct ConsoleCapturee {
+  std::ostringstream sortie, erreur;
+  Console console{sortie, erreur};
+};
+
+// Puts the process in the Europe/Paris zone of the station clocks (TZ and
+// tzset), whatever the caller's zone; support/paris_zone.h runs it before
+// the tests.
+void fixeFuseauParis();
+
+// A UTC calendar time as a time value (timegm), independent of the code
+// under test.
+std::int64_t utc(int annee, int mois, int jour, int heure, int minute, int seconde = 0);
+
+}  // namespace brumex::test
