@@ -3,7 +3,6 @@
 #include "output/climatic.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,25 +17,16 @@
 #include "station/units.h"
 #include "station/wlk_file.h"
 #include "support/month_writer.h"
+#include "support/unit_support.h"
 
 namespace brumex {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string litFichier(const std::string& chemin) {
-  std::ifstream flux(chemin, std::ios::binary);
-  std::ostringstream texte;
-  texte << flux.rdbuf();
-  return texte.str();
-}
-
-std::vector<std::string> lignes(const std::string& texte) {
-  std::vector<std::string> resultat;
-  std::istringstream flux(texte);
-  for (std::string ligne; std::getline(flux, ligne);) resultat.push_back(ligne);
-  return resultat;
-}
+using test::contenuDossier;
+using test::lignes;
+using test::litFichier;
 
 std::vector<std::string> champs(const std::string& ligne) {
   std::vector<std::string> resultat(1);
@@ -48,12 +38,6 @@ std::vector<std::string> champs(const std::string& ligne) {
     }
   }
   return resultat;
-}
-
-std::vector<std::string> contenuDossier(const std::string& dossier) {
-  std::vector<std::string> noms;
-  for (const auto& entree : fs::directory_iterator(dossier)) noms.push_back(entree.path().filename().string());
-  return noms;
 }
 
 weatherDataRecord& enregistrementA(JourFixture& jour, int minute) {
@@ -106,8 +90,7 @@ MoisFixture moisAvril() {
 class FeuilleClimatic : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string modele = (fs::temp_directory_path() / "brumex_climatic_XXXXXX").string();
-    dossier = mkdtemp(modele.data());
+    dossier = temporaire.chemin().string();
     ASSERT_FALSE(dossier.empty());
     wlk = dossier + "/wlk";
     dest = dossier + "/dest";
@@ -119,7 +102,6 @@ class FeuilleClimatic : public ::testing::Test {
     cfg.annee = "2018";
     cfg.mois = "04";
   }
-  void TearDown() override { fs::remove_all(dossier); }
 
   // Opens the month as the driver does, then writes the sheet.
   int lance(const MoisFixture& m) {
@@ -139,6 +121,7 @@ class FeuilleClimatic : public ::testing::Test {
     return {};
   }
 
+  const test::DossierTemporaire temporaire{"brumex_climatic_"};
   std::string dossier, wlk, dest;
   ConfigTraitement cfg;
   std::ostringstream sortie, erreur;

@@ -6,37 +6,30 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "output/headers.h"
 #include "station/catalogue.h"
+#include "support/unit_support.h"
 
 namespace brumex {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string litFichier(const std::string& nom) {
-  std::ifstream f(nom, std::ios::binary);
-  std::ostringstream texte;
-  texte << f.rdbuf();
-  return texte.str();
-}
+using test::litFichier;
 
 // Each test runs in a scratch working directory holding tmp/ and dest/.
 class FichiersSortie : public ::testing::Test {
  protected:
   void SetUp() override {
     ancien_ = fs::current_path();
-    std::string modele = (fs::temp_directory_path() / "brumex-sortie-XXXXXX").string();
-    ASSERT_NE(mkdtemp(modele.data()), nullptr);
-    dossier_ = modele;
+    ASSERT_FALSE(temporaire_.chemin().empty());
+    dossier_ = temporaire_.chemin();
     fs::current_path(dossier_);
     fs::create_directory("tmp");
     fs::create_directory("dest");
@@ -44,7 +37,6 @@ class FichiersSortie : public ::testing::Test {
   void TearDown() override {
     supprimeFichiersTemporaires(ctx);
     fs::current_path(ancien_);
-    fs::remove_all(dossier_);
   }
 
   // TabriMax (with its time) in resume1, SoleilMax (with its time) in
@@ -103,6 +95,7 @@ class FichiersSortie : public ::testing::Test {
 
   bool termine() { return termineExport(ctx, cfg, "H", console); }
 
+  const test::DossierTemporaire temporaire_{"brumex-sortie-"};
   fs::path ancien_, dossier_;
   ConfigTraitement cfg;
   Catalogue cat = creeCatalogue();

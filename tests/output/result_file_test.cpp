@@ -2,32 +2,26 @@
 #include "output/result_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "support/unit_support.h"
+
 namespace brumex {
 namespace {
 namespace fs = std::filesystem;
+using test::litFichier;
 
 class ResultFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string modele = (fs::temp_directory_path() / "brumex-resultat-XXXXXX").string();
-    ASSERT_NE(mkdtemp(modele.data()), nullptr);
-    dossier = modele;
-  }
-  void TearDown() override { fs::remove_all(dossier); }
-
-  static std::string lit(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    ASSERT_FALSE(temporaire.chemin().empty());
+    dossier = temporaire.chemin();
   }
 
+  const test::DossierTemporaire temporaire{"brumex-resultat-"};
   fs::path dossier;
   std::ostringstream sortie, erreur;
   Console console{sortie, erreur};
@@ -40,7 +34,7 @@ TEST_F(ResultFileTest, NothingStandsUnderTheFinalNameUntilTheFileIsComplete) {
   ecritResultat(f, "a;b;\n");
   EXPECT_FALSE(fs::exists(nom));
   ASSERT_TRUE(termineResultat(f, console));
-  EXPECT_EQ(lit(nom), "a;b;\n");
+  EXPECT_EQ(litFichier(nom), "a;b;\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(dossier), fs::directory_iterator()), 1);
 }
 
@@ -51,7 +45,7 @@ TEST_F(ResultFileTest, AbandonedFileLeavesThePreviousResultAndNoTemporaryFile) {
   ASSERT_TRUE(ouvreResultat(f, nom, console));
   ecritResultat(f, "nouveau\n");
   abandonneResultat(f);
-  EXPECT_EQ(lit(nom), "ancien\n");
+  EXPECT_EQ(litFichier(nom), "ancien\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(dossier), fs::directory_iterator()), 1);
 }
 

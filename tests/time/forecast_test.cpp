@@ -3,7 +3,6 @@
 #include "time/forecast.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,6 +15,7 @@
 
 #include "station/wlk_file.h"
 #include "support/month_writer.h"
+#include "support/unit_support.h"
 #include "time/time_base.h"
 
 namespace brumex {
@@ -76,18 +76,8 @@ TEST(MessagePrevision, EveryCodeOfTheTableHasAKnownText) {
 
 // --- The export ----------------------------------------------------------------
 
-std::string litFichier(const std::string& chemin) {
-  std::ifstream flux(chemin, std::ios::binary);
-  std::ostringstream texte;
-  texte << flux.rdbuf();
-  return texte.str();
-}
-
-std::vector<std::string> contenuDossier(const std::string& dossier) {
-  std::vector<std::string> noms;
-  for (const auto& entree : fs::directory_iterator(dossier)) noms.push_back(entree.path().filename().string());
-  return noms;
-}
+using test::contenuDossier;
+using test::litFichier;
 
 // Days 1 to 5 of January 2018; day 5 stops at 14:30, whose record carries
 // `code` (the earlier records carry 23).
@@ -102,8 +92,7 @@ MoisFixture moisAvecDernierCode(int code) {
 class DernierePrevision : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string modele = (fs::temp_directory_path() / "brumex_forecast_XXXXXX").string();
-    dossier = mkdtemp(modele.data());
+    dossier = temporaire.chemin().string();
     ASSERT_FALSE(dossier.empty());
     wlk = dossier + "/wlk";
     dest = dossier + "/dest";
@@ -113,13 +102,13 @@ class DernierePrevision : public ::testing::Test {
     cfg.repertoire_wlk = wlk;
     cfg.repertoire_destination = dest;
   }
-  void TearDown() override { fs::remove_all(dossier); }
 
   int lance(const MoisFixture& m, std::string_view date_utc = "20180105-1431.07") {
     EXPECT_TRUE(ecritMois(wlk + "/2018-01.wlk", m));
     return exporteDernierePrevision(cfg, date_utc, resultat, console);
   }
 
+  const test::DossierTemporaire temporaire{"brumex_forecast_"};
   std::string dossier, wlk, dest, resultat;
   ConfigTraitement cfg;
   std::ostringstream sortie, erreur;
