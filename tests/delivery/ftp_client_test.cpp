@@ -16,12 +16,13 @@
 #include "support/ftp_server.h"
 // The server helper is compiled into this test (see tests/support).
 #include "support/ftp_server.h"
+#include "support/unit_support.h"
 
 namespace brumex {
 namespace {
 
 namespace fs = std::filesystem;
-using test::litFichierLocal;
+using test::litFichier;
 using test::ServeurFtp;
 
 constexpr const char* kMotDePasse = "Brouillard%Givre-19";
@@ -142,13 +143,8 @@ class ClientContreServeur : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(serveur.enMarche()) << serveur.diagnostic();
-    std::string modele = (fs::temp_directory_path() / "brumex-ftp-local-XXXXXX").string();
-    local = mkdtemp(modele.data());
+    local = temporaire.chemin();
     serveur.creeRepertoire("meteo");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(local, ec);
   }
 
   std::string ecritLocal(const std::string& nom, const std::string& contenu) const {
@@ -179,8 +175,8 @@ class ClientContreServeur : public ::testing::Test {
     waitpid(pid, &etat, 0);
     Execution e;
     e.statut = WIFEXITED(etat) ? WEXITSTATUS(etat) : 128 + WTERMSIG(etat);
-    e.sortie = litFichierLocal(local / ".sortie");
-    e.erreur = litFichierLocal(local / ".erreur");
+    e.sortie = litFichier(local / ".sortie");
+    e.erreur = litFichier(local / ".erreur");
     return e;
   }
 
@@ -190,6 +186,7 @@ class ClientContreServeur : public ::testing::Test {
   }
 
   ServeurFtp serveur;
+  const test::DossierTemporaire temporaire{"brumex-ftp-local-"};
   fs::path local;
 };
 
@@ -301,10 +298,10 @@ TEST_F(ClientContreServeur, RunSendWithBrumexFtpDeliversAndLogsNoPassword) {
   Console console{sortie, erreur};
   ASSERT_TRUE(verifieParametresFtp(cfg, console)) << erreur.str();
   EXPECT_EQ(envoieFichiersFtp(cfg, {(local / "w.csv").string()}, chemins, console), 0)
-      << litFichierLocal(chemins.journal);
+      << litFichier(chemins.journal);
   EXPECT_TRUE(serveur.litFichier("meteo/w.csv") == binaire);
   EXPECT_FALSE(fs::exists(chemins.script));
-  const std::string journal = litFichierLocal(chemins.journal);
+  const std::string journal = litFichier(chemins.journal);
   EXPECT_NE(journal.find("put " + (local / "w.csv").string()), std::string::npos) << journal;
   EXPECT_EQ(journal.find(serveur.motdepasse()), std::string::npos);
   EXPECT_EQ(sortie.str().find(serveur.motdepasse()), std::string::npos);

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/unit_support.h"
+
 namespace brumex {
 namespace {
 
@@ -24,23 +26,10 @@ void ecrit(const fs::path& chemin, const std::string& texte, fs::perms droits = 
   fs::permissions(chemin, droits);
 }
 
-std::string litFichierLocal(const fs::path& chemin) {
-  std::ifstream in(chemin, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using test::litFichier;
 
-struct Dossier {
-  fs::path racine;
-  Dossier() {
-    std::string modele = (fs::temp_directory_path() / "brumex-ftp-test-XXXXXX").string();
-    racine = mkdtemp(modele.data());
-  }
-  ~Dossier() {
-    std::error_code ec;
-    fs::remove_all(racine, ec);
-  }
+struct Dossier : test::DossierTemporaire {
+  Dossier() : DossierTemporaire("brumex-ftp-test-") {}
 };
 
 // ---------------------------------------------------------------- checks
@@ -82,7 +71,7 @@ TEST_P(VerificationFtp, MissingSettingsAreGatheredInOrder) {
   const CasVerification& cas = GetParam();
   Dossier d;
   // A blank in the path: the program is checked (and run) as given.
-  const fs::path programme = d.racine / "client ftp" / "envoi";
+  const fs::path programme = d.chemin() / "client ftp" / "envoi";
   ecrit(programme, "#!/bin/sh\nexit 0\n",
         cas.commande_executable ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write);
   ConfigTraitement cfg;
@@ -114,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Cas, VerificationFtp, ::testing::ValuesIn(kCasVerificat
 
 TEST(VerificationFtpProgramme, DirectoryOrMissingPathIsNotExecutable) {
   Dossier d;
-  for (const std::string& chemin : {d.racine.string(), (d.racine / "absent").string(), std::string()}) {
+  for (const std::string& chemin : {d.chemin().string(), (d.chemin() / "absent").string(), std::string()}) {
     ConfigTraitement cfg;
     cfg.ftp = true;
     cfg.ftp_commande = chemin;
@@ -187,7 +176,7 @@ TEST(ScriptFtp, NameCarriesTheProcessIdentifier) {
 class EnvoiFtp : public ::testing::Test {
  protected:
   void SetUp() override {
-    repertoire_client = d.racine / "client ftp;$(false)";
+    repertoire_client = d.chemin() / "client ftp;$(false)";
     client = repertoire_client / "envoi";
     ecrit(client,
           "#!/bin/sh\n"
@@ -201,10 +190,10 @@ class EnvoiFtp : public ::testing::Test {
           "exit $(cat \"$d/statut.txt\")\n",
           fs::perms::owner_all);
     statut(0);
-    fs::create_directories(d.racine / "tmp");
-    fs::create_directories(d.racine / "log");
-    chemins.script = (d.racine / "tmp" / "tmp_1234.tmp").string();
-    chemins.journal = (d.racine / "log" / "ftp.log").string();
+    fs::create_directories(d.chemin() / "tmp");
+    fs::create_directories(d.chemin() / "log");
+    chemins.script = (d.chemin() / "tmp" / "tmp_1234.tmp").string();
+    chemins.journal = (d.chemin() / "log" / "ftp.log").string();
     cfg.ftp = true;
     cfg.ftp_commande = client.string();
     cfg.ftp_serveur = "ftp.exemple.fr";
@@ -213,7 +202,7 @@ class EnvoiFtp : public ::testing::Test {
     cfg.ftp_repertoire = "donnees";
   }
   void statut(int s) { ecrit(repertoire_client / "statut.txt", std::to_string(s) + "\n"); }
-  std::string vu(const char* nom) const { return litFichierLocal(repertoire_client / nom); }
+  std::string vu(const char* nom) const { return litFichier(repertoire_client / nom); }
   int envoie(const std::vector<std::string>& fichiers) {
     Console console{sortie, erreur};
     return envoieFichiersFtp(cfg, fichiers, chemins, console);
@@ -246,7 +235,7 @@ TEST_F(EnvoiFtp, FailedClientReportsItsStatusAndLeavesNoScript) {
 TEST_F(EnvoiFtp, ClientOutputReplacesTheJournal) {
   ecrit(chemins.journal, "ancien contenu d'un envoi precedent\n");
   ASSERT_EQ(envoie({"a.csv"}), 0);
-  EXPECT_EQ(litFichierLocal(chemins.journal), "sortie du client\nerreur du client\n");
+  EXPECT_EQ(litFichier(chemins.journal), "sortie du client\nerreur du client\n");
 }
 
 TEST_F(EnvoiFtp, PasswordIsNeitherShownNorLogged) {
@@ -254,7 +243,7 @@ TEST_F(EnvoiFtp, PasswordIsNeitherShownNorLogged) {
   envoie({"a.csv"});
   EXPECT_EQ(sortie.str().find(kMotDePasse), std::string::npos);
   EXPECT_EQ(erreur.str().find(kMotDePasse), std::string::npos);
-  EXPECT_EQ(litFichierLocal(chemins.journal).find(kMotDePasse), std::string::npos);
+  EXPECT_EQ(litFichier(chemins.journal).find(kMotDePasse), std::string::npos);
   EXPECT_FALSE(fs::exists(chemins.script));
 }
 
@@ -266,7 +255,7 @@ TEST_F(EnvoiFtp, LeftoverScriptOfSameNameIsReplacedOwnerOnly) {
 }
 
 TEST_F(EnvoiFtp, ScriptThatCannotBeCreatedFailsWithoutRunningTheClient) {
-  chemins.script = (d.racine / "sans_tmp" / "tmp_1234.tmp").string();
+  chemins.script = (d.chemin() / "sans_tmp" / "tmp_1234.tmp").string();
   EXPECT_EQ(envoie({"a.csv"}), -1);
   EXPECT_FALSE(fs::exists(repertoire_client / "arguments.txt"));
   EXPECT_EQ(erreur.str(), "Erreur d'ecriture dans le fichier " + chemins.script + ".\nArret du programme!\n" +
@@ -274,7 +263,7 @@ TEST_F(EnvoiFtp, ScriptThatCannotBeCreatedFailsWithoutRunningTheClient) {
 }
 
 TEST_F(EnvoiFtp, ClientThatCannotStartIsAFailureAndScriptIsRemoved) {
-  cfg.ftp_commande = (d.racine / "absent").string();
+  cfg.ftp_commande = (d.chemin() / "absent").string();
   const int s = envoie({"a.csv"});
   EXPECT_NE(s, 0);
   EXPECT_FALSE(fs::exists(chemins.script));
@@ -283,7 +272,7 @@ TEST_F(EnvoiFtp, ClientThatCannotStartIsAFailureAndScriptIsRemoved) {
 }
 
 TEST_F(EnvoiFtp, JournalThatCannotBeCreatedIsAFailureAndScriptIsRemoved) {
-  chemins.journal = (d.racine / "sans_log" / "ftp.log").string();
+  chemins.journal = (d.chemin() / "sans_log" / "ftp.log").string();
   EXPECT_NE(envoie({"a.csv"}), 0);
   EXPECT_FALSE(fs::exists(repertoire_client / "arguments.txt"));
   EXPECT_FALSE(fs::exists(chemins.script));

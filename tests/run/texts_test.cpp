@@ -11,27 +11,16 @@
 
 #include "run/options.h"
 #include "run/settings.h"
+#include "support/unit_support.h"
 
 namespace brumex {
 namespace {
 
-std::vector<std::string> lignesDe(const std::string& texte) {
-  std::vector<std::string> lignes;
-  std::istringstream flux(texte);
-  for (std::string ligne; std::getline(flux, ligne);) lignes.push_back(ligne);
-  return lignes;
-}
-
-struct Sortie {
-  std::ostringstream sortie, erreur;
-  Console console{sortie, erreur};
-};
-
 std::vector<std::string> aide(bool avec_prefixe) {
-  Sortie s;
+  test::ConsoleCapturee s;
   print_usage(avec_prefixe, s.console);
   EXPECT_TRUE(s.erreur.str().empty());
-  return lignesDe(s.sortie.str());
+  return test::lignes(s.sortie.str());
 }
 
 TEST(HelpText, MfPrefixesEveryLineTheEmptyOnesIncluded) {
@@ -115,9 +104,9 @@ TEST(HelpText, EveryOptionItNamesIsAccepted) {
 }
 
 TEST(VersionText, ShowsLongVersionRightsAndBuildDate) {
-  Sortie s;
+  test::ConsoleCapturee s;
   print_version(s.console);
-  const auto lignes = lignesDe(s.sortie.str());
+  const auto lignes = test::lignes(s.sortie.str());
   const std::string tirets91(91, '-');
   ASSERT_EQ(lignes.size(), 7u);
   EXPECT_EQ(lignes[0], "");
@@ -132,11 +121,11 @@ TEST(VersionText, ShowsLongVersionRightsAndBuildDate) {
 }
 
 TEST(LicenceText, StartsLikeTheVersionTextAndEndsWithHyphens) {
-  Sortie version, licence;
+  test::ConsoleCapturee version, licence;
   print_version(version.console);
   print_licence(licence.console);
-  const auto v = lignesDe(version.sortie.str());
-  const auto l = lignesDe(licence.sortie.str());
+  const auto v = test::lignes(version.sortie.str());
+  const auto l = test::lignes(licence.sortie.str());
   ASSERT_EQ(l.size(), 9u);
   for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(l[i], v[i]) << "line " << i + 1;
   EXPECT_EQ(l[6], std::string(91, '-'));

@@ -5,29 +5,18 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/month_writer.h"
+#include "support/unit_support.h"
 
 namespace brumex {
 namespace {
 
-struct SortieConsole {
-  std::ostringstream sortie, erreur;
-  Console console{sortie, erreur};
-};
-
-std::string repertoireTemporaire() {
-  std::string modele = ::testing::TempDir() + "wlk_XXXXXX";
-  const char* r = mkdtemp(modele.data());
-  return r != nullptr ? std::string(r) : std::string();
-}
 
 std::string messageTronque(const std::string& chemin) {
   return "Erreur de lecture du fichier " + chemin +
@@ -274,7 +263,7 @@ JourFixture jourMarque(int jour, int nb_archives) {
 
 class DayWalk : public ::testing::Test {
  protected:
-  void SetUp() override { rep = repertoireTemporaire(); }
+  void SetUp() override { rep = temporaire.chemin().string(); }
   bool ouvre(const MoisFixture& m) {
     EXPECT_TRUE(ecritMois(rep + "/2017-10.wlk", m));
     return ouvreFichierWlk(rep, "2017", "10", fichier, sc.console);
@@ -298,8 +287,9 @@ class DayWalk : public ::testing::Test {
     weatherDataRecord r;
     EXPECT_FALSE(litWeatherDataRecord(fichier, jour, nb_archives, r));
   }
+  const test::DossierTemporaire temporaire{"wlk_", ::testing::TempDir()};
   std::string rep;
-  SortieConsole sc;
+  test::ConsoleCapturee sc;
   FichierWlk fichier;
 };
 
@@ -441,11 +431,12 @@ TEST(OpeningFaults, CutOrCorruptedFilesAreRefusedBeforeAnythingIsPrinted) {
          return encodeMois(m);
        }},
   };
-  const std::string rep = repertoireTemporaire();
+  const test::DossierTemporaire temporaire("wlk_", ::testing::TempDir());
+  const std::string rep = temporaire.chemin().string();
   for (const CasDefaut& c : cas) {
     SCOPED_TRACE(c.nom);
     ASSERT_TRUE(ecritOctets(rep + "/2017-10.wlk", c.octets()));
-    SortieConsole sc;
+    test::ConsoleCapturee sc;
     FichierWlk f;
     EXPECT_FALSE(ouvreFichierWlk(rep, "2017", "10", f, sc.console));
     EXPECT_EQ(sc.erreur.str(), messageTronque(rep + "/2017-10.wlk"));
@@ -456,22 +447,24 @@ TEST(OpeningFaults, CutOrCorruptedFilesAreRefusedBeforeAnythingIsPrinted) {
 }
 
 TEST(OpeningFaults, LongerFileThanAnnouncedIsAccepted) {
-  const std::string rep = repertoireTemporaire();
+  const test::DossierTemporaire temporaire("wlk_", ::testing::TempDir());
+  const std::string rep = temporaire.chemin().string();
   std::vector<unsigned char> o = encodeMois(moisComplet(2, 5));
   o.resize(o.size() + 88 * 3, 0);
   ASSERT_TRUE(ecritOctets(rep + "/2017-10.wlk", o));
-  SortieConsole sc;
+  test::ConsoleCapturee sc;
   FichierWlk f;
   EXPECT_TRUE(ouvreFichierWlk(rep, "2017", "10", f, sc.console));
 }
 
 TEST(OpeningFaults, MissingFileOrDirectoryGivesTheSystemError) {
-  const std::string rep = repertoireTemporaire();
+  const test::DossierTemporaire temporaire("wlk_", ::testing::TempDir());
+  const std::string rep = temporaire.chemin().string();
   ASSERT_EQ(mkdir((rep + "/2017-09.wlk").c_str(), 0700), 0);
   struct Cas { const char* mois; const char* texte_systeme; };
   for (const Cas& c : {Cas{"10", "No such file or directory"}, Cas{"09", "Is a directory"}}) {
     const std::string chemin = rep + "/2017-" + c.mois + ".wlk";
-    SortieConsole sc;
+    test::ConsoleCapturee sc;
     FichierWlk f;
     EXPECT_FALSE(ouvreFichierWlk(rep, "2017", c.mois, f, sc.console));
     EXPECT_EQ(sc.erreur.str(), "Erreur de lecture du fichier " + chemin + ".\nArret du programme!\n" +
@@ -510,7 +503,7 @@ TEST(RealArchives, EveryDayIsFoundAtItsPlace) {
                                   {"2012", "02", 29, 1, 0x2000, 1442, 1442, 1440}};
   for (const FichierReel& fr : fichiers) {
     SCOPED_TRACE(std::string(fr.annee) + "-" + fr.mois);
-    SortieConsole sc;
+    test::ConsoleCapturee sc;
     FichierWlk f;
     ASSERT_TRUE(ouvreFichierWlk(std::string(BRUMEX_SHARED_DIR) + "/archives", fr.annee, fr.mois, f, sc.console));
     EXPECT_EQ(texteEnteteLu(f.entete).substr(0, 36), "Entete du fichier lu:  W D A T 5 . 3");
@@ -562,7 +555,7 @@ TEST(SampleMonth, CommittedFileEqualsTheGeneratorOutput) {
 // units real files use (rain total in thousandths of an inch, rate in
 // hundredths of an inch per hour).
 TEST(SampleMonth, SummariesAgreeWithTheRecords) {
-  SortieConsole sc;
+  test::ConsoleCapturee sc;
   FichierWlk f;
   ASSERT_TRUE(ouvreFichierWlk(std::string(BRUMEX_SOURCE_DIR) + "/examples", "2017", "10", f, sc.console));
   int jours_de_pluie = 0;

@@ -11,21 +11,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <regex>
-#include <sstream>
 
 namespace brumex::e2e {
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string litTout(const fs::path& chemin) {
-  std::ifstream in(chemin, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-}  // namespace
 
 std::string executable(const std::string& nom) { return std::string(BRUMEX_BINARY_DIR) + "/" + nom; }
 
@@ -56,7 +44,7 @@ void DossierTravail::ecritFichier(const std::string& relatif, const std::string&
   out << contenu;
 }
 
-std::string DossierTravail::litFichier(const std::string& relatif) const { return litTout(racine_ / relatif); }
+std::string DossierTravail::litFichier(const std::string& relatif) const { return test::litFichier(racine_ / relatif); }
 
 bool DossierTravail::existe(const std::string& relatif) const { return fs::exists(racine_ / relatif); }
 
@@ -122,28 +110,13 @@ Resultat DossierTravail::lanceAvecLimite(const std::string& programme, const std
   waitpid(pid, &etat, 0);
   Resultat r;
   r.statut = WIFEXITED(etat) ? WEXITSTATUS(etat) : 128 + WTERMSIG(etat);
-  r.sortie = litTout(fichier_sortie);
-  r.erreur = litTout(fichier_erreur);
+  r.sortie = test::litFichier(fichier_sortie);
+  r.erreur = test::litFichier(fichier_erreur);
   std::error_code ec;
   fs::remove(fichier_entree, ec);
   fs::remove(fichier_sortie, ec);
   fs::remove(fichier_erreur, ec);
   return r;
-}
-
-std::vector<std::string> lignes(const std::string& texte) {
-  std::vector<std::string> resultat;
-  std::string::size_type debut = 0;
-  while (debut < texte.size()) {
-    const auto fin = texte.find('\n', debut);
-    if (fin == std::string::npos) {
-      resultat.push_back(texte.substr(debut));
-      break;
-    }
-    resultat.push_back(texte.substr(debut, fin - debut));
-    debut = fin + 1;
-  }
-  return resultat;
 }
 
 std::string masqueHorodatages(const std::string& texte) {

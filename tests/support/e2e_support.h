@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/unit_support.h"
+
 namespace brumex::e2e {
 
 struct Resultat {
@@ -55,9 +57,8 @@ class DossierTravail {
   std::filesystem::path racine_;
 };
 
-// Lines of a text (without their line feeds); a last line without a line
-// feed is kept.
-std::vector<std::string> lignes(const std::string& texte);
+// Lines of a text, as the unit tests split them.
+using test::lignes;
 
 // A copy of a log text with the "[dd/mm/yyyy hh:mm:ss UTC]" stamps replaced by
 // "[STAMP]", so that whole logs can be compared.

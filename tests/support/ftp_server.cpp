@@ -2,6 +2,8 @@
 // reads the port it listens on, stops it at the end of the test.
 #include "support/ftp_server.h"
 
+#include "support/unit_support.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -11,8 +13,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace brumex::test {
 namespace fs = std::filesystem;
@@ -82,7 +82,7 @@ void ServeurFtp::creeRepertoire(const std::string& relatif) const { fs::create_d
 
 bool ServeurFtp::existe(const std::string& relatif) const { return fs::exists(racine_ / relatif); }
 
-std::string ServeurFtp::litFichier(const std::string& relatif) const { return litFichierLocal(racine_ / relatif); }
+std::string ServeurFtp::litFichier(const std::string& relatif) const { return test::litFichier(racine_ / relatif); }
 
 std::vector<std::string> ServeurFtp::fichiers(const std::string& relatif) const {
   std::vector<std::string> noms;
@@ -105,14 +105,6 @@ int portSansServeur() {
     port = ntohs(adresse.sin_port);
   close(s);  // bound but never listening: a connection is refused
   return port;
-}
-
-std::string litFichierLocal(const fs::path& chemin) {
-  std::ifstream in(chemin, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 }  // namespace brumex::test

@@ -45,7 +45,4 @@ class ServeurFtp {
 // A port of 127.0.0.1 on which nothing listens (for "server not there").
 int portSansServeur();
 
-// Bytes of a local file ("" when it cannot be read).
-std::string litFichierLocal(const std::filesystem::path& chemin);
-
 }  // namespace brumex::test
