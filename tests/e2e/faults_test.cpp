@@ -8,16 +8,15 @@
 
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/e2e_support.h"
 #include "support/month_writer.h"
+#include "support/unit_support.h"
 
 namespace brumex::e2e {
 namespace {
@@ -31,12 +30,7 @@ constexpr const char* kConfiguration = "export.confirmer=non\nrepertoire.destina
 
 using Arborescence = std::map<std::string, std::string>;  // relative path -> content
 
-std::string litTout(const fs::path& chemin) {
-  std::ifstream in(chemin, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using test::litFichier;
 
 // Every regular file under the root, apart from the runner's own
 // standard-stream files; run logs are named after the time of the run, so
@@ -50,7 +44,7 @@ Arborescence arborescence(const fs::path& racine) {
     if (!it->is_regular_file(ec)) continue;
     const std::string relatif = fs::relative(it->path(), racine).string();
     if (relatif == ".entree" || relatif == ".sortie" || relatif == ".erreur") continue;
-    fichiers[std::regex_replace(relatif, journal, "log/brumx_*.log")] = litTout(it->path());
+    fichiers[std::regex_replace(relatif, journal, "log/brumx_*.log")] = litFichier(it->path());
   }
   return fichiers;
 }

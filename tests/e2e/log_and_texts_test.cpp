@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
 
 #include "support/e2e_support.h"
 #include "support/month_writer.h"
+#include "support/unit_support.h"
 
 namespace brumex::e2e {
 namespace {
@@ -22,10 +22,7 @@ namespace {
 constexpr int kStatutErreur = 255;  // exit(-1) as the shell sees it
 
 std::string litAttendu(const std::string& nom) {
-  std::ifstream in(std::string(BRUMEX_SOURCE_DIR) + "/tests/e2e/expected/" + nom, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return test::litFichier(std::string(BRUMEX_SOURCE_DIR) + "/tests/e2e/expected/" + nom);
 }
 
 // ------------------------------------------------------------------ run log

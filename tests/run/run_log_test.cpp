@@ -7,10 +7,11 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+
+#include "support/unit_support.h"
 
 namespace brumex {
 namespace {
@@ -35,12 +36,7 @@ class Journal : public ::testing::Test {
     fs::current_path(ancien_);
     fs::remove_all(dossier_);
   }
-  std::string contenu(const std::string& nom) {
-    std::ifstream flux(dossier_ / nom, std::ios::binary);
-    std::stringstream texte;
-    texte << flux.rdbuf();
-    return texte.str();
-  }
+  std::string contenu(const std::string& nom) { return test::litFichier(dossier_ / nom); }
 
   fs::path ancien_, dossier_;
   ConfigTraitement cfg;

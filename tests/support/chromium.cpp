@@ -1,13 +1,14 @@
 // Headless Chromium for the tests.
 #include "support/chromium.h"
 
+#include "support/unit_support.h"
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 
@@ -59,12 +60,10 @@ std::string dumpDom(const std::string& fichier_html) {
   }
   int etat = 0;
   waitpid(pid, &etat, 0);
-  std::ifstream in(sortie, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
+  std::string texte = test::litFichier(sortie);
   std::error_code ec;
   fs::remove_all(profil, ec);
-  return ss.str();
+  return texte;
 }
 
 std::vector<std::vector<std::string>> cellulesDesLignes(const std::string& dom) {

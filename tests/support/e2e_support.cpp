@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -49,12 +48,7 @@ std::string DossierTravail::litFichier(const std::string& relatif) const { retur
 bool DossierTravail::existe(const std::string& relatif) const { return fs::exists(racine_ / relatif); }
 
 std::vector<std::string> DossierTravail::fichiers(const std::string& relatif) const {
-  std::vector<std::string> noms;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(racine_ / relatif, ec))
-    if (e.is_regular_file()) noms.push_back(e.path().filename().string());
-  std::sort(noms.begin(), noms.end());
-  return noms;
+  return test::fichiersReguliers(racine_ / relatif);
 }
 
 Resultat DossierTravail::lance(const std::vector<std::string>& arguments, const std::string& entree) const {

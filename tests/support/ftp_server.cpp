@@ -11,7 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace brumex::test {
@@ -85,12 +84,7 @@ bool ServeurFtp::existe(const std::string& relatif) const { return fs::exists(ra
 std::string ServeurFtp::litFichier(const std::string& relatif) const { return test::litFichier(racine_ / relatif); }
 
 std::vector<std::string> ServeurFtp::fichiers(const std::string& relatif) const {
-  std::vector<std::string> noms;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(racine_ / relatif, ec))
-    if (e.is_regular_file()) noms.push_back(e.path().filename().string());
-  std::sort(noms.begin(), noms.end());
-  return noms;
+  return test::fichiersReguliers(racine_ / relatif);
 }
 
 int portSansServeur() {

@@ -1,6 +1,8 @@
 // A private MariaDB server for the tests.
 #include "support/mariadb_server.h"
 
+#include "support/unit_support.h"
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace brumex::e2e {
@@ -17,12 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string litTout(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using test::litFichier;
 
 
 // Runs a shell command line whose parts are all ours (no outside input).
@@ -51,7 +47,7 @@ bool ServeurMariaDB::demarre() {
                            " --auth-root-authentication-method=normal --skip-test-db >" + dossier_ +
                            "/install.log 2>&1";
   if (lanceCommande(init) != 0) {
-    erreur_ = "mariadb-install-db failed: " + litTout(dossier_ + "/install.log");
+    erreur_ = "mariadb-install-db failed: " + litFichier(dossier_ + "/install.log");
     return false;
   }
   pid_ = fork();
@@ -80,7 +76,7 @@ bool ServeurMariaDB::demarre() {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  erreur_ = "mariadbd did not start: " + litTout(dossier_ + "/error.log");
+  erreur_ = "mariadbd did not start: " + litFichier(dossier_ + "/error.log");
   arrete();
   return false;
 }
@@ -110,8 +106,8 @@ std::string ServeurMariaDB::lanceClient(const std::string& base, const std::stri
   const std::string commande = "mariadb --no-defaults -S " + socket_ + " -uroot -N -B " + base + " <" +
                                fichier_entree + " >" + fichier_sortie + " 2>" + fichier_erreur;
   ok = lanceCommande(commande) == 0;
-  erreur_ = litTout(fichier_erreur);
-  return litTout(fichier_sortie);
+  erreur_ = litFichier(fichier_erreur);
+  return litFichier(fichier_sortie);
 }
 
 std::string ServeurMariaDB::execute(const std::string& base, const std::string& requetes, bool& ok) {
@@ -123,7 +119,7 @@ std::string ServeurMariaDB::execute(const std::string& base, const std::string& 
 }
 
 bool ServeurMariaDB::chargeFichier(const std::string& base, const std::string& fichier, const std::string& sql_mode) {
-  std::string texte = litTout(fichier);
+  std::string texte = litFichier(fichier);
   if (!sql_mode.empty()) texte = "SET SESSION sql_mode='" + sql_mode + "';\n" + texte;
   bool ok = false;
   execute(base, texte, ok);

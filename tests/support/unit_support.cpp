@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <system_error>
@@ -60,6 +61,15 @@ std::vector<std::string> lignesDe(std::FILE* f) {
 std::vector<std::string> contenuDossier(const std::string& dossier) {
   std::vector<std::string> noms;
   for (const auto& entree : fs::directory_iterator(dossier)) noms.push_back(entree.path().filename().string());
+  return noms;
+}
+
+std::vector<std::string> fichiersReguliers(const fs::path& dossier) {
+  std::vector<std::string> noms;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dossier, ec))
+    if (e.is_regular_file()) noms.push_back(e.path().filename().string());
+  std::sort(noms.begin(), noms.end());
   return noms;
 }
 

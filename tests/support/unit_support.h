@@ -45,6 +45,10 @@ std::vector<std::string> lignesDe(std::FILE* f);
 // Names of the entries of a directory, in the order the system lists them.
 std::vector<std::string> contenuDossier(const std::string& dossier);
 
+// Names of the regular files of a directory, sorted (none when it cannot be
+// read).
+std::vector<std::string> fichiersReguliers(const std::filesystem::path& dossier);
+
 // A console whose standard output and error are kept for the checks.
 struct ConsoleCapturee {
   std::ostringstream sortie, erreur;
