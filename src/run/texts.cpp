@@ -64,7 +64,7 @@ inline constexpr std::array<LigneTexte, 69> mes_lignes_aide = {{
     {"\t    --> 'climatic': donnees pour l'alimentation des relev\xC3\xA9s journaliers ClimatIC d'Infoclimat (format csv, import sur ",
      kDomaineImportClimatic, ")"},
     {"\t-d1 : date de debut au format AAAAMM ou AAAAMMJJ ou AAAAMMJJHHmm (= 1er du mois en cours a 00:00 si omis)"},
-    {"\t-d2 : date de fin au format AAAAMM ou AAAAMMJJ ou AAAAMMJJHHmm (= fin du mois de d1 a 23:59 si omis)"},
+    {"\t-d2 : date de fin au format AAAAMM ou AAAAMMJJ ou AAAAMMJJHHmm (= fin du mois de d1 a 24:00 si omis)"},
     {"\t-id : identifiant de station = numero ou nom (facultatif, 10 caracteres maxi sans espace)"},
     {"\t    --> ajoute un champ lors d'un export csv ou sql, ou un titre en html."},
     {""},

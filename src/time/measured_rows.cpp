@@ -436,18 +436,14 @@ void traiteJourMesures(EtatMesures& etat, ContexteExport& ctx, const Catalogue& 
     if (!litWeatherDataRecord(fichier, jour, i, r)) break;
     traiteEnregistrement(etat, ctx, cat, cfg, jour, i, r, journal, console);
   }
-  termineJourOMM(etat.cumuls, ctx, cat, cfg, jour);
 }
 
 void termineMesures(EtatMesures& etat, ContexteExport& ctx, const Catalogue& cat,
                     const ConfigTraitement& cfg, Console& console) {
-  // Every row is written by the day that holds its closing record; the last
-  // day of the period writes its WMO row itself. Nothing is left pending.
-  (void)etat;
-  (void)ctx;
-  (void)cat;
-  (void)cfg;
-  (void)console;
+  // The wdata rows are all written by their closing records; the WMO windows
+  // still open are the last processed day's, whether the period or the data
+  // ended there.
+  termineOMM(etat.cumuls, ctx, cat, cfg, console);
 }
 
 }  // namespace brumex

@@ -95,8 +95,9 @@ void traiteJourMesures(EtatMesures& etat, ContexteExport& ctx, const Catalogue& 
                        const ConfigTraitement& cfg, FichierWlk& fichier, int jour,
                        JournalTraitement& journal, Console& console);
 
-// Rows due at the end of the period (none beyond those of the last day:
-// the file assembly closes the statements of files whose data stop early).
+// Rows due at the end of the period or of the data: the WMO rows of the last
+// processed day (termineOMM). The file assembly closes the statement of a
+// wdata file whose data stop early.
 void termineMesures(EtatMesures& etat, ContexteExport& ctx, const Catalogue& cat,
                     const ConfigTraitement& cfg, Console& console);
 

@@ -13,6 +13,14 @@ namespace brumex {
 
 namespace {
 
+// An end given as a day closes at its record stamped 24:00, which the month
+// file keeps in that day's block: 23:59 would lose the day's last interval.
+constexpr const char* kFinDuJour = "2400";
+
+// getUTCsysteme gives the local clock as AAAAMMJJHHmmss for the codes it does
+// not reserve to UTC.
+constexpr int kCodeHeureLocale = 99;
+
 bool longueurAdmise(std::string_view date) {
   return date.size() == 6 || date.size() == 8 || date.size() == 12;
 }
@@ -90,7 +98,7 @@ bool completeFin(std::string& fin, const std::string& debut, Console& console) {
   }
   if (fin.size() == 6)
     fin += deuxChiffres(dernierJourDuMois(anneeDuTexte(fin.substr(0, 4)), nombre(fin.substr(4, 2))));
-  if (fin.size() == 8) fin += "2359";
+  if (fin.size() == 8) fin += kFinDuJour;
   return true;
 }
 
@@ -107,13 +115,16 @@ bool normalisePeriode(ConfigTraitement& cfg, Console& console, std::int64_t main
   if (!debut.empty()) {
     if (!completeDebut(debut, console)) return false;
   } else {
-    debut = getUTCsysteme(10, maintenant) + "010000";
-    fin = getUTCsysteme(11, maintenant);
+    // The station's clock, the one its record stamps are read in: a run just
+    // after midnight on the 1st is already in the new month there.
+    const std::string local = getUTCsysteme(kCodeHeureLocale, maintenant);
+    debut = local.substr(0, 6) + "010000";
+    fin = local.substr(0, 12);
   }
   const std::string annee = debut.substr(0, 4);
   const std::string mois = debut.substr(4, 2);
   if (fin.empty()) {
-    fin = annee + mois + deuxChiffres(dernierJourDuMois(anneeDuTexte(annee), nombre(mois))) + "2359";
+    fin = annee + mois + deuxChiffres(dernierJourDuMois(anneeDuTexte(annee), nombre(mois))) + kFinDuJour;
   } else if (!cfg.date_debut.empty()) {
     if (!completeFin(fin, debut, console)) return false;
   }
@@ -134,7 +145,12 @@ bool normalisePeriode(ConfigTraitement& cfg, Console& console) {
 bool isJourDansPeriode(const ConfigTraitement& cfg, int jour) {
   const std::int64_t debut_jour = bornesDuJour(cfg, jour, 0, 0);
   const std::int64_t fin_jour = bornesDuJour(cfg, jour, 23, 59);
-  return debut_jour <= cfg.temps_fin && cfg.temps_debut <= fin_jour;
+  // An end at 24:00 is 00:00 of the next day as a time, yet that next day is
+  // not in the period: the day of the end text is the last one.
+  const std::string jour_texte = cfg.annee + cfg.mois + deuxChiffres(jour);
+  const bool apres_dernier_jour =
+      cfg.date_fin.size() >= 8 && jour_texte.compare(0, 8, cfg.date_fin, 0, 8) > 0;
+  return debut_jour <= cfg.temps_fin && cfg.temps_debut <= fin_jour && !apres_dernier_jour;
 }
 
 bool isEnregistrementDansPeriode(const ConfigTraitement& cfg, std::int64_t t) {

@@ -12,12 +12,16 @@ namespace brumex {
 
 // Completes cfg.date_debut/date_fin to 12 chars and fills cfg.temps_debut,
 // temps_fin, annee, mois, texte_periode. Prints the error on console.erreur
-// and returns false when a date is refused. Without -d1 the period is the
-// current UTC month up to the current UTC time.
+// and returns false when a date is refused. An end given as a month or a day
+// is that day's 24:00 (text AAAAMMJJ2400), so the record stamped 24:00 is in
+// the period; a 12-digit end is kept as typed. Without -d1 the period is the
+// current month up to the current time, both on the local (station) clock.
 bool normalisePeriode(ConfigTraitement& cfg, Console& console);
 // The same with the current time given (seconds since 1970).
 bool normalisePeriode(ConfigTraitement& cfg, Console& console, std::int64_t maintenant);
 
+// A day overlaps the period and is not after the day of the end text (an end
+// at 24:00 does not bring in the next day).
 bool isJourDansPeriode(const ConfigTraitement& cfg, int jour);
 bool isEnregistrementDansPeriode(const ConfigTraitement& cfg, std::int64_t t);
 bool isDernierJour(const ConfigTraitement& cfg, int jour);

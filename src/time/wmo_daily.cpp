@@ -117,6 +117,62 @@ void heureUTC(std::string& texte, int packed_time, int decalage) {
   texte.assign(tampon, 5);
 }
 
+// The values of one row, each taken from the window its source names.
+struct ValeursOMM {
+  bool vu_tx_0606 = false, vu_tn_1818 = false, vu_tx_0024 = false, vu_tn_0024 = false;
+  bool existe_rr_0606 = false, existe_0024 = false;
+  std::int16_t tx_0606 = kFermeMaximumOMM, tn_1818 = kFermeMinimumOMM;
+  std::int16_t tx_0024 = kFermeMaximumOMM, tn_0024 = kFermeMinimumOMM;
+  const std::string* heure_tx_0606 = nullptr;
+  const std::string* heure_tn_1818 = nullptr;
+  const std::string* heure_tx_0024 = nullptr;
+  const std::string* heure_tn_0024 = nullptr;
+  float rr_0606 = 0.0f, rr_0024 = 0.0f;
+};
+
+ValeursOMM valeursDeLaLigne(const CumulsOMM& c, const SourcesLigneOMM& s) {
+  static const std::string kSansHeure;
+  ValeursOMM v;
+  v.heure_tx_0606 = v.heure_tn_1818 = v.heure_tx_0024 = v.heure_tn_0024 = &kSansHeure;
+  if (s.fenetre_0606 != SourceOMM::manquante) {
+    // The 06-06 window is never kept once closed: its row is written then.
+    v.tx_0606 = c.tx_0606;
+    v.heure_tx_0606 = &c.heure_tx_0606;
+    v.vu_tx_0606 = isMaximumVu(c.tx_0606);
+    v.rr_0606 = c.rr_0606;
+    v.existe_rr_0606 = true;
+  }
+  if (s.fenetre_1818 == SourceOMM::close) {
+    v.tn_1818 = c.tn_1818_clos;
+    v.heure_tn_1818 = &c.heure_tn_1818_clos;
+    v.vu_tn_1818 = c.existe_tn_1818_clos && isMinimumVu(c.tn_1818_clos);
+  } else if (s.fenetre_1818 == SourceOMM::ouverte) {
+    v.tn_1818 = c.tn_1818;
+    v.heure_tn_1818 = &c.heure_tn_1818;
+    v.vu_tn_1818 = isMinimumVu(c.tn_1818);
+  }
+  if (s.jour_local == SourceOMM::close) {
+    v.tx_0024 = c.tx_0024_clos;
+    v.tn_0024 = c.tn_0024_clos;
+    v.heure_tx_0024 = &c.heure_tx_0024_clos;
+    v.heure_tn_0024 = &c.heure_tn_0024_clos;
+    v.vu_tx_0024 = c.existe_0024_clos && isMaximumVu(c.tx_0024_clos);
+    v.vu_tn_0024 = c.existe_0024_clos && isMinimumVu(c.tn_0024_clos);
+    v.rr_0024 = c.rr_0024_clos;
+    v.existe_0024 = c.existe_0024_clos;
+  } else if (s.jour_local == SourceOMM::ouverte) {
+    v.tx_0024 = c.tx_0024;
+    v.tn_0024 = c.tn_0024;
+    v.heure_tx_0024 = &c.heure_tx_0024;
+    v.heure_tn_0024 = &c.heure_tn_0024;
+    v.vu_tx_0024 = isMaximumVu(c.tx_0024);
+    v.vu_tn_0024 = isMinimumVu(c.tn_0024);
+    v.rr_0024 = c.rr_0024;
+    v.existe_0024 = true;
+  }
+  return v;
+}
+
 }  // namespace
 
 int decalageDuJour(DecalagesDuMois& decalages, const ConfigTraitement& cfg, int jour,
@@ -142,6 +198,7 @@ bool isSortieOMM(const ConfigTraitement& cfg) {
 void gereBornesOMM(CumulsOMM& c, ContexteExport& ctx, const Catalogue& cat,
                    const ConfigTraitement& cfg, int jour, int packed_time, Console& console) {
   const MinuteDuMois k = (jour - 1) * kMinutesParJour + packed_time;
+  c.jour_dernier = jour;
   if (!c.bornes_initialisees) {
     c.borne_0606 = derniereBorneUTC(c, cfg, k - 1, 6, console);
     c.borne_1818 = derniereBorneUTC(c, cfg, k - 1, 18, console);
@@ -220,7 +277,8 @@ void accumuleOMM(CumulsOMM& c, const Catalogue& cat, const ConfigTraitement& cfg
 }
 
 void ecritLigneOMM(CumulsOMM& c, ContexteExport& ctx, const Catalogue& cat,
-                   const ConfigTraitement& cfg, int jour, bool derniere) {
+                   const ConfigTraitement& cfg, int jour, bool derniere,
+                   const SourcesLigneOMM& sources) {
   if (!isSortieOMM(cfg) || ctx.tmp_resume3 == nullptr) return;
   std::string& ligne = c.ligne;
   ligne.clear();
@@ -231,32 +289,34 @@ void ecritLigneOMM(CumulsOMM& c, ContexteExport& ctx, const Catalogue& cat,
         instantLocal(std::atoi(cfg.annee.c_str()), std::atoi(cfg.mois.c_str()), jour, 0, 0);
     champDate(ctx, ligne, jour, cfg.mois, cfg.annee, instant);
   }
+  const ValeursOMM v = valeursDeLaLigne(c, sources);
   const auto& p = cat.res3;
   if (p[kPosTx0606].inclus) {
-    ajouteTemperatureOMM(ctx, ligne, p[kPosTx0606], avecHeure(cfg, kPosTx0606),
-                         isMaximumVu(c.tx_0606), c.tx_0606, c.heure_tx_0606);
+    ajouteTemperatureOMM(ctx, ligne, p[kPosTx0606], avecHeure(cfg, kPosTx0606), v.vu_tx_0606,
+                         v.tx_0606, *v.heure_tx_0606);
   }
   if (p[kPosTn1818].inclus) {
-    ajouteTemperatureOMM(ctx, ligne, p[kPosTn1818], avecHeure(cfg, kPosTn1818),
-                         c.existe_tn_1818_clos && isMinimumVu(c.tn_1818_clos), c.tn_1818_clos,
-                         c.heure_tn_1818_clos);
+    ajouteTemperatureOMM(ctx, ligne, p[kPosTn1818], avecHeure(cfg, kPosTn1818), v.vu_tn_1818,
+                         v.tn_1818, *v.heure_tn_1818);
   }
   if (p[kPosRr0606].inclus) {
-    ajouteNombre(ctx, ligne, getPrecisionFloat(p[kPosRr0606].unite), c.rr_0606);
+    if (v.existe_rr_0606) {
+      ajouteNombre(ctx, ligne, getPrecisionFloat(p[kPosRr0606].unite), v.rr_0606);
+    } else {
+      ajouteValeurManquante(ctx, ligne);
+    }
   }
   if (p[kPosTx0024].inclus) {
-    ajouteTemperatureOMM(ctx, ligne, p[kPosTx0024], avecHeure(cfg, kPosTx0024),
-                         c.existe_0024_clos && isMaximumVu(c.tx_0024_clos), c.tx_0024_clos,
-                         c.heure_tx_0024_clos);
+    ajouteTemperatureOMM(ctx, ligne, p[kPosTx0024], avecHeure(cfg, kPosTx0024), v.vu_tx_0024,
+                         v.tx_0024, *v.heure_tx_0024);
   }
   if (p[kPosTn0024].inclus) {
-    ajouteTemperatureOMM(ctx, ligne, p[kPosTn0024], avecHeure(cfg, kPosTn0024),
-                         c.existe_0024_clos && isMinimumVu(c.tn_0024_clos), c.tn_0024_clos,
-                         c.heure_tn_0024_clos);
+    ajouteTemperatureOMM(ctx, ligne, p[kPosTn0024], avecHeure(cfg, kPosTn0024), v.vu_tn_0024,
+                         v.tn_0024, *v.heure_tn_0024);
   }
   if (p[kPosRr0024].inclus) {
-    if (c.existe_0024_clos) {
-      ajouteNombre(ctx, ligne, getPrecisionFloat(p[kPosRr0024].unite), c.rr_0024_clos);
+    if (v.existe_0024) {
+      ajouteNombre(ctx, ligne, getPrecisionFloat(p[kPosRr0024].unite), v.rr_0024);
     } else {
       ajouteValeurManquante(ctx, ligne);
     }
@@ -265,9 +325,38 @@ void ecritLigneOMM(CumulsOMM& c, ContexteExport& ctx, const Catalogue& cat,
                  partie ? 3 : 0);
 }
 
-void termineJourOMM(CumulsOMM& cumuls, ContexteExport& ctx, const Catalogue& cat,
-                    const ConfigTraitement& cfg, int jour) {
-  if (isDernierJour(cfg, jour)) ecritLigneOMM(cumuls, ctx, cat, cfg, jour, true);
+void termineOMM(CumulsOMM& c, ContexteExport& ctx, const Catalogue& cat,
+                const ConfigTraitement& cfg, Console& console) {
+  if (!c.bornes_initialisees) return;
+  const int jour = c.jour_dernier;
+  // Bounds count as handled from the first record on (see gereBornesOMM),
+  // so a handled bound of the day before means the open window is the day's.
+  const bool passee_0606 = c.borne_0606 >= borneUTCduJour(c, cfg, jour, 6, console);
+  const bool passee_1818 = c.borne_1818 >= borneUTCduJour(c, cfg, jour, 18, console);
+  const bool passee_1818_veille = c.borne_1818 >= borneUTCduJour(c, cfg, jour - 1, 18, console);
+  const bool passee_0024 = c.borne_0024 >= jour * kMinutesParJour;
+  const bool passee_0024_veille = c.borne_0024 >= (jour - 1) * kMinutesParJour;
+  const auto source = [](bool passee, bool passee_veille) {
+    return passee ? SourceOMM::close : passee_veille ? SourceOMM::ouverte : SourceOMM::manquante;
+  };
+  SourcesLigneOMM sources;
+  if (passee_0606) {
+    sources.fenetre_0606 = SourceOMM::ouverte;
+    sources.fenetre_1818 = source(passee_1818, passee_1818_veille);
+    sources.jour_local = source(passee_0024, passee_0024_veille);
+  } else {
+    // The open 06-06 window is still the day before's: its row comes first,
+    // with the windows of that day the end cut short.
+    if (jour > 1 && isJourDansPeriode(cfg, jour - 1)) {
+      const SourcesLigneOMM veille{SourceOMM::ouverte, source(passee_1818_veille, true),
+                                   source(passee_0024_veille, true)};
+      ecritLigneOMM(c, ctx, cat, cfg, jour - 1, false, veille);
+    }
+    sources.fenetre_0606 = SourceOMM::manquante;
+    sources.fenetre_1818 = passee_1818_veille ? SourceOMM::ouverte : SourceOMM::manquante;
+    sources.jour_local = passee_0024_veille ? SourceOMM::ouverte : SourceOMM::manquante;
+  }
+  ecritLigneOMM(c, ctx, cat, cfg, jour, true, sources);
 }
 
 }  // namespace brumex

@@ -71,6 +71,9 @@ struct CumulsOMM {
   // The bound of each kind that follows the handled one: a record before all
   // three has nothing to close.
   MinuteDuMois prochaine_0606 = 0, prochaine_1818 = 0, prochaine_0024 = 0;
+  // The day whose block holds the last processed record (its 24:00 record
+  // included).
+  int jour_dernier = 0;
 
   DecalagesDuMois decalages;
   std::string ligne;  // the row text, reused for every row
@@ -92,13 +95,30 @@ void gereBornesOMM(CumulsOMM& cumuls, ContexteExport& ctx, const Catalogue& cat,
 void accumuleOMM(CumulsOMM& cumuls, const Catalogue& cat, const ConfigTraitement& cfg,
                  const weatherDataRecord& r, int decalage);
 
-// The row of day jour from the current state; derniere closes the SQL
-// statement. Written only when the run produces resume3 rows.
-void ecritLigneOMM(CumulsOMM& cumuls, ContexteExport& ctx, const Catalogue& cat,
-                   const ConfigTraitement& cfg, int jour, bool derniere);
+// Where each window group of a row takes its value from: the window closed
+// at its bound, the window still open, or nowhere (no record of it).
+enum class SourceOMM { close, ouverte, manquante };
 
-// After the last record of a day: on the last day of the period, its row.
-void termineJourOMM(CumulsOMM& cumuls, ContexteExport& ctx, const Catalogue& cat,
-                    const ConfigTraitement& cfg, int jour);
+struct SourcesLigneOMM {
+  SourceOMM fenetre_0606 = SourceOMM::ouverte;
+  SourceOMM fenetre_1818 = SourceOMM::close;
+  SourceOMM jour_local = SourceOMM::close;
+};
+
+// The row of day jour; derniere closes the SQL statement. The default sources
+// are those of the row written at 06:00 UTC of the next day. Written only
+// when the run produces resume3 rows.
+void ecritLigneOMM(CumulsOMM& cumuls, ContexteExport& ctx, const Catalogue& cat,
+                   const ConfigTraitement& cfg, int jour, bool derniere,
+                   const SourcesLigneOMM& sources = {});
+
+// After the last processed record of the run (the end of the period or of the
+// data): the rows of the day of that record, each value from that day's own
+// window, an open window standing for one the end cut short. When the end
+// comes before that day's 06:00 UTC bound, the day before gets its row first
+// and the day's own row has no 06-06 values. Nothing when no record was
+// processed.
+void termineOMM(CumulsOMM& cumuls, ContexteExport& ctx, const Catalogue& cat,
+                const ConfigTraitement& cfg, Console& console);
 
 }  // namespace brumex

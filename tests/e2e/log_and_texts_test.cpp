@@ -106,7 +106,7 @@ TEST_F(JournalTest, WdataRunWithUnknownDirectionUnitLogsEveryRecordWithADirectio
             "  - Destination wdata : .//2017-06_wdata.csv\n"
             "  - Envoi par ftp : non\n"
             "  - Date de debut : 2017.06.01 00:00\n"
-            "  - Date de fin   : 2017.06.30 23:59\n"
+            "  - Date de fin   : 2017.06.30 24:00\n"
             "  - Format : csv\n"
             "  - Unites : deg.C (tempe.), % (humid.), km/h (vent vit.), . (vent dir.), mm (precip.), hPa (pression)\n"
             "  - Intervalle d'affichage entre 2 mesures : 5 minute(s)\n"

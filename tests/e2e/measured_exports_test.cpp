@@ -3,7 +3,10 @@
 // ALL kind in HTML opened by a browser, and the two real month files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -13,6 +16,7 @@
 #include "support/e2e_support.h"
 #include "support/mariadb_server.h"
 #include "support/month_writer.h"
+#include "support/unit_support.h"
 
 namespace brumex::e2e {
 namespace {
@@ -395,9 +399,10 @@ TEST_F(WdataSql, DailyRowsLoadWithTheNewYearRowLast) {
 // The days 3 to 29 hold no record: the first record after the gap (00:05 on
 // the 30th) closes the open windows once, in a row dated the day before the
 // last 06:00 UTC it passed (the 28th), and the 07:00 record of the 30th
-// closes the next one. The last row takes its 00-24 values from the last
-// closed local day (the 30th): the period ends at 23:59, before the 24:00
-// record of the 31st.
+// closes the next one. The period ends with the 24:00 record of the 31st:
+// the last row has the 31st's own windows (its local day opened by the 30th's
+// 24:00 record at 5.0, its 06-06 rain with the 23:55 and 24:00 tips; the 24:00
+// tip opens the next local day, so it is not in RR_0024).
 TEST_F(WdataSql, Resume3RowsOfAMonthWithAGapLoad) {
   const Resultat r = lance({"-export", "resume3", "-d1", "201712"});
   ASSERT_EQ(r.statut, 0) << r.erreur;
@@ -412,13 +417,13 @@ TEST_F(WdataSql, Resume3RowsOfAMonthWithAGapLoad) {
       "'0.0'),",
       "('2017-12-30', '1514588400', '18.0', '11:00', '9.4', '23:05', '0.0', '18.0', '11:00', '9.4', '23:05', "
       "'0.0'),",
-      "('2017-12-31', '1514674800', '10.6', '06:00', '5.0', '23:00', '0.2', '18.0', '11:00', '9.4', '23:05', "
-      "'0.0');"};
+      "('2017-12-31', '1514674800', '10.6', '06:00', '5.0', '23:00', '0.6', '10.6', '23:00', '5.0', '23:00', "
+      "'0.2');"};
   EXPECT_EQ(tuples(texte), attendu);
   charge("2017-12_resume3.sql", "resume3");
   EXPECT_EQ(requete("resume3", "SELECT COUNT(*), MAX(TabriMax_0606), MIN(TabriMin_1818), ROUND(SUM(Pluie_0606), 1), "
                                "MAX(T_TabriMax_0024) FROM RESUME3;"),
-            "5\t18\t5\t0.2\t23:00:00\n");
+            "5\t18\t5\t0.6\t23:00:00\n");
 }
 
 // ALL: the four files of one run, each loaded into the same base.
@@ -433,7 +438,7 @@ TEST_F(WdataSql, AllRunGivesFourFilesThatLoad) {
   }
   EXPECT_EQ(requete("tout", "SELECT (SELECT COUNT(*) FROM RESUME1), (SELECT COUNT(*) FROM RESUME2), "
                             "(SELECT COUNT(*) FROM RESUME3), (SELECT COUNT(*) FROM WEATHERDATA);"),
-            "2\t2\t2\t47\n");
+            "2\t2\t2\t48\n");  // wdata: 01:00 on the 1st to 00:00 on the 3rd
 }
 
 // ---------------------------------------------------------------------------
@@ -456,7 +461,7 @@ TEST(ToutHtml, FourCompleteDocumentsWhoseRowsMatchTheirHeader) {
       "  - Destination wdata : .//2017-12_wdata.html\n"
       "  - Envoi par ftp : non\n"
       "  - Date de debut : 2017.12.01 00:00\n"
-      "  - Date de fin   : 2017.12.02 23:59\n"
+      "  - Date de fin   : 2017.12.02 24:00\n"
       "  - Format : html\n"
       "  - Unites : deg.C (tempe.), % (humid.), km/h (vent vit.), secteur (vent dir.), mm (precip.), hPa (pression)\n"
       "  - Intervalle d'affichage entre 2 mesures : 60 minute(s)\n"
@@ -483,7 +488,7 @@ TEST(ToutHtml, FourCompleteDocumentsWhoseRowsMatchTheirHeader) {
   const Attendu fichiers[] = {{"2017-12_resume1.html", 2},
                               {"2017-12_resume2.html", 2},
                               {"2017-12_resume3.html", 2},
-                              {"2017-12_wdata.html", 47}};  // 01:00 on the 1st to 23:00 on the 2nd
+                              {"2017-12_wdata.html", 48}};  // 01:00 on the 1st to 00:00 on the 3rd
   const bool avec_navigateur = !trouveChromium().empty();
   if (!avec_navigateur && std::getenv("CI") != nullptr) ADD_FAILURE() << "chromium is required in CI";
   for (const Attendu& a : fichiers) {
@@ -527,8 +532,39 @@ struct ArchiveReelle {
   const char* recording;      // the station's archive interval, minutes
   double basculement;         // mm of one tip of its collector
   std::size_t jours;          // days with records
-  std::size_t lignes_resume3;
 };
+
+// What the test reads in a month file itself, by the published layout and
+// without the program's reader: every archive record's day, stamp, outside
+// extremes and tips.
+struct EnregistrementBrut {
+  int jour, minute;
+  int hi, low;  // tenths of deg.F
+  int basculements;
+};
+
+std::vector<EnregistrementBrut> litEnregistrements(const std::string& chemin) {
+  const std::string octets = test::litFichier(chemin);
+  const auto entier16 = [&](std::size_t position) {
+    return static_cast<int>(static_cast<std::int16_t>(static_cast<unsigned char>(octets.at(position)) |
+                                                      (static_cast<unsigned char>(octets.at(position + 1)) << 8)));
+  };
+  std::vector<EnregistrementBrut> liste;
+  std::size_t position = 212;
+  for (int jour = 1; jour <= 31; ++jour) {
+    const int n = entier16(20 + 6 * static_cast<std::size_t>(jour));
+    if (n <= 0) continue;
+    for (int i = 2; i < n; ++i) {
+      const std::size_t r = position + 88 * static_cast<std::size_t>(i);
+      liste.push_back({jour, entier16(r + 4), entier16(r + 8), entier16(r + 10), entier16(r + 20) & 0x0FFF});
+    }
+    position += 88 * static_cast<std::size_t>(n);
+  }
+  return liste;
+}
+
+bool isTemperatureLue(int brut) { return brut != -32768 && brut != 32767; }
+double celsius(int dixiemes_f) { return (dixiemes_f / 10.0 - 32.0) * 5.0 / 9.0; }
 
 class ArchivesReelles : public ::testing::TestWithParam<ArchiveReelle> {
  protected:
@@ -618,12 +654,61 @@ TEST_P(ArchivesReelles, WdataTemperaturesArePlausibleRainAddsUpAndRatesAreInTips
   }
 }
 
+TEST_P(ArchivesReelles, DailyAndHourlyRowsHoldEveryTipOfTheMonth) {
+  const ArchiveReelle& a = GetParam();
+  const std::string periode = a.periode;
+  const auto brut = litEnregistrements(std::string(BRUMEX_SHARED_DIR) + "/archives/" + periode.substr(0, 4) + "-" +
+                                       periode.substr(4, 2) + ".wlk");
+  ASSERT_FALSE(brut.empty());
+  int basculements = 0;
+  for (const auto& e : brut) basculements += e.basculements;
+  ASSERT_GT(basculements, 0);
+  // The last row of each export is closed by the last record stamped on a
+  // whole hour (on the last day of 2012-02 its 24:00 record, on 2016-04 where
+  // the data stop at 18:45, its 18:00 record).
+  const EnregistrementBrut* dernier_horaire = nullptr;
+  for (const auto& e : brut)
+    if (e.minute % 60 == 0) dernier_horaire = &e;
+  ASSERT_NE(dernier_horaire, nullptr);
+  int basculements_derniere_heure = 0;
+  for (const auto& e : brut)
+    if (e.jour == dernier_horaire->jour && e.minute > dernier_horaire->minute - 60 && e.minute <= dernier_horaire->minute)
+      basculements_derniere_heure += e.basculements;
+  char derniere_date[32];
+  const int jour_fin = dernier_horaire->minute == 1440 ? dernier_horaire->jour + 1 : dernier_horaire->jour;
+  const int mois = std::stoi(periode.substr(4, 2)), annee = std::stoi(periode.substr(0, 4));
+  const int dernier_du_mois = mois == 2 ? (annee % 4 == 0 ? 29 : 28) : (mois == 4 || mois == 6 || mois == 9 || mois == 11) ? 30 : 31;
+  std::snprintf(derniere_date, sizeof derniere_date, "%02d/%02d/%04d", jour_fin > dernier_du_mois ? 1 : jour_fin,
+                jour_fin > dernier_du_mois ? mois % 12 + 1 : mois, jour_fin > dernier_du_mois && mois == 12 ? annee + 1 : annee);
+  char derniere_heure[8];
+  std::snprintf(derniere_heure, sizeof derniere_heure, "%02d:00", dernier_horaire->minute / 60 % 24);
+
+  for (const char* intervalle : {"60", "1440"}) {
+    SCOPED_TRACE(intervalle);
+    Resultat r;
+    std::vector<std::string> entete;
+    const auto wdata = exporte({"-export", "wdata", "-intervalWdata", intervalle}, entete, r);
+    ASSERT_FALSE(wdata.empty());
+    const std::size_t pluie = colonne(entete, "Pluie");
+    double somme = 0.0;
+    for (const auto& f : wdata) somme += std::stod(f[pluie]);
+    EXPECT_NEAR(somme, basculements * a.basculement, 0.0005 * static_cast<double>(wdata.size()));
+    if (std::string(intervalle) == "60") {
+      EXPECT_EQ(wdata.back()[0], derniere_date);
+      EXPECT_EQ(wdata.back()[1], derniere_heure);
+      EXPECT_NEAR(std::stod(wdata.back()[pluie]), basculements_derniere_heure * a.basculement, 0.0005);
+    }
+  }
+}
+
 TEST_P(ArchivesReelles, Resume3HasOneRowPerDayWithPlausibleTemperaturesAndTimes) {
   const ArchiveReelle& a = GetParam();
   Resultat r;
   std::vector<std::string> entete;
   const auto resume3 = exporte({"-export", "resume3"}, entete, r);
-  ASSERT_EQ(resume3.size(), a.lignes_resume3);
+  // Every day with records, the last one included (on 2016-04 the data stop
+  // on the 25th at 18:45: its row is written there).
+  ASSERT_EQ(resume3.size(), a.jours);
   ASSERT_EQ(entete.size(), 11u);  // date, 6 values, 4 times
   const std::size_t tx = colonne(entete, "TabriMax_0024"), tn = colonne(entete, "TabriMin_0024");
   for (std::size_t i = 0; i < resume3.size(); ++i) {
@@ -647,11 +732,50 @@ TEST_P(ArchivesReelles, Resume3HasOneRowPerDayWithPlausibleTemperaturesAndTimes)
   }
 }
 
-// 2016-04: days 1 to 25; the row of the 25th is never due (no record on the
-// 26th closes its window, and the period's last day has none).
+// The 00-24 values of every day that holds its 24:00 record, recomputed from
+// the records: the day before's 24:00 record (not for the 1st, whose month
+// before is not read) and the day's own records before 24:00.
+TEST_P(ArchivesReelles, Resume3LocalDayValuesAreThoseOfTheDaysOwnRecords) {
+  const ArchiveReelle& a = GetParam();
+  const std::string periode = a.periode;
+  const auto brut = litEnregistrements(std::string(BRUMEX_SHARED_DIR) + "/archives/" + periode.substr(0, 4) + "-" +
+                                       periode.substr(4, 2) + ".wlk");
+  struct Jour {
+    bool avec_2400 = false;
+    int hi = -32768, low = 32767, basculements = 0;
+  };
+  std::map<int, Jour> jours;
+  for (const auto& e : brut) {
+    const int jour = e.minute == 1440 ? e.jour + 1 : e.jour;  // 24:00 opens the next local day
+    if (e.minute == 1440) jours[e.jour].avec_2400 = true;
+    Jour& j = jours[jour];
+    if (isTemperatureLue(e.hi)) j.hi = std::max(j.hi, e.hi);
+    if (isTemperatureLue(e.low)) j.low = std::min(j.low, e.low);
+    j.basculements += e.basculements;
+  }
+  Resultat r;
+  std::vector<std::string> entete;
+  const auto resume3 = exporte({"-export", "resume3"}, entete, r);
+  const std::size_t tx = colonne(entete, "TabriMax_0024"), tn = colonne(entete, "TabriMin_0024"),
+                    rr = colonne(entete, "Pluie_0024");
+  int verifies = 0;
+  for (const auto& f : resume3) {
+    const int jour = std::stoi(f[0].substr(0, 2));
+    const Jour& j = jours[jour];
+    if (!j.avec_2400) continue;
+    SCOPED_TRACE(f[0]);
+    EXPECT_NEAR(std::stod(f[tx]), celsius(j.hi), 0.051);
+    EXPECT_NEAR(std::stod(f[tn]), celsius(j.low), 0.051);
+    EXPECT_NEAR(std::stod(f[rr]), j.basculements * a.basculement, 0.051);
+    ++verifies;
+  }
+  // 2016-04: the 1st to the 24th; 2012-02: every day, the 29th included.
+  EXPECT_EQ(verifies, periode == "201604" ? 24 : 29);
+}
+
 INSTANTIATE_TEST_SUITE_P(Fichiers, ArchivesReelles,
-                         ::testing::Values(ArchiveReelle{"201604", "5", 0.254, 25, 24},
-                                           ArchiveReelle{"201202", "1", 0.2, 29, 29}),
+                         ::testing::Values(ArchiveReelle{"201604", "5", 0.254, 25},
+                                           ArchiveReelle{"201202", "1", 0.2, 29}),
                          [](const auto& cas) { return std::string(cas.param.periode); });
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST_F(RunTest, Resume1CsvRunReachesItsResultWithTheRightPeriodAndNames) {
       "  - Destination resume1 : .//2017-10_resume1.csv\n"
       "  - Envoi par ftp : non\n"
       "  - Date de debut : 2017.10.01 00:00\n"
-      "  - Date de fin   : 2017.10.31 23:59\n"
+      "  - Date de fin   : 2017.10.31 24:00\n"
       "  - Format : csv\n"
       "  - Unites : deg.C (tempe.), % (humid.), km/h (vent vit.), secteur (vent dir.), mm (precip.), hPa (pression)\n"
       "\n"

@@ -105,10 +105,8 @@ std::string degres(int c) {
 //  - the local day D: the 24:00 record of D - 1 (minimum D - 3, 23:00 UTC)
 //    to 23:55 on D (maximum D from 00:05, 23:05 UTC).
 // Day 1 starts its windows at its first record, 00:05. The 31st is the last
-// day of the period (23:59): its 06-06 values run from 07:00 to 23:55; its
-// local day would close at its 24:00 record, outside the period, so its row
-// carries the last local day closed, the 30th (the windows of the period's
-// last day stay as they are left open).
+// day of the period (to its 24:00 record): its 06-06 values run from 07:00 to
+// 24:00 and its local day closes at its own 24:00 record, as any other day's.
 std::map<int, Ligne> lignesJanvier() {
   std::map<int, Ligne> l;
   for (int d = 1; d <= 31; ++d)
@@ -118,8 +116,6 @@ std::map<int, Ligne> lignesJanvier() {
   l[1].heure_tn_1818 = l[1].heure_tn_0024 = "23:05";
   l[31].tx_0606 = degres(31);
   l[31].heure_tx_0606 = "06:00";
-  l[31].tx_0024 = degres(30);
-  l[31].tn_0024 = degres(27);
   // The placed events.
   l[10].tx_0606 = l[10].tx_0024 = degres(30);
   l[10].heure_tx_0606 = l[10].heure_tx_0024 = "06:00";
@@ -174,10 +170,13 @@ TEST_F(Resume3, PeriodStartingOnTheFifteenthOpensItsWindowsThere) {
 TEST_F(Resume3, PeriodEndingOnTheTwentiethAtNoonEndsWithThatDaysRow) {
   const std::string fichier = exporte(moisJanvier(), "2018-01", {"-d1", "201801", "-d2", "201801201200"});
   auto l = lignesJanvier();
-  // The 20th: its 06-06 window from 07:00 to noon, the 18-18 and local-day
-  // values of the 19th (the last ones closed).
-  l[20] = Ligne{20, degres(20), "06:00", l[19].tn_1818, l[19].heure_tn_1818, "0.0",
-                l[19].tx_0024, l[19].heure_tx_0024, l[19].tn_0024, l[19].heure_tn_0024, "0.0"};
+  // The 20th: each of its windows up to noon (06-06 from 07:00, 18-18 from
+  // 19:00 on the 19th, its local day from the 19th's 24:00 record); none of
+  // the 19th's values.
+  l[20].tx_0606 = degres(20);
+  l[20].heure_tx_0606 = "06:00";
+  ASSERT_NE(l[20].tx_0024, l[19].tx_0024);
+  ASSERT_NE(l[20].tn_1818, l[19].tn_1818);
   EXPECT_EQ(fichier, texte(jours(l, 1, 20), "01/2018"));
 }
 
@@ -211,10 +210,6 @@ TEST_F(Resume3, SpringChangeDayIsSummerFromItsFirstRecord) {
   l[22].heure_tn_1818 = l[22].heure_tn_0024 = "23:05";
   l[31].tx_0606 = degres(11);
   l[31].heure_tx_0606 = "06:00";
-  l[31].tx_0024 = l[30].tx_0024;
-  l[31].heure_tx_0024 = l[30].heure_tx_0024;
-  l[31].tn_0024 = l[30].tn_0024;
-  l[31].heure_tn_0024 = l[30].heure_tn_0024;
   // The 21st is in the period: the 06:00 UTC record of the 22nd writes its
   // row, whose 06-06 window holds the records of the 22nd before it; its
   // other windows never opened.
@@ -250,7 +245,8 @@ TEST_F(Resume3, SevenMinuteRecordsGiveEveryRow) {
   EXPECT_EQ(fichier, kEntete +
                          "01/06/2018;25.0;05:56;-1.0;22:07;0.0;1.0;22:07;-1.0;22:07;0.0;\n"
                          "02/06/2018;26.0;06:03;-5.0;17:57;0.0;26.0;06:03;-6.0;18:04;0.0;\n"
-                         "03/06/2018;3.0;06:03;-6.0;18:04;0.0;26.0;06:03;-6.0;18:04;0.0;\n");
+                         // No 24:00 record: the 3rd's local day from 00:07 to the end.
+                         "03/06/2018;3.0;06:03;-6.0;18:04;0.0;3.0;22:07;1.0;22:07;0.0;\n");
 }
 
 // No record from 06:35 to 07:30 on the 3rd: the 07:35 record closes the

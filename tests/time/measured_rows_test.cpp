@@ -112,13 +112,13 @@ TEST(LignesWdata, EveryIntervalWritesTheRowsOfItsMultiples) {
     const char* derniere;
     const char* echantillons;  // numWindSamples, summed over the interval
   };
-  // 2 days of 5-minute records, period 2018-01-01 00:00 to 2018-01-02 23:59:
-  // the record stamped 24:00 of the 2nd is after the end.
+  // 2 days of 5-minute records, period 2018-01-01 00:00 to 2018-01-02 24:00:
+  // the record stamped 24:00 of the 2nd closes the last row, dated the 3rd.
   const Cas cas[] = {
-      {1, 575, "01/01/2018;00:05;", "02/01/2018;23:55;", "115"},
-      {5, 575, "01/01/2018;00:05;", "02/01/2018;23:55;", "115"},
-      {60, 47, "01/01/2018;01:00;", "02/01/2018;23:00;", "1380"},
-      {1440, 1, "02/01/2018;00:00;", "02/01/2018;00:00;", "33120"},
+      {1, 576, "01/01/2018;00:05;", "03/01/2018;00:00;", "115"},
+      {5, 576, "01/01/2018;00:05;", "03/01/2018;00:00;", "115"},
+      {60, 48, "01/01/2018;01:00;", "03/01/2018;00:00;", "1380"},
+      {1440, 2, "02/01/2018;00:00;", "03/01/2018;00:00;", "33120"},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.intervalle);
@@ -351,8 +351,9 @@ TEST(LignesWdata, LastRowMarkFallsOnTheRowWhoseIntervalPassesTheEnd) {
   };
   const Cas cas[] = {
       {60, "201801201200", "('2018-01-20 12:00:00'"},
-      {60, "20180120", "('2018-01-20 23:00:00'"},
-      {5, "20180120", "('2018-01-20 23:55:00'"},
+      {60, "20180120", "('2018-01-21 00:00:00'"},
+      {5, "20180120", "('2018-01-21 00:00:00'"},
+      {5, "201801202359", "('2018-01-20 23:55:00'"},  // a typed end is kept
       {1440, "201801202400", "('2018-01-21 00:00:00'"},
   };
   for (const Cas& c : cas) {
@@ -399,7 +400,7 @@ TEST(LignesWdata, KindsWithoutWdataWriteNoRowAndDailyKindsReadNoRecord) {
   const Cas cas[] = {
       {RESUME3, 0, "  - Intervalle d'enregistrement entre 2 mesures : 5 minute(s)\n\n"},
       {RESUME1, 0, ""},
-      {ALL, 287, "  - Intervalle d'enregistrement entre 2 mesures : 5 minute(s)\n\n"},
+      {ALL, 288, "  - Intervalle d'enregistrement entre 2 mesures : 5 minute(s)\n\n"},
   };
   for (const Cas& c : cas) {
     Passe p;
@@ -417,7 +418,8 @@ TEST(IntervallesWdata, InvalidIntervalInAResume3RunDoesNotDivideByZero) {
   p.cfg.intervalle_wdata = 0;
   p.lance(moisDeJours(1, 2, 5), "201801");
   EXPECT_TRUE(p.wdata.empty());
-  EXPECT_EQ(p.resume3.size(), 1u);  // day 2 has no 06:00 UTC record after it
+  // Day 1 closes at 07:00 on day 2; day 2, where the data stop, at their end.
+  EXPECT_EQ(p.resume3.size(), 2u);
 }
 
 // ---------------------------------------------------------------------------

@@ -48,15 +48,16 @@ struct CasAccepte {
 
 TEST_F(Periode, EveryAcceptedFormIsCompletedToTwelveCharacters) {
   const CasAccepte cas[] = {
-      {"201802", "", "201802010000", "201802282359"},
-      {"201602", "", "201602010000", "201602292359"},
-      {"20180215", "", "201802150000", "201802282359"},
-      {"201802151230", "20180220", "201802151230", "201802202359"},
-      {"201802", "201802", "201802010000", "201802282359"},
-      {"201602", "201602", "201602010000", "201602292359"},
+      {"201802", "", "201802010000", "201802282400"},
+      {"201602", "", "201602010000", "201602292400"},
+      {"20180215", "", "201802150000", "201802282400"},
+      {"201802151230", "20180220", "201802151230", "201802202400"},
+      {"201802", "201802", "201802010000", "201802282400"},
+      {"201602", "201602", "201602010000", "201602292400"},
       {"201802", "201802101830", "201802010000", "201802101830"},
-      {"201710", "", "201710010000", "201710312359"},
-      {"201802151230", "20180210", "201802151230", "201802102359"},  // end before start
+      {"201802", "201802282359", "201802010000", "201802282359"},  // kept as typed
+      {"201710", "", "201710010000", "201710312400"},
+      {"201802151230", "20180210", "201802151230", "201802102400"},  // end before start
   };
   for (const CasAccepte& c : cas) {
     ASSERT_TRUE(normalise(c.d1, c.d2)) << c.d1 << " " << c.d2;
@@ -73,10 +74,10 @@ TEST_F(Periode, EveryAcceptedFormIsCompletedToTwelveCharacters) {
 TEST_F(Periode, BoundsAreLocalTimes) {
   ASSERT_TRUE(normalise("201802151230", "20180220"));
   EXPECT_EQ(cfg.temps_debut, utc(2018, 2, 15, 11, 30));
-  EXPECT_EQ(cfg.temps_fin, utc(2018, 2, 20, 22, 59));
+  EXPECT_EQ(cfg.temps_fin, utc(2018, 2, 20, 23, 0));  // 24:00 is 00:00 of the 21st
   ASSERT_TRUE(normalise("201710", ""));
   EXPECT_EQ(cfg.temps_debut, utc(2017, 9, 30, 22, 0));
-  EXPECT_EQ(cfg.temps_fin, utc(2017, 10, 31, 22, 59));
+  EXPECT_EQ(cfg.temps_fin, utc(2017, 10, 31, 23, 0));
 }
 
 struct CasRefuse {
@@ -106,16 +107,31 @@ TEST_F(Periode, BadDatesAreRefusedWithTheirMessage) {
   }
 }
 
-TEST_F(Periode, WithoutStartTheCurrentUtcMonthRunsToNow) {
-  cfg.date_debut = "";
-  cfg.date_fin = "201705";  // plays no part
-  // 1 March 2018 00:30 in Paris, still 28 February in UTC.
-  ASSERT_TRUE(normalisePeriode(cfg, console, utc(2018, 2, 28, 23, 30)));
-  EXPECT_EQ(cfg.date_debut, "201802010000");
-  EXPECT_EQ(cfg.date_fin, "201802282330");
-  EXPECT_EQ(cfg.annee, "2018");
-  EXPECT_EQ(cfg.mois, "02");
-  EXPECT_EQ(cfg.temps_fin, utc(2018, 2, 28, 22, 30));  // the UTC reading as a local stamp
+TEST_F(Periode, WithoutStartTheCurrentMonthRunsToNowOnTheStationClock) {
+  struct Cas {
+    std::int64_t maintenant;
+    const char* debut;
+    const char* fin;
+  };
+  const Cas cas[] = {
+      // 1 March 2018 00:30 in Paris, still 28 February in UTC.
+      {utc(2018, 2, 28, 23, 30), "201803010000", "201803010030"},
+      // A summer afternoon: two hours ahead of UTC.
+      {utc(2018, 7, 14, 13, 5), "201807010000", "201807141505"},
+      // 31 December 2017 23:59 in Paris, the year's last minute.
+      {utc(2017, 12, 31, 22, 59), "201712010000", "201712312359"},
+  };
+  for (const Cas& c : cas) {
+    cfg.date_debut = "";
+    cfg.date_fin = "201705";  // plays no part
+    ASSERT_TRUE(normalisePeriode(cfg, console, c.maintenant));
+    EXPECT_EQ(cfg.date_debut, c.debut);
+    EXPECT_EQ(cfg.date_fin, c.fin);
+    EXPECT_EQ(cfg.annee, std::string(c.debut, 4));
+    EXPECT_EQ(cfg.mois, std::string(c.debut + 4, 2));
+    // The end is the very instant of the run.
+    EXPECT_EQ(cfg.temps_fin, c.maintenant);
+  }
   EXPECT_EQ(erreur.str(), "");
 }
 
@@ -141,6 +157,9 @@ TEST_F(Periode, DaysInPeriodOverlapTheBounds) {
   struct Cas { int jour; bool dedans; };
   const Cas cas[] = {{1, false}, {14, false}, {15, true}, {18, true}, {20, true}, {21, false}, {28, false}};
   for (const Cas& c : cas) EXPECT_EQ(isJourDansPeriode(cfg, c.jour), c.dedans) << c.jour;
+  // An end typed as the next day's 00:00 brings that day in, as any time of it.
+  ASSERT_TRUE(normalise("201802151230", "201802210000"));
+  EXPECT_TRUE(isJourDansPeriode(cfg, 21));
 }
 
 TEST_F(Periode, EndBeforeStartPassesNoDayAndNoRecord) {
@@ -157,13 +176,31 @@ TEST_F(Periode, EndEarlierOnTheSameDayPassesTheDayButNoRecord) {
   EXPECT_FALSE(isEnregistrementDansPeriode(cfg, instantLocal(2018, 2, 15, 11, 0)));
 }
 
-TEST_F(Periode, RecordBoundsAreIncludedAndMidnightOfTheNextDayIsOut) {
-  ASSERT_TRUE(normalise("201802", ""));
-  EXPECT_TRUE(isEnregistrementDansPeriode(cfg, chaineDateEnDate("201802010000", console)));
-  EXPECT_TRUE(isEnregistrementDansPeriode(cfg, chaineDateEnDate("201802282359", console)));
-  EXPECT_FALSE(isEnregistrementDansPeriode(cfg, chaineDateEnDate("201802282400", console)));
-  EXPECT_FALSE(isEnregistrementDansPeriode(cfg, chaineDateEnDate("201801312359", console)));
-  EXPECT_FALSE(isEnregistrementDansPeriode(cfg, -1));
+TEST_F(Periode, AnEndGivenAsADayHoldsItsRecordStampedMidnight) {
+  struct Cas {
+    const char* d2;
+    bool avec_2400;
+  };
+  const Cas cas[] = {{"", true}, {"201802", true}, {"20180228", true},
+                     {"201802282400", true}, {"201802282359", false}};
+  for (const Cas& c : cas) {
+    ASSERT_TRUE(normalise("201802", c.d2));
+    EXPECT_TRUE(isEnregistrementDansPeriode(cfg, chaineDateEnDate("201802010000", console)));
+    EXPECT_TRUE(isEnregistrementDansPeriode(cfg, chaineDateEnDate("201802282359", console)));
+    EXPECT_EQ(isEnregistrementDansPeriode(cfg, chaineDateEnDate("201802282400", console)),
+              c.avec_2400)
+        << c.d2;
+    EXPECT_FALSE(isEnregistrementDansPeriode(cfg, chaineDateEnDate("201803010001", console)));
+    EXPECT_FALSE(isEnregistrementDansPeriode(cfg, chaineDateEnDate("201801312359", console)));
+    EXPECT_FALSE(isEnregistrementDansPeriode(cfg, -1));
+  }
+  // Mid-month, the end day's 24:00 record is in and the next day is not.
+  ASSERT_TRUE(normalise("201802", "20180215"));
+  EXPECT_TRUE(isEnregistrementDansPeriode(cfg, chaineDateEnDate("201802152400", console)));
+  EXPECT_FALSE(isEnregistrementDansPeriode(cfg, chaineDateEnDate("201802160005", console)));
+  EXPECT_TRUE(isJourDansPeriode(cfg, 15));
+  EXPECT_FALSE(isJourDansPeriode(cfg, 16));
+  EXPECT_TRUE(isDernierJour(cfg, 15));
 }
 
 TEST_F(Periode, SummerTimeChangeDaysAreInTheMonth) {

@@ -93,18 +93,19 @@ MoisFixture moisHiver() {
 TEST(LignesOMM, WinterRowIsWrittenAtSevenLocalWithUtcTimes) {
   Passe p;
   p.lance(moisHiver(), "201801");
-  // Day 3 has no 07:00 record of day 4 after it, and the period's last day
-  // (31) has no records: two rows.
-  ASSERT_EQ(p.lignes.size(), 2u);
+  // The data stop with day 3's 24:00 record: its row is written there, from
+  // its own windows (the 00-24 day opened by day 2's 24:00 record, 23:00 UTC).
+  ASSERT_EQ(p.lignes.size(), 3u);
   EXPECT_EQ(p.lignes[0], "01/01/2018;22.2;05:55;-1.1;09:00;1.2;21.1;14:10;-1.1;09:00;1.6;");
   EXPECT_EQ(p.lignes[1], "02/01/2018;26.7;06:00;14.7;18:00;0.0;26.7;06:00;14.7;23:00;0.2;");
+  EXPECT_EQ(p.lignes[2], "03/01/2018;15.3;06:00;14.7;18:00;0.0;15.3;23:00;14.7;23:00;0.0;");
 }
 
 TEST(LignesOMM, Resume123PartHasNeitherPrefixNorDate) {
   Passe p;
   p.cfg.type_export = RESUME123;
   p.lance(moisHiver(), "201801");
-  ASSERT_EQ(p.lignes.size(), 2u);
+  ASSERT_EQ(p.lignes.size(), 3u);
   EXPECT_EQ(p.lignes[0], "22.2;05:55;-1.1;09:00;1.2;21.1;14:10;-1.1;09:00;1.6;");
 }
 
@@ -142,8 +143,9 @@ TEST(LignesOMM, SpringChangeDayIsSummerForItsWholeLength) {
   ASSERT_EQ(p.lignes.size(), 3u);
   EXPECT_EQ(p.lignes[0], "24/03/2018;21.1;05:30;14.7;23:05;0.0;22.2;05:55;14.7;23:05;0.0;");
   EXPECT_EQ(p.lignes[1], "25/03/2018;26.7;06:00;-1.1;17:55;0.0;26.7;06:00;-6.7;18:00;0.0;");
-  // The last day: its open 06-06 window, the closed windows of the 25th.
-  EXPECT_EQ(p.lignes[2], "26/03/2018;15.3;06:00;-6.7;18:00;0.0;26.7;06:00;-6.7;18:00;0.0;");
+  // The last day closes on its own 24:00 record: its 18-18 window opened by
+  // the 25th's 20:00 record, its local day by the 25th's 24:00 (22:00 UTC).
+  EXPECT_EQ(p.lignes[2], "26/03/2018;15.3;06:00;-6.7;18:00;0.0;15.3;22:00;14.7;22:00;0.0;");
 }
 
 TEST(LignesOMM, PeriodStartingOnTheFifteenthWritesNoRowForTheFourteenth) {
@@ -151,25 +153,80 @@ TEST(LignesOMM, PeriodStartingOnTheFifteenthWritesNoRowForTheFourteenth) {
   enregistrement(m, 14, hm(20, 0)).lowOutsideTemp = 100;  // outside the period
   Passe p;
   p.lance(m, "20180115");
-  ASSERT_EQ(p.lignes.size(), 2u);
+  ASSERT_EQ(p.lignes.size(), 3u);  // the 15th to the 17th, where the data stop
   // The first 18-18 window starts with the first record of the 15th.
   EXPECT_EQ(p.lignes[0], "15/01/2018;15.3;06:00;14.7;23:05;0.0;15.3;23:05;14.7;23:05;0.0;");
   EXPECT_EQ(p.lignes[1].substr(0, 11), "16/01/2018;");
 }
 
-TEST(LignesOMM, PeriodEndingOnTheTwentiethAtNoonEndsWithThatDaysRow) {
+// January 2018 (UTC + 1): the 19th and the 20th with extremes and rain of
+// their own, each in a different window.
+MoisFixture moisDuVingt() {
   MoisFixture m = moisDeJours({18, 19, 20, 21}, 5);
+  enregistrement(m, 19, hm(10, 0)).lowOutsideTemp = 300;  // -1.1 C
+  enregistrement(m, 19, hm(15, 0)).hiOutsideTemp = 700;   // 21.1 C
+  enregistrement(m, 20, hm(2, 0)).rain = 0x2002;          // 0.4 mm, before 06:00 UTC
+  enregistrement(m, 20, hm(3, 0)).lowOutsideTemp = 200;   // -6.7 C
+  enregistrement(m, 20, hm(4, 0)).hiOutsideTemp = 750;    // 23.9 C, before 06:00 UTC
+  enregistrement(m, 20, hm(9, 0)).rain = 0x2005;          // 1.0 mm
+  enregistrement(m, 20, hm(11, 0)).hiOutsideTemp = 800;   // 26.7 C
+  enregistrement(m, 20, hm(13, 0)).hiOutsideTemp = 900;   // after both ends below
+  return m;
+}
+
+TEST(LignesOMM, PeriodEndingWithinADayEndsWithThatDaysOwnWindows) {
+  struct Cas {
+    const char* d2;
+    std::vector<std::string> attendu;  // rows of the 19th and the 20th
+  };
+  // The 19th's 06-06 window runs to 06:55 on the 20th in both cases.
+  const std::string ligne19 = "19/01/2018;23.9;03:00;-1.1;09:00;0.4;21.1;14:00;-1.1;09:00;0.0;";
+  const Cas cas[] = {
+      // Noon: the 19th's row at 07:00 on the 20th, then the 20th's open
+      // windows up to the end (18-18 since 19:00 on the 19th, its own day).
+      {"201801201200",
+       {ligne19,
+        "20/01/2018;26.7;10:00;-6.7;02:00;1.0;26.7;10:00;-6.7;02:00;1.4;"}},
+      // 05:00, before the 20th's 06:00 UTC record: the 19th's 06-06 window
+      // up to the end, then the 20th without 06-06 values.
+      {"201801200500",
+       {ligne19,
+        "20/01/2018;-999;-999;-6.7;02:00;-999;23.9;03:00;-6.7;02:00;0.4;"}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.d2);
+    Passe p;
+    p.lance(moisDuVingt(), "20180118", c.d2);
+    ASSERT_EQ(p.lignes.size(), 3u);
+    EXPECT_EQ(p.lignes[0].substr(0, 11), "18/01/2018;");
+    EXPECT_EQ(p.lignes[1], c.attendu[0]);
+    EXPECT_EQ(p.lignes[2], c.attendu[1]);
+  }
+}
+
+TEST(LignesOMM, DataStoppingBeforeTheEndGiveTheirLastDayARowAndNothingAfter) {
+  // The station stops on the 25th at 18:45, before its 19:00 record (18:00
+  // UTC) and its 24:00 record; the period runs to the 31st.
+  MoisFixture m = moisDeJours({23, 24}, 5);
+  m.jours[25] = jourAvecEnregistrements(225, 5);
+  m.jours[25].enregistrements[0].hiOutsideTemp = 800;                    // 00:05, 23:05 UTC
+  m.jours[25].enregistrements[hm(12, 0) / 5 - 1].lowOutsideTemp = 200;  // 12:00
+  m.jours[25].enregistrements[hm(18, 45) / 5 - 1].rain = 0x2001;        // the last record
   Passe p;
   p.cfg.format_export = SQL;
-  p.cfg.parametres_resume3 = "/Tx_0606/";
-  p.lance(m, "20180118", "201801201200");
-  ASSERT_EQ(p.lignes.size(), 3u);
+  p.lance(m, "201801");
+  // The 22nd (the 23rd's records before 07:00), the 23rd, the 24th, the 25th.
+  ASSERT_EQ(p.lignes.size(), 4u);
   std::ostringstream o, e;
   Console c{o, e};
-  const auto instant = [&](const char* texte) { return std::to_string(chaineDateEnDate(texte, c)); };
-  EXPECT_EQ(p.lignes[0], "('2018-01-18', '" + instant("201801180000") + "', '15.3', '06:00'),");
-  EXPECT_EQ(p.lignes[1], "('2018-01-19', '" + instant("201801190000") + "', '15.3', '06:00'),");
-  EXPECT_EQ(p.lignes[2], "('2018-01-20', '" + instant("201801200000") + "', '15.3', '06:00');");
+  const std::string minuit25 = std::to_string(chaineDateEnDate("201801250000", c));
+  EXPECT_EQ(p.lignes[2].substr(0, 14), "('2018-01-24',");
+  EXPECT_EQ(p.lignes[2].back(), ',');
+  // Its 06-06, 18-18 and local-day windows, each up to 18:45; the statement
+  // ends with it.
+  EXPECT_EQ(p.lignes[3], "('2018-01-25', '" + minuit25 +
+                             "', '15.3', '06:00', '-6.7', '11:00', '0.2', '26.7', '23:05', "
+                             "'-6.7', '11:00', '0.2');");
 }
 
 TEST(LignesOMM, SevenMinuteRecordsCloseAtTheFirstRecordAfterEachBound) {
@@ -182,7 +239,7 @@ TEST(LignesOMM, SevenMinuteRecordsCloseAtTheFirstRecordAfterEachBound) {
   jour2[68].hiOutsideTemp = 800;             // 08:03, first of day 2's
   Passe p;
   p.lance(m, "201807");
-  ASSERT_EQ(p.lignes.size(), 2u);
+  ASSERT_EQ(p.lignes.size(), 3u);
   EXPECT_EQ(p.lignes[0], "01/07/2018;21.1;05:56;14.7;22:07;0.0;15.3;22:07;14.7;22:07;0.0;");
   EXPECT_EQ(p.lignes[1].substr(0, 22), "02/07/2018;26.7;06:03;");
 }
@@ -190,10 +247,11 @@ TEST(LignesOMM, SevenMinuteRecordsCloseAtTheFirstRecordAfterEachBound) {
 TEST(LignesOMM, DayWithoutRecordsLosesNoRowOfTheDaysAroundIt) {
   Passe p;
   p.lance(moisDeJours({1, 2, 4}, 5), "201801");
-  ASSERT_EQ(p.lignes.size(), 3u);
+  ASSERT_EQ(p.lignes.size(), 4u);
   EXPECT_EQ(p.lignes[0].substr(0, 11), "01/01/2018;");
   EXPECT_EQ(p.lignes[1].substr(0, 11), "02/01/2018;");
   EXPECT_EQ(p.lignes[2].substr(0, 11), "03/01/2018;");
+  EXPECT_EQ(p.lignes[3].substr(0, 11), "04/01/2018;");
 }
 
 TEST(LignesOMM, OutsideSensorNotHeardGivesMissingValuesAndTimes) {
