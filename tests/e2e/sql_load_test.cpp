@@ -147,6 +147,41 @@ TEST_F(SqlLoadTest, EveryDailyFileLoadsInDefaultAndStrictModes) {
   }
 }
 
+// A whole month of measured data and WMO rows, as -d1 alone gives it: the
+// wdata rows run to the one stamped 00:00 on the 1st of the next month, and
+// resume3 has a row for every day. A month whose data stop on the 25th at
+// 18:00 ends its files there, statements closed all the same.
+TEST_F(SqlLoadTest, WholeMonthOfMeasuredDataLoadsInDefaultAndStrictModes) {
+  struct Cas {
+    const char* nom;
+    int jours;
+    const char* wdata;    // COUNT, MAX(jourHeure)
+    const char* resume3;  // COUNT, MAX(jour)
+  };
+  const Cas cas[] = {
+      {"mois_entier", 31, "744	2018-02-01 00:00:00", "31	2018-01-31"},
+      {"mois_arrete", 25, "594	2018-01-25 18:00:00", "25	2018-01-25"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    DossierTravail dossier;
+    MoisFixture m = moisComplet(c.jours, 60);
+    if (c.jours < 31) m.jours[static_cast<std::size_t>(c.jours)] = jourAvecEnregistrements(18, 60);
+    ASSERT_TRUE(ecritMois(dossier.chemin("2018-01.wlk").string(), m));
+    const Export e = exporte(dossier, {"-to", "sql", "-export", "all", "-d1", "201801", "-intervalWdata", "60",
+                                       "-confirm", "non"},
+                             "2018-01_wdata.sql");
+    ASSERT_EQ(e.resultat.statut, 0) << e.resultat.erreur;
+    for (const std::string& mode : {std::string(), std::string(kModeStrict)}) {
+      const std::string base = std::string(c.nom) + (mode.empty() ? "_defaut" : "_strict");
+      charge(base, e.fichier, mode);
+      charge(base, dossier.chemin("2018-01_resume3.sql").string(), mode);
+      EXPECT_EQ(requete(base, "SELECT COUNT(*), MAX(jourHeure) FROM WEATHERDATA"), c.wdata) << base;
+      EXPECT_EQ(requete(base, "SELECT COUNT(*), MAX(jour) FROM RESUME3"), c.resume3) << base;
+    }
+  }
+}
+
 // sql.insertion=replace: the hourly reload of the current month leaves one
 // row per day, holding what the second run exported.
 TEST_F(SqlLoadTest, ReplaceLoadingTheSameMonthTwiceKeepsOneRowPerDayWithTheNewValues) {
