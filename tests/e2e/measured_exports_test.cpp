@@ -396,6 +396,27 @@ TEST_F(WdataSql, DailyRowsLoadWithTheNewYearRowLast) {
             "2018-01-01\t10.6\t9.4\t0.6\t33120\n");
 }
 
+// -d1 alone ends the period at the 31st's 24:00: that record's tip (0.4 mm)
+// and the 23:55 one are in the row stamped 2018-01-01 00:00, the last one,
+// and the month's rows hold every tip of the file (1.2 mm on the 1st).
+TEST_F(WdataSql, DefaultPeriodEndsWithTheRowOfTheLastDaysMidnightRecord) {
+  for (const char* intervalle : {"60", "1440"}) {
+    SCOPED_TRACE(intervalle);
+    const Resultat r = lance({"-export", "wdata", "-d1", "201712", "-intervalWdata", intervalle});
+    ASSERT_EQ(r.statut, 0) << r.erreur;
+    EXPECT_NE(r.sortie.find("  - Date de fin   : 2017.12.31 24:00\n"), std::string::npos);
+    const auto t = tuples(dossier.litFichier("2017-12_wdata.sql"));
+    ASSERT_FALSE(t.empty());
+    EXPECT_EQ(t.back().substr(0, 23), "('2018-01-01 00:00:00',");
+    EXPECT_EQ(t.back().substr(t.back().size() - 2), ");");
+    const std::string base = std::string("defaut_") + intervalle;
+    charge("2017-12_wdata.sql", base);
+    EXPECT_EQ(requete(base, "SELECT ROUND(SUM(Pluie), 1), MAX(jourHeure) FROM WEATHERDATA;"),
+              "1.8\t2018-01-01 00:00:00\n");
+    EXPECT_EQ(requete(base, "SELECT Pluie FROM WEATHERDATA WHERE jourHeure = '2018-01-01 00:00:00';"), "0.6\n");
+  }
+}
+
 // The days 3 to 29 hold no record: the first record after the gap (00:05 on
 // the 30th) closes the open windows once, in a row dated the day before the
 // last 06:00 UTC it passed (the 28th), and the 07:00 record of the 30th
