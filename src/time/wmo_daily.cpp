@@ -142,7 +142,7 @@ ValeursOMM valeursDeLaLigne(const CumulsOMM& c, const SourcesLigneOMM& s) {
     v.rr_0606 = c.rr_0606;
     v.existe_rr_0606 = true;
   }
-  if (s.fenetre_1818 == SourceOMM::close) {
+  if (s.fenetre_1818 == SourceOMM::fermee) {
     v.tn_1818 = c.tn_1818_clos;
     v.heure_tn_1818 = &c.heure_tn_1818_clos;
     v.vu_tn_1818 = c.existe_tn_1818_clos && isMinimumVu(c.tn_1818_clos);
@@ -151,7 +151,7 @@ ValeursOMM valeursDeLaLigne(const CumulsOMM& c, const SourcesLigneOMM& s) {
     v.heure_tn_1818 = &c.heure_tn_1818;
     v.vu_tn_1818 = isMinimumVu(c.tn_1818);
   }
-  if (s.jour_local == SourceOMM::close) {
+  if (s.jour_local == SourceOMM::fermee) {
     v.tx_0024 = c.tx_0024_clos;
     v.tn_0024 = c.tn_0024_clos;
     v.heure_tx_0024 = &c.heure_tx_0024_clos;
@@ -337,7 +337,7 @@ void termineOMM(CumulsOMM& c, ContexteExport& ctx, const Catalogue& cat,
   const bool passee_0024 = c.borne_0024 >= jour * kMinutesParJour;
   const bool passee_0024_veille = c.borne_0024 >= (jour - 1) * kMinutesParJour;
   const auto source = [](bool passee, bool passee_veille) {
-    return passee ? SourceOMM::close : passee_veille ? SourceOMM::ouverte : SourceOMM::manquante;
+    return passee ? SourceOMM::fermee : passee_veille ? SourceOMM::ouverte : SourceOMM::manquante;
   };
   SourcesLigneOMM sources;
   if (passee_0606) {

@@ -1,7 +1,7 @@
 // The WMO daily values (resume3): the running state CumulsOMM of the 06-06 UTC,
 // 18-18 UTC and local-day windows, fed record by record by the measured-data
-// loop, and the resume3 row written when a 06-06 window closes and on the last
-// day of the period.
+// loop, and the resume3 row written when a 06-06 window closes and when the
+// records end (end of the period or of the data).
 #pragma once
 
 #include <array>
@@ -97,12 +97,12 @@ void accumuleOMM(CumulsOMM& cumuls, const Catalogue& cat, const ConfigTraitement
 
 // Where each window group of a row takes its value from: the window closed
 // at its bound, the window still open, or nowhere (no record of it).
-enum class SourceOMM { close, ouverte, manquante };
+enum class SourceOMM { fermee, ouverte, manquante };
 
 struct SourcesLigneOMM {
   SourceOMM fenetre_0606 = SourceOMM::ouverte;
-  SourceOMM fenetre_1818 = SourceOMM::close;
-  SourceOMM jour_local = SourceOMM::close;
+  SourceOMM fenetre_1818 = SourceOMM::fermee;
+  SourceOMM jour_local = SourceOMM::fermee;
 };
 
 // The row of day jour; derniere closes the SQL statement. The default sources
