@@ -553,6 +553,7 @@ struct ArchiveReelle {
   const char* recording;      // the station's archive interval, minutes
   double basculement;         // mm of one tip of its collector
   std::size_t jours;          // days with records
+  const char* derniere_heure; // date and time of the last hourly wdata row
 };
 
 // What the test reads in a month file itself, by the published layout and
@@ -684,9 +685,9 @@ TEST_P(ArchivesReelles, DailyAndHourlyRowsHoldEveryTipOfTheMonth) {
   int basculements = 0;
   for (const auto& e : brut) basculements += e.basculements;
   ASSERT_GT(basculements, 0);
-  // The last row of each export is closed by the last record stamped on a
-  // whole hour (on the last day of 2012-02 its 24:00 record, on 2016-04 where
-  // the data stop at 18:45, its 18:00 record).
+  // The last hourly row is closed by the last record stamped on a whole hour
+  // (2012-02: the 29th's 24:00 record; 2016-04, whose data stop at 18:45 on
+  // the 25th: its 18:00 record) and holds the tips of that hour.
   const EnregistrementBrut* dernier_horaire = nullptr;
   for (const auto& e : brut)
     if (e.minute % 60 == 0) dernier_horaire = &e;
@@ -695,14 +696,6 @@ TEST_P(ArchivesReelles, DailyAndHourlyRowsHoldEveryTipOfTheMonth) {
   for (const auto& e : brut)
     if (e.jour == dernier_horaire->jour && e.minute > dernier_horaire->minute - 60 && e.minute <= dernier_horaire->minute)
       basculements_derniere_heure += e.basculements;
-  char derniere_date[32];
-  const int jour_fin = dernier_horaire->minute == 1440 ? dernier_horaire->jour + 1 : dernier_horaire->jour;
-  const int mois = std::stoi(periode.substr(4, 2)), annee = std::stoi(periode.substr(0, 4));
-  const int dernier_du_mois = mois == 2 ? (annee % 4 == 0 ? 29 : 28) : (mois == 4 || mois == 6 || mois == 9 || mois == 11) ? 30 : 31;
-  std::snprintf(derniere_date, sizeof derniere_date, "%02d/%02d/%04d", jour_fin > dernier_du_mois ? 1 : jour_fin,
-                jour_fin > dernier_du_mois ? mois % 12 + 1 : mois, jour_fin > dernier_du_mois && mois == 12 ? annee + 1 : annee);
-  char derniere_heure[8];
-  std::snprintf(derniere_heure, sizeof derniere_heure, "%02d:00", dernier_horaire->minute / 60 % 24);
 
   for (const char* intervalle : {"60", "1440"}) {
     SCOPED_TRACE(intervalle);
@@ -715,8 +708,7 @@ TEST_P(ArchivesReelles, DailyAndHourlyRowsHoldEveryTipOfTheMonth) {
     for (const auto& f : wdata) somme += std::stod(f[pluie]);
     EXPECT_NEAR(somme, basculements * a.basculement, 0.0005 * static_cast<double>(wdata.size()));
     if (std::string(intervalle) == "60") {
-      EXPECT_EQ(wdata.back()[0], derniere_date);
-      EXPECT_EQ(wdata.back()[1], derniere_heure);
+      EXPECT_EQ(wdata.back()[0] + " " + wdata.back()[1], a.derniere_heure);
       EXPECT_NEAR(std::stod(wdata.back()[pluie]), basculements_derniere_heure * a.basculement, 0.0005);
     }
   }
@@ -795,8 +787,8 @@ TEST_P(ArchivesReelles, Resume3LocalDayValuesAreThoseOfTheDaysOwnRecords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fichiers, ArchivesReelles,
-                         ::testing::Values(ArchiveReelle{"201604", "5", 0.254, 25},
-                                           ArchiveReelle{"201202", "1", 0.2, 29}),
+                         ::testing::Values(ArchiveReelle{"201604", "5", 0.254, 25, "25/04/2016 18:00"},
+                                           ArchiveReelle{"201202", "1", 0.2, 29, "01/03/2012 00:00"}),
                          [](const auto& cas) { return std::string(cas.param.periode); });
 
 }  // namespace
