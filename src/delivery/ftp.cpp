@@ -1,5 +1,5 @@
-// FTP delivery: checks before the run, send list, script file and the call
-// of the FTP client program.
+// FTP delivery: checks before the run, send list, the in-process send, the
+// script file and the call of the FTP client program.
 #include "delivery/ftp.h"
 
 #include <fcntl.h>
@@ -8,7 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <pwd.h>
+
 #include <cerrno>
+#include <cstdlib>
+#include <fstream>
 
 extern char** environ;
 
@@ -78,12 +82,173 @@ int attendFin(pid_t pid) {
   return -1;
 }
 
+// The words of ftp.serveur.nom: the host, then an optional port.
+std::vector<std::string> mots(const std::string& texte) {
+  std::vector<std::string> liste;
+  std::size_t i = 0;
+  while (i < texte.size()) {
+    while (i < texte.size() && (texte[i] == ' ' || texte[i] == '\t')) ++i;
+    const std::size_t debut = i;
+    while (i < texte.size() && texte[i] != ' ' && texte[i] != '\t') ++i;
+    if (i > debut) liste.push_back(texte.substr(debut, i - debut));
+  }
+  return liste;
+}
+
+// 0 when the text is not a port (1 to 65535).
+int lisPort(const std::string& texte) {
+  if (texte.empty() || texte.size() > 5) return 0;
+  int valeur = 0;
+  for (char c : texte) {
+    if (c < '0' || c > '9') return 0;
+    valeur = valeur * 10 + (c - '0');
+  }
+  return valeur <= 65535 ? valeur : 0;
+}
+
+// A host name, an IPv4 or an IPv6 address: nothing that could change the
+// meaning of the URL built from it.
+bool hoteValide(const std::string& hote) {
+  if (hote.empty()) return false;
+  for (char c : hote) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                    c == '-' || c == '_' || c == ':';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::string knownHostsParDefaut() {
+  const char* maison = std::getenv("HOME");
+  if (maison == nullptr || *maison == '\0') {
+    const passwd* compte = getpwuid(getuid());
+    maison = compte != nullptr ? compte->pw_dir : nullptr;
+  }
+  return std::string(maison != nullptr ? maison : "") + "/.ssh/known_hosts";
+}
+
+void ajouteMessageCle(std::string& texte, const std::string& quoi, const char* cle, const std::string& conf) {
+  texte += "Envoi par ftp: " + quoi + " (voir ligne '" + cle + "' du fichier de configuration " + conf + ").\n";
+}
+
+// The settings an in-process send needs beyond the account, in the order
+// of their keys.
+void verifieDestination(const ConfigTraitement& cfg, std::string& texte) {
+  const std::string& conf = cfg.fichier_conf;
+  Protocole protocole = Protocole::ftp;
+  if (!lisProtocole(cfg.ftp_protocole, protocole))
+    ajouteMessageCle(texte, "Le protocole '" + cfg.ftp_protocole + "' est inconnu ('ftp', 'ftps' ou 'sftp' attendu)",
+                     "ftp.protocole=", conf);
+  else if (protocole != Protocole::ftp && !envoiInterne(cfg))
+    ajouteMessageCle(texte,
+                     "Le protocole '" + cfg.ftp_protocole +
+                         "' n'est possible que pour l'envoi par le programme lui-meme (laisser vide la ligne "
+                         "'ftp.commande=')",
+                     "ftp.protocole=", conf);
+  if (!cfg.ftp_port.empty() && lisPort(cfg.ftp_port) == 0)
+    ajouteMessageCle(texte, "Le port '" + cfg.ftp_port + "' est invalide (1 a 65535)", "ftp.serveur.port=", conf);
+  const std::vector<std::string> m = mots(cfg.ftp_serveur);
+  if (m.empty()) return;
+  if (m.size() > 2 || (envoiInterne(cfg) && !hoteValide(m[0])) || (m.size() == 2 && lisPort(m[1]) == 0))
+    ajouteMessageCle(texte, "Le nom du serveur distant '" + cfg.ftp_serveur + "' est invalide (nom [port])",
+                     "ftp.serveur.nom=", conf);
+  else if (m.size() == 2 && !cfg.ftp_port.empty() && lisPort(m[1]) != lisPort(cfg.ftp_port))
+    ajouteMessageCle(texte, "Le port '" + m[1] + "' du nom du serveur differe du port '" + cfg.ftp_port + "'",
+                     "ftp.serveur.port=", conf);
+}
+
+int afficheBilan(int statut, Console& console) {
+  if (statut != 0)
+    console.sortie << "Echec de la transmission ftp !! (erreur=" << statut << ")\n";
+  else
+    console.sortie << "Fin de la transmission ftp ok !\n";
+  return statut;
+}
+
+// The server as the client's "open" line takes it: "host [port]".
+std::string serveurDuScript(const ConfigTraitement& cfg) {
+  if (cfg.ftp_port.empty() || mots(cfg.ftp_serveur).size() != 1) return cfg.ftp_serveur;
+  return cfg.ftp_serveur + " " + cfg.ftp_port;
+}
+
+int envoieParClient(const ConfigTraitement& cfg, const std::vector<std::string>& fichiers, const CheminsFtp& chemins,
+                    Console& console) {
+  const std::string script = chemins.script.empty() ? nomScriptFtp() : chemins.script;
+  const std::string texte =
+      texteScriptFtp(serveurDuScript(cfg), cfg.ftp_utilisateur, cfg.ftp_motdepasse, cfg.ftp_repertoire, fichiers);
+  if (const int erreur = ecritScript(script, texte); erreur != 0) {
+    console.erreur << "Erreur d'ecriture dans le fichier " << script << ".\nArret du programme!\n";
+    ecritErreurSysteme(console, script, erreur);
+    return -1;
+  }
+  const int statut = lanceClientFtp(cfg.ftp_commande, script, chemins.journal, console);
+  unlink(script.c_str());
+  return afficheBilan(statut, console);
+}
+
+// The password stays in memory: no script, and neither the journal nor the
+// reasons hold it.
+int envoieEnInterne(const ConfigTraitement& cfg, const std::vector<std::string>& fichiers,
+                    const CheminsFtp& chemins, Console& console) {
+  std::ofstream journal(chemins.journal, std::ios::trunc);
+  if (!journal) {
+    ecritErreurSysteme(console, chemins.journal, errno);
+    return afficheBilan(-1, console);
+  }
+  Destination destination;
+  if (!destinationFtp(cfg, destination)) {
+    console.erreur << "Envoi par ftp: parametres du serveur distant invalides.\n";
+    return afficheBilan(1, console);
+  }
+  journal << "open " << destination.hote << " "
+          << (destination.port != 0 ? destination.port : portParDefaut(destination.protocole)) << " ("
+          << nomProtocole(destination.protocole) << ", utilisateur '" << destination.utilisateur << "')"
+          << std::endl;
+  SessionTransfert session(std::move(destination), &journal);
+  std::size_t essais = 0, reussis = 0;
+  for (const std::string& fichier : fichiers) {
+    if (fichier.empty() || essais == kNombreMaxFichiersFtp) break;
+    ++essais;
+    std::string raison;
+    const IssueEnvoi issue = session.envoie(fichier, cfg.ftp_repertoire, raison);
+    if (issue == IssueEnvoi::ok) {
+      ++reussis;
+      continue;
+    }
+    journal << raison << std::endl;
+    console.erreur << "Envoi par ftp: " << raison << "\n";
+    if (issue == IssueEnvoi::fatale) break;
+  }
+  journal << "quit : " << reussis << " fichier(s) envoye(s) sur " << essais << std::endl;
+  return afficheBilan(reussis == essais ? 0 : 1, console);
+}
+
 }  // namespace
+
+bool envoiInterne(const ConfigTraitement& cfg) {
+  return cfg.ftp_commande.empty() || cfg.ftp_commande == kCommandeFtpParDefaut;
+}
+
+bool destinationFtp(const ConfigTraitement& cfg, Destination& destination) {
+  destination = Destination{};
+  const std::vector<std::string> m = mots(cfg.ftp_serveur);
+  if (m.empty() || m.size() > 2 || !hoteValide(m[0]) || !lisProtocole(cfg.ftp_protocole, destination.protocole))
+    return false;
+  destination.hote = m[0];
+  destination.port = m.size() == 2 ? lisPort(m[1]) : 0;
+  if (!cfg.ftp_port.empty()) destination.port = lisPort(cfg.ftp_port);
+  if (m.size() == 2 && destination.port == 0) return false;
+  destination.utilisateur = cfg.ftp_utilisateur;
+  destination.motdepasse = cfg.ftp_motdepasse;
+  destination.certificat_ca = cfg.ftp_certificat_ca;
+  destination.known_hosts = cfg.ftp_known_hosts.empty() ? knownHostsParDefaut() : cfg.ftp_known_hosts;
+  return true;
+}
 
 bool verifieParametresFtp(const ConfigTraitement& cfg, Console& console) {
   if (!cfg.ftp) return true;
   std::string texte;
-  if (!estExecutable(cfg.ftp_commande))
+  if (!envoiInterne(cfg) && !estExecutable(cfg.ftp_commande))
     texte += "Envoi par ftp: Le programme '" + cfg.ftp_commande + "' n'est pas executable.\n";
   if (cfg.ftp_serveur.empty())
     ajouteMessageObligatoire(texte, "Le nom du serveur distant", "ftp.serveur.nom=", cfg.fichier_conf);
@@ -92,6 +257,7 @@ bool verifieParametresFtp(const ConfigTraitement& cfg, Console& console) {
   if (cfg.ftp_motdepasse.empty())
     ajouteMessageObligatoire(texte, "Le mot de passe de connexion", "ftp.utilisateur.motdepasse=",
                              cfg.fichier_conf);
+  verifieDestination(cfg, texte);
   if (texte.empty()) return true;
   console.erreur << "Vous demandez l'envoi du resultat vers un serveur distant par ftp. Mais ...\n"
                  << texte << "\nArret du programme!\n";
@@ -161,21 +327,8 @@ int envoieFichiersFtp(const ConfigTraitement& cfg, const std::vector<std::string
 int envoieFichiersFtp(const ConfigTraitement& cfg, const std::vector<std::string>& fichiers,
                       const CheminsFtp& chemins, Console& console) {
   console.sortie << "\nDebut de la transmission ...\n";
-  const std::string script = chemins.script.empty() ? nomScriptFtp() : chemins.script;
-  const std::string texte =
-      texteScriptFtp(cfg.ftp_serveur, cfg.ftp_utilisateur, cfg.ftp_motdepasse, cfg.ftp_repertoire, fichiers);
-  if (const int erreur = ecritScript(script, texte); erreur != 0) {
-    console.erreur << "Erreur d'ecriture dans le fichier " << script << ".\nArret du programme!\n";
-    ecritErreurSysteme(console, script, erreur);
-    return -1;
-  }
-  const int statut = lanceClientFtp(cfg.ftp_commande, script, chemins.journal, console);
-  unlink(script.c_str());
-  if (statut != 0)
-    console.sortie << "Echec de la transmission ftp !! (erreur=" << statut << ")\n";
-  else
-    console.sortie << "Fin de la transmission ftp ok !\n";
-  return statut;
+  return envoiInterne(cfg) ? envoieEnInterne(cfg, fichiers, chemins, console)
+                           : envoieParClient(cfg, fichiers, chemins, console);
 }
 
 }  // namespace brumex

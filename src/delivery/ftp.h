@@ -1,11 +1,13 @@
 // FTP delivery of the result files: the checks made before a run, the send
-// list, the command script written for the FTP client, and the client call
-// (started without a shell, output in log/ftp.log, script removed after).
+// list, and the send itself: in-process through libcurl (FTP, FTPS, SFTP;
+// steps in log/ftp.log), or by a configured FTP client (command script,
+// started without a shell, output in log/ftp.log, script removed after).
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "delivery/transfert.h"
 #include "run/console.h"
 #include "run/settings.h"
 
@@ -21,7 +23,16 @@ struct CheminsFtp {
   std::string journal = "log/ftp.log";
 };
 
-// The four checks, gathered in order; on failure prints the stop message on
+// True when the program sends by itself: `ftp.commande` empty or left at
+// its default, a Windows path no other system has.
+bool envoiInterne(const ConfigTraitement& cfg);
+
+// The server of an in-process send from the settings: host (with an
+// optional " <port>" in ftp.serveur.nom), port, protocol, account, trust
+// files. False when the settings do not make one (the checks say why).
+bool destinationFtp(const ConfigTraitement& cfg, Destination& destination);
+
+// The checks, gathered in order; on failure prints the stop message on
 // console.erreur and returns false. Nothing is checked when cfg.ftp is off.
 bool verifieParametresFtp(const ConfigTraitement& cfg, Console& console);
 
@@ -47,9 +58,11 @@ std::string nomScriptFtp();
 int lanceClientFtp(const std::string& commande, const std::string& script, const std::string& journal,
                    Console& console);
 
-// Writes the script (owner-only), runs the client, removes the script, prints
-// the outcome. Returns the client's status (0 = success), -1 when the script
-// cannot be written.
+// Sends the files, in-process or through the client (script written
+// owner-only, removed after), prints the outcome; the reason of an
+// in-process failure goes to console.erreur. Returns 0 on success, the
+// client's status, 1 for a failed in-process send, -1 when the script or
+// the journal cannot be written.
 int envoieFichiersFtp(const ConfigTraitement& cfg, const std::vector<std::string>& fichiers, Console& console);
 int envoieFichiersFtp(const ConfigTraitement& cfg, const std::vector<std::string>& fichiers,
                       const CheminsFtp& chemins, Console& console);

@@ -1,11 +1,8 @@
 // brumex-ftp: reads the command script the run writes ("open", user name,
-// password, "prompt off", "binary", "cd", "put" lines, "quit") and performs
-// the uploads with libcurl, passive mode, binary, each file checked on the
-// server by its size.
+// password, "prompt off", "binary", "cd", "put" lines, "quit") and hands the
+// uploads to the shared libcurl transfer (passive mode, binary, each file
+// checked on the server by its size and renamed into place).
 #include "delivery/ftp_client.h"
-
-#include <curl/curl.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -18,8 +15,6 @@ namespace brumex {
 namespace {
 
 constexpr std::size_t kTailleMaxScript = 1 << 20;
-constexpr long kDelaiConnexion = 30;  // seconds
-constexpr long kDelaiReponse = 60;
 
 struct Ligne {
   std::string_view texte;  // without its line end (\n or \r\n)
@@ -175,138 +170,6 @@ bool analyseCommandes(const std::vector<Ligne>& lignes, std::size_t debut, Scrip
   return true;
 }
 
-std::string nomDeBase(const std::string& chemin) {
-  const auto pos = chemin.find_last_of('/');
-  return pos == std::string::npos ? chemin : chemin.substr(pos + 1);
-}
-
-std::string encode(CURL* curl, std::string_view segment) {
-  char* e = curl_easy_escape(curl, segment.data(), static_cast<int>(segment.size()));
-  std::string resultat = e != nullptr ? e : "";
-  curl_free(e);
-  return resultat;
-}
-
-// ftp://host:port/<dir segments>/<file>; an absolute directory starts with
-// %2F so that the server's root is meant, not the login directory.
-std::string construitUrl(CURL* curl, const ScriptFtp& script, const EnvoiFtp& envoi) {
-  const bool ipv6 = script.hote.find(':') != std::string::npos;
-  std::string url = "ftp://" + (ipv6 ? "[" + script.hote + "]" : script.hote) + ":" +
-                    std::to_string(script.port) + "/";
-  std::string_view rep = envoi.repertoire_distant;
-  if (!rep.empty() && rep.front() == '/') {
-    url += "%2F";
-    rep.remove_prefix(1);
-  }
-  while (!rep.empty()) {
-    const auto pos = rep.find('/');
-    const std::string_view segment = rep.substr(0, pos);
-    if (!segment.empty()) url += encode(curl, segment) + "/";
-    if (pos == std::string_view::npos) break;
-    rep.remove_prefix(pos + 1);
-  }
-  return url + encode(curl, nomDeBase(envoi.fichier_local));
-}
-
-std::string cheminDistant(const EnvoiFtp& envoi) {
-  const std::string nom = nomDeBase(envoi.fichier_local);
-  if (envoi.repertoire_distant.empty()) return nom;
-  return joinRepertoire(envoi.repertoire_distant, nom);
-}
-
-// Replies and listings are not the client's output: dropped.
-std::size_t ignore(char*, std::size_t taille, std::size_t nombre, void*) { return taille * nombre; }
-
-void configureSession(CURL* curl, const ScriptFtp& script, char* tampon_erreur) {
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, ignore);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, ignore);
-  curl_easy_setopt(curl, CURLOPT_USERNAME, script.utilisateur.c_str());
-  curl_easy_setopt(curl, CURLOPT_PASSWORD, script.motdepasse.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, tampon_erreur);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kDelaiConnexion);
-  curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, kDelaiReponse);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kDelaiReponse);
-  // Passive mode (EPSV, then PASV) and binary transfers are libcurl's
-  // defaults; said here so that nobody has to know it.
-  curl_easy_setopt(curl, CURLOPT_FTPPORT, nullptr);
-  curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
-}
-
-std::string texteErreurCurl(CURLcode code, const char* tampon, const ScriptFtp& script) {
-  std::string texte = curl_easy_strerror(code);
-  if (tampon[0] != '\0') texte += " (" + std::string(tampon) + ")";
-  return masqueSecret(texte, script.motdepasse);
-}
-
-// A failure after which the next files cannot fare better.
-bool estFatale(CURLcode code) {
-  return code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_LOGIN_DENIED ||
-         code == CURLE_OPERATION_TIMEDOUT || code == CURLE_WEIRD_SERVER_REPLY;
-}
-
-enum class Issue { ok, echec, fatale };
-
-// The size the server reports for the file just sent (SIZE); -1 if unknown.
-curl_off_t tailleDistante(CURL* curl, const ScriptFtp& script, const std::string& url, char* tampon) {
-  curl_easy_reset(curl);
-  configureSession(curl, script, tampon);
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-  curl_off_t taille = -1;
-  if (curl_easy_perform(curl) == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &taille);
-  return taille;
-}
-
-Issue envoieUnFichier(CURL* curl, const ScriptFtp& script, const EnvoiFtp& envoi, bool verbeux,
-                      Console& console) {
-  std::FILE* fichier = std::fopen(envoi.fichier_local.c_str(), "rb");
-  struct stat etat {};
-  if (fichier == nullptr || fstat(fileno(fichier), &etat) != 0 || !S_ISREG(etat.st_mode)) {
-    const int numero = errno;
-    console.erreur << "brumex-ftp: fichier local '" << envoi.fichier_local
-                   << "' illisible : " << (fichier == nullptr ? std::strerror(numero) : "pas un fichier") << '\n';
-    if (fichier != nullptr) std::fclose(fichier);
-    return Issue::echec;
-  }
-  const curl_off_t taille = etat.st_size;
-  const std::string url = construitUrl(curl, script, envoi);
-  const std::string distant = cheminDistant(envoi);
-  if (verbeux)
-    console.sortie << "put " << envoi.fichier_local << " -> " << distant << " (" << taille << " octets) ..."
-                   << std::endl;
-
-  char tampon[CURL_ERROR_SIZE] = {};
-  curl_easy_reset(curl);
-  configureSession(curl, script, tampon);
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-  curl_easy_setopt(curl, CURLOPT_READDATA, fichier);
-  curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, taille);
-  const CURLcode code = curl_easy_perform(curl);
-  curl_off_t envoye = 0;
-  curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &envoye);
-  std::fclose(fichier);
-  if (code != CURLE_OK) {
-    console.erreur << "brumex-ftp: echec de l'envoi de '" << envoi.fichier_local
-                   << "' : " << texteErreurCurl(code, tampon, script) << '\n';
-    return estFatale(code) ? Issue::fatale : Issue::echec;
-  }
-  const curl_off_t recu = tailleDistante(curl, script, url, tampon);
-  if (envoye != taille || (recu >= 0 && recu != taille)) {
-    console.erreur << "brumex-ftp: '" << distant << "' incomplet sur le serveur (" << (recu >= 0 ? recu : envoye)
-                   << " octets sur " << taille << ")\n";
-    return Issue::echec;
-  }
-  if (verbeux)
-    console.sortie << "  ok, " << (recu >= 0 ? recu : envoye) << " octets sur le serveur"
-                   << (recu >= 0 ? "" : " (taille distante non communiquee)") << std::endl;
-  return Issue::ok;
-}
-
 std::string litScript(const std::string& chemin, std::string& erreur) {
   std::ifstream in(chemin, std::ios::binary);
   if (!in) {
@@ -388,14 +251,6 @@ bool analyseArgumentsClientFtp(const std::vector<std::string>& arguments, Option
   return true;
 }
 
-std::string masqueSecret(std::string_view texte, std::string_view secret) {
-  std::string resultat(texte);
-  if (secret.empty()) return resultat;
-  for (auto pos = resultat.find(secret); pos != std::string::npos; pos = resultat.find(secret, pos + 4))
-    resultat.replace(pos, secret.size(), "****");
-  return resultat;
-}
-
 int executeScriptFtp(const ScriptFtp& script, bool verbeux, Console& console) {
   if (verbeux)
     console.sortie << "open " << script.hote << " " << script.port << " (utilisateur '" << script.utilisateur
@@ -404,18 +259,23 @@ int executeScriptFtp(const ScriptFtp& script, bool verbeux, Console& console) {
     if (verbeux) console.sortie << "Aucun fichier a envoyer.\nquit" << std::endl;
     return 0;
   }
-  CURL* curl = curl_easy_init();
-  if (curl == nullptr) {
-    console.erreur << "brumex-ftp: initialisation de libcurl impossible\n";
-    return 1;
-  }
+  Destination destination;
+  destination.hote = script.hote;
+  destination.port = script.port;
+  destination.utilisateur = script.utilisateur;
+  destination.motdepasse = script.motdepasse;
+  SessionTransfert session(std::move(destination), verbeux ? &console.sortie : nullptr);
   std::size_t reussis = 0;
   for (const EnvoiFtp& envoi : script.envois) {
-    const Issue issue = envoieUnFichier(curl, script, envoi, verbeux, console);
-    if (issue == Issue::ok) ++reussis;
-    if (issue == Issue::fatale) break;
+    std::string raison;
+    const IssueEnvoi issue = session.envoie(envoi.fichier_local, envoi.repertoire_distant, raison);
+    if (issue == IssueEnvoi::ok) {
+      ++reussis;
+      continue;
+    }
+    console.erreur << "brumex-ftp: " << raison << '\n';
+    if (issue == IssueEnvoi::fatale) break;
   }
-  curl_easy_cleanup(curl);
   if (verbeux)
     console.sortie << "quit : " << reussis << " fichier(s) envoye(s) sur " << script.envois.size() << std::endl;
   return reussis == script.envois.size() ? 0 : 1;

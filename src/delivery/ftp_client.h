@@ -1,12 +1,14 @@
 // brumex-ftp, the FTP client the run calls as "<client> -i -v -s:<script>":
 // the script reader (a pure function) and the uploads made with libcurl
-// (passive mode, binary, each file checked whole on the server).
+// (passive mode, binary, each file checked whole on the server, then
+// renamed from its temporary name).
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "delivery/transfert.h"
 #include "run/console.h"
 
 namespace brumex {
@@ -38,10 +40,6 @@ struct OptionsClientFtp {
 // in `erreur` when an argument is unknown or the script is missing.
 bool analyseArgumentsClientFtp(const std::vector<std::string>& arguments, OptionsClientFtp& options,
                                std::string& erreur);
-
-// Every occurrence of `secret` in `texte` replaced by "****" (a text that
-// may quote a server reply is shown only through it).
-std::string masqueSecret(std::string_view texte, std::string_view secret);
 
 // Performs the uploads of the script. Returns 0 only when every file arrived
 // whole; prints each step on console.sortie when verbeux, errors on

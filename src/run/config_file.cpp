@@ -82,7 +82,7 @@ using C = ConfigTraitement;
 
 // Tested in this order: the first name found anywhere in a line decides, so
 // longer names come before the names they contain.
-inline constexpr std::array<Cle, 92> mes_cles = {{
+inline constexpr std::array<Cle, 96> mes_cles = {{
     {"brumex.version", Lecture::version},
     chemin("repertoire.wlk", &C::repertoire_wlk),
     chemin("repertoire.destination", &C::repertoire_destination),
@@ -178,6 +178,10 @@ inline constexpr std::array<Cle, 92> mes_cles = {{
     // Not a key of the original file format: tested last, so that no value
     // of an older file can be taken for it.
     {"sql.insertion", Lecture::insertion},
+    texte2("ftp.protocole", &C::ftp_protocole, kLimiteTexteFtp, Debord::refus),
+    {"ftp.serveur.port", Lecture::texte, &C::ftp_port, nullptr, nullptr, -1, kLimiteTexteFtp, Debord::refus},
+    chemin("ftp.certificat_ca", &C::ftp_certificat_ca),
+    chemin("ftp.sftp.known_hosts", &C::ftp_known_hosts),
 }};
 
 struct ModeInsertion {

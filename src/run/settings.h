@@ -64,6 +64,7 @@ inline constexpr std::size_t kLimiteValeurManquante = 9;
 inline constexpr std::size_t kLimiteStyleHtml = 207;
 inline constexpr std::size_t kLimiteTableSql = 47;
 inline constexpr std::size_t kLimiteTexteFtp = 47;
+inline constexpr std::string_view kCommandeFtpParDefaut = "C:\\Windows\\system32\\ftp.exe";
 
 inline constexpr int kNombreCapteurs = 46;
 
@@ -149,7 +150,11 @@ struct ConfigTraitement {
   std::string ftp_repertoire;
   std::string ftp_utilisateur;
   std::string ftp_motdepasse;
-  std::string ftp_commande = "C:\\Windows\\system32\\ftp.exe";
+  std::string ftp_commande = std::string(kCommandeFtpParDefaut);  // empty or this: in-process upload
+  std::string ftp_protocole = "ftp";  // "ftp", "ftps" or "sftp", checked before a send
+  std::string ftp_port;               // empty: the protocol's usual port
+  std::string ftp_certificat_ca;      // ftps: authorities to trust; empty: the system's
+  std::string ftp_known_hosts;        // sftp: known host keys; empty: ~/.ssh/known_hosts
 
   // The export period, completed once the options are read.
   std::int64_t temps_debut = -1;

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Cas, VerificationFtp, ::testing::ValuesIn(kCasVerificat
 
 TEST(VerificationFtpProgramme, DirectoryOrMissingPathIsNotExecutable) {
   Dossier d;
-  for (const std::string& chemin : {d.chemin().string(), (d.chemin() / "absent").string(), std::string()}) {
+  for (const std::string& chemin : {d.chemin().string(), (d.chemin() / "absent").string()}) {
     ConfigTraitement cfg;
     cfg.ftp = true;
     cfg.ftp_commande = chemin;

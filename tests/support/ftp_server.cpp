@@ -1,5 +1,6 @@
-// The test FTP server: starts tests/support/ftp_server.py in a child process,
-// reads the port it listens on, stops it at the end of the test.
+// The test transfer servers: start tests/support/ftp_server.py or
+// sftp_server.py in a child process, read the port it listens on, stop it
+// at the end of the test.
 #include "support/ftp_server.h"
 
 #include "support/unit_support.h"
@@ -18,8 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Debian's interpreter first: it is the one python3-pyftpdlib installs for,
-// whatever python3 comes first in PATH.
+// Debian's interpreter first: it is the one python3-pyftpdlib and
+// python3-paramiko install for, whatever python3 comes first in PATH.
 constexpr const char* kInterpreteurs[] = {"/usr/bin/python3", "python3"};
 
 std::string litLigne(int fd) {
@@ -31,29 +32,39 @@ std::string litLigne(int fd) {
 
 }  // namespace
 
-ServeurFtp::ServeurFtp(std::string utilisateur, std::string motdepasse)
-    : utilisateur_(std::move(utilisateur)), motdepasse_(std::move(motdepasse)) {
-  std::string modele = (fs::temp_directory_path() / "brumex-ftp-XXXXXX").string();
+ServeurDeTest::ServeurDeTest(std::string utilisateur, std::string motdepasse)
+    : utilisateur_(std::move(utilisateur)), motdepasse_(std::move(motdepasse)) {}
+
+void ServeurDeTest::demarre(const std::string& nom_script, const std::vector<std::string>& arguments,
+                            const std::string& paquet) {
+  std::string modele = (fs::temp_directory_path() / "brumex-serveur-XXXXXX").string();
   if (mkdtemp(modele.data()) == nullptr) {
     diagnostic_ = "mkdtemp";
     return;
   }
-  racine_ = modele;
+  dossier_ = modele;
+  racine_ = dossier_ / "racine";
+  fs::create_directory(racine_);
   int vers_serveur[2], depuis_serveur[2];
   if (pipe(vers_serveur) != 0 || pipe(depuis_serveur) != 0) {
     diagnostic_ = "pipe";
     return;
   }
-  const std::string script = std::string(BRUMEX_SOURCE_DIR) + "/tests/support/ftp_server.py";
+  const std::string script = std::string(BRUMEX_SOURCE_DIR) + "/tests/support/" + nom_script;
+  std::vector<std::string> mots = {script, racine_.string(), utilisateur_, motdepasse_};
+  // "@dossier" stands for the scratch directory outside the home.
+  for (const std::string& a : arguments)
+    mots.push_back(a.rfind("@dossier", 0) == 0 ? dossier_.string() + a.substr(8) : a);
   pid_ = fork();
   if (pid_ == 0) {
     dup2(vers_serveur[0], 0);
     dup2(depuis_serveur[1], 1);
     for (int fd : {vers_serveur[0], vers_serveur[1], depuis_serveur[0], depuis_serveur[1]}) close(fd);
     for (const char* python : kInterpreteurs) {
-      const char* argv[] = {python, script.c_str(), racine_.c_str(), utilisateur_.c_str(), motdepasse_.c_str(),
-                            nullptr};
-      execvp(python, const_cast<char* const*>(argv));
+      std::vector<char*> argv = {const_cast<char*>(python)};
+      for (std::string& m : mots) argv.push_back(m.data());
+      argv.push_back(nullptr);
+      execvp(python, argv.data());
     }
     _exit(127);
   }
@@ -63,10 +74,10 @@ ServeurFtp::ServeurFtp(std::string utilisateur, std::string motdepasse)
   const std::string ligne = litLigne(depuis_serveur[0]);
   close(depuis_serveur[0]);
   if (ligne.rfind("PORT ", 0) == 0) port_ = std::atoi(ligne.c_str() + 5);
-  if (port_ <= 0) diagnostic_ = "le serveur ftp de test n'a pas demarre (python3-pyftpdlib installe ?)";
+  if (port_ <= 0) diagnostic_ = "le serveur de test " + nom_script + " n'a pas demarre (" + paquet + " installe ?)";
 }
 
-ServeurFtp::~ServeurFtp() {
+ServeurDeTest::~ServeurDeTest() {
   if (entree_ >= 0) close(entree_);
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
@@ -74,17 +85,34 @@ ServeurFtp::~ServeurFtp() {
     waitpid(pid_, &etat, 0);
   }
   std::error_code ec;
-  if (!racine_.empty()) fs::remove_all(racine_, ec);
+  if (!dossier_.empty()) fs::remove_all(dossier_, ec);
 }
 
-void ServeurFtp::creeRepertoire(const std::string& relatif) const { fs::create_directories(racine_ / relatif); }
+void ServeurDeTest::creeRepertoire(const std::string& relatif) const { fs::create_directories(racine_ / relatif); }
 
-bool ServeurFtp::existe(const std::string& relatif) const { return fs::exists(racine_ / relatif); }
+bool ServeurDeTest::existe(const std::string& relatif) const { return fs::exists(racine_ / relatif); }
 
-std::string ServeurFtp::litFichier(const std::string& relatif) const { return test::litFichier(racine_ / relatif); }
+std::string ServeurDeTest::litFichier(const std::string& relatif) const {
+  return test::litFichier(racine_ / relatif);
+}
 
-std::vector<std::string> ServeurFtp::fichiers(const std::string& relatif) const {
+std::vector<std::string> ServeurDeTest::fichiers(const std::string& relatif) const {
   return test::fichiersReguliers(racine_ / relatif);
+}
+
+ServeurFtp::ServeurFtp(std::string utilisateur, std::string motdepasse, OptionsServeur options)
+    : ServeurDeTest(std::move(utilisateur), std::move(motdepasse)) {
+  std::vector<std::string> arguments;
+  if (options.tls) arguments.insert(arguments.end(), {"--tls", "@dossier"});
+  if (options.coupe_envoi) arguments.push_back("--coupe");
+  demarre("ftp_server.py", arguments, options.tls ? "python3-pyftpdlib et python3-openssl" : "python3-pyftpdlib");
+}
+
+ServeurSftp::ServeurSftp(std::string utilisateur, std::string motdepasse, OptionsServeur options)
+    : ServeurDeTest(std::move(utilisateur), std::move(motdepasse)) {
+  std::vector<std::string> arguments = {"@dossier/known_hosts"};
+  if (options.coupe_envoi) arguments.push_back("--coupe");
+  demarre("sftp_server.py", arguments, "python3-paramiko");
 }
 
 int portSansServeur() {

@@ -1,6 +1,8 @@
-// A real FTP server for the tests (pyftpdlib, tests/support/ftp_server.py)
-// on 127.0.0.1 with a free port, one user and a scratch home directory;
-// started by the constructor, stopped and wiped by the destructor.
+// Real file-transfer servers for the tests, on 127.0.0.1 with a free port,
+// one user and a scratch home directory; started by the constructor,
+// stopped and wiped by the destructor: an FTP server (pyftpdlib,
+// tests/support/ftp_server.py), plain or with explicit TLS, and an SFTP
+// server (paramiko, tests/support/sftp_server.py).
 #pragma once
 
 #include <sys/types.h>
@@ -11,12 +13,17 @@
 
 namespace brumex::test {
 
-class ServeurFtp {
+struct OptionsServeur {
+  bool tls = false;          // FTP only: explicit TLS required, self-signed certificate
+  bool coupe_envoi = false;  // every upload cut after its first block, the session closed
+};
+
+// What both servers share: the child process and the home directory.
+class ServeurDeTest {
  public:
-  explicit ServeurFtp(std::string utilisateur = "meteo", std::string motdepasse = "Pluie-42!secret");
-  ~ServeurFtp();
-  ServeurFtp(const ServeurFtp&) = delete;
-  ServeurFtp& operator=(const ServeurFtp&) = delete;
+  virtual ~ServeurDeTest();
+  ServeurDeTest(const ServeurDeTest&) = delete;
+  ServeurDeTest& operator=(const ServeurDeTest&) = delete;
 
   // False when the server could not be started (then `diagnostic` says why).
   bool enMarche() const { return port_ > 0; }
@@ -34,12 +41,35 @@ class ServeurFtp {
   // Names of the regular files of a directory of the home ("." for the home).
   std::vector<std::string> fichiers(const std::string& relatif) const;
 
+ protected:
+  ServeurDeTest(std::string utilisateur, std::string motdepasse);
+  // Runs the script with python3 and these arguments, reads "PORT <n>".
+  void demarre(const std::string& script, const std::vector<std::string>& arguments, const std::string& paquet);
+  // Outside the home: where the servers write their certificate or key.
+  const std::filesystem::path& dossier() const { return dossier_; }
+
  private:
   std::string utilisateur_, motdepasse_, diagnostic_;
-  std::filesystem::path racine_;
+  std::filesystem::path dossier_, racine_;
   pid_t pid_ = -1;
   int entree_ = -1;  // the server's stdin: closing it stops the server too
   int port_ = 0;
+};
+
+class ServeurFtp : public ServeurDeTest {
+ public:
+  explicit ServeurFtp(std::string utilisateur = "meteo", std::string motdepasse = "Pluie-42!secret",
+                      OptionsServeur options = {});
+  // With tls: the server's certificate (PEM), the one authority to trust.
+  std::filesystem::path certificat() const { return dossier() / "certificat.pem"; }
+};
+
+class ServeurSftp : public ServeurDeTest {
+ public:
+  explicit ServeurSftp(std::string utilisateur = "meteo", std::string motdepasse = "Pluie-42!secret",
+                       OptionsServeur options = {});
+  // A known_hosts file that holds this server's host key.
+  std::filesystem::path knownHosts() const { return dossier() / "known_hosts"; }
 };
 
 // A port of 127.0.0.1 on which nothing listens (for "server not there").

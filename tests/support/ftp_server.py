@@ -2,17 +2,25 @@
 # A throw-away FTP server for the tests: pyftpdlib on 127.0.0.1, a free
 # port, one user with full rights on a scratch home directory.
 #
-#   ftp_server.py <home> <user> <password>
+#   ftp_server.py <home> <user> <password> [--tls <dir>] [--coupe]
+#
+# --tls: explicit TLS required on the control and data connections, with a
+#        self-signed certificate for 127.0.0.1 written to <dir>/certificat.pem
+#        (the tests trust that file).
+# --coupe: every upload is cut after its first block: the block is kept in
+#        the file and the session is closed, as a server that dies would.
 #
 # Prints "PORT <n>" once it listens, then serves until it gets SIGTERM or
 # its standard input closes (the test that started it has ended).
+import datetime
+import ipaddress
 import logging
 import os
 import sys
 import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -25,18 +33,94 @@ def surveille_entree():
         os._exit(0)
 
 
+def ecrit_certificat(dossier):
+    from cryptography import x509
+    from cryptography.hazmat.primitives import hashes, serialization
+    from cryptography.hazmat.primitives.asymmetric import rsa
+    from cryptography.x509.oid import NameOID
+
+    cle = rsa.generate_private_key(public_exponent=65537, key_size=2048)
+    nom = x509.Name([x509.NameAttribute(NameOID.COMMON_NAME, "127.0.0.1")])
+    maintenant = datetime.datetime.utcnow()
+    certificat = (
+        x509.CertificateBuilder()
+        .subject_name(nom)
+        .issuer_name(nom)
+        .public_key(cle.public_key())
+        .serial_number(x509.random_serial_number())
+        .not_valid_before(maintenant - datetime.timedelta(days=1))
+        .not_valid_after(maintenant + datetime.timedelta(days=30))
+        .add_extension(x509.SubjectAlternativeName([x509.IPAddress(ipaddress.ip_address("127.0.0.1"))]),
+                       critical=False)
+        .add_extension(x509.BasicConstraints(ca=True, path_length=None), critical=True)
+        .sign(cle, hashes.SHA256())
+    )
+    chemin_certificat = os.path.join(dossier, "certificat.pem")
+    chemin_cle = os.path.join(dossier, "cle.pem")
+    with open(chemin_cle, "wb") as f:
+        f.write(cle.private_bytes(serialization.Encoding.PEM, serialization.PrivateFormat.TraditionalOpenSSL,
+                                  serialization.NoEncryption()))
+    with open(chemin_certificat, "wb") as f:
+        f.write(certificat.public_bytes(serialization.Encoding.PEM))
+    return chemin_certificat, chemin_cle
+
+
+def dtp_tls():
+    from pyftpdlib.handlers import TLS_DTPHandler
+
+    class DTPTls(TLS_DTPHandler):
+        # pyftpdlib 1.5.7 does not read a data connection whose TLS
+        # handshake starts before the transfer command, as recent libcurl
+        # does, and drops it (fixed upstream in 1.5.8).
+        def readable(self):
+            return self._ssl_accepting or TLS_DTPHandler.readable(self)
+
+    return DTPTls
+
+
+def dtp_coupe(base):
+    class DTPCoupe(base):
+        # pyftpdlib reads through handle_read_event (an alias, not a call
+        # of handle_read), so the cut hooks there.
+        def handle_read_event(self):
+            base.handle_read_event(self)
+            if self.tot_bytes_received > 0:
+                self.cmd_channel.close()
+
+    return DTPCoupe
+
+
 def main():
-    if len(sys.argv) != 4:
-        print("usage: ftp_server.py <home> <user> <password>", file=sys.stderr)
+    arguments = sys.argv[1:]
+    coupe = "--coupe" in arguments
+    if coupe:
+        arguments.remove("--coupe")
+    dossier_tls = None
+    if "--tls" in arguments:
+        i = arguments.index("--tls")
+        dossier_tls = arguments[i + 1]
+        del arguments[i:i + 2]
+    if len(arguments) != 3:
+        print("usage: ftp_server.py <home> <user> <password> [--tls <dir>] [--coupe]", file=sys.stderr)
         return 2
-    home, user, password = sys.argv[1:4]
+    home, user, password = arguments
     logging.basicConfig(level=logging.WARNING, stream=sys.stderr)
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, home, perm="elradfmwMT")
-    handler = FTPHandler
+    if dossier_tls is not None:
+        from pyftpdlib.handlers import TLS_FTPHandler
+        handler = TLS_FTPHandler
+        handler.certfile, handler.keyfile = ecrit_certificat(dossier_tls)
+        handler.tls_control_required = True
+        handler.tls_data_required = True
+        handler.dtp_handler = dtp_tls()
+    else:
+        handler = FTPHandler
     handler.authorizer = authorizer
     handler.banner = "brumex test server"
     handler.auth_failed_timeout = 0  # a refused login answers at once
+    if coupe:
+        handler.dtp_handler = dtp_coupe(handler.dtp_handler)
     server = FTPServer(("127.0.0.1", 0), handler)
     port = server.socket.getsockname()[1]
     sys.stdout.write("PORT %d\n" % port)

@@ -1,0 +1,344 @@
+// libcurl uploads: URL and remote path building, session settings per
+// protocol, upload under a temporary name, size check, rename, and removal
+// of the temporary file after a failure.
+#include "delivery/transfert.h"
+
+#include <curl/curl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace brumex {
+
+namespace {
+
+constexpr long kDelaiConnexion = 30;  // seconds
+constexpr long kDelaiReponse = 60;
+
+std::string nomDeBase(const std::string& chemin) {
+  const auto pos = chemin.find_last_of('/');
+  return pos == std::string::npos ? chemin : chemin.substr(pos + 1);
+}
+
+std::string encode(CURL* curl, std::string_view segment) {
+  char* e = curl_easy_escape(curl, segment.data(), static_cast<int>(segment.size()));
+  std::string resultat = e != nullptr ? e : "";
+  curl_free(e);
+  return resultat;
+}
+
+// The directory's segments, without empty ones.
+std::vector<std::string_view> segments(std::string_view chemin) {
+  std::vector<std::string_view> morceaux;
+  while (!chemin.empty()) {
+    const auto pos = chemin.find('/');
+    if (pos != 0) morceaux.push_back(chemin.substr(0, pos));
+    if (pos == std::string_view::npos) break;
+    chemin.remove_prefix(pos + 1);
+  }
+  return morceaux;
+}
+
+bool estAbsolu(const std::string& repertoire) { return !repertoire.empty() && repertoire.front() == '/'; }
+
+// "<scheme>://host:port/<directory>/", encoded. FTP: a relative directory is
+// from the login directory, and an absolute one starts with %2F so that the
+// server's root is meant. SFTP: paths are from the root, "~/" is the home.
+std::string urlRepertoire(CURL* curl, const Destination& d, const std::string& repertoire) {
+  const bool ipv6 = d.hote.find(':') != std::string::npos;
+  const bool sftp = d.protocole == Protocole::sftp;
+  std::string url = std::string(sftp ? "sftp://" : "ftp://") + (ipv6 ? "[" + d.hote + "]" : d.hote) + ":" +
+                    std::to_string(d.port != 0 ? d.port : portParDefaut(d.protocole)) + "/";
+  if (estAbsolu(repertoire)) {
+    if (!sftp) url += "%2F";
+  } else if (sftp) {
+    url += "~/";
+  }
+  for (std::string_view s : segments(repertoire)) url += encode(curl, s) + "/";
+  return url;
+}
+
+// As the user wrote it, for the messages.
+std::string cheminAffiche(const std::string& repertoire, const std::string& nom) {
+  if (repertoire.empty()) return nom;
+  return repertoire.back() == '/' ? repertoire + nom : repertoire + "/" + nom;
+}
+
+// An SFTP path for a quote command, quoted; a relative one is from the
+// session's directory, the home.
+std::string cheminSftp(const std::string& repertoire, const std::string& nom) {
+  std::string chemin = estAbsolu(repertoire) ? std::string("/") : std::string();
+  for (std::string_view s : segments(repertoire)) chemin += std::string(s) + "/";
+  chemin += nom;
+  std::string cite = "\"";
+  for (char c : chemin) {
+    if (c == '"' || c == '\\') cite += '\\';
+    cite += c;
+  }
+  return cite + "\"";
+}
+
+// Replies and listings are not wanted: dropped.
+std::size_t ignore(char*, std::size_t taille, std::size_t nombre, void*) { return taille * nombre; }
+
+// Failures before anything was written on the server: no temporary file to
+// remove, and no later file can fare better.
+bool estFatale(CURLcode code) {
+  switch (code) {
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_LOGIN_DENIED:
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_WEIRD_SERVER_REPLY:
+      return true;
+    default:
+      return false;
+  }
+}
+
+const char* texteFrancais(CURLcode code, Protocole protocole) {
+  switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST: return "serveur introuvable";
+    case CURLE_COULDNT_CONNECT: return "connexion au serveur impossible";
+    case CURLE_LOGIN_DENIED: return "identifiant ou mot de passe refuse par le serveur";
+    case CURLE_USE_SSL_FAILED: return "le serveur ne propose pas de connexion chiffree (TLS)";
+    case CURLE_PEER_FAILED_VERIFICATION:
+      return protocole == Protocole::sftp ? "cle d'hote du serveur inconnue ou differente (voir ftp.sftp.known_hosts)"
+                                          : "certificat du serveur non reconnu (voir ftp.certificat_ca)";
+    case CURLE_SSL_CACERT_BADFILE: return "fichier de certificats illisible (voir ftp.certificat_ca)";
+    case CURLE_SSL_CONNECT_ERROR: return "echec de la negociation TLS";
+    case CURLE_SSH: return "echec de la session ssh";
+    case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_REMOTE_FILE_NOT_FOUND: return "repertoire ou fichier distant absent ou interdit";
+    case CURLE_UPLOAD_FAILED: return "envoi refuse par le serveur";
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING: return "connexion coupee pendant l'envoi";
+    case CURLE_OPERATION_TIMEDOUT: return "delai d'attente depasse";
+    case CURLE_QUOTE_ERROR: return "commande refusee par le serveur";
+    default: return "erreur de transfert";
+  }
+}
+
+}  // namespace
+
+struct SessionTransfert::Etat {
+  Destination destination;
+  std::ostream* trace = nullptr;
+  CURL* curl = nullptr;
+  char tampon[CURL_ERROR_SIZE] = {};
+
+  // A fresh set of options on the same handle: the connection is kept.
+  void configure() {
+    curl_easy_reset(curl);
+    tampon[0] = '\0';
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, ignore);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, ignore);
+    curl_easy_setopt(curl, CURLOPT_USERNAME, destination.utilisateur.c_str());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, destination.motdepasse.c_str());
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, tampon);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kDelaiConnexion);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, kDelaiReponse);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kDelaiReponse);
+    if (destination.protocole == Protocole::sftp) {
+      curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "sftp");
+      curl_easy_setopt(curl, CURLOPT_SSH_AUTH_TYPES, static_cast<long>(CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD));
+      // Without a key callback libcurl refuses a host that is not in the file.
+      curl_easy_setopt(curl, CURLOPT_SSH_KNOWNHOSTS, destination.known_hosts.c_str());
+      return;
+    }
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    // Passive mode (EPSV, then PASV) and binary transfers are libcurl's
+    // defaults; said here so that nobody has to know it.
+    curl_easy_setopt(curl, CURLOPT_FTPPORT, nullptr);
+    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
+    if (destination.protocole == Protocole::ftps) {
+      curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+      curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+      curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+      if (!destination.certificat_ca.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, destination.certificat_ca.c_str());
+    }
+  }
+
+  std::string raison(CURLcode code) const {
+    std::string texte = std::string(texteFrancais(code, destination.protocole)) + " (libcurl : " +
+                        curl_easy_strerror(code);
+    if (tampon[0] != '\0') texte += " : " + std::string(tampon);
+    return masqueSecret(texte + ")", destination.motdepasse);
+  }
+
+  // Commands run on the server in `url_repertoire` (FTP: after the change
+  // of directory), nothing transferred.
+  CURLcode commandes(const std::string& url_repertoire, const std::vector<std::string>& liste) {
+    configure();
+    curl_slist* lignes = nullptr;
+    for (const std::string& l : liste) lignes = curl_slist_append(lignes, l.c_str());
+    curl_easy_setopt(curl, CURLOPT_URL, url_repertoire.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTQUOTE, lignes);
+    const CURLcode code = curl_easy_perform(curl);
+    curl_slist_free_all(lignes);
+    return code;
+  }
+
+  // The size the server reports for a file; -1 if it says nothing.
+  curl_off_t tailleDistante(const std::string& url) {
+    configure();
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    curl_off_t taille = -1;
+    if (curl_easy_perform(curl) == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &taille);
+    return taille;
+  }
+
+  std::vector<std::string> commandesRenommage(const std::string& repertoire, const std::string& temporaire,
+                                              const std::string& nom, bool remplace) const {
+    std::vector<std::string> liste;
+    if (destination.protocole == Protocole::sftp) {
+      if (remplace) liste.push_back("*rm " + cheminSftp(repertoire, nom));
+      liste.push_back("rename " + cheminSftp(repertoire, temporaire) + " " + cheminSftp(repertoire, nom));
+    } else {
+      if (remplace) liste.push_back("*DELE " + nom);
+      liste.push_back("RNFR " + temporaire);
+      liste.push_back("RNTO " + nom);
+    }
+    return liste;
+  }
+
+  // Many servers rename over an existing file; those that refuse (SFTP as
+  // OpenSSH speaks it) get the old file removed first, which leaves a short
+  // moment without the file but never a partial one.
+  CURLcode renomme(const std::string& url_repertoire, const std::string& repertoire, const std::string& temporaire,
+                   const std::string& nom) {
+    CURLcode code = commandes(url_repertoire, commandesRenommage(repertoire, temporaire, nom, false));
+    if (code == CURLE_QUOTE_ERROR) code = commandes(url_repertoire, commandesRenommage(repertoire, temporaire, nom, true));
+    return code;
+  }
+
+  void supprime(const std::string& url_repertoire, const std::string& repertoire, const std::string& temporaire) {
+    const std::string commande = destination.protocole == Protocole::sftp
+                                     ? "*rm " + cheminSftp(repertoire, temporaire)
+                                     : "*DELE " + temporaire;
+    commandes(url_repertoire, {commande});
+  }
+};
+
+bool lisProtocole(std::string_view texte, Protocole& protocole) {
+  std::string v(texte);
+  for (char& c : v)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (v == "ftp") protocole = Protocole::ftp;
+  else if (v == "ftps") protocole = Protocole::ftps;
+  else if (v == "sftp") protocole = Protocole::sftp;
+  else return false;
+  return true;
+}
+
+const char* nomProtocole(Protocole protocole) {
+  switch (protocole) {
+    case Protocole::ftps: return "ftps";
+    case Protocole::sftp: return "sftp";
+    case Protocole::ftp: break;
+  }
+  return "ftp";
+}
+
+int portParDefaut(Protocole protocole) { return protocole == Protocole::sftp ? 22 : 21; }
+
+std::string nomTemporaire(const std::string& nom) { return "." + nom + ".part"; }
+
+std::string masqueSecret(std::string_view texte, std::string_view secret) {
+  std::string resultat(texte);
+  if (secret.empty()) return resultat;
+  for (auto pos = resultat.find(secret); pos != std::string::npos; pos = resultat.find(secret, pos + 4))
+    resultat.replace(pos, secret.size(), "****");
+  return resultat;
+}
+
+SessionTransfert::SessionTransfert(Destination destination, std::ostream* trace) : etat_(new Etat) {
+  etat_->destination = std::move(destination);
+  etat_->trace = trace;
+  etat_->curl = curl_easy_init();
+}
+
+SessionTransfert::~SessionTransfert() {
+  if (etat_->curl != nullptr) curl_easy_cleanup(etat_->curl);
+  delete etat_;
+}
+
+IssueEnvoi SessionTransfert::envoie(const std::string& fichier_local, const std::string& repertoire,
+                                    std::string& raison) {
+  Etat& e = *etat_;
+  if (e.curl == nullptr) {
+    raison = "initialisation de libcurl impossible";
+    return IssueEnvoi::fatale;
+  }
+  if (e.destination.protocole == Protocole::sftp && access(e.destination.known_hosts.c_str(), R_OK) != 0) {
+    raison = "fichier des cles d'hote connues '" + e.destination.known_hosts + "' illisible : " +
+             std::strerror(errno) + " (voir ftp.sftp.known_hosts)";
+    return IssueEnvoi::fatale;
+  }
+  std::FILE* fichier = std::fopen(fichier_local.c_str(), "rb");
+  struct stat etat {};
+  if (fichier == nullptr || fstat(fileno(fichier), &etat) != 0 || !S_ISREG(etat.st_mode)) {
+    const int numero = errno;
+    raison = "fichier local '" + fichier_local +
+             "' illisible : " + (fichier == nullptr ? std::strerror(numero) : "pas un fichier");
+    if (fichier != nullptr) std::fclose(fichier);
+    return IssueEnvoi::echec;
+  }
+  const curl_off_t taille = etat.st_size;
+  const std::string nom = nomDeBase(fichier_local);
+  const std::string temporaire = nomTemporaire(nom);
+  const std::string url_repertoire = urlRepertoire(e.curl, e.destination, repertoire);
+  const std::string url_temporaire = url_repertoire + encode(e.curl, temporaire);
+  const std::string distant = cheminAffiche(repertoire, nom);
+  if (e.trace != nullptr)
+    *e.trace << "put " << fichier_local << " -> " << distant << " (" << taille << " octets) ..." << std::endl;
+
+  e.configure();
+  curl_easy_setopt(e.curl, CURLOPT_URL, url_temporaire.c_str());
+  curl_easy_setopt(e.curl, CURLOPT_UPLOAD, 1L);
+  curl_easy_setopt(e.curl, CURLOPT_READDATA, fichier);
+  curl_easy_setopt(e.curl, CURLOPT_INFILESIZE_LARGE, taille);
+  const CURLcode code = curl_easy_perform(e.curl);
+  curl_off_t envoye = 0;
+  curl_easy_getinfo(e.curl, CURLINFO_SIZE_UPLOAD_T, &envoye);
+  std::fclose(fichier);
+  if (code != CURLE_OK) {
+    raison = "echec de l'envoi de '" + fichier_local + "' : " + e.raison(code);
+    if (estFatale(code)) return IssueEnvoi::fatale;
+    e.supprime(url_repertoire, repertoire, temporaire);
+    return IssueEnvoi::echec;
+  }
+  const curl_off_t recu = e.tailleDistante(url_temporaire);
+  if (envoye != taille || (recu >= 0 && recu != taille)) {
+    raison = "'" + distant + "' incomplet sur le serveur (" + std::to_string(recu >= 0 ? recu : envoye) +
+             " octets sur " + std::to_string(taille) + ")";
+    e.supprime(url_repertoire, repertoire, temporaire);
+    return IssueEnvoi::echec;
+  }
+  if (const CURLcode renommage = e.renomme(url_repertoire, repertoire, temporaire, nom); renommage != CURLE_OK) {
+    raison = "echec du renommage de '" + cheminAffiche(repertoire, temporaire) + "' en '" + distant +
+             "' : " + e.raison(renommage);
+    e.supprime(url_repertoire, repertoire, temporaire);
+    return IssueEnvoi::echec;
+  }
+  if (e.trace != nullptr)
+    *e.trace << "  ok, " << (recu >= 0 ? recu : envoye) << " octets sur le serveur"
+             << (recu >= 0 ? "" : " (taille distante non communiquee)") << std::endl;
+  return IssueEnvoi::ok;
+}
+
+}  // namespace brumex

@@ -1,0 +1,67 @@
+// Uploads made with libcurl, shared by the run (in-process delivery) and the
+// brumex-ftp client: plain FTP, FTP over explicit TLS, SFTP. Each file goes
+// to a temporary name beside its final one, is checked whole by its size on
+// the server, and only then renamed, so that the final name never shows a
+// half-sent file.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace brumex {
+
+enum class Protocole { ftp, ftps, sftp };
+
+// "ftp", "ftps" or "sftp" (any case); false for anything else.
+bool lisProtocole(std::string_view texte, Protocole& protocole);
+const char* nomProtocole(Protocole protocole);
+int portParDefaut(Protocole protocole);  // 21, 21, 22
+
+struct Destination {
+  Protocole protocole = Protocole::ftp;
+  std::string hote;
+  int port = 0;  // 0: the protocol's usual port
+  std::string utilisateur;
+  std::string motdepasse;
+  std::string certificat_ca;  // ftps: authorities to trust ("" = the system's)
+  std::string known_hosts;    // sftp: the known host keys; an unknown host is refused
+};
+
+// The name a file is sent under before it is renamed: ".<nom>.part" in the
+// same remote directory (hidden from most web servers' listings).
+std::string nomTemporaire(const std::string& nom);
+
+// Every occurrence of `secret` in `texte` replaced by "****" (a text that
+// may quote a server reply is shown only through it).
+std::string masqueSecret(std::string_view texte, std::string_view secret);
+
+enum class IssueEnvoi {
+  ok,
+  echec,   // this file did not arrive; the next ones may
+  fatale,  // connection, login, TLS or host key: the next ones cannot fare better
+};
+
+// One connection kept across the files of a send. Needs curl_global_init
+// done by the program.
+class SessionTransfert {
+ public:
+  // `trace` receives one line per step ("put ..." and its outcome); null for
+  // none. Neither the trace nor the reasons ever hold the password.
+  SessionTransfert(Destination destination, std::ostream* trace);
+  ~SessionTransfert();
+  SessionTransfert(const SessionTransfert&) = delete;
+  SessionTransfert& operator=(const SessionTransfert&) = delete;
+
+  // Sends `fichier_local` into `repertoire` ("" = the login directory, a
+  // leading '/' = from the server's root) under its base name. On failure
+  // `raison` holds a French one-line reason with the library's own words,
+  // and the temporary file is removed from the server when possible.
+  IssueEnvoi envoie(const std::string& fichier_local, const std::string& repertoire, std::string& raison);
+
+ private:
+  struct Etat;
+  Etat* etat_;
+};
+
+}  // namespace brumex

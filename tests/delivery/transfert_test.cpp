@@ -1,0 +1,207 @@
+// The libcurl uploads against real servers on 127.0.0.1, for each protocol:
+// pyftpdlib plain and with explicit TLS, a paramiko SFTP server.
+#include "delivery/transfert.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+
+#include "support/ftp_server.h"
+#include "support/unit_support.h"
+
+namespace brumex {
+namespace {
+
+namespace fs = std::filesystem;
+using test::OptionsServeur;
+using test::ServeurDeTest;
+
+// A server of the protocol and the destination that reaches it.
+struct Banc {
+  std::unique_ptr<ServeurDeTest> serveur;
+  Destination destination;
+};
+
+Banc monteBanc(Protocole protocole, OptionsServeur options = {}) {
+  Banc banc;
+  banc.destination.protocole = protocole;
+  if (protocole == Protocole::sftp) {
+    auto serveur = std::make_unique<test::ServeurSftp>("meteo", "Pluie-42!secret", options);
+    banc.destination.known_hosts = serveur->knownHosts().string();
+    banc.serveur = std::move(serveur);
+  } else {
+    options.tls = protocole == Protocole::ftps;
+    auto serveur = std::make_unique<test::ServeurFtp>("meteo", "Pluie-42!secret", options);
+    if (options.tls) banc.destination.certificat_ca = serveur->certificat().string();
+    banc.serveur = std::move(serveur);
+  }
+  banc.destination.hote = "127.0.0.1";
+  banc.destination.port = banc.serveur->port();
+  banc.destination.utilisateur = banc.serveur->utilisateur();
+  banc.destination.motdepasse = banc.serveur->motdepasse();
+  return banc;
+}
+
+// Every byte value, CR LF pairs and a lone LF (an ASCII-mode transfer would
+// change them), then enough to take several blocks.
+std::string contenuBinaire(std::size_t taille) {
+  std::string c;
+  for (int i = 0; i < 256; ++i) c += static_cast<char>(i);
+  c += "ligne\r\nautre\nfin\r";
+  std::mt19937 alea(6);
+  while (c.size() < taille) c += static_cast<char>(alea() & 0xff);
+  return c;
+}
+
+class Transfert : public ::testing::TestWithParam<Protocole> {
+ protected:
+  std::string ecritLocal(const std::string& nom, const std::string& contenu) const {
+    std::ofstream(local.chemin() / nom, std::ios::binary) << contenu;
+    return (local.chemin() / nom).string();
+  }
+  const test::DossierTemporaire local{"brumex-transfert-"};
+};
+
+TEST_P(Transfert, FilesArriveWholeUnderTheirFinalNamesAndReplaceOlderOnes) {
+  Banc banc = monteBanc(GetParam());
+  ASSERT_TRUE(banc.serveur->enMarche()) << banc.serveur->diagnostic();
+  const ServeurDeTest& serveur = *banc.serveur;
+  serveur.creeRepertoire("meteo");
+  std::ofstream(serveur.racine() / "meteo" / "r.csv") << std::string(10000, 'x');
+  const std::string binaire = contenuBinaire(3 * 1024 * 1024);
+  const std::string wdata = ecritLocal("2016-04_wdata.csv", binaire);
+  const std::string resume = ecritLocal("r.csv", "court\n");
+  std::ostringstream trace;
+  SessionTransfert session(banc.destination, &trace);
+  std::string raison;
+  ASSERT_EQ(session.envoie(wdata, "meteo", raison), IssueEnvoi::ok) << raison;
+  ASSERT_EQ(session.envoie(resume, "/meteo", raison), IssueEnvoi::ok) << raison;
+  ASSERT_EQ(session.envoie(resume, "", raison), IssueEnvoi::ok) << raison;
+  EXPECT_EQ(serveur.fichiers("meteo"), (std::vector<std::string>{"2016-04_wdata.csv", "r.csv"}));
+  EXPECT_TRUE(serveur.litFichier("meteo/2016-04_wdata.csv") == binaire);
+  EXPECT_EQ(serveur.litFichier("meteo/r.csv"), "court\n");
+  EXPECT_EQ(serveur.fichiers("."), std::vector<std::string>{"r.csv"});
+  EXPECT_NE(trace.str().find("put " + wdata + " -> meteo/2016-04_wdata.csv (3145728 octets) ...\n"),
+            std::string::npos)
+      << trace.str();
+  EXPECT_EQ(trace.str().find(serveur.motdepasse()), std::string::npos);
+}
+
+struct CasEchec {
+  const char* nom;
+  OptionsServeur options;
+  std::string motdepasse;  // empty: the right one
+  std::string repertoire;
+  IssueEnvoi issue;
+  const char* indice;  // part of the reason
+};
+
+TEST_P(Transfert, FailuresGiveTheReasonAndLeaveNoFileOnTheServer) {
+  const CasEchec cas[] = {
+      {"mot de passe faux", {}, "Faux-Secret-77", "meteo", IssueEnvoi::fatale,
+       "identifiant ou mot de passe refuse par le serveur (libcurl : "},
+      {"repertoire absent", {}, "", "absent", IssueEnvoi::echec, "echec de l'envoi de '"},
+      {"coupure pendant l'envoi", {false, true}, "", "meteo", IssueEnvoi::echec, "echec de l'envoi de '"},
+  };
+  const std::string gros = ecritLocal("gros.csv", contenuBinaire(2 * 1024 * 1024));
+  for (const CasEchec& c : cas) {
+    Banc banc = monteBanc(GetParam(), c.options);
+    ASSERT_TRUE(banc.serveur->enMarche()) << banc.serveur->diagnostic();
+    banc.serveur->creeRepertoire("meteo");
+    if (!c.motdepasse.empty()) banc.destination.motdepasse = c.motdepasse;
+    std::ostringstream trace;
+    SessionTransfert session(banc.destination, &trace);
+    std::string raison;
+    EXPECT_EQ(session.envoie(gros, c.repertoire, raison), c.issue) << c.nom << " : " << raison;
+    EXPECT_NE(raison.find(c.indice), std::string::npos) << c.nom << " : " << raison;
+    EXPECT_TRUE(banc.serveur->fichiers("meteo").empty()) << c.nom;
+    EXPECT_TRUE(banc.serveur->fichiers(".").empty()) << c.nom;
+    EXPECT_FALSE(banc.serveur->existe("absent")) << c.nom;
+    for (const std::string& secret : {banc.destination.motdepasse, banc.serveur->motdepasse()}) {
+      EXPECT_EQ(raison.find(secret), std::string::npos) << c.nom;
+      EXPECT_EQ(trace.str().find(secret), std::string::npos) << c.nom;
+    }
+  }
+}
+
+TEST_P(Transfert, MissingLocalFileFailsAloneWithoutConnecting) {
+  SessionTransfert session(Destination{GetParam(), "127.0.0.1", test::portSansServeur(), "u", "p", "", "/dev/null"},
+                           nullptr);
+  std::string raison;
+  EXPECT_EQ(session.envoie((local.chemin() / "absent.csv").string(), "", raison), IssueEnvoi::echec);
+  EXPECT_NE(raison.find("absent.csv' illisible"), std::string::npos) << raison;
+}
+
+INSTANTIATE_TEST_SUITE_P(Protocoles, Transfert, ::testing::Values(Protocole::ftp, Protocole::ftps, Protocole::sftp),
+                         [](const auto& info) { return std::string(nomProtocole(info.param)); });
+
+// ---------------------------------------------------------------- trust
+
+struct CasConfiance {
+  const char* nom;
+  Protocole protocole;
+  bool serveur_tls;
+  std::string certificat_ca;  // "*": the server's own
+  const char* indice;
+};
+
+TEST(Confiance, UntrustedOrPlainServersAreRefusedBeforeAnyFileIsWritten) {
+  const test::DossierTemporaire local{"brumex-confiance-"};
+  const std::string fichier = (local.chemin() / "a.csv").string();
+  std::ofstream(fichier) << "a\n";
+  const CasConfiance cas[] = {
+      {"ftps vers un serveur sans TLS", Protocole::ftps, false, "*",
+       "le serveur ne propose pas de connexion chiffree (TLS)"},
+      {"certificat auto-signe non fourni", Protocole::ftps, true, "",
+       "certificat du serveur non reconnu (voir ftp.certificat_ca)"},
+      {"ftp simple vers un serveur qui exige TLS", Protocole::ftp, true, "", "echec de l'envoi de '"},
+  };
+  for (const CasConfiance& c : cas) {
+    test::ServeurFtp serveur("meteo", "Pluie-42!secret", OptionsServeur{c.serveur_tls, false});
+    ASSERT_TRUE(serveur.enMarche()) << serveur.diagnostic();
+    Destination d{c.protocole, "127.0.0.1", serveur.port(), serveur.utilisateur(), serveur.motdepasse(),
+                  c.certificat_ca == "*" ? serveur.certificat().string() : c.certificat_ca, ""};
+    SessionTransfert session(d, nullptr);
+    std::string raison;
+    EXPECT_NE(session.envoie(fichier, "", raison), IssueEnvoi::ok) << c.nom;
+    EXPECT_NE(raison.find(c.indice), std::string::npos) << c.nom << " : " << raison;
+    EXPECT_TRUE(serveur.fichiers(".").empty()) << c.nom;
+  }
+}
+
+TEST(Confiance, SftpHostNotInKnownHostsOrUnreadableFileIsRefused) {
+  const test::DossierTemporaire local{"brumex-confiance-"};
+  const std::string fichier = (local.chemin() / "a.csv").string();
+  std::ofstream(fichier) << "a\n";
+  test::ServeurSftp serveur;
+  ASSERT_TRUE(serveur.enMarche()) << serveur.diagnostic();
+  test::ServeurSftp autre;  // its key is not the first server's
+  ASSERT_TRUE(autre.enMarche()) << autre.diagnostic();
+  std::string connus = test::litFichier(autre.knownHosts());
+  connus.replace(connus.find(std::to_string(autre.port())), std::to_string(autre.port()).size(),
+                 std::to_string(serveur.port()));
+  const std::string faux = (local.chemin() / "known_hosts_faux").string();
+  std::ofstream(faux) << connus;
+  const std::string vide = (local.chemin() / "known_hosts_vide").string();
+  std::ofstream(vide) << "";
+  const std::pair<std::string, const char*> cas[] = {
+      {faux, "cle d'hote du serveur inconnue ou differente (voir ftp.sftp.known_hosts)"},
+      {vide, "cle d'hote du serveur inconnue ou differente (voir ftp.sftp.known_hosts)"},
+      {(local.chemin() / "absent").string(), "' illisible : "},
+  };
+  for (const auto& [known_hosts, indice] : cas) {
+    Destination d{Protocole::sftp, "127.0.0.1", serveur.port(), serveur.utilisateur(), serveur.motdepasse(), "",
+                  known_hosts};
+    SessionTransfert session(d, nullptr);
+    std::string raison;
+    EXPECT_EQ(session.envoie(fichier, "", raison), IssueEnvoi::fatale) << known_hosts;
+    EXPECT_NE(raison.find(indice), std::string::npos) << known_hosts << " : " << raison;
+    EXPECT_TRUE(serveur.fichiers(".").empty()) << known_hosts;
+  }
+}
+
+}  // namespace
+}  // namespace brumex
