@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -167,6 +168,100 @@ TEST(ScriptFtp, NameCarriesTheProcessIdentifier) {
   EXPECT_EQ(nomScriptFtp(), "tmp/tmp_" + std::to_string(getpid()) + ".tmp");
 }
 
+struct CasServeur {
+  const char* nom;
+  const char* commande;  // "@": an executable client; "": in-process
+  const char* protocole;
+  const char* serveur;
+  const char* port;
+  const char* lignes_attendues;
+};
+
+TEST(VerificationFtpServeur, ProtocolPortAndServerNameAreCheckedForTheWayOfSending) {
+  const CasServeur cas[] = {
+      {"interne_complet", "", "FTPS", "ftp.exemple.fr", "990", ""},
+      {"interne_par_defaut", "C:\\Windows\\system32\\ftp.exe", "sftp", "::1 2222", "2222", ""},
+      {"client_port_dans_le_nom", "@", "ftp", "ftp.exemple.fr 2121", "", ""},
+      {"protocole_inconnu", "", "ftsp", "ftp.exemple.fr", "",
+       "Envoi par ftp: Le protocole 'ftsp' est inconnu ('ftp', 'ftps' ou 'sftp' attendu)"
+       " (voir ligne 'ftp.protocole=' du fichier de configuration conf/essai.conf).\n"},
+      {"chiffrement_par_un_client", "@", "ftps", "ftp.exemple.fr", "",
+       "Envoi par ftp: Le protocole 'ftps' n'est possible que pour l'envoi par le programme lui-meme (laisser "
+       "vide la ligne 'ftp.commande=') (voir ligne 'ftp.protocole=' du fichier de configuration "
+       "conf/essai.conf).\n"},
+      {"port_invalide", "", "ftp", "ftp.exemple.fr", "70000",
+       "Envoi par ftp: Le port '70000' est invalide (1 a 65535) (voir ligne 'ftp.serveur.port=' du fichier de "
+       "configuration conf/essai.conf).\n"},
+      {"deux_ports", "", "ftp", "ftp.exemple.fr 2121", "21",
+       "Envoi par ftp: Le port '2121' du nom du serveur differe du port '21' (voir ligne 'ftp.serveur.port=' du "
+       "fichier de configuration conf/essai.conf).\n"},
+      {"nom_qui_changerait_l_adresse", "", "ftp", "moi@ftp.exemple.fr/x", "",
+       "Envoi par ftp: Le nom du serveur distant 'moi@ftp.exemple.fr/x' est invalide (nom [port]) (voir ligne "
+       "'ftp.serveur.nom=' du fichier de configuration conf/essai.conf).\n"},
+      {"trop_de_mots", "@", "ftp", "ftp.exemple.fr 21 x", "",
+       "Envoi par ftp: Le nom du serveur distant 'ftp.exemple.fr 21 x' est invalide (nom [port]) (voir ligne "
+       "'ftp.serveur.nom=' du fichier de configuration conf/essai.conf).\n"},
+  };
+  Dossier d;
+  const fs::path programme = d.chemin() / "envoi";
+  ecrit(programme, "#!/bin/sh\nexit 0\n", fs::perms::owner_all);
+  for (const CasServeur& c : cas) {
+    ConfigTraitement cfg;
+    cfg.ftp = true;
+    cfg.fichier_conf = "conf/essai.conf";
+    cfg.ftp_commande = std::string(c.commande) == "@" ? programme.string() : c.commande;
+    cfg.ftp_protocole = c.protocole;
+    cfg.ftp_serveur = c.serveur;
+    cfg.ftp_port = c.port;
+    cfg.ftp_utilisateur = "meteo";
+    cfg.ftp_motdepasse = kMotDePasse;
+    std::ostringstream sortie, erreur;
+    Console console{sortie, erreur};
+    const std::string lignes = c.lignes_attendues;
+    EXPECT_EQ(verifieParametresFtp(cfg, console), lignes.empty()) << c.nom;
+    EXPECT_EQ(erreur.str(), lignes.empty() ? ""
+                                           : "Vous demandez l'envoi du resultat vers un serveur distant par ftp. "
+                                             "Mais ...\n" + lignes + "\nArret du programme!\n")
+        << c.nom;
+  }
+}
+
+TEST(DestinationFtp, ServerNamePortAndTrustFilesMakeTheDestination) {
+  ConfigTraitement cfg;
+  cfg.ftp_serveur = "ftp.exemple.fr 2121";
+  cfg.ftp_protocole = "ftps";
+  cfg.ftp_utilisateur = "meteo";
+  cfg.ftp_motdepasse = kMotDePasse;
+  cfg.ftp_certificat_ca = "/etc/ca.pem";
+  Destination d;
+  ASSERT_TRUE(destinationFtp(cfg, d));
+  EXPECT_EQ(d.hote, "ftp.exemple.fr");
+  EXPECT_EQ(d.port, 2121);
+  EXPECT_EQ(d.protocole, Protocole::ftps);
+  EXPECT_EQ(d.motdepasse, kMotDePasse);
+  EXPECT_EQ(d.certificat_ca, "/etc/ca.pem");
+  cfg.ftp_serveur = "sftp.exemple.fr";
+  cfg.ftp_protocole = "sftp";
+  ASSERT_TRUE(destinationFtp(cfg, d));
+  EXPECT_EQ(d.port, 0);  // the protocol's own
+  const char* maison = std::getenv("HOME");
+  if (maison != nullptr && *maison != '\0') EXPECT_EQ(d.known_hosts, std::string(maison) + "/.ssh/known_hosts");
+  cfg.ftp_known_hosts = "/srv/known_hosts";
+  cfg.ftp_port = "2222";
+  ASSERT_TRUE(destinationFtp(cfg, d));
+  EXPECT_EQ(d.known_hosts, "/srv/known_hosts");
+  EXPECT_EQ(d.port, 2222);
+}
+
+TEST(EnvoiInterne, EmptyOrDefaultCommandMeansTheProgramSendsByItself) {
+  ConfigTraitement cfg;
+  EXPECT_TRUE(envoiInterne(cfg));
+  cfg.ftp_commande.clear();
+  EXPECT_TRUE(envoiInterne(cfg));
+  cfg.ftp_commande = "/usr/bin/brumex-ftp";
+  EXPECT_FALSE(envoiInterne(cfg));
+}
+
 // ---------------------------------------------------------------- the client call
 
 // A stand-in client that records its arguments, the mode and text of the
@@ -223,6 +318,12 @@ TEST_F(EnvoiFtp, ClientGetsOwnerOnlyScriptAndItsThreeArguments) {
                                                 {"a.csv", "b.csv"}));
   EXPECT_FALSE(fs::exists(chemins.script));
   EXPECT_EQ(sortie.str(), "\nDebut de la transmission ...\nFin de la transmission ftp ok !\n");
+}
+
+TEST_F(EnvoiFtp, PortKeyGoesOnTheOpenLine) {
+  cfg.ftp_port = "2121";
+  ASSERT_EQ(envoie({"a.csv"}), 0);
+  EXPECT_EQ(vu("script_vu.txt").substr(0, 25), "open ftp.exemple.fr 2121\n");
 }
 
 TEST_F(EnvoiFtp, FailedClientReportsItsStatusAndLeavesNoScript) {

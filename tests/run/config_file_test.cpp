@@ -164,6 +164,11 @@ INSTANTIATE_TEST_SUITE_P(
                  [](auto& c) { return c.ftp_serveur == "ftp.example.org" && c.ftp_repertoire == "/meteo" &&
                                       c.ftp_utilisateur == "station" && c.ftp_motdepasse == "s3cret" &&
                                       c.ftp_commande == "/usr/local/bin/brumex-ftp"; }},
+        CasLigne{"FtpTransport",
+                 "ftp.protocole=sftp\nftp.serveur.port=7\nftp.certificat_ca=/etc/ca.pem\n"
+                 "ftp.sftp.known_hosts=/home/m/.ssh/k\n",
+                 [](auto& c) { return c.ftp_protocole == "sftp" && c.ftp_port == "7" &&
+                                      c.ftp_certificat_ca == "/etc/ca.pem" && c.ftp_known_hosts == "/home/m/.ssh/k"; }},
         CasLigne{"FtpOneCharKeeps", "ftp.commande=x\n", [](auto& c) { return c.ftp_commande == "C:\\Windows\\system32\\ftp.exe"; }},
         CasLigne{"CrLfLineEnds", "export.ftp=oui\r\nrepertoire.wlk=/d\r\n",
                  [](auto& c) { return c.ftp && c.repertoire_wlk == "/d"; }},
