@@ -101,13 +101,20 @@ namespace {
 int brancheDernierePrevision(const ConfigTraitement& cfg, Console& console) {
   std::string fichier;
   const int statut = exporteDernierePrevision(cfg, fichier, console);
-  if (statut == 0 && cfg.ftp && !fichier.empty()) envoieFichiersFtp(cfg, {fichier}, console);
+  int envoi = 0;
+  if (statut == 0 && cfg.ftp && !fichier.empty()) envoi = envoieFichiersFtp(cfg, {fichier}, console);
   supprimeStatistiques();
+  if (envoi != 0) {
+    // The file stays where it was written; the run did not do all it was asked.
+    console.erreur << "Echec de la transmission ftp (erreur=" << envoi << ")\n";
+    return -1;
+  }
   return statut;
 }
 
-// Step 21.
-void envoiFinal(const ConfigTraitement& cfg, const ContexteExport& ctx, JournalTraitement& journal,
+// Step 21. Returns the send's status; on failure the line also goes to
+// standard error.
+int envoiFinal(const ConfigTraitement& cfg, const ContexteExport& ctx, JournalTraitement& journal,
                 Console& console) {
   const std::string annonce = "Envoi par ftp vers le serveur '" + cfg.ftp_serveur + "' ...\n";
   console.sortie << annonce;
@@ -120,7 +127,9 @@ void envoiFinal(const ConfigTraitement& cfg, const ContexteExport& ctx, JournalT
   const std::string bilan = statut == 0 ? std::string("Vos fichiers ont ete transmis avec succes.\n")
                                         : "Echec de la transmission ftp (erreur=" + std::to_string(statut) + ")\n";
   console.sortie << bilan;
+  if (statut != 0) console.erreur << bilan;
   ecritLigneDansFichierLog(journal, bilan);
+  return statut;
 }
 
 std::string libelleProgression(TypeExport type) {
@@ -196,13 +205,13 @@ int exporteMois(ConfigTraitement& cfg, ContexteExport& ctx, Catalogue& catalogue
     fermeJournal(journal);
     return -1;
   }
-  if (cfg.ftp) envoiFinal(cfg, ctx, journal, console);
+  const int envoi = cfg.ftp ? envoiFinal(cfg, ctx, journal, console) : 0;
   supprimeStatistiques();
   console.sortie << "\n";
   ecritLigneDansFichierLog(journal, "Fin du traitement.");
   fermeJournal(journal);
   supprimeFichiersTemporaires(ctx);
-  return 0;
+  return envoi == 0 ? 0 : -1;  // a failed send leaves the results in place
 }
 
 }  // namespace

@@ -27,17 +27,10 @@ struct Banc {
 
 Banc monteBanc(Protocole protocole, OptionsServeur options = {}) {
   Banc banc;
+  banc.serveur = test::serveurPour(nomProtocole(protocole), options);
   banc.destination.protocole = protocole;
-  if (protocole == Protocole::sftp) {
-    auto serveur = std::make_unique<test::ServeurSftp>("meteo", "Pluie-42!secret", options);
-    banc.destination.known_hosts = serveur->knownHosts().string();
-    banc.serveur = std::move(serveur);
-  } else {
-    options.tls = protocole == Protocole::ftps;
-    auto serveur = std::make_unique<test::ServeurFtp>("meteo", "Pluie-42!secret", options);
-    if (options.tls) banc.destination.certificat_ca = serveur->certificat().string();
-    banc.serveur = std::move(serveur);
-  }
+  if (protocole == Protocole::sftp) banc.destination.known_hosts = banc.serveur->fichierDeConfiance().string();
+  if (protocole == Protocole::ftps) banc.destination.certificat_ca = banc.serveur->fichierDeConfiance().string();
   banc.destination.hote = "127.0.0.1";
   banc.destination.port = banc.serveur->port();
   banc.destination.utilisateur = banc.serveur->utilisateur();

@@ -1,5 +1,6 @@
-// End-to-end FTP delivery: brumex runs with brumex-ftp as its client against
-// a real FTP server (pyftpdlib on 127.0.0.1), in scratch working directories.
+// End-to-end FTP delivery in scratch working directories against real
+// servers on 127.0.0.1: brumex with brumex-ftp as its client (pyftpdlib),
+// and brumex sending by itself over FTP, FTPS and SFTP.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -127,10 +128,11 @@ TEST_F(LivraisonFtp, LastForecastWithFtpSendsItsFileAndRemovesStatistics) {
   attendMotDePasseNullePart(r, serveur.motdepasse());
 }
 
-TEST_F(LivraisonFtp, WrongPasswordReportsBothFailuresAndTheRunStillSucceeds) {
+TEST_F(LivraisonFtp, WrongPasswordReportsBothFailuresAndStopsWithTheFailureOnStandardError) {
   configure(serveur.port(), "Mauvais-Secret-3", "meteo");
   const Resultat r = exporte("resume1");
-  EXPECT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_EQ(r.statut, kStatutErreur) << r.erreur;
+  EXPECT_NE(r.erreur.find("Echec de la transmission ftp (erreur=1)\n"), std::string::npos) << r.erreur;
   EXPECT_NE(r.sortie.find("Echec de la transmission ftp !! (erreur=1)\n"), std::string::npos) << r.sortie;
   EXPECT_NE(r.sortie.find("Echec de la transmission ftp (erreur=1)\n"), std::string::npos) << r.sortie;
   EXPECT_TRUE(serveur.fichiers("meteo").empty());
@@ -145,8 +147,9 @@ TEST_F(LivraisonFtp, WrongPasswordReportsBothFailuresAndTheRunStillSucceeds) {
 TEST_F(LivraisonFtp, ServerThatIsNotThereIsAFailedSend) {
   configure(test::portSansServeur(), serveur.motdepasse(), "meteo");
   const Resultat r = exporte("resume2");
-  EXPECT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_EQ(r.statut, kStatutErreur) << r.erreur;
   EXPECT_NE(r.sortie.find("Echec de la transmission ftp (erreur="), std::string::npos) << r.sortie;
+  EXPECT_NE(r.erreur.find("Echec de la transmission ftp (erreur="), std::string::npos) << r.erreur;
   attendAucunScript();
   attendMotDePasseNullePart(r, serveur.motdepasse());
 }
@@ -189,6 +192,113 @@ TEST_F(LivraisonFtp, MissingSettingsStopTheRunWithTheGatheredMessages) {
     EXPECT_TRUE(resultatsLocaux().empty()) << type;
   }
 }
+
+// ---------------------------------------------------------------- in-process sends
+
+// The program sends by itself when ftp.commande is left out: no script, no
+// client, the password only in memory.
+class LivraisonInterne : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override { ASSERT_TRUE(ecritMois(dossier.chemin("2017-10.wlk").string(), genereMoisExemple())); }
+
+  void configure(const test::ServeurDeTest& serveur, const std::string& motdepasse, const std::string& repertoire) {
+    std::string texte = "brumex.version=1.2\nexport.traceAll=non\n";
+    texte += "ftp.protocole=" + GetParam() + "\n";
+    texte += "ftp.serveur.nom=127.0.0.1\n";
+    texte += "ftp.serveur.port=" + std::to_string(serveur.port()) + "\n";
+    texte += "ftp.utilisateur.nom=" + serveur.utilisateur() + "\n";
+    texte += "ftp.utilisateur.motdepasse=" + motdepasse + "\n";
+    texte += "ftp.serveur.repertoire=" + repertoire + "\n";
+    if (GetParam() == "ftps") texte += "ftp.certificat_ca=" + serveur.fichierDeConfiance().string() + "\n";
+    if (GetParam() == "sftp") texte += "ftp.sftp.known_hosts=" + serveur.fichierDeConfiance().string() + "\n";
+    dossier.ecritFichier("conf/Brumex.conf", texte);
+  }
+  Resultat exporte(const char* type) const {
+    return dossier.lance({"-export", type, "-d1", "201710", "-confirm", "non", "-ftp", "oui"});
+  }
+  std::vector<std::string> resultatsLocaux() const {
+    std::vector<std::string> noms;
+    for (const std::string& f : dossier.fichiers("."))
+      if (f != "2017-10.wlk") noms.push_back(f);
+    return noms;
+  }
+  void attendMotDePasseNullePart(const Resultat& r, const std::string& motdepasse) const {
+    EXPECT_EQ(r.sortie.find(motdepasse), std::string::npos);
+    EXPECT_EQ(r.erreur.find(motdepasse), std::string::npos);
+    for (const auto& e : fs::recursive_directory_iterator(dossier.racine())) {
+      if (!e.is_regular_file() || e.path() == dossier.chemin("conf/Brumex.conf")) continue;
+      const std::string relatif = fs::relative(e.path(), dossier.racine()).string();
+      EXPECT_EQ(dossier.litFichier(relatif).find(motdepasse), std::string::npos) << relatif;
+    }
+  }
+
+  DossierTravail dossier;
+};
+
+TEST_P(LivraisonInterne, AllRunSendsItsFourFilesWholeWithoutScriptOrPasswordOnDisk) {
+  const auto serveur = test::serveurPour(GetParam());
+  ASSERT_TRUE(serveur->enMarche()) << serveur->diagnostic();
+  serveur->creeRepertoire("meteo");
+  configure(*serveur, serveur->motdepasse(), "meteo");
+  const Resultat r = exporte("all");
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_EQ(r.erreur, "");
+  EXPECT_NE(r.sortie.find("\nDebut de la transmission ...\nFin de la transmission ftp ok !\n"
+                          "Vos fichiers ont ete transmis avec succes.\n"),
+            std::string::npos)
+      << r.sortie;
+  const std::vector<std::string> locaux = resultatsLocaux();
+  ASSERT_EQ(locaux.size(), 4u);
+  EXPECT_EQ(serveur->fichiers("meteo"), locaux);  // no temporary name left
+  for (const std::string& f : locaux) EXPECT_TRUE(serveur->litFichier("meteo/" + f) == dossier.litFichier(f)) << f;
+  const std::string journal = dossier.litFichier("log/ftp.log");
+  EXPECT_EQ(journal.rfind("open 127.0.0.1 " + std::to_string(serveur->port()) + " (" + GetParam() + ", ", 0), 0u)
+      << journal;
+  EXPECT_NE(journal.find("quit : 4 fichier(s) envoye(s) sur 4"), std::string::npos) << journal;
+  EXPECT_TRUE(dossier.fichiers("tmp").empty());
+  attendMotDePasseNullePart(r, serveur->motdepasse());
+}
+
+struct CasEchecInterne {
+  const char* nom;
+  bool coupe_envoi;
+  std::string motdepasse;  // empty: the right one
+  std::string repertoire;
+  const char* indice;      // in the reason on standard error
+};
+
+TEST_P(LivraisonInterne, FailedSendStopsWithTheReasonAndLeavesNoFileUnderItsFinalName) {
+  const CasEchecInterne cas[] = {
+      {"mot de passe faux", false, "Mauvais-Secret-3", "meteo", "identifiant ou mot de passe refuse par le serveur"},
+      {"serveur qui coupe", true, "", "meteo", "' : "},
+      {"repertoire absent", false, "", "absent", "repertoire ou fichier distant absent ou interdit"},
+  };
+  for (const CasEchecInterne& c : cas) {
+    const auto serveur = test::serveurPour(GetParam(), test::OptionsServeur{false, c.coupe_envoi});
+    ASSERT_TRUE(serveur->enMarche()) << serveur->diagnostic();
+    serveur->creeRepertoire("meteo");
+    configure(*serveur, c.motdepasse.empty() ? serveur->motdepasse() : c.motdepasse, c.repertoire);
+    const Resultat r = exporte("resume1");
+    EXPECT_EQ(r.statut, kStatutErreur) << c.nom << "\n" << r.erreur;
+    const std::vector<std::string> lignes_erreur = lignes(r.erreur);
+    ASSERT_EQ(lignes_erreur.size(), 2u) << c.nom << "\n" << r.erreur;
+    EXPECT_EQ(lignes_erreur[0].rfind("Envoi par ftp: echec de l'envoi de '", 0), 0u) << c.nom << "\n" << r.erreur;
+    EXPECT_NE(lignes_erreur[0].find(c.indice), std::string::npos) << c.nom << "\n" << r.erreur;
+    EXPECT_NE(lignes_erreur[0].find("(libcurl : "), std::string::npos) << c.nom << "\n" << r.erreur;
+    EXPECT_EQ(lignes_erreur[1], "Echec de la transmission ftp (erreur=1)") << c.nom;
+    EXPECT_NE(r.sortie.find("Echec de la transmission ftp !! (erreur=1)\n"), std::string::npos) << c.nom;
+    EXPECT_EQ(resultatsLocaux().size(), 1u) << c.nom;  // the result stays in the destination
+    EXPECT_TRUE(serveur->fichiers("meteo").empty()) << c.nom;
+    EXPECT_TRUE(serveur->fichiers(".").empty()) << c.nom;
+    EXPECT_NE(dossier.litFichier("log/brumx.log").find("Echec de la transmission ftp (erreur=1)"), std::string::npos)
+        << c.nom;
+    attendMotDePasseNullePart(r, serveur->motdepasse());
+    for (const std::string& f : resultatsLocaux()) fs::remove(dossier.chemin(f));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Protocoles, LivraisonInterne, ::testing::Values("ftp", "ftps", "sftp"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace brumex::e2e

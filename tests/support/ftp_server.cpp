@@ -101,7 +101,7 @@ std::vector<std::string> ServeurDeTest::fichiers(const std::string& relatif) con
 }
 
 ServeurFtp::ServeurFtp(std::string utilisateur, std::string motdepasse, OptionsServeur options)
-    : ServeurDeTest(std::move(utilisateur), std::move(motdepasse)) {
+    : ServeurDeTest(std::move(utilisateur), std::move(motdepasse)), tls_(options.tls) {
   std::vector<std::string> arguments;
   if (options.tls) arguments.insert(arguments.end(), {"--tls", "@dossier"});
   if (options.coupe_envoi) arguments.push_back("--coupe");
@@ -113,6 +113,12 @@ ServeurSftp::ServeurSftp(std::string utilisateur, std::string motdepasse, Option
   std::vector<std::string> arguments = {"@dossier/known_hosts"};
   if (options.coupe_envoi) arguments.push_back("--coupe");
   demarre("sftp_server.py", arguments, "python3-paramiko");
+}
+
+std::unique_ptr<ServeurDeTest> serveurPour(const std::string& protocole, OptionsServeur options) {
+  if (protocole == "sftp") return std::make_unique<ServeurSftp>("meteo", "Pluie-42!secret", options);
+  options.tls = protocole == "ftps";
+  return std::make_unique<ServeurFtp>("meteo", "Pluie-42!secret", options);
 }
 
 int portSansServeur() {

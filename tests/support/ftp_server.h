@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ class ServeurDeTest {
   const std::string& motdepasse() const { return motdepasse_; }
   // The user's home directory on the server side.
   const std::filesystem::path& racine() const { return racine_; }
+  // What a client must be given to trust this server: the certificate of a
+  // TLS server, the known_hosts file of an SFTP one; empty for plain FTP.
+  virtual std::filesystem::path fichierDeConfiance() const = 0;
 
   void creeRepertoire(const std::string& relatif) const;
   bool existe(const std::string& relatif) const;
@@ -62,6 +66,10 @@ class ServeurFtp : public ServeurDeTest {
                       OptionsServeur options = {});
   // With tls: the server's certificate (PEM), the one authority to trust.
   std::filesystem::path certificat() const { return dossier() / "certificat.pem"; }
+  std::filesystem::path fichierDeConfiance() const override { return tls_ ? certificat() : std::filesystem::path(); }
+
+ private:
+  bool tls_ = false;
 };
 
 class ServeurSftp : public ServeurDeTest {
@@ -70,7 +78,11 @@ class ServeurSftp : public ServeurDeTest {
                        OptionsServeur options = {});
   // A known_hosts file that holds this server's host key.
   std::filesystem::path knownHosts() const { return dossier() / "known_hosts"; }
+  std::filesystem::path fichierDeConfiance() const override { return knownHosts(); }
 };
+
+// The server for a protocol name: "ftp", "ftps" (FTP with TLS) or "sftp".
+std::unique_ptr<ServeurDeTest> serveurPour(const std::string& protocole, OptionsServeur options = {});
 
 // A port of 127.0.0.1 on which nothing listens (for "server not there").
 int portSansServeur();
