@@ -184,7 +184,8 @@ TEST_F(JournalTest, FtpPasswordNeverReachesTheLogOrTheConsole) {
                                            "ftp.utilisateur.motdepasse=" + motdepasse + "\nftp.commande=" + client + "\n");
   const std::vector<std::string> args = {"-export", "resume1", "-d1", "201706", "-confirm", "non"};
   const Resultat r = dossier.lance(args);
-  ASSERT_EQ(r.statut, 0) << r.erreur;
+  ASSERT_EQ(r.statut, 255) << r.erreur;  // the send failed
+  EXPECT_EQ(r.erreur, "Echec de la transmission ftp (erreur=3)\n");
   EXPECT_NE(r.sortie.find("  - Envoi par ftp : oui (vers serveur distant 'ftp.exemple.test')\n"), std::string::npos);
   EXPECT_NE(r.sortie.find("!! Anomalie sur le nombre de jours avec mesure (n=0)\n" + fin31Jours(5) +
                           "\nLes Donnees quotidiennes Resume 1 sont enregistrees dans le fichier "
