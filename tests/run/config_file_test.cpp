@@ -55,7 +55,8 @@ auto reglages(const ConfigTraitement& c) {
                   c.html_style, c.html_titre, c.html_valeur_manquante, c.sql_valeur_manquante,
                   c.sql_table_resume1, c.sql_table_resume2, c.sql_table_resume3, c.sql_table_resume123,
                   c.sql_table_wdata, c.sql_insertion, c.trace_all, c.ftp, c.ftp_serveur, c.ftp_repertoire,
-                  c.ftp_utilisateur, c.ftp_motdepasse, c.ftp_commande);
+                  c.ftp_utilisateur, c.ftp_motdepasse, c.ftp_commande, c.ftp_protocole, c.ftp_port,
+                  c.ftp_certificat_ca, c.ftp_known_hosts);
 }
 
 TEST_F(ConfigFichier, CommentsOnlyKeepEveryDefault) {
@@ -359,7 +360,7 @@ TEST(SampleConfiguration, NamesEveryKeyOnceAndKeepsTheDefaults) {
     EXPECT_EQ(cleDeLaLigne(ligne), nom) << ligne;
     EXPECT_TRUE(cles.insert(nom).second) << "twice: " << nom;
   }
-  EXPECT_EQ(cles.size(), 92u);
+  EXPECT_EQ(cles.size(), 96u);
   // Room for the lines that a user (or the demo) appends after the sample.
   EXPECT_LT(prises, kMaxLignesPrises - 100);
 
@@ -368,10 +369,7 @@ TEST(SampleConfiguration, NamesEveryKeyOnceAndKeepsTheDefaults) {
   std::ostringstream sortie, erreur;
   Console console{sortie, erreur};
   EXPECT_EQ(litFichierConfiguration(cfg, false, console).suite, Suite::continuer) << erreur.str();
-  ConfigTraitement attendu;
-  attendu.ftp_commande = cfg.ftp_commande;  // the one line that shows a path to set
-  EXPECT_NE(cfg.ftp_commande.find("brumex-ftp"), std::string::npos);
-  EXPECT_TRUE(reglages(cfg) == reglages(attendu));
+  EXPECT_TRUE(reglages(cfg) == reglages(ConfigTraitement{}));
 }
 
 TEST(LineHelpers, FinalizeCutsAtLineFeedThenCarriageReturn) {
