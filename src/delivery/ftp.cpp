@@ -139,6 +139,9 @@ void verifieDestination(const ConfigTraitement& cfg, std::string& texte) {
   if (!lisProtocole(cfg.ftp_protocole, protocole))
     ajouteMessageCle(texte, "Le protocole '" + cfg.ftp_protocole + "' est inconnu ('ftp', 'ftps' ou 'sftp' attendu)",
                      "ftp.protocole=", conf);
+  else if (envoiInterne(cfg) && !protocoleDisponible(protocole))
+    ajouteMessageCle(texte, "La bibliotheque libcurl de ce systeme ne sait pas envoyer en '" + cfg.ftp_protocole + "'",
+                     "ftp.protocole=", conf);
   else if (protocole != Protocole::ftp && !envoiInterne(cfg))
     ajouteMessageCle(texte,
                      "Le protocole '" + cfg.ftp_protocole +

@@ -256,6 +256,16 @@ const char* nomProtocole(Protocole protocole) {
 
 int portParDefaut(Protocole protocole) { return protocole == Protocole::sftp ? 22 : 21; }
 
+bool protocoleDisponible(Protocole protocole) {
+  const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+  if (info == nullptr) return false;
+  if (protocole == Protocole::ftps) return (info->features & CURL_VERSION_SSL) != 0;
+  const std::string_view cherche = protocole == Protocole::sftp ? "sftp" : "ftp";
+  for (const char* const* p = info->protocols; p != nullptr && *p != nullptr; ++p)
+    if (cherche == *p) return true;
+  return false;
+}
+
 std::string nomTemporaire(const std::string& nom) { return "." + nom + ".part"; }
 
 std::string masqueSecret(std::string_view texte, std::string_view secret) {
@@ -300,6 +310,14 @@ IssueEnvoi SessionTransfert::envoie(const std::string& fichier_local, const std:
   }
   const curl_off_t taille = etat.st_size;
   const std::string nom = nomDeBase(fichier_local);
+  // The name goes into server commands, where a line end would start another.
+  for (char c : nom) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+      std::fclose(fichier);
+      raison = "nom de fichier local invalide (caractere de controle)";
+      return IssueEnvoi::echec;
+    }
+  }
   const std::string temporaire = nomTemporaire(nom);
   const std::string url_repertoire = urlRepertoire(e.curl, e.destination, repertoire);
   const std::string url_temporaire = url_repertoire + encode(e.curl, temporaire);

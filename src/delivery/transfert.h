@@ -17,6 +17,9 @@ enum class Protocole { ftp, ftps, sftp };
 bool lisProtocole(std::string_view texte, Protocole& protocole);
 const char* nomProtocole(Protocole protocole);
 int portParDefaut(Protocole protocole);  // 21, 21, 22
+// Whether this system's libcurl can speak it (TLS support for ftps, libssh2
+// for sftp).
+bool protocoleDisponible(Protocole protocole);
 
 struct Destination {
   Protocole protocole = Protocole::ftp;

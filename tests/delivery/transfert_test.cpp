@@ -120,12 +120,15 @@ TEST_P(Transfert, FailuresGiveTheReasonAndLeaveNoFileOnTheServer) {
   }
 }
 
-TEST_P(Transfert, MissingLocalFileFailsAloneWithoutConnecting) {
+TEST_P(Transfert, MissingLocalFileOrNameWithALineEndFailsAloneWithoutConnecting) {
   SessionTransfert session(Destination{GetParam(), "127.0.0.1", test::portSansServeur(), "u", "p", "", "/dev/null"},
                            nullptr);
   std::string raison;
   EXPECT_EQ(session.envoie((local.chemin() / "absent.csv").string(), "", raison), IssueEnvoi::echec);
   EXPECT_NE(raison.find("absent.csv' illisible"), std::string::npos) << raison;
+  // It would end the rename command and start another one.
+  EXPECT_EQ(session.envoie(ecritLocal("a.csv\r\nDELE index.html", "a\n"), "", raison), IssueEnvoi::echec);
+  EXPECT_EQ(raison, "nom de fichier local invalide (caractere de controle)");
 }
 
 INSTANTIATE_TEST_SUITE_P(Protocoles, Transfert, ::testing::Values(Protocole::ftp, Protocole::ftps, Protocole::sftp),
