@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # A throw-away SFTP server for the tests: paramiko on 127.0.0.1, a free
 # port, one user with a password; the server's "/" and the user's home are
-# both the scratch directory. A fresh RSA host key is made at each start and
+# both the scratch directory. A fresh ECDSA host key is made at each start and
 # its known_hosts line written for the client.
 #
 #   sftp_server.py <home> <user> <password> <known_hosts> [--coupe]
@@ -173,7 +173,10 @@ def main():
         return 2
     RACINE, UTILISATEUR, MOTDEPASSE, known_hosts = arguments
     logging.basicConfig(level=logging.CRITICAL, stream=sys.stderr)
-    cle = paramiko.RSAKey.generate(2048)
+    # ECDSA rather than RSA: for an RSA key libcurl hands libssh2 1.10 a list
+    # of methods that it trims with an overlapping memcpy (AddressSanitizer
+    # stops there); an ECDSA key is one method.
+    cle = paramiko.ECDSAKey.generate(bits=256)
     ecoute = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     ecoute.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     ecoute.bind(("127.0.0.1", 0))
