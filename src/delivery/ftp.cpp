@@ -208,12 +208,13 @@ int envoieEnInterne(const ConfigTraitement& cfg, const std::vector<std::string>&
           << nomProtocole(destination.protocole) << ", utilisateur '" << destination.utilisateur << "')"
           << std::endl;
   SessionTransfert session(std::move(destination), &journal);
-  std::size_t essais = 0, reussis = 0;
-  for (const std::string& fichier : fichiers) {
-    if (fichier.empty() || essais == kNombreMaxFichiersFtp) break;
-    ++essais;
+  // As in the script: the list ends at its first empty entry, four at most.
+  std::size_t prevus = 0;
+  while (prevus < fichiers.size() && prevus < kNombreMaxFichiersFtp && !fichiers[prevus].empty()) ++prevus;
+  std::size_t reussis = 0;
+  for (std::size_t i = 0; i < prevus; ++i) {
     std::string raison;
-    const IssueEnvoi issue = session.envoie(fichier, cfg.ftp_repertoire, raison);
+    const IssueEnvoi issue = session.envoie(fichiers[i], cfg.ftp_repertoire, raison);
     if (issue == IssueEnvoi::ok) {
       ++reussis;
       continue;
@@ -222,8 +223,8 @@ int envoieEnInterne(const ConfigTraitement& cfg, const std::vector<std::string>&
     console.erreur << "Envoi par ftp: " << raison << "\n";
     if (issue == IssueEnvoi::fatale) break;
   }
-  journal << "quit : " << reussis << " fichier(s) envoye(s) sur " << essais << std::endl;
-  return afficheBilan(reussis == essais ? 0 : 1, console);
+  journal << "quit : " << reussis << " fichier(s) envoye(s) sur " << prevus << std::endl;
+  return afficheBilan(reussis == prevus ? 0 : 1, console);
 }
 
 }  // namespace
