@@ -10,6 +10,8 @@
 # --coupe: every upload is cut after its first block: the block is kept in
 #        the file and the session is closed, as a server that dies would.
 #
+# Renaming onto an existing file is refused, as some servers do.
+#
 # Prints "PORT <n>" once it listens, then serves until it gets SIGTERM or
 # its standard input closes (the test that started it has ended).
 import datetime
@@ -90,6 +92,20 @@ def dtp_coupe(base):
     return DTPCoupe
 
 
+def sans_ecrasement(base):
+    # Some servers refuse to rename onto an existing file; this one does too,
+    # so that clients are tested against the stricter kind.
+    class Gestionnaire(base):
+        def ftp_RNTO(self, path):
+            if self._rnfr and os.path.exists(path):
+                self._rnfr = None
+                self.respond("550 Le fichier de destination existe deja.")
+                return None
+            return base.ftp_RNTO(self, path)
+
+    return Gestionnaire
+
+
 def main():
     arguments = sys.argv[1:]
     coupe = "--coupe" in arguments
@@ -116,6 +132,7 @@ def main():
         handler.dtp_handler = dtp_tls()
     else:
         handler = FTPHandler
+    handler = sans_ecrasement(handler)
     handler.authorizer = authorizer
     handler.banner = "brumex test server"
     handler.auth_failed_timeout = 0  # a refused login answers at once
