@@ -192,7 +192,13 @@ int envoieParClient(const ConfigTraitement& cfg, const std::vector<std::string>&
 // The password stays in memory: no script, and neither the journal nor the
 // reasons hold it.
 int envoieEnInterne(const ConfigTraitement& cfg, const std::vector<std::string>& fichiers,
-                    const CheminsFtp& chemins, Console& console) {
+                    const CheminsFtp& chemins, Console& console, std::string* premiere_raison) {
+  const auto signale = [&](const std::string& raison) {
+    if (premiere_raison == nullptr)
+      console.erreur << "Envoi par ftp: " << raison << "\n";
+    else if (premiere_raison->empty())
+      *premiere_raison = raison;
+  };
   std::ofstream journal(chemins.journal, std::ios::trunc);
   if (!journal) {
     ecritErreurSysteme(console, chemins.journal, errno);
@@ -200,7 +206,7 @@ int envoieEnInterne(const ConfigTraitement& cfg, const std::vector<std::string>&
   }
   Destination destination;
   if (!destinationFtp(cfg, destination)) {
-    console.erreur << "Envoi par ftp: parametres du serveur distant invalides.\n";
+    signale("parametres du serveur distant invalides");
     return afficheBilan(1, console);
   }
   journal << "open " << destination.hote << " "
@@ -220,7 +226,7 @@ int envoieEnInterne(const ConfigTraitement& cfg, const std::vector<std::string>&
       continue;
     }
     journal << raison << std::endl;
-    console.erreur << "Envoi par ftp: " << raison << "\n";
+    signale(raison);
     if (issue == IssueEnvoi::fatale) break;
   }
   journal << "quit : " << reussis << " fichier(s) envoye(s) sur " << prevus << std::endl;
@@ -324,14 +330,15 @@ int lanceClientFtp(const std::string& commande, const std::string& script, const
   return attendFin(pid);
 }
 
-int envoieFichiersFtp(const ConfigTraitement& cfg, const std::vector<std::string>& fichiers, Console& console) {
-  return envoieFichiersFtp(cfg, fichiers, CheminsFtp{}, console);
+int envoieFichiersFtp(const ConfigTraitement& cfg, const std::vector<std::string>& fichiers, Console& console,
+                      std::string* raison) {
+  return envoieFichiersFtp(cfg, fichiers, CheminsFtp{}, console, raison);
 }
 
 int envoieFichiersFtp(const ConfigTraitement& cfg, const std::vector<std::string>& fichiers,
-                      const CheminsFtp& chemins, Console& console) {
+                      const CheminsFtp& chemins, Console& console, std::string* raison) {
   console.sortie << "\nDebut de la transmission ...\n";
-  return envoiInterne(cfg) ? envoieEnInterne(cfg, fichiers, chemins, console)
+  return envoiInterne(cfg) ? envoieEnInterne(cfg, fichiers, chemins, console, raison)
                            : envoieParClient(cfg, fichiers, chemins, console);
 }
 

@@ -59,12 +59,14 @@ int lanceClientFtp(const std::string& commande, const std::string& script, const
                    Console& console);
 
 // Sends the files, in-process or through the client (script written
-// owner-only, removed after), prints the outcome; the reason of an
-// in-process failure goes to console.erreur. Returns 0 on success, the
-// client's status, 1 for a failed in-process send, -1 when the script or
-// the journal cannot be written.
-int envoieFichiersFtp(const ConfigTraitement& cfg, const std::vector<std::string>& fichiers, Console& console);
+// owner-only, removed after), prints the outcome. The reason of the first
+// in-process failure (every one is in the journal) goes into `raison` when
+// given, else to console.erreur. Returns 0 on success, the client's status,
+// 1 for a failed in-process send, -1 when the script or the journal cannot
+// be written.
+int envoieFichiersFtp(const ConfigTraitement& cfg, const std::vector<std::string>& fichiers, Console& console,
+                      std::string* raison = nullptr);
 int envoieFichiersFtp(const ConfigTraitement& cfg, const std::vector<std::string>& fichiers,
-                      const CheminsFtp& chemins, Console& console);
+                      const CheminsFtp& chemins, Console& console, std::string* raison = nullptr);
 
 }  // namespace brumex

@@ -97,37 +97,46 @@ bool OuiOuNon(const std::string& question, Console& console, std::istream& entre
 
 namespace {
 
+// The one line a failed send leaves on standard error, with the reason
+// when the send gave one.
+void ecritEchecEnvoi(int statut, const std::string& raison, Console& console) {
+  console.erreur << "Echec de la transmission ftp (erreur=" << statut << ")";
+  if (!raison.empty()) console.erreur << " : " << raison;
+  console.erreur << "\n";
+}
+
 // Step 8: the last-forecast branch.
 int brancheDernierePrevision(const ConfigTraitement& cfg, Console& console) {
-  std::string fichier;
+  std::string fichier, raison;
   const int statut = exporteDernierePrevision(cfg, fichier, console);
   int envoi = 0;
-  if (statut == 0 && cfg.ftp && !fichier.empty()) envoi = envoieFichiersFtp(cfg, {fichier}, console);
+  if (statut == 0 && cfg.ftp && !fichier.empty()) envoi = envoieFichiersFtp(cfg, {fichier}, console, &raison);
   supprimeStatistiques();
   if (envoi != 0) {
     // The file stays where it was written; the run did not do all it was asked.
-    console.erreur << "Echec de la transmission ftp (erreur=" << envoi << ")\n";
+    ecritEchecEnvoi(envoi, raison, console);
     return -1;
   }
   return statut;
 }
 
 // Step 21. Returns the send's status; on failure the line also goes to
-// standard error.
+// standard error, with the reason.
 int envoiFinal(const ConfigTraitement& cfg, const ContexteExport& ctx, JournalTraitement& journal,
                 Console& console) {
   const std::string annonce = "Envoi par ftp vers le serveur '" + cfg.ftp_serveur + "' ...\n";
   console.sortie << annonce;
   ecritLigneDansFichierLog(journal, annonce);
+  std::string raison;
   const int statut = envoieFichiersFtp(
       cfg,
       listeFichiersAEnvoyer(getProductions(cfg.type_export), ctx.nom_final_wdata, ctx.nom_final_resume1,
                             ctx.nom_final_resume2, ctx.nom_final_resume3, ctx.nom_final_resume123),
-      console);
+      console, &raison);
   const std::string bilan = statut == 0 ? std::string("Vos fichiers ont ete transmis avec succes.\n")
                                         : "Echec de la transmission ftp (erreur=" + std::to_string(statut) + ")\n";
   console.sortie << bilan;
-  if (statut != 0) console.erreur << bilan;
+  if (statut != 0) ecritEchecEnvoi(statut, raison, console);
   ecritLigneDansFichierLog(journal, bilan);
   return statut;
 }

@@ -280,12 +280,17 @@ TEST_P(LivraisonInterne, FailedSendStopsWithTheReasonAndLeavesNoFileUnderItsFina
     configure(*serveur, c.motdepasse.empty() ? serveur->motdepasse() : c.motdepasse, c.repertoire);
     const Resultat r = exporte("resume1");
     EXPECT_EQ(r.statut, kStatutErreur) << c.nom << "\n" << r.erreur;
+    // One line: the failure and the library's reason.
     const std::vector<std::string> lignes_erreur = lignes(r.erreur);
-    ASSERT_EQ(lignes_erreur.size(), 2u) << c.nom << "\n" << r.erreur;
-    EXPECT_EQ(lignes_erreur[0].rfind("Envoi par ftp: echec de l'envoi de '", 0), 0u) << c.nom << "\n" << r.erreur;
+    ASSERT_EQ(lignes_erreur.size(), 1u) << c.nom << "\n" << r.erreur;
+    const std::string tete = "Echec de la transmission ftp (erreur=1) : ";
+    EXPECT_EQ(lignes_erreur[0].rfind(tete + "echec de l'envoi de './/2017-10_resume1.csv' : ", 0), 0u)
+        << c.nom << "\n" << r.erreur;
     EXPECT_NE(lignes_erreur[0].find(c.indice), std::string::npos) << c.nom << "\n" << r.erreur;
     EXPECT_NE(lignes_erreur[0].find("(libcurl : "), std::string::npos) << c.nom << "\n" << r.erreur;
-    EXPECT_EQ(lignes_erreur[1], "Echec de la transmission ftp (erreur=1)") << c.nom;
+    // The journal holds the same reason.
+    EXPECT_NE(dossier.litFichier("log/ftp.log").find(lignes_erreur[0].substr(tete.size())), std::string::npos)
+        << c.nom;
     EXPECT_NE(r.sortie.find("Echec de la transmission ftp !! (erreur=1)\n"), std::string::npos) << c.nom;
     EXPECT_EQ(resultatsLocaux().size(), 1u) << c.nom;  // the result stays in the destination
     EXPECT_TRUE(serveur->fichiers("meteo").empty()) << c.nom;
