@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/ftp_server.h"
 #include "support/unit_support.h"
 
 namespace brumex {
@@ -260,6 +261,38 @@ TEST(EnvoiInterne, EmptyOrDefaultCommandMeansTheProgramSendsByItself) {
   EXPECT_TRUE(envoiInterne(cfg));
   cfg.ftp_commande = "/usr/bin/brumex-ftp";
   EXPECT_FALSE(envoiInterne(cfg));
+}
+
+TEST(EnvoiInterne, ReasonGoesToTheCallerOrElseToStandardErrorAndTheJournal) {
+  Dossier d;
+  ConfigTraitement cfg;
+  cfg.ftp = true;
+  cfg.ftp_serveur = "127.0.0.1";
+  cfg.ftp_port = std::to_string(test::portSansServeur());
+  cfg.ftp_utilisateur = "meteo";
+  cfg.ftp_motdepasse = kMotDePasse;
+  ecrit(d.chemin() / "a.csv", "a\n");
+  const CheminsFtp chemins{"", (d.chemin() / "ftp.log").string()};
+  const std::vector<std::string> fichiers = {(d.chemin() / "a.csv").string(), (d.chemin() / "a.csv").string()};
+  {
+    std::ostringstream sortie, erreur;
+    Console console{sortie, erreur};
+    std::string raison;
+    EXPECT_EQ(envoieFichiersFtp(cfg, fichiers, chemins, console, &raison), 1);
+    EXPECT_EQ(raison.rfind("echec de l'envoi de '" + fichiers[0] + "' : connexion au serveur impossible (libcurl : ", 0),
+              0u)
+        << raison;
+    EXPECT_EQ(erreur.str(), "");
+    EXPECT_EQ(sortie.str(), "\nDebut de la transmission ...\nEchec de la transmission ftp !! (erreur=1)\n");
+    // The connection failure ends the send: the second file is not tried.
+    EXPECT_EQ(litFichier(chemins.journal), "open 127.0.0.1 " + cfg.ftp_port + " (ftp, utilisateur 'meteo')\nput " +
+                                               fichiers[0] + " -> a.csv (2 octets) ...\n" + raison +
+                                               "\nquit : 0 fichier(s) envoye(s) sur 2\n");
+  }
+  std::ostringstream sortie, erreur;
+  Console console{sortie, erreur};
+  EXPECT_EQ(envoieFichiersFtp(cfg, fichiers, chemins, console), 1);
+  EXPECT_EQ(erreur.str().rfind("Envoi par ftp: echec de l'envoi de '", 0), 0u) << erreur.str();
 }
 
 // ---------------------------------------------------------------- the client call
