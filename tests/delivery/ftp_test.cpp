@@ -246,7 +246,9 @@ TEST(DestinationFtp, ServerNamePortAndTrustFilesMakeTheDestination) {
   ASSERT_TRUE(destinationFtp(cfg, d));
   EXPECT_EQ(d.port, 0);  // the protocol's own
   const char* maison = std::getenv("HOME");
-  if (maison != nullptr && *maison != '\0') EXPECT_EQ(d.known_hosts, std::string(maison) + "/.ssh/known_hosts");
+  if (maison != nullptr && *maison != '\0') {
+    EXPECT_EQ(d.known_hosts, std::string(maison) + "/.ssh/known_hosts");
+  }
   cfg.ftp_known_hosts = "/srv/known_hosts";
   cfg.ftp_port = "2222";
   ASSERT_TRUE(destinationFtp(cfg, d));

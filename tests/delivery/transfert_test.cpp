@@ -132,7 +132,7 @@ TEST_P(Transfert, MissingLocalFileOrNameWithALineEndFailsAloneWithoutConnecting)
 }
 
 INSTANTIATE_TEST_SUITE_P(Protocoles, Transfert, ::testing::Values(Protocole::ftp, Protocole::ftps, Protocole::sftp),
-                         [](const auto& info) { return std::string(nomProtocole(info.param)); });
+                         [](const auto& cas) { return std::string(nomProtocole(cas.param)); });
 
 // ---------------------------------------------------------------- trust
 

@@ -303,7 +303,7 @@ TEST_P(LivraisonInterne, FailedSendStopsWithTheReasonAndLeavesNoFileUnderItsFina
 }
 
 INSTANTIATE_TEST_SUITE_P(Protocoles, LivraisonInterne, ::testing::Values("ftp", "ftps", "sftp"),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& cas) { return cas.param; });
 
 }  // namespace
 }  // namespace brumex::e2e
