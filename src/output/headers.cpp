@@ -206,13 +206,19 @@ std::string texteCommentaire(std::string_view texte) {
   return sortie;
 }
 
-std::string formate(const char* modele, int valeur) {
-  std::array<char, 160> tampon{};
-  const int n = std::snprintf(tampon.data(), tampon.size(), modele, valeur);
+// "UTC + 2", "UTC - 4", "UTC + 5:30": an offset in minutes, whole hours
+// without their minutes.
+std::string utcPlus(int minutes) {
+  const int absolu = minutes < 0 ? -minutes : minutes;
+  std::array<char, 32> tampon{};
+  const int n = absolu % 60 == 0
+                    ? std::snprintf(tampon.data(), tampon.size(), "UTC %c %d", minutes < 0 ? '-' : '+', absolu / 60)
+                    : std::snprintf(tampon.data(), tampon.size(), "UTC %c %d:%02d", minutes < 0 ? '-' : '+',
+                                    absolu / 60, absolu % 60);
   return n > 0 ? std::string(tampon.data(), static_cast<std::size_t>(n)) : std::string();
 }
 
-void ecritNoteHtmlAnglaise(std::string& sortie, int type, bool heures_utc, int decalage) {
+void ecritNoteHtmlAnglaise(std::string& sortie, int type, bool heures_utc, int decalage_minutes) {
   switch (type) {
     case RESUME1:
     case RESUME2:
@@ -222,18 +228,18 @@ void ecritNoteHtmlAnglaise(std::string& sortie, int type, bool heures_utc, int d
       break;
     case RESUME3:
       sortie += "<div class='brumex'>All times are UTC. The original data file ' wlk ' are ";
-      sortie += heures_utc ? std::string("UTC.") : formate("local time. Offset used: local time = UTC + %d", decalage);
+      sortie += heures_utc ? std::string("UTC.") : "local time. Offset used: local time = " + utcPlus(decalage_minutes);
       sortie += "</div>\n";
       break;
     case RESUME123:
       sortie += heures_utc ? std::string("<div class='brumex'>Toutes les heures sont indiqu&eacute;es en UTC.</div>\n")
-                           : formate("<div class='brumex'>Les colonnes 'Heure' sont indiqu&eacute;es en Heure locale avec: Heure locale = UTC + %d</div>\n", decalage);
+                           : "<div class='brumex'>Les colonnes 'Heure' sont indiqu&eacute;es en Heure locale avec: Heure locale = " + utcPlus(decalage_minutes) + "</div>\n";
       break;
     default: break;
   }
 }
 
-void ecritNoteHtmlFrancaise(std::string& sortie, int type, bool heures_utc, int decalage) {
+void ecritNoteHtmlFrancaise(std::string& sortie, int type, bool heures_utc, int decalage_minutes) {
   switch (type) {
     case RESUME1:
     case RESUME2:
@@ -247,7 +253,7 @@ void ecritNoteHtmlFrancaise(std::string& sortie, int type, bool heures_utc, int 
         sortie += "UTC.";
       } else {
         sortie += "Heure locale.";
-        if (decalage != 0) sortie += formate(" D&eacute;calage utilis&eacute; pour le calcul: Heure locale = UTC + %d", decalage);
+        if (decalage_minutes != 0) sortie += " D&eacute;calage utilis&eacute; pour le calcul: Heure locale = " + utcPlus(decalage_minutes);
       }
       sortie += "</div>\n";
       break;
@@ -256,7 +262,7 @@ void ecritNoteHtmlFrancaise(std::string& sortie, int type, bool heures_utc, int 
         sortie += "<div class='brumex'>Toutes les heures sont indiqu&eacute;es en UTC.</div>\n";
       } else {
         sortie += "<div class='brumex'>Les colonnes 'Heure' sont indiqu&eacute;es en Heure locale";
-        if (decalage != 0) sortie += formate(" avec: Heure locale = UTC + %d", decalage);
+        if (decalage_minutes != 0) sortie += " avec: Heure locale = " + utcPlus(decalage_minutes);
         sortie += "</div>\n";
       }
       break;
@@ -289,7 +295,7 @@ void ecritStationHtml(std::string& sortie, std::string_view station) {
 }
 
 void ecritTitreHtml(std::string& sortie, int type, std::string_view texte_periode, char locale,
-                    bool heures_utc, int decalage) {
+                    bool heures_utc, int decalage_minutes) {
   const bool anglais = locale == 'e';
   const std::size_t indice = type >= 0 && type < kNombreTypesExport ? static_cast<std::size_t>(type) : 0;
   const std::string_view libelle = anglais ? _type_export_en[indice] : _type_export[indice];
@@ -302,9 +308,9 @@ void ecritTitreHtml(std::string& sortie, int type, std::string_view texte_period
   sortie += texte_periode;
   sortie += "</H2>\n";
   if (anglais) {
-    ecritNoteHtmlAnglaise(sortie, type, heures_utc, decalage);
+    ecritNoteHtmlAnglaise(sortie, type, heures_utc, decalage_minutes);
   } else {
-    ecritNoteHtmlFrancaise(sortie, type, heures_utc, decalage);
+    ecritNoteHtmlFrancaise(sortie, type, heures_utc, decalage_minutes);
   }
 }
 
@@ -316,7 +322,7 @@ void ecritDebutHtml(std::string& sortie, const ContexteExport& ctx, const Config
   sortie += ")'/>\n</head>\n<body>\n<div>\n";
   sortie += "<link rel='stylesheet' type='text/css' href='" + echappeHtml(getStyleHtml(cfg)) + "'>\n";
   if (ctx.avec_station) ecritStationHtml(sortie, ctx.station);
-  if (cfg.html_titre) ecritTitreHtml(sortie, type, ctx.texte_periode, cfg.locale, cfg.wlk_en_utc, ctx.decalage_utc);
+  if (cfg.html_titre) ecritTitreHtml(sortie, type, ctx.texte_periode, cfg.locale, cfg.wlk_en_utc, ctx.decalage_utc_minutes);
   sortie += "<table class='brumex' cellspacing=0 cellpadding=5 border=1>\n";
 }
 

@@ -27,9 +27,10 @@ std::string_view getStyleHtml(const ConfigTraitement& cfg);
 
 // The pieces below append their text to `sortie`.
 void ecritStationHtml(std::string& sortie, std::string_view station);
-// type: TypeExport code of the file; locale 'e' gives the English texts.
+// type: TypeExport code of the file; locale 'e' gives the English texts;
+// decalage_minutes: local time = UTC + it, shown in hours (and minutes).
 void ecritTitreHtml(std::string& sortie, int type, std::string_view texte_periode, char locale,
-                    bool heures_utc, int decalage);
+                    bool heures_utc, int decalage_minutes);
 // HTML document head up to the opening of the table, for a file of `type`.
 void ecritDebutHtml(std::string& sortie, const ContexteExport& ctx, const ConfigTraitement& cfg, int type);
 

@@ -33,7 +33,7 @@ struct ContexteExport {
   std::string nom_champ_date, nom_champ_datetime;
   EnteteExport entete_resume1, entete_resume2, entete_resume3, entete_wdata;
   std::string texte_periode;
-  int decalage_utc = 0;
+  int decalage_utc_minutes = 0;  // of the latest processed record (local = UTC + it)
   std::string nom_final_wdata, nom_final_resume1, nom_final_resume2, nom_final_resume3,
       nom_final_resume123;
   std::string nom_tmp_wdata, nom_tmp_resume1, nom_tmp_resume2, nom_tmp_resume3;

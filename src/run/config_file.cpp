@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "station/units.h"
@@ -30,6 +31,7 @@ enum class Lecture {
   separateur,  // "espace", "tab" or the value, lower-cased
   capteur,     // evalBoolean into capteur_present
   insertion,   // insert / replace / ignore
+  fuseau,      // a zone name of the system's time zone database
 };
 
 // What a value longer than its field does: cut to the field, or stop the
@@ -82,7 +84,7 @@ using C = ConfigTraitement;
 
 // Tested in this order: the first name found anywhere in a line decides, so
 // longer names come before the names they contain.
-inline constexpr std::array<Cle, 96> mes_cles = {{
+inline constexpr std::array<Cle, 97> mes_cles = {{
     {"brumex.version", Lecture::version},
     chemin("repertoire.wlk", &C::repertoire_wlk),
     chemin("repertoire.destination", &C::repertoire_destination),
@@ -175,13 +177,14 @@ inline constexpr std::array<Cle, 96> mes_cles = {{
     texte2("ftp.utilisateur.nom", &C::ftp_utilisateur, kLimiteTexteFtp, Debord::refus),
     texte2("ftp.utilisateur.motdepasse", &C::ftp_motdepasse, kLimiteTexteFtp, Debord::refus, {}, true),
     texte2("ftp.commande", &C::ftp_commande, kLimiteChemin, Debord::refus),
-    // Not a key of the original file format: tested last, so that no value
-    // of an older file can be taken for it.
+    // Not keys of the original file format: tested last, so that no value
+    // of an older file can be taken for them.
     {"sql.insertion", Lecture::insertion},
     texte2("ftp.protocole", &C::ftp_protocole, kLimiteTexteFtp, Debord::refus),
     {"ftp.serveur.port", Lecture::texte, &C::ftp_port, nullptr, nullptr, -1, kLimiteTexteFtp, Debord::refus},
     chemin("ftp.certificat_ca", &C::ftp_certificat_ca),
     chemin("ftp.sftp.known_hosts", &C::ftp_known_hosts),
+    {"station.fuseau_horaire", Lecture::fuseau},
 }};
 
 struct ModeInsertion {
@@ -267,6 +270,33 @@ IssueEtape stockeTexte(const Cle& cle, std::string_view valeur, bool coupee,
   return kContinuer;
 }
 
+std::string_view sansEspaces(std::string_view valeur) {
+  const std::size_t debut = valeur.find_first_not_of(" \t");
+  if (debut == std::string_view::npos) return {};
+  return valeur.substr(debut, valeur.find_last_not_of(" \t") - debut + 1);
+}
+
+// The zone is looked up once, here: an unknown name stops the run before
+// anything is written. An empty value leaves the machine's zone.
+IssueEtape stockeFuseau(const Cle& cle, std::string_view valeur, ConfigTraitement& cfg,
+                        Console& console) {
+  const std::string_view nom = sansEspaces(valeur);
+  if (nom.empty()) {
+    cfg.fuseau = FuseauHoraire{};
+    return kContinuer;
+  }
+  std::optional<FuseauHoraire> fuseau = FuseauHoraire::nomme(nom);
+  if (!fuseau) {
+    console.erreur << "Fuseau horaire inconnu pour la cle '" << cle.nom << "' du fichier de configuration '"
+                   << cfg.fichier_conf << "' : '" << nom
+                   << "' (nom de la base des fuseaux horaires du systeme attendu, par exemple Europe/Paris).\n";
+    ecritArret(console);
+    return IssueEtape{Suite::terminer, -1};
+  }
+  cfg.fuseau = std::move(*fuseau);
+  return kContinuer;
+}
+
 std::string litSeparateur(std::string_view valeur) {
   const std::string v = enMinuscules(valeur);
   if (v == "espace") return " ";
@@ -312,6 +342,7 @@ IssueEtape stockeValeur(const Cle& cle, std::string_view valeur, bool coupee, Co
         if (mode.nom == v) cfg.sql_insertion = mode.mode;
       break;
     }
+    case Lecture::fuseau: return stockeFuseau(cle, valeur, cfg, console);
   }
   return kContinuer;
 }
@@ -390,6 +421,8 @@ IssueEtape litFichierConfiguration(ConfigTraitement& cfg, bool avec_message, Con
   if (fichier == nullptr) return refuseLecture(cfg.fichier_conf, false, errno, console);
   const IssueEtape issue = litLignes(fichier, cfg, console);
   std::fclose(fichier);
+  // Files kept in UTC need no zone: their stamps are the UTC times.
+  if (cfg.wlk_en_utc && !cfg.fuseau.isMachine()) cfg.fuseau = FuseauHoraire::utc();
   return issue;
 }
 

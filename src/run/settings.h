@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "time/time_zone.h"
+
 namespace brumex {
 
 enum TypeExport : int {
@@ -102,9 +104,12 @@ struct ConfigTraitement {
   bool heure_extremes = true;
   bool mode_automatique = false;
 
-  // Time base.
+  // Time base. fuseau is the clock the records are stamped on: the
+  // machine's zone unless station.fuseau_horaire names one (UTC when the
+  // files hold UTC stamps).
   bool wlk_en_utc = false;
   bool decalage_ete_hiver = false;
+  FuseauHoraire fuseau;
 
   // Units (codes of the units table).
   int unite_temperature = kUniteCelsius;

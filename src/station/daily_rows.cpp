@@ -280,7 +280,7 @@ int litEntier(std::string_view texte) {
 void debutDeLigne(const ContexteExport& ctx, std::string& ligne, const ConfigTraitement& cfg,
                   int jour) {
   ligne += ctx.prefixe_ligne;
-  const std::int64_t instant = instantLocal(litEntier(cfg.annee), litEntier(cfg.mois), jour, 0, 0);
+  const std::int64_t instant = instantLocal(cfg.fuseau, litEntier(cfg.annee), litEntier(cfg.mois), jour, 0, 0);
   champDate(ctx, ligne, jour, cfg.mois, cfg.annee, instant);
 }
 

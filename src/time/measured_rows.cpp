@@ -275,9 +275,10 @@ void ecritLigneWdata(EtatMesures& etat, ContexteExport& ctx, const Catalogue& ca
   exporteLaLigne(ctx.tmp_wdata, ligne, ctx.separateur_valeurs, ctx.format, derniere ? 1 : 0, 0);
 }
 
-std::int64_t instantEnregistrement(EtatMesures& etat, int jour, int heure, int minute) {
+std::int64_t instantEnregistrement(EtatMesures& etat, const FuseauHoraire& fuseau, int jour,
+                                   int heure, int minute) {
   if (heure < 0 || heure > 24 || minute < 0) {
-    return instantLocal(etat.annee, etat.mois, jour, heure, minute);
+    return instantLocal(fuseau, etat.annee, etat.mois, jour, heure, minute);
   }
   if (etat.jour_heures != jour) {
     etat.jour_heures = jour;
@@ -285,7 +286,7 @@ std::int64_t instantEnregistrement(EtatMesures& etat, int jour, int heure, int m
   }
   const auto h = static_cast<std::size_t>(heure);
   if (!etat.heure_connue[h]) {
-    etat.instant_heure[h] = instantLocal(etat.annee, etat.mois, jour, heure, 0);
+    etat.instant_heure[h] = instantLocal(fuseau, etat.annee, etat.mois, jour, heure, 0);
     etat.heure_connue[h] = true;
   }
   return etat.instant_heure[h] + 60 * static_cast<std::int64_t>(minute);
@@ -407,13 +408,13 @@ void traiteEnregistrement(EtatMesures& etat, ContexteExport& ctx, const Catalogu
     console.sortie << "  - Intervalle d'enregistrement entre 2 mesures : " << minute
                    << " minute(s)\n\n";
   }
-  const std::int64_t t = instantEnregistrement(etat, jour, heure, minute);
+  const std::int64_t t = instantEnregistrement(etat, cfg.fuseau, jour, heure, minute);
   if (!isEnregistrementDansPeriode(cfg, t)) return;
 
   // The offset of the record's local date (24:00 is the next day's).
   const int jour_date = packed >= kMinutesParJour ? jour + 1 : jour;
-  const int decalage = decalageDuJour(etat.cumuls.decalages, cfg, jour_date, console);
-  ctx.decalage_utc = decalage;
+  const int decalage = decalageEnregistrement(etat.cumuls.decalages, cfg, jour_date, t, console);
+  ctx.decalage_utc_minutes = decalage;
 
   gereBornesOMM(etat.cumuls, ctx, cat, cfg, jour, packed, console);
   accumuleStatistiques(etat.mes_params_stats_wdata, cat, r, journal);

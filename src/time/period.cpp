@@ -103,7 +103,7 @@ bool completeFin(std::string& fin, const std::string& debut, Console& console) {
 }
 
 std::int64_t bornesDuJour(const ConfigTraitement& cfg, int jour, int heure, int minute) {
-  return instantLocal(anneeDuTexte(cfg.annee), nombre(cfg.mois), jour, heure, minute);
+  return instantLocal(cfg.fuseau, anneeDuTexte(cfg.annee), nombre(cfg.mois), jour, heure, minute);
 }
 
 }  // namespace
@@ -114,6 +114,11 @@ bool normalisePeriode(ConfigTraitement& cfg, Console& console, std::int64_t main
   std::string fin = cfg.date_fin;
   if (!debut.empty()) {
     if (!completeDebut(debut, console)) return false;
+  } else if (!cfg.fuseau.isMachine()) {
+    // The current month on the station's clock, up to its present minute.
+    const std::string station = getUTCsysteme(cfg.fuseau, 99, maintenant);
+    debut = station.substr(0, 6) + "010000";
+    fin = station.substr(0, 12);
   } else {
     // The station's clock, the one its record stamps are read in: a run just
     // after midnight on the 1st is already in the new month there.
@@ -132,8 +137,8 @@ bool normalisePeriode(ConfigTraitement& cfg, Console& console, std::int64_t main
   cfg.date_fin = fin;
   cfg.annee = annee;
   cfg.mois = mois;
-  cfg.temps_debut = chaineDateEnDate(debut, console);
-  cfg.temps_fin = chaineDateEnDate(fin, console);
+  cfg.temps_debut = chaineDateEnDate(cfg.fuseau, debut, console);
+  cfg.temps_fin = chaineDateEnDate(cfg.fuseau, fin, console);
   cfg.texte_periode = texteDePeriode(debut, fin, cfg.locale);
   return true;
 }

@@ -5,7 +5,8 @@
 // ordinary days: the local midnight of the last day asked is remembered (per
 // thread, with the TZ it was computed for) and the hour and minute are added
 // to it. Days on which the UTC offset changes always go through mktime, so
-// the results are mktime's in every case.
+// the results are mktime's in every case. On a named zone the conversions
+// search the zone's table of offsets instead, and never read TZ.
 #include "time/time_base.h"
 
 #include <cstdio>
@@ -60,6 +61,45 @@ std::int64_t parMktime(int annee, int mois, int jour, int heure, int minute) {
   return static_cast<std::int64_t>(std::mktime(&tm));
 }
 
+// Every field folded into a day number (days since 1970-01-01) and a minute
+// of that day, as the platform normalises them.
+void plieChamps(int annee, int mois, int jour, int heure, int minute, std::int64_t& numero_jour,
+                std::int64_t& minute_du_jour) {
+  const std::int64_t mois0 = static_cast<std::int64_t>(mois) - 1;
+  const std::int64_t annee_n = annee + divisionPlancher(mois0, 12);
+  const std::int64_t mois_n = mois0 - divisionPlancher(mois0, 12) * 12 + 1;
+  const std::int64_t minutes = static_cast<std::int64_t>(heure) * 60 + minute;
+  numero_jour = joursDepuisEpoque(annee_n, mois_n, 1) + (jour - 1) + divisionPlancher(minutes, kMinutesParJour);
+  minute_du_jour = minutes - divisionPlancher(minutes, kMinutesParJour) * kMinutesParJour;
+}
+
+// The calendar fields of a station clock reading (seconds since 1970-01-01
+// 00:00 of the station calendar), as a struct tm holds them.
+std::tm champsDeLecture(std::int64_t lecture) {
+  std::tm tm{};
+  const std::int64_t jours = divisionPlancher(lecture, kSecondesParJour);
+  const std::int64_t seconde_du_jour = lecture - jours * kSecondesParJour;
+  int a = 0, m = 0, j = 0;
+  dateDepuisJours(jours, a, m, j);
+  tm.tm_year = a - 1900;
+  tm.tm_mon = m - 1;
+  tm.tm_mday = j;
+  tm.tm_hour = static_cast<int>(seconde_du_jour / 3600);
+  tm.tm_min = static_cast<int>(seconde_du_jour / 60 % 60);
+  tm.tm_sec = static_cast<int>(seconde_du_jour % 60);
+  return tm;
+}
+
+std::string texteDate(const std::tm& tm) {
+  char tampon[32];
+  std::snprintf(tampon, sizeof tampon, "%04d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+  return tampon;
+}
+
+std::tm champsSurFuseau(const FuseauHoraire& fuseau, std::int64_t t) {
+  return champsDeLecture(t + fuseau.decalageA(t));
+}
+
 struct MemoireJour {
   bool valide = false;
   std::int64_t jour = 0;     // days since 1970 of the local date
@@ -80,6 +120,13 @@ void noteFuseau(MemoireJour& m) {
 
 int paire(std::string_view texte, std::size_t position) {
   return (texte[position] - '0') * 10 + (texte[position + 1] - '0');
+}
+
+// The century pair then the year-in-century pair.
+int anneeDuTexte(std::string_view texte) {
+  const int siecle = paire(texte, 0);
+  const int annee_siecle = paire(texte, 2);
+  return siecle > 19 ? 1900 + annee_siecle + 100 * (siecle - 19) : 1900 + annee_siecle;
 }
 
 std::string formate(const char* format, const std::tm& tm) {
@@ -108,15 +155,8 @@ std::string getUTCsysteme(int code) {
 }
 
 std::int64_t instantLocal(int annee, int mois, int jour, int heure, int minute) {
-  // Fold every field into a day number and a minute of that day, as the
-  // platform normalises them.
-  const std::int64_t mois0 = static_cast<std::int64_t>(mois) - 1;
-  const std::int64_t annee_n = annee + divisionPlancher(mois0, 12);
-  const std::int64_t mois_n = mois0 - divisionPlancher(mois0, 12) * 12 + 1;
-  const std::int64_t minutes = static_cast<std::int64_t>(heure) * 60 + minute;
-  const std::int64_t numero_jour = joursDepuisEpoque(annee_n, mois_n, 1) + (jour - 1) +
-                                   divisionPlancher(minutes, kMinutesParJour);
-  const std::int64_t minute_du_jour = minutes - divisionPlancher(minutes, kMinutesParJour) * kMinutesParJour;
+  std::int64_t numero_jour = 0, minute_du_jour = 0;
+  plieChamps(annee, mois, jour, heure, minute, numero_jour, minute_du_jour);
 
   thread_local MemoireJour memoire;
   if (!memoire.valide || memoire.jour != numero_jour || !memeFuseau(memoire)) {
@@ -137,9 +177,7 @@ std::int64_t chaineDateEnDate(std::string_view texte, Console& console) {
     console.erreur << "Warning chaineDateEnDate(" << texte << "): erreur interne\n";
     return -1;
   }
-  const int siecle = paire(texte, 0);
-  const int annee_siecle = paire(texte, 2);
-  const int annee = siecle > 19 ? 1900 + annee_siecle + 100 * (siecle - 19) : 1900 + annee_siecle;
+  const int annee = anneeDuTexte(texte);
   return instantLocal(annee, paire(texte, 4), paire(texte, 6), paire(texte, 8), paire(texte, 10));
 }
 
@@ -147,9 +185,39 @@ std::string dateEnChaineDate(std::int64_t t) {
   const auto temps = static_cast<std::time_t>(t);
   std::tm tm{};
   localtime_r(&temps, &tm);
-  char tampon[32];
-  std::snprintf(tampon, sizeof tampon, "%04d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-  return tampon;
+  return texteDate(tm);
+}
+
+std::int64_t instantLocal(const FuseauHoraire& fuseau, int annee, int mois, int jour, int heure,
+                          int minute) {
+  if (fuseau.isMachine()) return instantLocal(annee, mois, jour, heure, minute);
+  return fuseau.instantDeLecture(instantUTC(annee, mois, jour, heure, minute));
+}
+
+std::int64_t instantUTC(int annee, int mois, int jour, int heure, int minute) {
+  std::int64_t numero_jour = 0, minute_du_jour = 0;
+  plieChamps(annee, mois, jour, heure, minute, numero_jour, minute_du_jour);
+  return numero_jour * kSecondesParJour + minute_du_jour * 60;
+}
+
+std::int64_t chaineDateEnDate(const FuseauHoraire& fuseau, std::string_view texte, Console& console) {
+  if (fuseau.isMachine() || texte.size() != 12) return chaineDateEnDate(texte, console);
+  const int annee = anneeDuTexte(texte);
+  return instantLocal(fuseau, annee, paire(texte, 4), paire(texte, 6), paire(texte, 8), paire(texte, 10));
+}
+
+std::string dateEnChaineDate(const FuseauHoraire& fuseau, std::int64_t t) {
+  if (fuseau.isMachine()) return dateEnChaineDate(t);
+  return texteDate(champsSurFuseau(fuseau, t));
+}
+
+std::string getUTCsysteme(const FuseauHoraire& fuseau, int code, std::int64_t maintenant) {
+  switch (code) {
+    case 0: case 1: case 2: case 10: case 11: return getUTCsysteme(code, maintenant);
+    default:
+      if (fuseau.isMachine()) return getUTCsysteme(code, maintenant);
+      return formate("%Y%m%d%H%M%S", champsSurFuseau(fuseau, maintenant));
+  }
 }
 
 int dernierJourDuMois(int annee, int mois) {

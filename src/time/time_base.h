@@ -1,6 +1,6 @@
 // Time values (seconds since 1970, from local calendar texts), the compact
 // date-time text AAAAMMJJHHmm, the UTC/local offset of the station clock and
-// the length of a month.
+// the length of a month; each conversion also on the clock of a given zone.
 #pragma once
 
 #include <array>
@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "run/console.h"
+#include "time/time_zone.h"
 
 namespace brumex {
 
@@ -62,6 +63,19 @@ int getDecalageUTCloc(std::int64_t t, Console& console);
 
 // The offset for a calendar date (same rule, without a time value).
 int getDecalageUTClocDate(int annee, int mois, int jour, Console& console);
+
+// The same conversions on the station's clock. With the machine's zone they
+// are the functions above; with a named zone (or UTC) they follow that
+// zone's rules at each instant, whatever TZ says.
+std::int64_t instantLocal(const FuseauHoraire& fuseau, int annee, int mois, int jour, int heure,
+                          int minute);
+std::int64_t chaineDateEnDate(const FuseauHoraire& fuseau, std::string_view texte, Console& console);
+std::string dateEnChaineDate(const FuseauHoraire& fuseau, std::int64_t t);
+// The instant of a UTC calendar time (fields normalised as instantLocal's).
+std::int64_t instantUTC(int annee, int mois, int jour, int heure, int minute);
+// Codes 0, 1, 2, 10 and 11 stay on UTC; any other code gives the station
+// clock.
+std::string getUTCsysteme(const FuseauHoraire& fuseau, int code, std::int64_t maintenant);
 
 // Days of the month (1 to 12); 0 for another month or a year before 1980.
 int dernierJourDuMois(int annee, int mois);

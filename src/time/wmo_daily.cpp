@@ -22,10 +22,23 @@ MinuteDuMois divisionPlancher(MinuteDuMois a, MinuteDuMois b) {
   return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
+// An offset in seconds as whole minutes (rounded down).
+MinuteDuMois enMinutes(std::int32_t secondes) { return divisionPlancher(secondes, 60); }
+
+// On a named zone a bound is the instant heure_utc:00 UTC of UTC date `jour`
+// of the month, at its place on the station clock (offset at that instant).
+// Far from Greenwich it may fall on the station day before or after.
+MinuteDuMois borneUTCsurFuseau(const ConfigTraitement& cfg, int jour, int heure_utc) {
+  const std::int64_t instant =
+      instantUTC(std::atoi(cfg.annee.c_str()), std::atoi(cfg.mois.c_str()), jour, heure_utc, 0);
+  return (jour - 1) * kMinutesParJour + heure_utc * 60 + enMinutes(cfg.fuseau.decalageA(instant));
+}
+
 // The bound at `heure_utc` of station day `jour`: the record stamped
 // (heure_utc + offset of that day):00.
 MinuteDuMois borneUTCduJour(CumulsOMM& c, const ConfigTraitement& cfg, int jour, int heure_utc,
                             Console& console) {
+  if (!cfg.fuseau.isMachine()) return borneUTCsurFuseau(cfg, jour, heure_utc);
   const int decalage = decalageDuJour(c.decalages, cfg, jour, console);
   return (jour - 1) * kMinutesParJour + (heure_utc + decalage) * 60;
 }
@@ -34,6 +47,15 @@ MinuteDuMois borneUTCduJour(CumulsOMM& c, const ConfigTraitement& cfg, int jour,
 MinuteDuMois derniereBorneUTC(CumulsOMM& c, const ConfigTraitement& cfg, MinuteDuMois k,
                               int heure_utc, Console& console) {
   const int jour = static_cast<int>(divisionPlancher(k, kMinutesParJour)) + 1;
+  if (!cfg.fuseau.isMachine()) {
+    // Offsets stay within a day: the bound is of one of these four dates.
+    MinuteDuMois borne = 0;
+    for (int j = jour + 1; j >= jour - 2; --j) {
+      borne = borneUTCsurFuseau(cfg, j, heure_utc);
+      if (borne <= k) break;
+    }
+    return borne;
+  }
   const MinuteDuMois borne = borneUTCduJour(c, cfg, jour, heure_utc, console);
   if (borne <= k) return borne;
   return borneUTCduJour(c, cfg, jour - 1, heure_utc, console);
@@ -48,7 +70,25 @@ MinuteDuMois derniereBorneLocale(MinuteDuMois k) {
 MinuteDuMois borneSuivanteUTC(CumulsOMM& c, const ConfigTraitement& cfg, MinuteDuMois borne,
                               int heure_utc, Console& console) {
   const int jour = static_cast<int>(divisionPlancher(borne, kMinutesParJour)) + 1;
+  if (!cfg.fuseau.isMachine()) {
+    MinuteDuMois suivante = 0;
+    for (int j = jour - 1; j <= jour + 2; ++j) {
+      suivante = borneUTCsurFuseau(cfg, j, heure_utc);
+      if (suivante > borne) break;
+    }
+    return suivante;
+  }
   return borneUTCduJour(c, cfg, jour + 1, heure_utc, console);
+}
+
+// The day whose 06-06 window ends at `borne` (a 06:00 UTC bound).
+int jourDeLaFenetre0606(const ConfigTraitement& cfg, MinuteDuMois borne) {
+  const int jour = static_cast<int>(divisionPlancher(borne, kMinutesParJour));
+  if (cfg.fuseau.isMachine()) return jour;
+  // The UTC date of the bound, less one.
+  for (int j = jour - 1; j <= jour + 2; ++j)
+    if (borneUTCsurFuseau(cfg, j + 1, 6) == borne) return j;
+  return jour;
 }
 
 void noteProchainesBornes(CumulsOMM& c, const ConfigTraitement& cfg, Console& console) {
@@ -60,9 +100,13 @@ void noteProchainesBornes(CumulsOMM& c, const ConfigTraitement& cfg, Console& co
 void fermeFenetre0606(CumulsOMM& c, ContexteExport& ctx, const Catalogue& cat,
                       const ConfigTraitement& cfg, MinuteDuMois borne) {
   // The window that ends at 06:00 UTC of day B is the one of day B - 1.
-  const int jour_ligne = static_cast<int>(divisionPlancher(borne, kMinutesParJour));
-  if (jour_ligne >= 1 && isJourDansPeriode(cfg, jour_ligne)) {
-    ecritLigneOMM(c, ctx, cat, cfg, jour_ligne, false);
+  const int jour_ligne = jourDeLaFenetre0606(cfg, borne);
+  if (jour_ligne >= 1 && isJourDansPeriode(cfg, jour_ligne) && !c.derniere_ecrite) {
+    // West of Greenwich the last day's window may end before its last
+    // record: its row is then the last one.
+    const bool derniere = !cfg.fuseau.isMachine() && isDernierJour(cfg, jour_ligne);
+    ecritLigneOMM(c, ctx, cat, cfg, jour_ligne, derniere);
+    c.derniere_ecrite = derniere;
   }
   c.tx_0606 = kFermeMaximumOMM;
   c.heure_tx_0606.clear();
@@ -110,10 +154,11 @@ void ajouteTemperatureOMM(const ContexteExport& ctx, std::string& ligne, const P
   }
 }
 
-void heureUTC(std::string& texte, int packed_time, int decalage) {
-  const int h = packed_time / 60, m = packed_time % 60;
+void heureUTC(std::string& texte, int packed_time, int decalage_minutes) {
+  const MinuteDuMois brut = packed_time - decalage_minutes;
+  const MinuteDuMois utc = brut - divisionPlancher(brut, kMinutesParJour) * kMinutesParJour;
   char tampon[16];
-  std::snprintf(tampon, sizeof tampon, "%02d:%02d", ((h + 24 - decalage) % 24 + 24) % 24, m);
+  std::snprintf(tampon, sizeof tampon, "%02d:%02d", utc / 60, utc % 60);
   texte.assign(tampon, 5);
 }
 
@@ -189,6 +234,18 @@ int decalageDuJour(DecalagesDuMois& decalages, const ConfigTraitement& cfg, int 
   return decalages.valeurs[i];
 }
 
+int decalageEnregistrement(DecalagesDuMois& decalages, const ConfigTraitement& cfg, int jour_date,
+                           std::int64_t t, Console& console) {
+  if (cfg.fuseau.isMachine()) return 60 * decalageDuJour(decalages, cfg, jour_date, console);
+  // Consecutive records nearly always share one interval of the zone.
+  FuseauHoraire::Intervalle& i = decalages.intervalle;
+  if (!decalages.intervalle_connu || t < i.debut || t >= i.fin) {
+    i = cfg.fuseau.intervalleA(t);
+    decalages.intervalle_connu = true;
+  }
+  return enMinutes(i.decalage);
+}
+
 void initialiseCumulsOMM(CumulsOMM& cumuls) { cumuls = CumulsOMM{}; }
 
 bool isSortieOMM(const ConfigTraitement& cfg) {
@@ -237,28 +294,28 @@ void gereBornesOMM(CumulsOMM& c, ContexteExport& ctx, const Catalogue& cat,
 }
 
 void accumuleOMM(CumulsOMM& c, const Catalogue& cat, const ConfigTraitement& cfg,
-                 const weatherDataRecord& r, int decalage) {
+                 const weatherDataRecord& r, int decalage_minutes) {
   if (cfg.capteur_present[0]) {
     const std::int16_t hi = r.hiOutsideTemp;
     if (!isTemperatureAbsente(hi)) {
       if (cat.res3[kPosTx0606].inclus && hi > c.tx_0606) {
         c.tx_0606 = hi;
-        heureUTC(c.heure_tx_0606, r.packedTime, decalage);
+        heureUTC(c.heure_tx_0606, r.packedTime, decalage_minutes);
       }
       if (cat.res3[kPosTx0024].inclus && hi > c.tx_0024) {
         c.tx_0024 = hi;
-        heureUTC(c.heure_tx_0024, r.packedTime, decalage);
+        heureUTC(c.heure_tx_0024, r.packedTime, decalage_minutes);
       }
     }
     const std::int16_t low = r.lowOutsideTemp;
     if (!isTemperatureAbsente(low)) {
       if (cat.res3[kPosTn1818].inclus && low < c.tn_1818) {
         c.tn_1818 = low;
-        heureUTC(c.heure_tn_1818, r.packedTime, decalage);
+        heureUTC(c.heure_tn_1818, r.packedTime, decalage_minutes);
       }
       if (cat.res3[kPosTn0024].inclus && low < c.tn_0024) {
         c.tn_0024 = low;
-        heureUTC(c.heure_tn_0024, r.packedTime, decalage);
+        heureUTC(c.heure_tn_0024, r.packedTime, decalage_minutes);
       }
     }
   }
@@ -286,7 +343,7 @@ void ecritLigneOMM(CumulsOMM& c, ContexteExport& ctx, const Catalogue& cat,
   if (!partie) {
     ligne += ctx.prefixe_ligne;
     const std::int64_t instant =
-        instantLocal(std::atoi(cfg.annee.c_str()), std::atoi(cfg.mois.c_str()), jour, 0, 0);
+        instantLocal(cfg.fuseau, std::atoi(cfg.annee.c_str()), std::atoi(cfg.mois.c_str()), jour, 0, 0);
     champDate(ctx, ligne, jour, cfg.mois, cfg.annee, instant);
   }
   const ValeursOMM v = valeursDeLaLigne(c, sources);
@@ -327,8 +384,11 @@ void ecritLigneOMM(CumulsOMM& c, ContexteExport& ctx, const Catalogue& cat,
 
 void termineOMM(CumulsOMM& c, ContexteExport& ctx, const Catalogue& cat,
                 const ConfigTraitement& cfg, Console& console) {
-  if (!c.bornes_initialisees) return;
-  const int jour = c.jour_dernier;
+  if (!c.bornes_initialisees || c.derniere_ecrite) return;
+  int jour = c.jour_dernier;
+  // West of Greenwich the 06-06 window left open may be the next day's: that
+  // day's row is then the last one, the day's own row being written.
+  if (!cfg.fuseau.isMachine()) jour = std::max(jour, jourDeLaFenetre0606(cfg, c.borne_0606) + 1);
   // Bounds count as handled from the first record on (see gereBornesOMM),
   // so a handled bound of the day before means the open window is the day's.
   const bool passee_0606 = c.borne_0606 >= borneUTCduJour(c, cfg, jour, 6, console);

@@ -33,13 +33,22 @@ inline constexpr std::size_t kPosTx0606 = 0, kPosTn1818 = 1, kPosRr0606 = 2, kPo
 using MinuteDuMois = std::int32_t;
 
 // UTC offsets of the days of the month (0 to 33: day 0 is the last day of the
-// previous month, 32 the first of the next), computed once each.
+// previous month, 32 the first of the next), computed once each; on a named
+// zone, the interval of constant offset of the latest record instead.
 struct DecalagesDuMois {
   std::array<int, 34> valeurs{};
   std::array<bool, 34> connus{};
+  bool intervalle_connu = false;
+  FuseauHoraire::Intervalle intervalle{0, 0, 0};
 };
+// Hours, for the machine's zone (whole days, European rule).
 int decalageDuJour(DecalagesDuMois& decalages, const ConfigTraitement& cfg, int jour,
                    Console& console);
+// Minutes to add to UTC to get the station clock for the record of local
+// date jour_date at instant t: the day's offset on the machine's zone, the
+// offset at t itself on a named zone.
+int decalageEnregistrement(DecalagesDuMois& decalages, const ConfigTraitement& cfg, int jour_date,
+                           std::int64_t t, Console& console);
 
 struct CumulsOMM {
   std::int16_t tn_1818 = kDebutMinimumOMM;
@@ -76,6 +85,7 @@ struct CumulsOMM {
   int jour_dernier = 0;
 
   DecalagesDuMois decalages;
+  bool derniere_ecrite = false;  // the last day's row is out
   std::string ligne;  // the row text, reused for every row
 };
 
@@ -90,10 +100,10 @@ bool isSortieOMM(const ConfigTraitement& cfg);
 void gereBornesOMM(CumulsOMM& cumuls, ContexteExport& ctx, const Catalogue& cat,
                    const ConfigTraitement& cfg, int jour, int packed_time, Console& console);
 
-// Feeds one processed record (after gereBornesOMM). decalage is the record's
-// UTC offset.
+// Feeds one processed record (after gereBornesOMM). decalage_minutes is the
+// record's UTC offset (decalageEnregistrement).
 void accumuleOMM(CumulsOMM& cumuls, const Catalogue& cat, const ConfigTraitement& cfg,
-                 const weatherDataRecord& r, int decalage);
+                 const weatherDataRecord& r, int decalage_minutes);
 
 // Where each window group of a row takes its value from: the window closed
 // at its bound, the window still open, or nowhere (no record of it).

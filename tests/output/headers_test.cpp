@@ -153,14 +153,14 @@ TEST(HtmlHead, TitlesAndTimeNotes) {
     int type;
     char locale;
     bool utc;
-    int decalage;
+    int decalage_minutes;
     const char* attendu;
   };
   const Cas cas[] = {
-      {RESUME1, 'f', false, 2,
+      {RESUME1, 'f', false, 120,
        "<H2 class='brumex' title='Propuls&eacute; par Brumex version 1.2'>Donnees quotidiennes Resume 1, P</H2>\n"
        "<div class='brumex'>Les heures sont indiqu&eacute;es en Heure locale (m&ecirc;me syst&egrave;me que les heures du fichier 'wlk')</div>\n"},
-      {WDATA, 'e', true, 2,
+      {WDATA, 'e', true, 120,
        "<H2 class='brumex' title='Powered by Brumex version 1.2'>Measured data, P</H2>\n"
        "<div class='brumex'>All times are UTC.</div>\n"},
       {RESUME3, 'e', false, 0,
@@ -169,24 +169,34 @@ TEST(HtmlHead, TitlesAndTimeNotes) {
       {RESUME3, 'f', false, 0,
        "<H2 class='brumex' title='Propuls&eacute; par Brumex version 1.2'>Donnees quotidiennes Resume 3, P</H2>\n"
        "<div class='brumex'>Les heures sont indiqu&eacute;es en UTC. Les donn&eacute;es originales du fichier 'wlk' sont en Heure locale.</div>\n"},
-      {RESUME3, 'f', false, 1,
+      {RESUME3, 'f', false, 60,
        "<H2 class='brumex' title='Propuls&eacute; par Brumex version 1.2'>Donnees quotidiennes Resume 3, P</H2>\n"
        "<div class='brumex'>Les heures sont indiqu&eacute;es en UTC. Les donn&eacute;es originales du fichier 'wlk' sont en Heure locale. D&eacute;calage utilis&eacute; pour le calcul: Heure locale = UTC + 1</div>\n"},
-      {RESUME123, 'e', false, 2,
+      {RESUME123, 'e', false, 120,
        "<H2 class='brumex' title='Powered by Brumex version 1.2'>Daily data (resume1, resume2, resume3), P</H2>\n"
        "<div class='brumex'>Les colonnes 'Heure' sont indiqu&eacute;es en Heure locale avec: Heure locale = UTC + 2</div>\n"},
       {RESUME123, 'f', false, 0,
        "<H2 class='brumex' title='Propuls&eacute; par Brumex version 1.2'>Donnees quotidiennes Resumes 1,2,3, P</H2>\n"
        "<div class='brumex'>Les colonnes 'Heure' sont indiqu&eacute;es en Heure locale</div>\n"},
-      {RESUME123, 'f', true, 2,
+      {RESUME123, 'f', true, 120,
        "<H2 class='brumex' title='Propuls&eacute; par Brumex version 1.2'>Donnees quotidiennes Resumes 1,2,3, P</H2>\n"
        "<div class='brumex'>Toutes les heures sont indiqu&eacute;es en UTC.</div>\n"},
-      {ALL, 'x', false, 2,
+      // Zones far from Europe: a negative offset, an offset with minutes.
+      {RESUME3, 'f', false, -240,
+       "<H2 class='brumex' title='Propuls&eacute; par Brumex version 1.2'>Donnees quotidiennes Resume 3, P</H2>\n"
+       "<div class='brumex'>Les heures sont indiqu&eacute;es en UTC. Les donn&eacute;es originales du fichier 'wlk' sont en Heure locale. D&eacute;calage utilis&eacute; pour le calcul: Heure locale = UTC - 4</div>\n"},
+      {RESUME3, 'e', false, 330,
+       "<H2 class='brumex' title='Powered by Brumex version 1.2'>Daily data (resume3), P</H2>\n"
+       "<div class='brumex'>All times are UTC. The original data file ' wlk ' are local time. Offset used: local time = UTC + 5:30</div>\n"},
+      {RESUME123, 'f', false, -570,
+       "<H2 class='brumex' title='Propuls&eacute; par Brumex version 1.2'>Donnees quotidiennes Resumes 1,2,3, P</H2>\n"
+       "<div class='brumex'>Les colonnes 'Heure' sont indiqu&eacute;es en Heure locale avec: Heure locale = UTC - 9:30</div>\n"},
+      {ALL, 'x', false, 120,
        "<H2 class='brumex' title='Propuls&eacute; par Brumex version 1.2'>Donnees mesurees & quotidiennes, P</H2>\n"},
   };
   for (const Cas& c : cas) {
     std::string texte;
-    ecritTitreHtml(texte, c.type, "P", c.locale, c.utc, c.decalage);
+    ecritTitreHtml(texte, c.type, "P", c.locale, c.utc, c.decalage_minutes);
     EXPECT_EQ(texte, c.attendu) << c.type << " " << c.locale;
   }
 }

@@ -58,7 +58,7 @@ class FichiersSortie : public ::testing::Test {
     prepareValeurManquante(ctx, cfg);
     prepareSeparateurs(ctx, cfg);
     construitEntetes(ctx, cat, cfg);
-    ctx.decalage_utc = 2;
+    ctx.decalage_utc_minutes = 120;
   }
 
   std::string debutDaily(int jour, bool suite) {
