@@ -57,17 +57,22 @@ Resultat DossierTravail::lance(const std::vector<std::string>& arguments, const 
 
 Resultat DossierTravail::lanceProgramme(const std::string& programme, const std::vector<std::string>& arguments,
                                         const std::string& entree) const {
-  return lanceAvecLimite(programme, arguments, entree, -1);
+  return lanceAvecLimite(programme, arguments, entree, -1, "Europe/Paris");
+}
+
+Resultat DossierTravail::lanceAvecTZ(const std::string& tz, const std::vector<std::string>& arguments) const {
+  return lanceAvecLimite(executable("brumex"), arguments, "", -1, tz);
 }
 
 Resultat DossierTravail::lanceAvecLimiteFichiers(const std::vector<std::string>& arguments, long octets,
                                                  const std::string& entree) const {
-  return lanceAvecLimite(executable("brumex"), arguments, entree, octets);
+  return lanceAvecLimite(executable("brumex"), arguments, entree, octets, "Europe/Paris");
 }
 
 // limite_octets < 0: no limit.
 Resultat DossierTravail::lanceAvecLimite(const std::string& programme, const std::vector<std::string>& arguments,
-                                         const std::string& entree, long limite_octets) const {
+                                         const std::string& entree, long limite_octets,
+                                         const std::string& tz) const {
   const fs::path fichier_entree = racine_ / ".entree";
   const fs::path fichier_sortie = racine_ / ".sortie";
   const fs::path fichier_erreur = racine_ / ".erreur";
@@ -84,7 +89,7 @@ Resultat DossierTravail::lanceAvecLimite(const std::string& programme, const std
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
-    setenv("TZ", "Europe/Paris", 1);
+    setenv("TZ", tz.c_str(), 1);
     if (limite_octets >= 0) {
       // An ignored signal stays ignored across exec.
       std::signal(SIGXFSZ, SIG_IGN);

@@ -44,6 +44,8 @@ class DossierTravail {
   // Same for any executable path.
   Resultat lanceProgramme(const std::string& programme, const std::vector<std::string>& arguments,
                           const std::string& entree = "") const;
+  // Runs build/brumex as lance does, with TZ=tz (closed input).
+  Resultat lanceAvecTZ(const std::string& tz, const std::vector<std::string>& arguments) const;
   // Runs build/brumex as lance does, with every file the process writes
   // (its standard output and error included) limited to `octets` bytes
   // (RLIMIT_FSIZE) and SIGXFSZ ignored: a write past the limit fails with
@@ -53,7 +55,7 @@ class DossierTravail {
 
  private:
   Resultat lanceAvecLimite(const std::string& programme, const std::vector<std::string>& arguments,
-                           const std::string& entree, long limite_octets) const;
+                           const std::string& entree, long limite_octets, const std::string& tz) const;
   std::filesystem::path racine_;
 };
 

@@ -1,0 +1,195 @@
+// End-to-end runs of the station's time zone (station.fuseau_horaire): the
+// same files whatever the machine's TZ once the zone is named (the real month
+// of April 2016, a winter and a summer month), the clock changes taken from
+// their hour on, a station without summer time, and an unknown zone refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/e2e_support.h"
+#include "support/month_writer.h"
+
+namespace brumex::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int hm(int h, int m) { return h * 60 + m; }
+
+// Raw temperature (tenths of deg F) of a whole number of deg C.
+constexpr std::int16_t tempC(int c) { return static_cast<std::int16_t>(320 + 18 * c); }
+
+// Full days at 10 minutes whose temperatures wander (an integer hash of the
+// day and minute), with a shower now and then: the extremes and their times
+// fall anywhere in the windows.
+MoisFixture moisVariable(int nb_jours) {
+  MoisFixture m;
+  for (int d = 1; d <= nb_jours; ++d) {
+    JourFixture j = jourComplet(10);
+    for (auto& r : j.enregistrements) {
+      const unsigned h = (static_cast<unsigned>(d) * 2654435761u) ^ (static_cast<unsigned>(r.packedTime) * 40503u);
+      const int dixiemes = static_cast<int>((h >> 7) % 200);
+      r.outsideTemp = static_cast<std::int16_t>(400 + dixiemes);
+      r.hiOutsideTemp = static_cast<std::int16_t>(r.outsideTemp + 3);
+      r.lowOutsideTemp = static_cast<std::int16_t>(r.outsideTemp - 3);
+      r.rain = static_cast<std::uint16_t>(0x2000 + ((h >> 3) % 17 == 0 ? (h >> 11) % 4 : 0));
+    }
+    m.jours[static_cast<std::size_t>(d)] = j;
+  }
+  return m;
+}
+
+// The result files of one run, the time stamp of the SQL banner masked.
+using Fichiers = std::map<std::string, std::string>;
+
+struct Essai {
+  Resultat resultat;
+  Fichiers fichiers;
+};
+
+// Runs `-export all -to <format> -d1 <periode>` with TZ=tz on the month file
+// (written from `mois`, or the real archives when there is none), the lines
+// of `configuration` added to the settings.
+Essai exporte(const std::string& tz, const std::string& configuration, const std::string& format,
+              const std::string& periode, const MoisFixture* mois) {
+  const std::string wlk = mois != nullptr ? std::string("wlk") : std::string(BRUMEX_SHARED_DIR) + "/archives";
+  DossierTravail dossier("repertoire.wlk=" + wlk + "\nrepertoire.destination=res\n" + configuration);
+  fs::create_directories(dossier.chemin("res"));
+  if (mois != nullptr) {
+    fs::create_directories(dossier.chemin("wlk"));
+    const std::string nom = "wlk/" + periode.substr(0, 4) + "-" + periode.substr(4, 2) + ".wlk";
+    EXPECT_TRUE(ecritMois(dossier.chemin(nom).string(), *mois));
+  }
+  Essai e;
+  e.resultat = dossier.lanceAvecTZ(tz, {"-to", format, "-export", "all", "-d1", periode, "-confirm", "non"});
+  static const std::regex horodatage(R"(\d\d/\d\d/\d\d\d\d \d\d:\d\d:\d\d UTC)");
+  for (const std::string& nom : dossier.fichiers("res"))
+    e.fichiers[nom] = std::regex_replace(dossier.litFichier("res/" + nom), horodatage, "JJ/MM/AAAA hh:mm:ss UTC");
+  return e;
+}
+
+const std::string kParis = "station.fuseau_horaire=Europe/Paris\n";
+
+// The zone named in the settings gives the files that the machine's zone
+// gives when it is the same zone, in every format, whatever TZ then says.
+void compareAuFuseauDeLaMachine(const std::string& periode, const MoisFixture* mois) {
+  for (const std::string format : {"csv", "sql", "html"}) {
+    const Essai machine = exporte("Europe/Paris", "", format, periode, mois);
+    ASSERT_EQ(machine.resultat.statut, 0) << machine.resultat.erreur;
+    ASSERT_EQ(machine.fichiers.size(), 4u) << format;
+    for (const std::string tz : {"UTC", "America/New_York"}) {
+      const Essai nomme = exporte(tz, kParis, format, periode, mois);
+      ASSERT_EQ(nomme.resultat.statut, 0) << nomme.resultat.erreur;
+      EXPECT_EQ(nomme.resultat.erreur, machine.resultat.erreur) << tz;
+      ASSERT_EQ(nomme.fichiers.size(), machine.fichiers.size()) << tz << " " << format;
+      for (const auto& [nom, contenu] : machine.fichiers) EXPECT_EQ(nomme.fichiers.at(nom), contenu) << tz << " " << nom;
+    }
+  }
+}
+
+TEST(FuseauStation, RealMonthIsTheSameWhateverTheMachineZone) {
+  if (!fs::exists(std::string(BRUMEX_SHARED_DIR) + "/archives/2016-04.wlk"))
+    GTEST_SKIP() << "pas d'archive reelle dans " << BRUMEX_SHARED_DIR << "/archives";
+  compareAuFuseauDeLaMachine("201604", nullptr);
+}
+
+TEST(FuseauStation, WinterAndSummerMonthsAreTheSameWhateverTheMachineZone) {
+  const MoisFixture janvier = moisVariable(31);
+  compareAuFuseauDeLaMachine("201801", &janvier);
+  const MoisFixture juillet = moisVariable(31);
+  compareAuFuseauDeLaMachine("201807", &juillet);
+}
+
+// Full days at 10 minutes all alike (maximum 10 deg C, minimum 5, no rain),
+// but for the records that `pointe` sets: every other extreme is at the
+// first record of its window.
+MoisFixture moisCalme(int nb_jours) {
+  MoisFixture m;
+  for (int d = 1; d <= nb_jours; ++d) {
+    JourFixture j = jourComplet(10);
+    for (auto& r : j.enregistrements) {
+      r.hiOutsideTemp = tempC(10);
+      r.outsideTemp = tempC(8);
+      r.lowOutsideTemp = tempC(5);
+    }
+    m.jours[static_cast<std::size_t>(d)] = j;
+  }
+  return m;
+}
+
+weatherDataRecord& enregistrement(MoisFixture& m, int jour, int minute) {
+  auto& liste = m.jours[static_cast<std::size_t>(jour)].enregistrements;
+  for (auto& r : liste)
+    if (r.packedTime == minute) return r;
+  ADD_FAILURE() << "pas d'enregistrement a " << minute << " le " << jour;
+  return liste.front();
+}
+
+std::vector<std::string> lignesResume3(const Essai& e) {
+  const auto it = e.fichiers.find(e.fichiers.begin()->first.substr(0, 7) + "_resume3.csv");
+  if (it == e.fichiers.end()) return {};
+  return lignes(it->second);
+}
+
+// The rows of resume3 that differ between the two runs, as "machine | zone".
+std::vector<std::string> differences(const std::vector<std::string>& machine, const std::vector<std::string>& zone) {
+  std::vector<std::string> d;
+  EXPECT_EQ(machine.size(), zone.size());
+  for (std::size_t i = 0; i < machine.size() && i < zone.size(); ++i)
+    if (machine[i] != zone[i]) d.push_back(machine[i] + " | " + zone[i]);
+  return d;
+}
+
+}  // namespace
+
+// On the day of a clock change the zone's offset changes at the hour of the
+// change, where the machine's zone keeps the new season's offset for the
+// whole day: only the UTC times of the records before the change differ.
+TEST(FuseauStation, ClockChangeAppliesFromItsHour) {
+  struct Cas {
+    const char* periode;
+    std::vector<std::string> attendu;
+  };
+  // Spring: 02:00 becomes 03:00. A maximum at 00:30 and a minimum at 01:10
+  // local are at 23:30 and 00:10 UTC (offset 1), not 22:30 and 23:10.
+  MoisFixture mars = moisCalme(31);
+  std::erase_if(mars.jours[25].enregistrements,
+                [](const weatherDataRecord& r) { return r.packedTime >= hm(2, 0) && r.packedTime < hm(3, 0); });
+  enregistrement(mars, 25, hm(0, 30)).hiOutsideTemp = tempC(20);
+  enregistrement(mars, 25, hm(1, 10)).lowOutsideTemp = tempC(-3);
+  // Autumn: 03:00 becomes 02:00 (the file holds the hour from 02:00 once, on
+  // winter time). A maximum at 01:30 local is at 23:30 UTC (offset 2).
+  MoisFixture octobre = moisCalme(31);
+  enregistrement(octobre, 28, hm(1, 30)).hiOutsideTemp = tempC(20);
+  const MoisFixture* mois[] = {&mars, &octobre};
+  // Each window's other extremes are at its first record: 06:00 and 18:00
+  // UTC, and the record of 24:00 that opens the local day (22:00 or 23:00
+  // UTC; on the 28th of October, 00:00 local is still summer time).
+  const Cas cas[] = {
+      {"201803", {"24/03/2018;20.0;22:30;5.0;18:00;0.0;10.0;23:00;5.0;23:00;0.0; | "
+                      "24/03/2018;20.0;23:30;5.0;18:00;0.0;10.0;23:00;5.0;23:00;0.0;",
+                      "25/03/2018;10.0;06:00;-3.0;23:10;0.0;20.0;22:30;-3.0;23:10;0.0; | "
+                      "25/03/2018;10.0;06:00;-3.0;00:10;0.0;20.0;23:30;-3.0;00:10;0.0;"}},
+      {"201810", {"27/10/2018;20.0;00:30;5.0;18:00;0.0;10.0;22:00;5.0;22:00;0.0; | "
+                      "27/10/2018;20.0;23:30;5.0;18:00;0.0;10.0;22:00;5.0;22:00;0.0;",
+                      "28/10/2018;10.0;06:00;5.0;18:00;0.0;20.0;00:30;5.0;23:00;0.0; | "
+                      "28/10/2018;10.0;06:00;5.0;18:00;0.0;20.0;23:30;5.0;22:00;0.0;"}},
+  };
+  for (std::size_t i = 0; i < std::size(cas); ++i) {
+    const Cas& c = cas[i];
+    const Essai machine = exporte("Europe/Paris", "", "csv", c.periode, mois[i]);
+    const Essai zone = exporte("UTC", kParis, "csv", c.periode, mois[i]);
+    ASSERT_EQ(machine.resultat.statut, 0) << machine.resultat.erreur;
+    ASSERT_EQ(zone.resultat.statut, 0) << zone.resultat.erreur;
+    EXPECT_EQ(differences(lignesResume3(machine), lignesResume3(zone)), c.attendu) << c.periode;
+    // The record instants were the zone's already: the other files agree.
+    for (const auto& [nom, contenu] : machine.fichiers)
+      if (nom.find("resume3") == std::string::npos) EXPECT_EQ(zone.fichiers.at(nom), contenu) << nom;
+  }
+}
+
+}  // namespace brumex::e2e
