@@ -192,4 +192,48 @@ TEST(FuseauStation, ClockChangeAppliesFromItsHour) {
   }
 }
 
+// Reunion keeps UTC + 4 all year: the 06:00 and 18:00 UTC windows open at
+// 10:00 and 22:00 on the station clock, on the day Europe changes its clock
+// as on any other, whatever the machine's zone.
+TEST(FuseauStation, StationWithoutSummerTime) {
+  MoisFixture mars = moisCalme(31);
+  enregistrement(mars, 10, hm(9, 50)).hiOutsideTemp = tempC(20);   // the 9th's 06-06 window
+  enregistrement(mars, 10, hm(10, 0)).hiOutsideTemp = tempC(21);   // the 10th's
+  enregistrement(mars, 10, hm(21, 50)).lowOutsideTemp = tempC(-1); // the 10th's 18-18 window
+  enregistrement(mars, 10, hm(22, 0)).lowOutsideTemp = tempC(-2);  // the 11th's
+  const std::string reunion = "station.fuseau_horaire=Indian/Reunion\n";
+  const Essai csv = exporte("Europe/Paris", reunion, "csv", "201803", &mars);
+  ASSERT_EQ(csv.resultat.statut, 0) << csv.resultat.erreur;
+  const auto l = lignesResume3(csv);
+  ASSERT_EQ(l.size(), 2u + 31u);
+  EXPECT_EQ(l[2 + 8], "09/03/2018;20.0;05:50;5.0;18:00;0.0;10.0;20:00;5.0;20:00;0.0;");
+  EXPECT_EQ(l[2 + 9], "10/03/2018;21.0;06:00;-1.0;17:50;0.0;21.0;06:00;-2.0;18:00;0.0;");
+  EXPECT_EQ(l[2 + 10], "11/03/2018;10.0;06:00;-2.0;18:00;0.0;10.0;20:00;5.0;20:00;0.0;");
+  EXPECT_EQ(l[2 + 24], "25/03/2018;10.0;06:00;5.0;18:00;0.0;10.0;20:00;5.0;20:00;0.0;");
+
+  const Essai html = exporte("Europe/Paris", reunion, "html", "201803", &mars);
+  EXPECT_NE(html.fichiers.at("2018-03_resume3.html").find("Heure locale = UTC + 4</div>"), std::string::npos);
+  // 10:00 on the 1st at the station is 06:00 UTC.
+  const Essai sql = exporte("Europe/Paris", reunion, "sql", "201803", &mars);
+  EXPECT_NE(sql.fichiers.at("2018-03_wdata.sql").find("('2018-03-01 10:00:00', '1519884000'"), std::string::npos);
+}
+
+TEST(FuseauStation, UnknownZoneStopsTheRunBeforeAnyOutput) {
+  DossierTravail dossier("repertoire.wlk=wlk\nrepertoire.destination=res\nstation.fuseau_horaire= Europe/Pariss \n");
+  fs::create_directories(dossier.chemin("wlk"));
+  fs::create_directories(dossier.chemin("res"));
+  ASSERT_TRUE(ecritMois(dossier.chemin("wlk/2018-03.wlk").string(), moisCalme(31)));
+  dossier.ecritFichier("res/2018-03_resume3.csv", "ancien\n");
+  const Resultat r = dossier.lanceAvecTZ("UTC", {"-to", "csv", "-export", "all", "-d1", "201803", "-confirm", "non"});
+  EXPECT_EQ(r.statut, 255);
+  EXPECT_EQ(r.erreur,
+            "Fuseau horaire inconnu pour la cle 'station.fuseau_horaire' du fichier de configuration "
+            "'conf/Brumex.conf' : 'Europe/Pariss' (nom de la base des fuseaux horaires du systeme attendu, "
+            "par exemple Europe/Paris).\nArret du programme!\n");
+  EXPECT_EQ(dossier.fichiers("res"), std::vector<std::string>{"2018-03_resume3.csv"});
+  EXPECT_EQ(dossier.litFichier("res/2018-03_resume3.csv"), "ancien\n");
+  EXPECT_TRUE(dossier.fichiers("log").empty());
+  EXPECT_TRUE(dossier.fichiers("tmp").empty());
+}
+
 }  // namespace brumex::e2e
