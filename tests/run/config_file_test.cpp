@@ -370,6 +370,43 @@ TEST(SampleConfiguration, NamesEveryKeyOnceAndKeepsTheDefaults) {
   Console console{sortie, erreur};
   EXPECT_EQ(litFichierConfiguration(cfg, false, console).suite, Suite::continuer) << erreur.str();
   EXPECT_TRUE(reglages(cfg) == reglages(ConfigTraitement{}));
+  EXPECT_TRUE(cfg.fuseau.isMachine());
+}
+
+// The zone is looked up when the file is read; files kept in UTC take UTC
+// once a zone is named, and nothing changes without one.
+TEST_F(ConfigFichier, StationTimeZone) {
+  struct Cas {
+    const char* lignes;
+    const char* nom;  // empty: the machine's zone
+  };
+  const Cas cas[] = {
+      {"station.fuseau_horaire=Indian/Reunion\n", "Indian/Reunion"},
+      {"station.fuseau_horaire= Pacific/Noumea \t\r\n", "Pacific/Noumea"},
+      {"station.fuseau_horaire=\n", ""},
+      {"station.fuseau_horaire=Europe/Paris\nstation.fuseau_horaire=\n", ""},
+      {"parametres.wlk_en_UTC=oui\nstation.fuseau_horaire=Europe/Paris\n", "UTC"},
+      {"station.fuseau_horaire=Europe/Paris\nparametres.wlk_en_UTC=oui\n", "UTC"},
+      {"parametres.wlk_en_UTC=oui\n", ""},
+  };
+  for (const Cas& c : cas) {
+    cfg = ConfigTraitement{};
+    ASSERT_EQ(lit(c.lignes).suite, Suite::continuer) << c.lignes << erreur.str();
+    EXPECT_EQ(cfg.fuseau.nom(), c.nom) << c.lignes;
+    EXPECT_EQ(cfg.fuseau.isMachine(), std::string(c.nom).empty()) << c.lignes;
+  }
+  EXPECT_EQ(erreur.str(), "");
+}
+
+TEST_F(ConfigFichier, UnknownStationTimeZoneStopsTheRun) {
+  const IssueEtape issue = lit("station.fuseau_horaire=Mars/Olympus\nrepertoire.wlk=ailleurs\n");
+  EXPECT_EQ(issue.suite, Suite::terminer);
+  EXPECT_EQ(issue.statut, -1);
+  EXPECT_EQ(erreur.str(), "Fuseau horaire inconnu pour la cle 'station.fuseau_horaire' du fichier de configuration '" +
+                              cfg.fichier_conf +
+                              "' : 'Mars/Olympus' (nom de la base des fuseaux horaires du systeme attendu, par "
+                              "exemple Europe/Paris).\nArret du programme!\n");
+  EXPECT_EQ(cfg.repertoire_wlk, "./");  // the lines after it are not read
 }
 
 TEST(LineHelpers, FinalizeCutsAtLineFeedThenCarriageReturn) {

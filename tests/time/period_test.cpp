@@ -135,6 +135,27 @@ TEST_F(Periode, WithoutStartTheCurrentMonthRunsToNowOnTheStationClock) {
   EXPECT_EQ(erreur.str(), "");
 }
 
+// A named zone: the bounds are its readings, and the default month is the
+// current month on its clock, up to its present minute.
+TEST_F(Periode, NamedZoneGivesTheBoundsAndTheCurrentMonth) {
+  cfg.fuseau = FuseauHoraire::nomme("Pacific/Noumea").value();  // UTC + 11
+  ASSERT_TRUE(normalise("201802151230", "20180220"));
+  EXPECT_EQ(cfg.temps_debut, utc(2018, 2, 15, 1, 30));
+  EXPECT_EQ(cfg.temps_fin, utc(2018, 2, 20, 12, 59));
+  EXPECT_TRUE(isJourDansPeriode(cfg, 15));
+  EXPECT_FALSE(isJourDansPeriode(cfg, 14));
+  cfg.date_debut = "";
+  cfg.date_fin = "";
+  // 30 June 22:30 UTC is 1 July 09:30 in Noumea.
+  ASSERT_TRUE(normalisePeriode(cfg, console, utc(2018, 6, 30, 22, 30)));
+  EXPECT_EQ(cfg.date_debut, "201807010000");
+  EXPECT_EQ(cfg.date_fin, "201807010930");
+  EXPECT_EQ(cfg.mois, "07");
+  EXPECT_EQ(cfg.temps_debut, utc(2018, 6, 30, 13, 0));
+  EXPECT_EQ(cfg.temps_fin, utc(2018, 6, 30, 22, 30));
+  EXPECT_EQ(erreur.str(), "");
+}
+
 TEST_F(Periode, PeriodTextFollowsTheLanguage) {
   ASSERT_TRUE(normalise("201802", "", 'f'));
   EXPECT_EQ(cfg.texte_periode, "du 01/02/2018 au 28/02/2018");
