@@ -6,6 +6,8 @@
 # from 1 to 12 months. The sample month (5-minute records) shows that the peak
 # memory does not follow the number of records.
 #   bench/run_months.sh [build directory] [repetitions]
+# With BRUMEX_FUSEAU set (e.g. Europe/Paris), the runs name that zone in
+# station.fuseau_horaire instead of using the machine's TZ.
 # Default build directory: the "bench" preset's (built first); every
 # one-month figure is the fastest of `repetitions` runs (default 5).
 set -euo pipefail
@@ -23,6 +25,9 @@ trap 'rm -rf "$travail"' EXIT
 mkdir -p "$travail/conf" "$travail/log" "$travail/tmp" "$travail/wlk" "$travail/resultats"
 cp "$racine/examples/conf/Brumex.conf" "$travail/conf/Brumex.conf"
 printf '\nrepertoire.wlk=wlk\nrepertoire.destination=resultats\n' >> "$travail/conf/Brumex.conf"
+if [[ -n "${BRUMEX_FUSEAU:-}" ]]; then
+  printf 'station.fuseau_horaire=%s\n' "$BRUMEX_FUSEAU" >> "$travail/conf/Brumex.conf"
+fi
 "$build/brumex_bench_months" "$travail/wlk" 2017 1 12
 cp "$racine/examples/2017-10.wlk" "$travail/wlk/2016-10.wlk"
 
