@@ -187,8 +187,11 @@ TEST(FuseauStation, ClockChangeAppliesFromItsHour) {
     ASSERT_EQ(zone.resultat.statut, 0) << zone.resultat.erreur;
     EXPECT_EQ(differences(lignesResume3(machine), lignesResume3(zone)), c.attendu) << c.periode;
     // The record instants were the zone's already: the other files agree.
-    for (const auto& [nom, contenu] : machine.fichiers)
-      if (nom.find("resume3") == std::string::npos) EXPECT_EQ(zone.fichiers.at(nom), contenu) << nom;
+    for (const auto& [nom, contenu] : machine.fichiers) {
+      if (nom.find("resume3") == std::string::npos) {
+        EXPECT_EQ(zone.fichiers.at(nom), contenu) << nom;
+      }
+    }
   }
 }
 
