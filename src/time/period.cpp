@@ -114,15 +114,10 @@ bool normalisePeriode(ConfigTraitement& cfg, Console& console, std::int64_t main
   std::string fin = cfg.date_fin;
   if (!debut.empty()) {
     if (!completeDebut(debut, console)) return false;
-  } else if (!cfg.fuseau.isMachine()) {
-    // The current month on the station's clock, up to its present minute.
-    const std::string station = getUTCsysteme(cfg.fuseau, 99, maintenant);
-    debut = station.substr(0, 6) + "010000";
-    fin = station.substr(0, 12);
   } else {
     // The station's clock, the one its record stamps are read in: a run just
     // after midnight on the 1st is already in the new month there.
-    const std::string local = getUTCsysteme(kCodeHeureLocale, maintenant);
+    const std::string local = getUTCsysteme(cfg.fuseau, kCodeHeureLocale, maintenant);
     debut = local.substr(0, 6) + "010000";
     fin = local.substr(0, 12);
   }

@@ -141,7 +141,7 @@ TEST_F(Periode, NamedZoneGivesTheBoundsAndTheCurrentMonth) {
   cfg.fuseau = FuseauHoraire::nomme("Pacific/Noumea").value();  // UTC + 11
   ASSERT_TRUE(normalise("201802151230", "20180220"));
   EXPECT_EQ(cfg.temps_debut, utc(2018, 2, 15, 1, 30));
-  EXPECT_EQ(cfg.temps_fin, utc(2018, 2, 20, 12, 59));
+  EXPECT_EQ(cfg.temps_fin, utc(2018, 2, 20, 13, 0));  // 24:00 on the 20th
   EXPECT_TRUE(isJourDansPeriode(cfg, 15));
   EXPECT_FALSE(isJourDansPeriode(cfg, 14));
   cfg.date_debut = "";
