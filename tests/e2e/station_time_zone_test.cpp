@@ -1,7 +1,8 @@
 // End-to-end runs of the station's time zone (station.fuseau_horaire): the
 // same files whatever the machine's TZ once the zone is named (the real month
 // of April 2016, a winter and a summer month), the clock changes taken from
-// their hour on, a station without summer time, and an unknown zone refused.
+// their hour on, a station without summer time, the windows of zones far
+// from Greenwich, and an unknown zone refused.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -237,6 +238,51 @@ TEST(FuseauStation, UnknownZoneStopsTheRunBeforeAnyOutput) {
   EXPECT_EQ(dossier.litFichier("res/2018-03_resume3.csv"), "ancien\n");
   EXPECT_TRUE(dossier.fichiers("log").empty());
   EXPECT_TRUE(dossier.fichiers("tmp").empty());
+}
+
+// Far from Greenwich the UTC windows straddle the station's days: at Noumea
+// (UTC + 11) 18:00 UTC is 05:00 the next day, at Tahiti (UTC - 10) 06:00
+// UTC is 20:00 the day before. Hourly records rising all month (0.1 deg F an
+// hour, 1 deg C a day) put each maximum at the last record of its window
+// and each minimum at the first; the data stop after the 20th.
+TEST(FuseauStation, FarZonesWindowsStraddleTheStationDays) {
+  MoisFixture m;
+  for (int d = 1; d <= 20; ++d) {
+    JourFixture j = jourComplet(60);
+    for (auto& r : j.enregistrements) {
+      r.hiOutsideTemp = static_cast<std::int16_t>(320 + 18 * d + r.packedTime / 60);
+      r.lowOutsideTemp = static_cast<std::int16_t>(300 + 18 * d + r.packedTime / 60);
+    }
+    m.jours[static_cast<std::size_t>(d)] = j;
+  }
+  struct Cas {
+    const char* zone;
+    std::vector<std::string> attendu;  // rows 1, 19 and on
+  };
+  const Cas cas[] = {
+      // Row D: 06-06 window from 17:00 on D, 18-18 window from 05:00 on D.
+      {"Pacific/Noumea",
+       {"01/01/2018;2.9;05:00;0.2;18:00;0.0;2.3;12:00;-0.1;14:00;0.0;",
+        "19/01/2018;20.9;05:00;18.2;18:00;0.0;20.3;12:00;17.9;14:00;0.0;",
+        "20/01/2018;21.3;13:00;19.2;18:00;0.0;21.3;12:00;18.9;14:00;0.0;"}},
+      // Row D: 06-06 window from 20:00 on D - 1, written at 20:00 on D, when
+      // the local day D is not over: its local-day values are those of D - 1.
+      // The window left open at the end is the 21st's.
+      {"Pacific/Tahiti",
+       {"01/01/2018;2.1;05:00;-0.1;11:00;0.0;-999;-999;-999;-999;-999;",
+        "19/01/2018;20.1;05:00;17.3;18:00;0.0;19.3;09:00;16.9;11:00;0.0;",
+        "20/01/2018;21.1;05:00;18.3;18:00;0.0;20.3;09:00;17.9;11:00;0.0;",
+        "21/01/2018;21.3;10:00;19.3;18:00;0.0;21.3;10:00;20.2;10:00;0.0;"}},
+  };
+  for (const Cas& c : cas) {
+    const Essai e = exporte("Europe/Paris", std::string("station.fuseau_horaire=") + c.zone + "\n", "csv", "201801", &m);
+    ASSERT_EQ(e.resultat.statut, 0) << e.resultat.erreur;
+    const auto l = lignesResume3(e);
+    ASSERT_EQ(l.size(), 2 + 18 + c.attendu.size() - 1) << c.zone;
+    std::vector<std::string> obtenu = {l[2]};
+    obtenu.insert(obtenu.end(), l.begin() + 2 + 18, l.end());
+    EXPECT_EQ(obtenu, c.attendu) << c.zone;
+  }
 }
 
 }  // namespace brumex::e2e
