@@ -42,10 +42,6 @@ std::int64_t ajouteBorne(std::int64_t a, std::int64_t b) {
   return a + b;
 }
 
-void completeDebutsLocaux(FuseauHoraire::Intervalle i, std::vector<std::int64_t>& debuts) {
-  debuts.push_back(ajouteBorne(i.debut, i.decalage));
-}
-
 }  // namespace
 
 std::optional<FuseauHoraire> FuseauHoraire::nomme(std::string_view nom) {
@@ -73,7 +69,7 @@ std::optional<FuseauHoraire> FuseauHoraire::nomme(std::string_view nom) {
     t = fin;
   }
   table->intervalles.back().fin = kMax;
-  for (const Intervalle& i : table->intervalles) completeDebutsLocaux(i, table->debuts_locaux);
+  for (const Intervalle& i : table->intervalles) table->debuts_locaux.push_back(ajouteBorne(i.debut, i.decalage));
   FuseauHoraire f;
   f.table_ = std::move(table);
   return f;
