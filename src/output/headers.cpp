@@ -331,7 +331,7 @@ void ecritEnteteEtCreateDansFichierSql(std::string& sortie, std::string_view tab
                                        std::string_view cle, std::string_view horodatage) {
   const std::string commentaire = texteCommentaire(table);
   if (partie == 0 || partie == 1) {
-    sortie += "-- Brumix - export SQL du " + texteCommentaire(horodatage) + "\n";
+    sortie += "-- Brumex - export SQL du " + texteCommentaire(horodatage) + "\n";
     sortie += "-- Version ";
     sortie += kVersionLongue;
     sortie += "\n-- ";

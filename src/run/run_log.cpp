@@ -21,8 +21,8 @@ std::string masqueSecret(std::string_view message, const std::string& secret) {
 }  // namespace
 
 std::string nomDuJournal(const ConfigTraitement& cfg) {
-  if (cfg.trace_all) return "log/brumx_" + getUTCsysteme(0) + ".log";
-  return "log/brumx.log";
+  if (cfg.trace_all) return "log/brumex_" + getUTCsysteme(0) + ".log";
+  return "log/brumex.log";
 }
 
 bool ouvreJournal(JournalTraitement& journal, const ConfigTraitement& cfg,

@@ -20,7 +20,7 @@ struct JournalTraitement {
   std::string secret;
 };
 
-// "log/brumx_<YYYYMMDD-HHMM.SS>.log" with trace_all, else "log/brumx.log".
+// "log/brumex_<YYYYMMDD-HHMM.SS>.log" with trace_all, else "log/brumex.log".
 std::string nomDuJournal(const ConfigTraitement& cfg);
 
 // Creates the log (an existing one is replaced) and writes "Commande: " and

@@ -36,7 +36,7 @@ using test::litFichier;
 // standard-stream files; run logs are named after the time of the run, so
 // they are listed under one name.
 Arborescence arborescence(const fs::path& racine) {
-  static const std::regex journal(R"(log/brumx_[0-9-]+\.[0-9]+\.log)");
+  static const std::regex journal(R"(log/brumex_[0-9-]+\.[0-9]+\.log)");
   Arborescence fichiers;
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(racine, fs::directory_options::skip_permission_denied, ec);
@@ -44,7 +44,7 @@ Arborescence arborescence(const fs::path& racine) {
     if (!it->is_regular_file(ec)) continue;
     const std::string relatif = fs::relative(it->path(), racine).string();
     if (relatif == ".entree" || relatif == ".sortie" || relatif == ".erreur") continue;
-    fichiers[std::regex_replace(relatif, journal, "log/brumx_*.log")] = litFichier(it->path());
+    fichiers[std::regex_replace(relatif, journal, "log/brumex_*.log")] = litFichier(it->path());
   }
   return fichiers;
 }
@@ -94,7 +94,7 @@ class FaultsTest : public ::testing::Test {
     for (const std::string& nom : fichiersTemporairesSysteme()) {
       const bool de_brumex = nom.find("resume") != std::string::npos || nom.find("wdata") != std::string::npos ||
                              nom.find("climatIC") != std::string::npos ||
-                             nom.find("lastForecast") != std::string::npos || nom.find("brumx") != std::string::npos ||
+                             nom.find("lastForecast") != std::string::npos || nom.find("brumex") != std::string::npos ||
                              nom.find(".part") != std::string::npos || nom.find("tmp_") == 0;
       EXPECT_FALSE(de_brumex && systeme_avant.count(nom) == 0) << "file outside the working directory: " << nom;
     }
@@ -234,7 +234,7 @@ TEST_F(FaultsTest, ConfigurationLineOf10000CharactersIsReadInPieces) {
                           "resultats/2017-10_resume1.csv !!\n"),
             std::string::npos)
       << r.sortie;
-  EXPECT_EQ(fichiersAjoutes(), (std::set<std::string>{"log/brumx_*.log", "resultats/2017-10_resume1.csv"}));
+  EXPECT_EQ(fichiersAjoutes(), (std::set<std::string>{"log/brumex_*.log", "resultats/2017-10_resume1.csv"}));
   EXPECT_EQ(lignes(dossier.litFichier("resultats/2017-10_resume1.csv")).size(), 2u + 31u);
 }
 
@@ -246,7 +246,7 @@ TEST_F(FaultsTest, ConfigurationValueOf10000CharactersIsCutToItsField) {
   const Resultat r = lance({"-to", "csv", "-export", "resume1", "-d1", "201710"});
   EXPECT_EQ(r.statut, 0) << r.erreur;
   EXPECT_EQ(r.erreur, "");
-  EXPECT_EQ(fichiersAjoutes(), (std::set<std::string>{"log/brumx_*.log", "resultats/2017-10_resume1.csv"}));
+  EXPECT_EQ(fichiersAjoutes(), (std::set<std::string>{"log/brumex_*.log", "resultats/2017-10_resume1.csv"}));
   const std::vector<std::string> l = lignes(dossier.litFichier("resultats/2017-10_resume1.csv"));
   ASSERT_EQ(l.size(), 2u + 31u);
   EXPECT_EQ(l[2].rfind("01/10/2017" + std::string(15, '|'), 0), 0u) << l[2];
@@ -296,7 +296,7 @@ const std::vector<RepertoireDefectueux> kRepertoires = {
     {"Destination", "resultats",
      "Erreur d'ecriture sur fichier resultats/2017-10_resume1.csv.\nArret du programme!\n"
      "resultats/2017-10_resume1.csv: %s\n",
-     {"log/brumx_*.log", "tmp/2017-10_resume1_tmp.csv"}},
+     {"log/brumex_*.log", "tmp/2017-10_resume1_tmp.csv"}},
 };
 
 class DirectoryFaultTest : public FaultsTest, public ::testing::WithParamInterface<RepertoireDefectueux> {
@@ -305,7 +305,7 @@ class DirectoryFaultTest : public FaultsTest, public ::testing::WithParamInterfa
     const RepertoireDefectueux& cas = GetParam();
     EXPECT_EQ(r.statut, kStatutErreur);
     if (std::string(cas.repertoire) == "log") {
-      EXPECT_TRUE(std::regex_match(r.erreur, std::regex(R"(Erreur durant l'ouverture du fichier log/brumx_[0-9-]+\.[0-9]+\.log\n)")))
+      EXPECT_TRUE(std::regex_match(r.erreur, std::regex(R"(Erreur durant l'ouverture du fichier log/brumex_[0-9-]+\.[0-9]+\.log\n)")))
           << r.erreur;
     } else {
       std::string attendu = cas.erreur;
@@ -366,7 +366,7 @@ TEST_F(FaultsTest, FullDiskWhileWritingTheResultLeavesNoResult) {
             "Erreur d'ecriture sur fichier resultats/2017-10_resume123.csv.\nArret du programme!\n"
             "resultats/2017-10_resume123.csv: File too large\n");
   EXPECT_EQ(r.sortie.find("sont enregistrees"), std::string::npos) << r.sortie;
-  EXPECT_EQ(fichiersAjoutes(), (std::set<std::string>{"log/brumx_*.log", "tmp/2017-10_resume1_tmp.csv",
+  EXPECT_EQ(fichiersAjoutes(), (std::set<std::string>{"log/brumex_*.log", "tmp/2017-10_resume1_tmp.csv",
                                                       "tmp/2017-10_resume2_tmp.csv", "tmp/2017-10_resume3_tmp.csv"}));
 }
 
@@ -384,7 +384,7 @@ TEST_F(FaultsTest, FullDiskWhileWritingTheScratchFileLeavesNoResult) {
             "Erreur d'ecriture sur fichier tmp/2017-10_wdata_tmp.csv.\nArret du programme!\n"
             "tmp/2017-10_wdata_tmp.csv: File too large\n");
   EXPECT_EQ(r.sortie.find("sont enregistrees"), std::string::npos) << r.sortie;
-  EXPECT_EQ(fichiersAjoutes(), (std::set<std::string>{"log/brumx_*.log", "tmp/2017-10_wdata_tmp.csv"}));
+  EXPECT_EQ(fichiersAjoutes(), (std::set<std::string>{"log/brumex_*.log", "tmp/2017-10_wdata_tmp.csv"}));
 }
 
 TEST_F(FaultsTest, FullDiskWhileWritingTheClimaticSheetLeavesNoSheet) {

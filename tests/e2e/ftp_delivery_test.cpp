@@ -94,7 +94,7 @@ TEST_F(LivraisonFtp, AllRunSendsItsFourFilesByteForByteInOrder) {
   ASSERT_EQ(envois.size(), 4u) << dossier.litFichier("log/ftp.log");
   const char* ordre[] = {"wdata", "resume1", "resume2", "resume3"};
   for (std::size_t i = 0; i < 4; ++i) EXPECT_NE(envois[i].find(ordre[i]), std::string::npos) << envois[i];
-  const std::string journal = dossier.litFichier("log/brumx.log");
+  const std::string journal = dossier.litFichier("log/brumex.log");
   EXPECT_NE(journal.find("Vos fichiers ont ete transmis avec succes."), std::string::npos) << journal;
   attendAucunScript();
   attendMotDePasseNullePart(r, serveur.motdepasse());
@@ -137,7 +137,7 @@ TEST_F(LivraisonFtp, WrongPasswordReportsBothFailuresAndStopsWithTheFailureOnSta
   EXPECT_NE(r.sortie.find("Echec de la transmission ftp (erreur=1)\n"), std::string::npos) << r.sortie;
   EXPECT_TRUE(serveur.fichiers("meteo").empty());
   EXPECT_EQ(resultatsLocaux().size(), 1u);  // the result stays in the destination
-  const std::string journal = dossier.litFichier("log/brumx.log");
+  const std::string journal = dossier.litFichier("log/brumex.log");
   EXPECT_NE(journal.find("Echec de la transmission ftp (erreur=1)"), std::string::npos) << journal;
   EXPECT_NE(journal.find("Fin du traitement."), std::string::npos);
   attendAucunScript();

@@ -63,7 +63,7 @@ std::string nomJournalA(std::time_t t) {
   std::tm tm{};
   gmtime_r(&t, &tm);
   char texte[64];
-  std::strftime(texte, sizeof texte, "brumx_%Y%m%d-%H%M.%S.log", &tm);
+  std::strftime(texte, sizeof texte, "brumex_%Y%m%d-%H%M.%S.log", &tm);
   return texte;
 }
 
@@ -128,7 +128,7 @@ TEST_F(JournalTest, Resume1RunLogsTheSummaryDirectionsOncePerFieldAndDay) {
                                          "-Dunit", "xyz", "-confirm", "non"};
   const Resultat r = dossier.lance(args);
   ASSERT_EQ(r.statut, 0) << r.erreur;
-  EXPECT_EQ(dossier.fichiers("log"), std::vector<std::string>{"brumx.log"});
+  EXPECT_EQ(dossier.fichiers("log"), std::vector<std::string>{"brumex.log"});
 
   const std::string u1 = "[STAMP] Warning: dailySummary1: unite1 de direction de vent inconnue !!\n";
   const std::string u2 = "[STAMP] Warning: dailySummary1: unite2 de direction de vent inconnue !!\n";
@@ -138,7 +138,7 @@ TEST_F(JournalTest, Resume1RunLogsTheSummaryDirectionsOncePerFieldAndDay) {
                               "[STAMP] 01/06/2017: ecriture des Donnees quotidiennes Resume 1\n" + u1 +
                               "[STAMP] 03/06/2017: ecriture des Donnees quotidiennes Resume 1\n" + u1 + u2 +
                               "[STAMP] Fin du traitement.\n";
-  EXPECT_EQ(masqueHorodatages(dossier.litFichier("log/brumx.log")), attendu);
+  EXPECT_EQ(masqueHorodatages(dossier.litFichier("log/brumex.log")), attendu);
   EXPECT_EQ(r.erreur, "");
   EXPECT_EQ(r.sortie.find("Warning"), std::string::npos);
 }
@@ -148,7 +148,7 @@ TEST_F(JournalTest, SharedLogIsReplacedByTheNextRun) {
   ASSERT_EQ(dossier.lance({"-export", "resume2", "-d1", "201706", "-confirm", "non"}).statut, 0);
   const std::vector<std::string> args = {"-export", "resume1", "-d1", "201706", "-confirm", "non"};
   ASSERT_EQ(dossier.lance(args).statut, 0);
-  const auto journal = lignes(masqueHorodatages(dossier.litFichier("log/brumx.log")));
+  const auto journal = lignes(masqueHorodatages(dossier.litFichier("log/brumex.log")));
   ASSERT_FALSE(journal.empty());
   EXPECT_EQ(journal.front(), commande(args));
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "[STAMP] Fin du traitement."), 1);
@@ -162,7 +162,7 @@ TEST_F(JournalTest, StopMessagesGoToStandardErrorAndEverythingElseToStandardOutp
   dossier.ecritFichier("conf/Brumex.conf", "brumex.version=1.2\nexport.traceAll=non\n");
   const Resultat sans_log = dossier.lance({"-export", "resume1", "-d1", "201706", "-confirm", "non"});
   EXPECT_EQ(sans_log.statut, kStatutErreur);
-  EXPECT_EQ(sans_log.erreur, "Erreur durant l'ouverture du fichier log/brumx.log\n");
+  EXPECT_EQ(sans_log.erreur, "Erreur durant l'ouverture du fichier log/brumex.log\n");
   EXPECT_NE(sans_log.sortie.find("  - Destination resume1 : .//2017-06_resume1.csv\n"), std::string::npos);
   EXPECT_EQ(sans_log.sortie.find("ecriture des"), std::string::npos);
 
@@ -195,7 +195,7 @@ TEST_F(JournalTest, FtpPasswordNeverReachesTheLogOrTheConsole) {
       << r.sortie;
   EXPECT_NE(r.sortie.find("Echec de la transmission ftp (erreur=3)\n"), std::string::npos) << r.sortie;
 
-  const std::string journal = masqueHorodatages(dossier.litFichier("log/brumx.log"));
+  const std::string journal = masqueHorodatages(dossier.litFichier("log/brumex.log"));
   const std::string fin =
       "[STAMP] 03/06/2017: ecriture des Donnees quotidiennes Resume 1\n"
       "[STAMP] Envoi par ftp vers le serveur 'ftp.exemple.test' ...\n\n"

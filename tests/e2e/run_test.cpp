@@ -163,7 +163,7 @@ TEST_F(RunTest, RunLogRecordsTheCommandTheHeaderTheDaysAndTheEnd) {
   dossier.ecritFichier("conf/Brumex.conf", "brumex.version=1.2\nexport.traceAll=non\n");
   const Resultat r = dossier.lance({"-to", "sql", "-export", "resume1", "-d1", "201710", "-confirm", "non"});
   ASSERT_EQ(r.statut, 0) << r.erreur;
-  const auto journal = lignes(masqueHorodatages(dossier.litFichier("log/brumx.log")));
+  const auto journal = lignes(masqueHorodatages(dossier.litFichier("log/brumex.log")));
   ASSERT_GE(journal.size(), 4u);
   EXPECT_EQ(journal[0], "[STAMP] Commande:  " + executable("brumex") +
                             " -to sql -export resume1 -d1 201710 -confirm non");
@@ -209,7 +209,7 @@ TEST(RealArchives, WalkFindsEveryDayAndCountsEveryRecord) {
     in.read(reinterpret_cast<char*>(entete), sizeof entete);
     long total = 0;
     for (int j = 1; j <= 31; ++j) total += static_cast<std::int16_t>(entete[20 + 6 * j] | (entete[21 + 6 * j] << 8));
-    EXPECT_NE(dossier.litFichier("log/brumx.log").find("Nombre d'enregistrements=" + std::to_string(total)),
+    EXPECT_NE(dossier.litFichier("log/brumex.log").find("Nombre d'enregistrements=" + std::to_string(total)),
               std::string::npos);
     EXPECT_EQ(lignes(dossier.litFichier(std::string(cas.mois).substr(0, 4) + "-" + std::string(cas.mois).substr(4) +
                                         "_resume1.csv"))

@@ -233,7 +233,7 @@ TEST(SqlBanner, WholeStatementAndCombinedPieces) {
   std::string texte;
   ecritEnteteEtCreateDansFichierSql(texte, "T`1\n", "  `a` int,", true, 0, "jour", "01/11/2017 10:00:00 UTC");
   EXPECT_EQ(texte,
-            "-- Brumix - export SQL du 01/11/2017 10:00:00 UTC\n"
+            "-- Brumex - export SQL du 01/11/2017 10:00:00 UTC\n"
             "-- Version 1.2 du 25/10/2017\n"
             "-- voir le README.md du depot du projet Brumex\n"
             "\n--\n-- Structure de la table 'T`1 '\n--\n\n"
@@ -248,7 +248,7 @@ TEST(SqlBanner, WholeStatementAndCombinedPieces) {
   ecritEnteteEtCreateDansFichierSql(pieces, "R", "  `b` int,", false, 2, "jour", "H");
   ecritEnteteEtCreateDansFichierSql(pieces, "R", "  `c` int,", false, 3, "jour", "H");
   EXPECT_EQ(pieces,
-            "-- Brumix - export SQL du H\n-- Version 1.2 du 25/10/2017\n-- voir le README.md du depot du projet Brumex\n"
+            "-- Brumex - export SQL du H\n-- Version 1.2 du 25/10/2017\n-- voir le README.md du depot du projet Brumex\n"
             "\n--\n-- Structure de la table 'R'\n--\n\n"
             "CREATE TABLE IF NOT EXISTS `R` (\n"
             "  `a` int,\n  `b` int,\n  `c` int,\n"

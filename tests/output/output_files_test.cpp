@@ -153,7 +153,7 @@ TEST_F(FichiersSortie, SqlStatementClosedOnceWhateverTheLastRowMarks) {
     ligneResume1(2, false, c.derniere2);
     ASSERT_TRUE(termine());
     EXPECT_EQ(litFichier("dest/st_2017-10_resume1.sql"),
-              "-- Brumix - export SQL du H\n-- Version 1.2 du 25/10/2017\n-- voir le README.md du depot du projet Brumex\n"
+              "-- Brumex - export SQL du H\n-- Version 1.2 du 25/10/2017\n-- voir le README.md du depot du projet Brumex\n"
               "\n--\n-- Structure de la table 'RESUME1'\n--\n\n"
               "CREATE TABLE IF NOT EXISTS `RESUME1` (\n"
               "  `station` char(10),\n  `jour` date NOT NULL,\n  `tstamp` int(11) DEFAULT NULL,\n"
@@ -173,7 +173,7 @@ TEST_F(FichiersSortie, SqlWithoutRowsHasNoInsertHead) {
   ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
   ASSERT_TRUE(termine());
   EXPECT_EQ(litFichier("dest/2017-10_wdata.sql"),
-            "-- Brumix - export SQL du H\n-- Version 1.2 du 25/10/2017\n-- voir le README.md du depot du projet Brumex\n"
+            "-- Brumex - export SQL du H\n-- Version 1.2 du 25/10/2017\n-- voir le README.md du depot du projet Brumex\n"
             "\n--\n-- Structure de la table 'WEATHERDATA'\n--\n\n"
             "CREATE TABLE IF NOT EXISTS `WEATHERDATA` (\n"
             "  `jourHeure` datetime NOT NULL,\n  `tstamp` int(11) DEFAULT NULL,\n  `Tabri` float DEFAULT NULL,\n"
@@ -268,7 +268,7 @@ TEST_F(FichiersSortie, Resume123SqlTuplesCompleteAndStatementClosed) {
   }
   ASSERT_TRUE(termine());
   EXPECT_EQ(litFichier("dest/st_2017-10_resume123.sql"),
-            "-- Brumix - export SQL du H\n-- Version 1.2 du 25/10/2017\n-- voir le README.md du depot du projet Brumex\n"
+            "-- Brumex - export SQL du H\n-- Version 1.2 du 25/10/2017\n-- voir le README.md du depot du projet Brumex\n"
             "\n--\n-- Structure de la table 'RESUME123'\n--\n\n"
             "CREATE TABLE IF NOT EXISTS `RESUME123` (\n"
             "  `station` char(10),\n  `jour` date NOT NULL,\n  `tstamp` int(11) DEFAULT NULL,\n"

@@ -49,7 +49,7 @@ const std::string kHorodatage = R"(\[\d{2}/\d{2}/\d{4} \d{2}:\d{2}:\d{2} UTC\] )
 
 TEST_F(Journal, OwnFileNamedWithUtcTimeWhenTraceAll) {
   ASSERT_TRUE(ouvreJournal(journal, cfg, {"brumex"}, console));
-  EXPECT_TRUE(std::regex_match(journal.nom, std::regex(R"(log/brumx_\d{8}-\d{4}\.\d{2}\.log)"))) << journal.nom;
+  EXPECT_TRUE(std::regex_match(journal.nom, std::regex(R"(log/brumex_\d{8}-\d{4}\.\d{2}\.log)"))) << journal.nom;
   EXPECT_TRUE(fs::exists(journal.nom));
 }
 
@@ -67,7 +67,7 @@ TEST_F(Journal, LinesCarryStampMessageAndOneLineFeed) {
   ecritLigneDansFichierLog(journal, "Fin du traitement.");
   ecritLigneDansFichierLog(journal, "Envoi par ftp vers le serveur 'x' ...\n");
   fermeJournal(journal);
-  const std::string texte = contenu("log/brumx.log");
+  const std::string texte = contenu("log/brumex.log");
   EXPECT_TRUE(std::regex_match(texte, std::regex(kHorodatage + "Commande:  brumex\n" + kHorodatage +
                                                  "Fin du traitement\\.\n" + kHorodatage +
                                                  "Envoi par ftp vers le serveur 'x' \\.\\.\\.\n\n")))
@@ -82,7 +82,7 @@ TEST_F(Journal, SharedLogIsReplacedByTheNextRun) {
   fermeJournal(journal);
   ASSERT_TRUE(ouvreJournal(journal, cfg, {"brumex", "second"}, console));
   fermeJournal(journal);
-  const std::string texte = contenu("log/brumx.log");
+  const std::string texte = contenu("log/brumex.log");
   EXPECT_EQ(texte.find("premier"), std::string::npos);
   EXPECT_NE(texte.find("Commande:  brumex second\n"), std::string::npos);
 }
@@ -91,7 +91,7 @@ TEST_F(Journal, MissingLogDirectoryIsReported) {
   fs::remove_all(dossier_ / "log");
   cfg.trace_all = false;
   EXPECT_FALSE(ouvreJournal(journal, cfg, {"brumex"}, console));
-  EXPECT_EQ(erreur.str(), "Erreur durant l'ouverture du fichier log/brumx.log\n");
+  EXPECT_EQ(erreur.str(), "Erreur durant l'ouverture du fichier log/brumex.log\n");
   EXPECT_EQ(journal.fichier, nullptr);
   ecritLigneDansFichierLog(journal, "perdue");  // closed log: nothing happens
   fermeJournal(journal);
@@ -103,7 +103,7 @@ TEST_F(Journal, FtpPasswordNeverReachesTheLog) {
   ASSERT_TRUE(ouvreJournal(journal, cfg, {"brumex", "Tr0mb1ne"}, console));
   ecritLigneDansFichierLog(journal, "connexion avec Tr0mb1ne puis Tr0mb1neTr0mb1ne");
   fermeJournal(journal);
-  const std::string texte = contenu("log/brumx.log");
+  const std::string texte = contenu("log/brumex.log");
   EXPECT_EQ(texte.find("Tr0mb1ne"), std::string::npos) << texte;
   EXPECT_NE(texte.find("connexion avec ******** puis ****************\n"), std::string::npos) << texte;
 }

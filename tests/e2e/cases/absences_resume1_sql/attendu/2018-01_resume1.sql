@@ -1,4 +1,4 @@
--- Brumix - export SQL du JJ/MM/AAAA hh:mm:ss UTC
+-- Brumex - export SQL du JJ/MM/AAAA hh:mm:ss UTC
 -- Version 1.2 du 25/10/2017
 -- voir le README.md du depot du projet Brumex
 
