@@ -5,6 +5,7 @@
 // values it cannot handle.
 #include "output/row_format.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -352,6 +353,7 @@ void prepareSeparateurs(ContexteExport& ctx, const ConfigTraitement& cfg) {
     case CSV:
       ctx.separateur_valeurs = separateurCsv(cfg);
       ctx.separateur_entete = ctx.separateur_valeurs;
+      ctx.marque_decimale = cfg.csv_virgule_decimale ? ',' : '.';
       break;
     case SQL:
       ctx.separateur_valeurs = kSeparateurSql;
@@ -386,9 +388,13 @@ void ajouteNombre(const ContexteExport& ctx, std::string& ligne, int decimales, 
                           ? nullptr
                           : ecritNombreAvant(fin, decimales, valeur);
   if (debut == nullptr) {
-    ajouteChamp(ctx, ligne, nombreParSnprintf(decimales, valeur));
+    std::string texte = nombreParSnprintf(decimales, valeur);
+    if (ctx.marque_decimale != '.') std::replace(texte.begin(), texte.end(), '.', ctx.marque_decimale);
+    ajouteChamp(ctx, ligne, texte);
     return;
   }
+  // The integer path writes exactly `decimales` digits after the mark.
+  if (ctx.marque_decimale != '.' && decimales > 0) *(fin - decimales - 1) = ctx.marque_decimale;
   copieCourte(fin, separateur);
   ajouteBorne(ligne, std::string_view(debut, static_cast<std::size_t>(fin - debut) + separateur.size()));
 }

@@ -29,6 +29,7 @@ struct ContexteExport {
   FormatExport format = CSV;
   TypeExport type_export = WDATA;
   std::string separateur_valeurs, separateur_entete, valeur_manquante, prefixe_ligne, station;
+  char marque_decimale = '.';  // ',' only in CSV, on request
   bool avec_station = false;
   std::string nom_champ_date, nom_champ_datetime;
   EnteteExport entete_resume1, entete_resume2, entete_resume3, entete_wdata;
@@ -47,11 +48,13 @@ struct ContexteExport {
 // Set-up step 1: format, kind, station, missing-value text and the SQL names
 // of the date columns.
 void prepareValeurManquante(ContexteExport& ctx, const ConfigTraitement& cfg);
-// Set-up step 2: the value and header separators of the format.
+// Set-up step 2: the value and header separators of the format, and the
+// decimal mark (a comma only for CSV with csv_virgule_decimale).
 void prepareSeparateurs(ContexteExport& ctx, const ConfigTraitement& cfg);
 
 // Each appends one field followed by separateur_valeurs.
-// ajouteNombre gives exactly printf "%.*f" of the value promoted to double.
+// ajouteNombre gives exactly printf "%.*f" of the value promoted to double,
+// with ctx.marque_decimale in place of the point.
 void ajouteNombre(const ContexteExport& ctx, std::string& ligne, int decimales, float valeur);
 void ajouteValeurManquante(const ContexteExport& ctx, std::string& ligne);
 void ajouteHeure(const ContexteExport& ctx, std::string& ligne, int minutes);

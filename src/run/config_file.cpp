@@ -54,6 +54,7 @@ struct Cle {
   Debord debord = Debord::coupe;
   std::string_view prefixe = {};
   bool secret = false;  // never shown in a message
+  FamilleUnite famille = FamilleUnite::temperature;  // of a unit key
 };
 
 constexpr Cle texte(std::string_view nom, Texte champ, std::size_t limite) {
@@ -76,6 +77,9 @@ constexpr Cle booleen(std::string_view nom, Lecture lecture, Booleen champ) {
 constexpr Cle entier(std::string_view nom, Lecture lecture, Entier champ) {
   return Cle{nom, lecture, nullptr, nullptr, champ};
 }
+constexpr Cle unite(std::string_view nom, Lecture lecture, Entier champ, FamilleUnite famille) {
+  return Cle{nom, lecture, nullptr, nullptr, champ, -1, 0, Debord::coupe, {}, false, famille};
+}
 constexpr Cle capteur(std::string_view nom, int numero) {
   return Cle{nom, Lecture::capteur, nullptr, nullptr, nullptr, numero};
 }
@@ -84,7 +88,7 @@ using C = ConfigTraitement;
 
 // Tested in this order: the first name found anywhere in a line decides, so
 // longer names come before the names they contain.
-inline constexpr std::array<Cle, 97> mes_cles = {{
+inline constexpr std::array<Cle, 98> mes_cles = {{
     {"brumex.version", Lecture::version},
     chemin("repertoire.wlk", &C::repertoire_wlk),
     chemin("repertoire.destination", &C::repertoire_destination),
@@ -98,12 +102,12 @@ inline constexpr std::array<Cle, 97> mes_cles = {{
     texte("parametresExclus.resume2", &C::exclus_resume2, kLimiteListe),
     texte("parametresExclus.resume3", &C::exclus_resume3, kLimiteListeResume3),
     texte("parametresExclus.weatherdata", &C::exclus_wdata, kLimiteListe),
-    entier("unite.temperature", Lecture::unite, &C::unite_temperature),
-    entier("unite.humidite", Lecture::unite, &C::unite_humidite),
-    entier("unite.pression", Lecture::unite, &C::unite_pression),
-    entier("unite.vent.force", Lecture::unite_vent, &C::unite_vent_force),
-    entier("unite.vent.direction", Lecture::unite, &C::unite_vent_direction),
-    entier("unite.precipitation", Lecture::unite_pluie, &C::unite_precipitation),
+    unite("unite.temperature", Lecture::unite, &C::unite_temperature, FamilleUnite::temperature),
+    unite("unite.humidite", Lecture::unite, &C::unite_humidite, FamilleUnite::humidite),
+    unite("unite.pression", Lecture::unite, &C::unite_pression, FamilleUnite::pression),
+    unite("unite.vent.force", Lecture::unite_vent, &C::unite_vent_force, FamilleUnite::vent_force),
+    unite("unite.vent.direction", Lecture::unite, &C::unite_vent_direction, FamilleUnite::vent_direction),
+    unite("unite.precipitation", Lecture::unite_pluie, &C::unite_precipitation, FamilleUnite::precipitation),
     booleen("export.confirmer", Lecture::non_mot, &C::mode_automatique),
     booleen("export.entete.nom_parametres", Lecture::oui_mot, &C::entete_noms),
     booleen("export.entete.unite_parametres", Lecture::oui_mot, &C::entete_unites),
@@ -185,6 +189,7 @@ inline constexpr std::array<Cle, 97> mes_cles = {{
     chemin("ftp.certificat_ca", &C::ftp_certificat_ca),
     chemin("ftp.sftp.known_hosts", &C::ftp_known_hosts),
     {"station.fuseau_horaire", Lecture::fuseau},
+    booleen("csv.virgule_decimale", Lecture::oui_mot, &C::csv_virgule_decimale),
 }};
 
 struct ModeInsertion {
@@ -258,6 +263,13 @@ IssueEtape refuseVersion(std::string_view valeur, const ConfigTraitement& cfg, C
   return IssueEtape{Suite::terminer, -1};
 }
 
+// A unit outside its family would write the error value in every row.
+IssueEtape refuseUnite(const Cle& cle, std::string_view valeur, const ConfigTraitement& cfg, Console& console) {
+  console.erreur << "Erreur : unite '" << valeur << "' inconnue pour " << cle.nom << " du fichier de configuration '"
+                 << cfg.fichier_conf << "' (unites possibles : " << unitesPossibles(cle.famille) << ")\n";
+  return IssueEtape{Suite::terminer, -1};
+}
+
 // Stores a text value by its key's rule; refuses a value that would not fit
 // where cutting it would change what it names.
 IssueEtape stockeTexte(const Cle& cle, std::string_view valeur, bool coupee,
@@ -319,15 +331,16 @@ IssueEtape stockeValeur(const Cle& cle, std::string_view valeur, bool coupee, Co
     case Lecture::oui_mot: cfg.*cle.booleen = evalBoolean(valeur); break;
     case Lecture::lettre_o: cfg.*cle.booleen = !valeur.empty() && (valeur[0] == 'o' || valeur[0] == 'O'); break;
     case Lecture::non_mot: cfg.*cle.booleen = evalNegation(valeur); break;
-    case Lecture::unite: cfg.*cle.entier = getUnitFromString(valeur); break;
+    case Lecture::unite:
     case Lecture::unite_vent:
-      cfg.unite_vent_force = getUnitFromString(valeur);
-      cfg.unite_vent_distance = getUnitDistanceFromUnit(cfg.unite_vent_force);
+    case Lecture::unite_pluie: {
+      const int code = getUnitFromString(valeur);
+      if (!isUniteDeLaFamille(code, cle.famille)) return refuseUnite(cle, valeur, cfg, console);
+      cfg.*cle.entier = code;
+      if (cle.lecture == Lecture::unite_vent) cfg.unite_vent_distance = getUnitDistanceFromUnit(code);
+      if (cle.lecture == Lecture::unite_pluie) cfg.unite_intensite_pluie = getUnitIntensitePluieFromUnit(code);
       break;
-    case Lecture::unite_pluie:
-      cfg.unite_precipitation = getUnitFromString(valeur);
-      cfg.unite_intensite_pluie = getUnitIntensitePluieFromUnit(cfg.unite_precipitation);
-      break;
+    }
     case Lecture::nombre: cfg.*cle.entier = chiffresEnTete(valeur); break;
     case Lecture::locale: {
       const std::string v = enMinuscules(valeur);

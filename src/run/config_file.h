@@ -23,7 +23,8 @@ IssueEtape verifieFichierConfiguration(const std::string& chemin, bool donne_en_
 
 // Reads cfg.fichier_conf into cfg. With `avec_message`, first prints the
 // reading message. Stops (status -1) on a version other than "1.2", on a
-// file that cannot be opened, and on a path value too long for its field.
+// file that cannot be opened, on a path value too long for its field, and
+// on a unit name outside its key's family (message on console.erreur).
 IssueEtape litFichierConfiguration(ConfigTraitement& cfg, bool avec_message, Console& console);
 
 // A line cut at its first line feed, then at its first carriage return.

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <istream>
+#include <numeric>
 #include <string>
 
 #include "delivery/ftp.h"
@@ -26,6 +27,7 @@
 #include "time/forecast.h"
 #include "time/measured_rows.h"
 #include "time/period.h"
+#include "time/time_base.h"
 
 namespace brumex {
 namespace {
@@ -77,19 +79,46 @@ void afficheResume(const ConfigTraitement& cfg, const ContexteExport& ctx, Conso
   out << "\n";
 }
 
+// A comma cannot be both the decimal mark and the field separator.
+bool verifieVirguleDecimale(const ConfigTraitement& cfg, Console& console) {
+  if (!cfg.csv_virgule_decimale || cfg.format_export != CSV || cfg.type_export == CLIMATIC) return true;
+  if (cfg.csv_separateur.find(',') == std::string::npos) return true;
+  console.erreur << "Erreur : le separateur csv '" << cfg.csv_separateur
+                 << "' ne peut pas accompagner la virgule decimale (csv.virgule_decimale=oui ou -decimale "
+                    "virgule) : choisissez par exemple csv.separateur=;\n";
+  return false;
+}
+
+// Rows are written at the minutes that are multiples of the interval, and
+// only where the station recorded: an interval finer than the station's, or
+// not a multiple of it, gives rows spaced otherwise than asked. One minute,
+// the default, asks for every record there is, and gets it.
+void avertitEspacementWdata(const ConfigTraitement& cfg, FichierWlk& wlk, Console& console) {
+  const int station = intervalleEnregistrement(wlk);
+  const int demande = cfg.intervalle_wdata;
+  if (station <= 0 || demande <= 1 || demande % station == 0) return;
+  console.erreur << "Attention : intervalle -intervalWdata de " << demande
+                 << " minute(s) pour une station qui enregistre toutes les " << station
+                 << " minute(s) : les lignes seront espacees de " << std::lcm(demande, station)
+                 << " minute(s)\n";
+}
+
 }  // namespace
 
-bool OuiOuNon(const std::string& question, Console& console, std::istream& entree) {
+Reponse OuiOuNon(const std::string& question, Console& console, std::istream& entree) {
   console.sortie << question << " (o/n) ?  " << std::flush;
-  bool reponse = false;
+  Reponse reponse = Reponse::aucune;
   for (;;) {
     const int c = entree.get();
-    if (c == std::char_traits<char>::eof()) break;  // no answer: as for "no"
+    if (c == std::char_traits<char>::eof()) break;
     if (c == 'o' || c == 'O' || c == 'y' || c == 'Y') {
-      reponse = true;
+      reponse = Reponse::oui;
       break;
     }
-    if (c == 'n' || c == 'N') break;
+    if (c == 'n' || c == 'N') {
+      reponse = Reponse::non;
+      break;
+    }
   }
   console.sortie << "\n";
   return reponse;
@@ -154,10 +183,13 @@ void boucleDesJours(ConfigTraitement& cfg, ContexteExport& ctx, const Catalogue&
                     JournalTraitement& journal, Console& console) {
   EtatMesures mesures;
   initialiseMesures(mesures, cfg);
+  const int dernier_jour = dernierJourDuMois(std::stoi(cfg.annee), std::stoi(cfg.mois));
   for (int jour = 1; jour <= 31; ++jour) {
     const int n = nbEnregistrementsDuJour(wlk, jour);
     if (n == 0) {
-      console.sortie << "Aucun enregistrement trouve le " << jour << "\n";
+      // The file has 31 day entries whatever the month: a day the month does
+      // not have is no missing day.
+      if (jour <= dernier_jour) console.sortie << "Aucun enregistrement trouve le " << jour << "\n";
       continue;
     }
     const bool dans_periode = isJourDansPeriode(cfg, jour);
@@ -190,11 +222,20 @@ int exporteMois(ConfigTraitement& cfg, ContexteExport& ctx, Catalogue& catalogue
     fermeFichierWlk(wlk);
     return -1;
   }
+  if (getProductions(cfg.type_export).wdata) avertitEspacementWdata(cfg, wlk, console);
   afficheResume(cfg, ctx, console);
-  if (!cfg.mode_automatique && !OuiOuNon("Voulez-vous continuer", console, entree)) {
-    console.sortie << "Fin du programme.\n";
-    fermeFichierWlk(wlk);
-    return 0;
+  if (!cfg.mode_automatique) {
+    const Reponse reponse = OuiOuNon("Voulez-vous continuer", console, entree);
+    if (reponse != Reponse::oui) {
+      fermeFichierWlk(wlk);
+      if (reponse == Reponse::non) {
+        console.sortie << "Fin du programme.\n";
+        return 0;
+      }
+      console.erreur << "Pas de reponse a la question : rien n'est fait (ajoutez -confirm non pour un "
+                        "traitement automatique)\n";
+      return -1;
+    }
   }
   JournalTraitement journal;
   if (!ouvreJournal(journal, cfg, arguments, console)) {
@@ -229,16 +270,25 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
   const std::size_t nb_arguments = arguments.empty() ? 0 : arguments.size() - 1;
   ConfigTraitement cfg;
 
+  // Help, version and licence need no working directory.
+  IssueEtape issue = traiteOptionImmediate(arguments, console);
+  if (issue.suite == Suite::terminer) return issue.statut;
+
   bool conf_en_argument = false;
   cfg.fichier_conf = choisitFichierConfiguration(arguments, conf_en_argument);
-  IssueEtape issue = verifieFichierConfiguration(cfg.fichier_conf, conf_en_argument, console);
+  issue = verifieFichierConfiguration(cfg.fichier_conf, conf_en_argument, console);
   if (issue.suite == Suite::terminer) return issue.statut;
   issue = litFichierConfiguration(cfg, nb_arguments >= 2, console);
   if (issue.suite == Suite::terminer) return issue.statut;
 
   Catalogue catalogue = creeCatalogue();
-  if (cfg.avec_noms_parametres && nb_arguments >= 2 && isFichierLisible(cfg.fichier_noms_parametres))
-    litNomsDesParametres(catalogue, cfg.fichier_noms_parametres, console);
+  if (cfg.avec_noms_parametres && nb_arguments >= 2) {
+    if (isFichierLisible(cfg.fichier_noms_parametres))
+      litNomsDesParametres(catalogue, cfg.fichier_noms_parametres, console);
+    else
+      console.erreur << "Attention : fichier des noms de parametres '" << cfg.fichier_noms_parametres
+                     << "' introuvable ou illisible, les noms par defaut sont utilises\n";
+  }
 
   if (nb_arguments == 0) {
     print_usage(false, console);
@@ -247,10 +297,11 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
   issue = litOptions(arguments, cfg, console);
   if (issue.suite == Suite::terminer) return issue.statut;
 
+  if (!verifieVirguleDecimale(cfg, console)) return -1;
   if (cfg.ftp && !verifieParametresFtp(cfg, console)) return -1;
   if (cfg.type_export == LASTFORECAST) return brancheDernierePrevision(cfg, console);
 
-  if (!normalisePeriode(cfg, console)) return -1;
+  if (!verifieDatesPeriode(cfg, console) || !normalisePeriode(cfg, console)) return -1;
   ContexteExport ctx;
   ctx.format = cfg.format_export;
   ctx.type_export = cfg.type_export;

@@ -20,7 +20,7 @@ inline constexpr std::string_view kFichierConfParDefaut = "Brumex.conf";
 // Options that take a value, and what they set.
 enum class Valeur {
   format, type, intervalle, unite_t, unite_u, unite_p, unite_v, unite_d, unite_r,
-  date_debut, date_fin, identifiant, confirmation, heure_extremes, ftp, locale, conf
+  date_debut, date_fin, identifiant, confirmation, heure_extremes, ftp, locale, conf, decimale
 };
 
 struct OptionAvecValeur {
@@ -28,7 +28,7 @@ struct OptionAvecValeur {
   Valeur valeur;
 };
 
-inline constexpr std::array<OptionAvecValeur, 17> mes_options_avec_valeur = {{
+inline constexpr std::array<OptionAvecValeur, 18> mes_options_avec_valeur = {{
     {"-to", Valeur::format},
     {"-export", Valeur::type},
     {"-intervalWdata", Valeur::intervalle},
@@ -46,6 +46,7 @@ inline constexpr std::array<OptionAvecValeur, 17> mes_options_avec_valeur = {{
     {"-ftp", Valeur::ftp},
     {"-locale", Valeur::locale},
     {"-conf", Valeur::conf},
+    {"-decimale", Valeur::decimale},
 }};
 
 struct NomCode {
@@ -94,56 +95,112 @@ std::string identifiantAffichable(std::string_view identifiant) {
   return texte;
 }
 
-// Stores one option value; false when the value makes the command line
-// invalid.
-bool appliqueValeur(Valeur quoi, const std::string& valeur, ConfigTraitement& cfg) {
-  switch (quoi) {
+// What an option value does to the run.
+enum class Verdict { accepte, ligne_invalide, arret };
+
+Verdict refuseValeur(std::string_view option, std::string_view valeur, Console& console) {
+  console.erreur << "Erreur : valeur '" << valeur << "' inconnue pour l'option " << option << "\n";
+  return Verdict::ligne_invalide;
+}
+
+// A unit of another family, or no unit at all, would turn every value of
+// the column into the error value: the run stops before writing anything.
+Verdict stockeUnite(int& champ, FamilleUnite famille, std::string_view option, const std::string& valeur,
+                    Console& console) {
+  const int code = getUnitFromString(valeur);
+  if (!isUniteDeLaFamille(code, famille)) {
+    console.erreur << "Erreur : unite '" << valeur << "' inconnue pour " << option << " (unites possibles : "
+                   << unitesPossibles(famille) << ")\n";
+    return Verdict::arret;
+  }
+  champ = code;
+  return Verdict::accepte;
+}
+
+void stockeIdentifiant(const std::string& valeur, ConfigTraitement& cfg, Console& console) {
+  cfg.id_station = copieLimitee(valeur, kLimiteIdStation);
+  cfg.avec_id_station = true;
+  if (valeur.size() > kLimiteIdStation)
+    console.erreur << "Attention : identifiant de station '" << valeur << "' trop long (" << kLimiteIdStation
+                   << " caracteres au plus), coupe en '" << cfg.id_station << "'\n";
+}
+
+// Stores one option value.
+Verdict appliqueValeur(const OptionAvecValeur& option, const std::string& valeur, ConfigTraitement& cfg,
+                       Console& console) {
+  switch (option.valeur) {
     case Valeur::format: {
       const auto code = chercheCode(mes_formats, valeur);
-      if (!code) return false;
+      if (!code) return refuseValeur(option.nom, valeur, console);
       cfg.format_export = static_cast<FormatExport>(*code);
-      return true;
+      return Verdict::accepte;
     }
     case Valeur::type: {
       const auto code = chercheCode(mes_types, valeur);
-      if (!code) return false;
+      if (!code) return refuseValeur(option.nom, valeur, console);
       cfg.type_export = static_cast<TypeExport>(*code);
-      return true;
+      return Verdict::accepte;
     }
-    case Valeur::intervalle: cfg.intervalle_wdata = chiffresEnTete(valeur); return true;
-    case Valeur::unite_t: cfg.unite_temperature = getUnitFromString(valeur); return true;
-    case Valeur::unite_u: cfg.unite_humidite = getUnitFromString(valeur); return true;
-    case Valeur::unite_p: cfg.unite_pression = getUnitFromString(valeur); return true;
-    case Valeur::unite_v:
-      cfg.unite_vent_force = getUnitFromString(valeur);
+    case Valeur::intervalle: cfg.intervalle_wdata = chiffresEnTete(valeur); return Verdict::accepte;
+    case Valeur::unite_t:
+      return stockeUnite(cfg.unite_temperature, FamilleUnite::temperature, option.nom, valeur, console);
+    case Valeur::unite_u:
+      return stockeUnite(cfg.unite_humidite, FamilleUnite::humidite, option.nom, valeur, console);
+    case Valeur::unite_p:
+      return stockeUnite(cfg.unite_pression, FamilleUnite::pression, option.nom, valeur, console);
+    case Valeur::unite_v: {
+      const Verdict v = stockeUnite(cfg.unite_vent_force, FamilleUnite::vent_force, option.nom, valeur, console);
       cfg.unite_vent_distance = getUnitDistanceFromUnit(cfg.unite_vent_force);
-      return true;
-    case Valeur::unite_d: cfg.unite_vent_direction = getUnitFromString(valeur); return true;
-    case Valeur::unite_r:
-      cfg.unite_precipitation = getUnitFromString(valeur);
+      return v;
+    }
+    case Valeur::unite_d:
+      return stockeUnite(cfg.unite_vent_direction, FamilleUnite::vent_direction, option.nom, valeur, console);
+    case Valeur::unite_r: {
+      const Verdict v =
+          stockeUnite(cfg.unite_precipitation, FamilleUnite::precipitation, option.nom, valeur, console);
       cfg.unite_intensite_pluie = getUnitIntensitePluieFromUnit(cfg.unite_precipitation);
-      return true;
-    case Valeur::date_debut: cfg.date_debut = copieLimitee(valeur, kLimiteDate); return true;
-    case Valeur::date_fin: cfg.date_fin = copieLimitee(valeur, kLimiteDate); return true;
-    case Valeur::identifiant:
-      cfg.id_station = copieLimitee(valeur, kLimiteIdStation);
-      cfg.avec_id_station = true;
-      return true;
-    case Valeur::confirmation: cfg.mode_automatique = evalNegation(valeur); return true;
-    case Valeur::heure_extremes: cfg.heure_extremes = evalBoolean(valeur); return true;
-    case Valeur::ftp: cfg.ftp = evalBoolean(valeur); return true;
+      return v;
+    }
+    case Valeur::date_debut: cfg.date_debut = copieLimitee(valeur, kLimiteDate); return Verdict::accepte;
+    case Valeur::date_fin: cfg.date_fin = copieLimitee(valeur, kLimiteDate); return Verdict::accepte;
+    case Valeur::identifiant: stockeIdentifiant(valeur, cfg, console); return Verdict::accepte;
+    case Valeur::confirmation: cfg.mode_automatique = evalNegation(valeur); return Verdict::accepte;
+    case Valeur::heure_extremes: cfg.heure_extremes = evalBoolean(valeur); return Verdict::accepte;
+    case Valeur::ftp: cfg.ftp = evalBoolean(valeur); return Verdict::accepte;
     case Valeur::locale:
       // An empty value has no first character: the locale stays as it was.
       if (!valeur.empty()) cfg.locale = enMinuscules(valeur)[0];
-      return true;
-    case Valeur::conf: return true;  // used by the driver before the file was read
+      return Verdict::accepte;
+    case Valeur::conf: return Verdict::accepte;  // used by the driver before the file was read
+    case Valeur::decimale: {
+      const std::string v = enMinuscules(valeur);
+      if (v != "virgule" && v != "point") return refuseValeur(option.nom, valeur, console);
+      cfg.csv_virgule_decimale = v == "virgule";
+      return Verdict::accepte;
+    }
+  }
+  return Verdict::accepte;
+}
+
+// Prints the text of an immediate option; false for any other argument.
+bool afficheTexteImmediat(std::string_view argument, Console& console) {
+  if (argument == "-licence") {
+    print_licence(console);
+  } else if (argument == "-v" || argument == "-version") {
+    print_version(console);
+  } else if (argument == "-mf") {
+    print_usage(true, console);
+  } else if (argument == "-h") {
+    print_usage(false, console);
+  } else {
+    return false;
   }
   return true;
 }
 
-IssueEtape afficheAide(Console& console) {
+IssueEtape refuseLigneDeCommande(Console& console) {
   print_usage(false, console);
-  return IssueEtape{Suite::terminer, 0};
+  return IssueEtape{Suite::terminer, -1};
 }
 
 }  // namespace
@@ -173,6 +230,17 @@ std::string choisitFichierConfiguration(const std::vector<std::string>& argument
   return chemin;
 }
 
+IssueEtape traiteOptionImmediate(const std::vector<std::string>& arguments, Console& console) {
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    if (chercheOption(arguments[i]) != nullptr) {
+      ++i;  // its value, whatever it looks like
+      continue;
+    }
+    if (afficheTexteImmediat(arguments[i], console)) return IssueEtape{Suite::terminer, 0};
+  }
+  return kContinuer;
+}
+
 bool isIdentifiantStationValide(const std::string& identifiant) {
   if (identifiant == "." || identifiant == "..") return false;
   for (char c : identifiant) {
@@ -192,7 +260,10 @@ IssueEtape litOptions(const std::vector<std::string>& arguments, ConfigTraitemen
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (const OptionAvecValeur* option = chercheOption(argument)) {
-      if (i + 1 >= arguments.size()) return afficheAide(console);
+      if (i + 1 >= arguments.size()) {
+        console.erreur << "Erreur : l'option " << argument << " attend une valeur\n";
+        return refuseLigneDeCommande(console);
+      }
       const std::string& valeur = arguments[++i];
       if (option->valeur == Valeur::identifiant && !isIdentifiantStationValide(valeur)) {
         console.erreur << "Identifiant de station '" << identifiantAffichable(valeur)
@@ -201,25 +272,18 @@ IssueEtape litOptions(const std::vector<std::string>& arguments, ConfigTraitemen
                           "Arret du programme!\n";
         return IssueEtape{Suite::terminer, -1};
       }
-      if (!appliqueValeur(option->valeur, valeur, cfg)) valide = false;
-    } else if (argument == "-licence") {
-      print_licence(console);
+      const Verdict verdict = appliqueValeur(*option, valeur, cfg, console);
+      if (verdict == Verdict::arret) return IssueEtape{Suite::terminer, -1};
+      if (verdict == Verdict::ligne_invalide) valide = false;
+    } else if (afficheTexteImmediat(argument, console)) {
       return IssueEtape{Suite::terminer, 0};
-    } else if (argument == "-v" || argument == "-version") {
-      print_version(console);
-      return IssueEtape{Suite::terminer, 0};
-    } else if (argument == "-mf") {
-      print_usage(true, console);
-      return IssueEtape{Suite::terminer, 0};
-    } else if (argument == "-h") {
-      valide = false;
     } else {
       console.erreur << "\nWarning: argument inconnu '" << argument << "'.\n\n";
       console.erreur.flush();
       valide = false;
     }
   }
-  if (!valide) return afficheAide(console);
+  if (!valide) return refuseLigneDeCommande(console);
   return kContinuer;
 }
 

@@ -30,11 +30,21 @@ inline constexpr IssueEtape kContinuer{Suite::continuer, 0};
 std::string choisitFichierConfiguration(const std::vector<std::string>& arguments,
                                         bool& donne_en_argument);
 
+// The immediate options "-h", "-v", "-version", "-licence" and "-mf",
+// wherever they stand (an option's value is never taken for one): the first
+// one found prints its text and ends the run with status 0, before any file
+// is read. Otherwise continues.
+IssueEtape traiteOptionImmediate(const std::vector<std::string>& arguments, Console& console);
+
 // Reads the options (arguments[0] is the program name) into cfg, left to
-// right. Ends the run with status 0 after the version, licence or help text
-// (invalid command line, "-h", an option without its value), and with
-// status -1 after a clear message for a station identifier that cannot be
-// part of a file name.
+// right. Ends the run with status 0 after the version, licence or "-h" help
+// text. An invalid command line (unknown argument, a value that names no
+// format, export kind or decimal mark, an option without its value) ends
+// with one message per fault on console.erreur, the help text and status
+// -1. A unit name outside its option's family, and a station identifier
+// that cannot be part of a file name, end the run with their message and
+// status -1 at once. An identifier longer than its field is cut, with a
+// warning.
 IssueEtape litOptions(const std::vector<std::string>& arguments, ConfigTraitement& cfg,
                       Console& console);
 

@@ -1,6 +1,8 @@
 // The run log file and its lines.
 #include "run/run_log.h"
 
+#include <cerrno>
+
 #include "time/time_base.h"
 
 namespace brumex {
@@ -18,6 +20,23 @@ std::string masqueSecret(std::string_view message, const std::string& secret) {
   return ligne;
 }
 
+inline constexpr int kMaxRunsParSeconde = 1000;
+
+// Created exclusively, so that two runs of the same second, even started
+// together, never share a file; `nom` becomes the name taken.
+std::FILE* creeJournalPropre(std::string& nom) {
+  const std::string base = nom.substr(0, nom.size() - std::string_view(".log").size());
+  for (int n = 1; n <= kMaxRunsParSeconde; ++n) {
+    const std::string essai = n == 1 ? nom : base + "_" + std::to_string(n) + ".log";
+    std::FILE* fichier = std::fopen(essai.c_str(), "wbx");
+    if (fichier != nullptr || errno != EEXIST) {
+      nom = essai;
+      return fichier;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::string nomDuJournal(const ConfigTraitement& cfg) {
@@ -30,7 +49,10 @@ bool ouvreJournal(JournalTraitement& journal, const ConfigTraitement& cfg,
   journal.nom = nomDuJournal(cfg);
   journal.secret = cfg.ftp_motdepasse;
   // Binary mode: one line feed per line on every system.
-  journal.fichier = std::fopen(journal.nom.c_str(), "wb");
+  if (cfg.trace_all)
+    journal.fichier = creeJournalPropre(journal.nom);
+  else
+    journal.fichier = std::fopen(journal.nom.c_str(), "wb");
   if (journal.fichier == nullptr) {
     console.erreur << "Erreur durant l'ouverture du fichier " << journal.nom << "\n";
     console.erreur.flush();

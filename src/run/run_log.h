@@ -23,8 +23,10 @@ struct JournalTraitement {
 // "log/brumex_<YYYYMMDD-HHMM.SS>.log" with trace_all, else "log/brumex.log".
 std::string nomDuJournal(const ConfigTraitement& cfg);
 
-// Creates the log (an existing one is replaced) and writes "Commande: " and
-// " <argument>" for every argument, program name included. On failure prints
+// Creates the log and writes "Commande: " and
+// " <argument>" for every argument, program name included. The shared
+// log (without trace_all) is replaced; a run's own log never is: when a run
+// of the same second holds the name, "_2", "_3", ... goes before ".log". On failure prints
 // "Erreur durant l'ouverture du fichier %s\n" on console.erreur.
 bool ouvreJournal(JournalTraitement& journal, const ConfigTraitement& cfg,
                   const std::vector<std::string>& arguments, Console& console);

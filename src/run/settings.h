@@ -137,6 +137,7 @@ struct ConfigTraitement {
   bool entete_unites = true;
   std::string csv_separateur = ";";
   std::string csv_valeur_manquante = "-999";
+  bool csv_virgule_decimale = false;  // decimal comma in the CSV numbers
   std::string html_style;
   bool html_titre = true;
   std::string html_valeur_manquante = "-";

@@ -25,7 +25,7 @@ inline constexpr int kTiretsVersion = 91;
 
 constexpr LigneTexte tirets(int n) { return LigneTexte{{}, {}, {}, n}; }
 
-inline constexpr std::array<LigneTexte, 69> mes_lignes_aide = {{
+inline constexpr std::array<LigneTexte, 71> mes_lignes_aide = {{
     {"+--------------------+"},
     {"| Brumex ", kVersionCourte, " |"},
     {"+--------------------+"},
@@ -88,6 +88,8 @@ inline constexpr std::array<LigneTexte, 69> mes_lignes_aide = {{
     {"\t-conf : nom du fichier de configuration a utiliser (lu dans le repertoire ./conf ou donner le nom complet)"},
     {"\t-confirm : 'oui' pour afficher une demande de confirmation avant traitement"},
     {"\t           'non' pour supprimer la demande de confirmation avant traitement (mode automatique)"},
+    {"\t-decimale : 'virgule' pour ecrire les nombres des fichiers CSV avec une virgule decimale (tableurs en francais)"},
+    {"\t            'point' pour le point decimal (par defaut)"},
     {"\t-licence : licence d'utilisation du programme"},
     {"\t-v, -version : version du programme"},
     {"\t-h : this help"},

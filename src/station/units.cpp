@@ -92,6 +92,38 @@ int getUnitFromString(std::string_view texte) {
   return kUniteAbsente;
 }
 
+namespace {
+
+struct DescriptionFamille {
+  FamilleUnite famille;
+  int premier, dernier;  // codes of the family, a range of the table
+  std::string_view noms;
+};
+
+constexpr std::array<DescriptionFamille, 6> kFamilles = {{
+    {FamilleUnite::temperature, 0, 5, "C, F, K, C10, F10, K10"},
+    {FamilleUnite::humidite, 6, 7, "U, U10"},
+    {FamilleUnite::pression, 8, 13, "hpa, mmHg, inHg, hpa10, mmHg10, inHg1000"},
+    {FamilleUnite::vent_force, 14, 22, "kmph, mps, Kt, Mph, Bft, kmph10, mps10, Kt10, Mph10"},
+    {FamilleUnite::vent_direction, 23, 25, "secteur, degre, indice"},
+    {FamilleUnite::precipitation, 26, 29, "mm, inch, mm10, inch1000"},
+}};
+
+const DescriptionFamille& description(FamilleUnite famille) {
+  for (const DescriptionFamille& d : kFamilles)
+    if (d.famille == famille) return d;
+  return kFamilles[0];
+}
+
+}  // namespace
+
+bool isUniteDeLaFamille(int code, FamilleUnite famille) {
+  const DescriptionFamille& d = description(famille);
+  return code >= d.premier && code <= d.dernier;
+}
+
+std::string_view unitesPossibles(FamilleUnite famille) { return description(famille).noms; }
+
 std::string_view getNomUnite(int code) {
   if (code < 0 || code >= kNombreUnites) return mes_unites[kNombreUnites - 1].symbole;
   return mes_unites[static_cast<std::size_t>(code)].symbole;

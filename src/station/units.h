@@ -82,6 +82,16 @@ inline constexpr std::array<std::string_view, 16> directions_fr = {
 
 // Unit lookups. An unknown key, or the empty text, gives 45 ("sans unite").
 int getUnitFromString(std::string_view texte);
+// The six families a unit is chosen in, each with its own codes.
+enum class FamilleUnite { temperature, humidite, pression, vent_force, vent_direction, precipitation };
+
+// True when `code` is one of the family's units (an unknown name, 45, is in
+// none of them).
+bool isUniteDeLaFamille(int code, FamilleUnite famille);
+// The names a user may give for the family, as the help text spells them,
+// separated by ", ".
+std::string_view unitesPossibles(FamilleUnite famille);
+
 // The symbol of row `code`; "?" (row 46) for a code outside the table.
 std::string_view getNomUnite(int code);
 // The SQL type of the unit; empty for a code that is not in the table.

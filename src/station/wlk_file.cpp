@@ -265,6 +265,18 @@ bool litWeatherDataRecord(FichierWlk& fichier, int jour, int i, weatherDataRecor
   return true;
 }
 
+int intervalleEnregistrement(FichierWlk& fichier) {
+  for (int jour = 1; jour <= 31; ++jour) {
+    if (nbEnregistrementsDuJour(fichier, jour) - 2 < 2) continue;
+    weatherDataRecord premier, second;
+    if (!litWeatherDataRecord(fichier, jour, 0, premier) || !litWeatherDataRecord(fichier, jour, 1, second))
+      return 0;
+    const int ecart = second.packedTime - premier.packedTime;
+    return ecart > 0 ? ecart : 0;
+  }
+  return 0;
+}
+
 std::string texteEnteteLu(const WlkHeader& entete) {
   std::string texte = "Entete du fichier lu: ";
   for (unsigned char c : entete.codeFichier) {

@@ -139,6 +139,10 @@ bool litDailySummary2(FichierWlk& fichier, int jour, dailySummary2& ds);
 // i from 0 to n-3: the day's archive records in order.
 bool litWeatherDataRecord(FichierWlk& fichier, int jour, int i, weatherDataRecord& r);
 
+// The station's recording interval in minutes: the gap between the first
+// two archive records of the first day that holds two; 0 when no day does.
+int intervalleEnregistrement(FichierWlk& fichier);
+
 // The two run-log lines of the export reader.
 std::string texteEnteteLu(const WlkHeader& entete);             // "Entete du fichier lu:  W D A ..."
 std::string texteNombreEnregistrements(const WlkHeader& entete);  // "Nombre d'enregistrements=%ld"

@@ -102,11 +102,57 @@ bool completeFin(std::string& fin, const std::string& debut, Console& console) {
   return true;
 }
 
+// A well-formed text that names a real instant of the calendar.
+bool isDateDuCalendrier(std::string_view date) {
+  if (!dateBienFormee(date)) return false;
+  const int mois = nombre(date.substr(4, 2));
+  if (mois < 1 || mois > 12) return false;
+  if (date.size() == 6) return true;
+  const int jour = nombre(date.substr(6, 2));
+  if (jour < 1 || jour > dernierJourDuMois(anneeDuTexte(date.substr(0, 4)), mois)) return false;
+  if (date.size() == 8) return true;
+  const int heure = nombre(date.substr(8, 2));
+  const int minute = nombre(date.substr(10, 2));
+  return minute <= 59 && (heure < 24 || (heure == 24 && minute == 0));
+}
+
+// The earliest and the latest instant a date text covers, as 12 digits that
+// compare as instants.
+std::string premierInstant(const std::string& date) {
+  if (date.size() == 6) return date + "010000";
+  if (date.size() == 8) return date + "0000";
+  return date;
+}
+std::string dernierInstant(const std::string& date) {
+  if (date.size() == 6) return date + "312400";
+  if (date.size() == 8) return date + "2400";
+  return date;
+}
+
 std::int64_t bornesDuJour(const ConfigTraitement& cfg, int jour, int heure, int minute) {
   return instantLocal(cfg.fuseau, anneeDuTexte(cfg.annee), nombre(cfg.mois), jour, heure, minute);
 }
 
 }  // namespace
+
+bool verifieDatesPeriode(const ConfigTraitement& cfg, Console& console) {
+  if (cfg.type_export == LASTFORECAST) return true;
+  if (!cfg.date_debut.empty() && !isDateDuCalendrier(cfg.date_debut)) {
+    erreurDateDebut(cfg.date_debut, console);
+    return false;
+  }
+  if (!cfg.date_fin.empty() && !isDateDuCalendrier(cfg.date_fin)) {
+    erreurDateFin(cfg.date_fin, console);
+    return false;
+  }
+  if (!cfg.date_debut.empty() && !cfg.date_fin.empty() &&
+      dernierInstant(cfg.date_fin) < premierInstant(cfg.date_debut)) {
+    console.erreur << "La date de fin " << cfg.date_fin << " precede la date de debut " << cfg.date_debut
+                   << ".\nArret du programme!\n";
+    return false;
+  }
+  return true;
+}
 
 bool normalisePeriode(ConfigTraitement& cfg, Console& console, std::int64_t maintenant) {
   if (cfg.type_export == LASTFORECAST) return true;

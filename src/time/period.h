@@ -10,6 +10,13 @@
 
 namespace brumex {
 
+// Checks the -d1/-d2 texts as given, before they are completed: each one
+// must be a calendar date (month 01 to 12, day 01 to the month's last day,
+// hour 00 to 24, minute 00 to 59, 24 only as 24:00), and the end must not
+// precede the start. Prints the refusal on console.erreur and returns false;
+// nothing is checked for the last-forecast kind, which has no period.
+bool verifieDatesPeriode(const ConfigTraitement& cfg, Console& console);
+
 // Completes cfg.date_debut/date_fin to 12 chars and fills cfg.temps_debut,
 // temps_fin, annee, mois, texte_periode. Prints the error on console.erreur
 // and returns false when a date is refused. An end given as a month or a day

@@ -144,6 +144,21 @@ TEST_F(LivraisonFtp, WrongPasswordReportsBothFailuresAndStopsWithTheFailureOnSta
   attendMotDePasseNullePart(r, "Mauvais-Secret-3");
 }
 
+TEST_F(LivraisonFtp, LastForecastWhoseSendFailsKeepsItsFileAndFails) {
+  char mois[16];
+  const std::time_t maintenant = std::time(nullptr);
+  std::strftime(mois, sizeof mois, "%Y-%m", std::gmtime(&maintenant));
+  ASSERT_TRUE(ecritMois(dossier.chemin(std::string(mois) + ".wlk").string(), genereMoisExemple()));
+  configure(serveur.port(), "Mauvais-Secret-3", "meteo");
+  const Resultat r = dossier.lance({"-export", "lastForecast", "-ftp", "oui"});
+  EXPECT_EQ(r.statut, kStatutErreur);
+  EXPECT_EQ(r.erreur.rfind("Echec de la transmission ftp (erreur=1)", 0), 0u) << r.erreur;
+  EXPECT_EQ(lignes(r.erreur).size(), 1u) << r.erreur;
+  EXPECT_NE(r.sortie.find("Echec de la transmission ftp !! (erreur=1)\n"), std::string::npos) << r.sortie;
+  EXPECT_TRUE(dossier.existe("lastForecast.csv"));
+  EXPECT_TRUE(serveur.fichiers("meteo").empty());
+}
+
 TEST_F(LivraisonFtp, ServerThatIsNotThereIsAFailedSend) {
   configure(test::portSansServeur(), serveur.motdepasse(), "meteo");
   const Resultat r = exporte("resume2");
@@ -295,7 +310,7 @@ TEST_P(LivraisonInterne, FailedSendStopsWithTheReasonAndLeavesNoFileUnderItsFina
     EXPECT_EQ(resultatsLocaux().size(), 1u) << c.nom;  // the result stays in the destination
     EXPECT_TRUE(serveur->fichiers("meteo").empty()) << c.nom;
     EXPECT_TRUE(serveur->fichiers(".").empty()) << c.nom;
-    EXPECT_NE(dossier.litFichier("log/brumx.log").find("Echec de la transmission ftp (erreur=1)"), std::string::npos)
+    EXPECT_NE(dossier.litFichier("log/brumex.log").find("Echec de la transmission ftp (erreur=1)"), std::string::npos)
         << c.nom;
     attendMotDePasseNullePart(r, serveur->motdepasse());
     for (const std::string& f : resultatsLocaux()) fs::remove(dossier.chemin(f));

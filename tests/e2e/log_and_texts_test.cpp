@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <numeric>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -52,9 +53,10 @@ std::string commande(const std::vector<std::string>& arguments) {
   return texte;
 }
 
-std::string fin31Jours(int premier, const std::string& suffixe = "") {
+// The days of June from `premier` on, each without records.
+std::string finDuMoisDeJuin(int premier, const std::string& suffixe = "") {
   std::string texte;
-  for (int j = premier; j <= 31; ++j) texte += "Aucun enregistrement trouve le " + std::to_string(j) + suffixe + "\n";
+  for (int j = premier; j <= 30; ++j) texte += "Aucun enregistrement trouve le " + std::to_string(j) + suffixe + "\n";
   return texte;
 }
 
@@ -73,9 +75,9 @@ class JournalTest : public ::testing::Test {
   DossierTravail dossier;
 };
 
-TEST_F(JournalTest, WdataRunWithUnknownDirectionUnitLogsEveryRecordWithADirection) {
+TEST_F(JournalTest, WdataRunLogsItsCommandTheHeaderAndEachDay) {
   const std::vector<std::string> args = {"-export", "wdata", "-d1", "201706", "-intervalWdata", "5",
-                                         "-Dunit", "xyz", "-confirm", "non"};
+                                         "-Dunit", "degre", "-confirm", "non"};
   const std::time_t avant = std::time(nullptr);
   const Resultat r = dossier.lance(args);
   const std::time_t apres = std::time(nullptr);
@@ -88,17 +90,12 @@ TEST_F(JournalTest, WdataRunWithUnknownDirectionUnitLogsEveryRecordWithADirectio
   for (std::time_t t = avant; t <= apres; ++t) noms_possibles.insert(nomJournalA(t));
   EXPECT_EQ(noms_possibles.count(journaux[0]), 1u) << journaux[0];
 
-  const std::string u1 = "[STAMP] Warning: weatherDataRecord: unite1 de direction de vent inconnue !!\n";
-  const std::string u2 = "[STAMP] Warning: weatherDataRecord: unite2 de direction de vent inconnue !!\n";
   const std::string attendu = commande(args) + "\n" + kEnteteLu + "\n" + "[STAMP] Nombre d'enregistrements=" +
                               std::to_string(kNombreEnregistrementsJournal) + "\n" +
-                              // day 1: 00:05 both, 00:10 gust only, 00:15 mean only, 00:20 both
-                              u1 + u2 + u2 + u1 + u1 + u2 + "[STAMP] 01/06/2017: ecriture des Donnees mesurees\n" +
-                              u1 + u2 + u1 + u2 + u1 + u2 + u1 + u2 +
+                              "[STAMP] 01/06/2017: ecriture des Donnees mesurees\n" +
                               "[STAMP] 03/06/2017: ecriture des Donnees mesurees\n" + "[STAMP] Fin du traitement.\n";
   EXPECT_EQ(masqueHorodatages(dossier.litFichier("log/" + journaux[0])), attendu);
 
-  // The warnings go to the log only.
   EXPECT_EQ(r.sortie,
             "\nLecture du fichier de configuration 'conf/Brumex.conf' ...\n"
             "Lecture du fichier de donnees Weatherlink './/2017-06.wlk' ...\n"
@@ -108,7 +105,7 @@ TEST_F(JournalTest, WdataRunWithUnknownDirectionUnitLogsEveryRecordWithADirectio
             "  - Date de debut : 2017.06.01 00:00\n"
             "  - Date de fin   : 2017.06.30 24:00\n"
             "  - Format : csv\n"
-            "  - Unites : deg.C (tempe.), % (humid.), km/h (vent vit.), . (vent dir.), mm (precip.), hPa (pression)\n"
+            "  - Unites : deg.C (tempe.), % (humid.), km/h (vent vit.), deg. (vent dir.), mm (precip.), hPa (pression)\n"
             "  - Intervalle d'affichage entre 2 mesures : 5 minute(s)\n"
             "\n"
             "  - Intervalle d'enregistrement entre 2 mesures : 5 minute(s)\n\n"
@@ -116,27 +113,25 @@ TEST_F(JournalTest, WdataRunWithUnknownDirectionUnitLogsEveryRecordWithADirectio
             "Aucun enregistrement trouve le 2\n"
             "03/06/2017: ecriture des Donnees mesurees\n"
             "!! Anomalie sur le nombre de jours avec mesure (n=0)\n" +
-                fin31Jours(5) +
+                finDuMoisDeJuin(5) +
                 "\nLes Donnees mesurees sont enregistrees dans le fichier .//2017-06_wdata.csv !!\n"
                 "\n");
   EXPECT_EQ(r.erreur, "");
 }
 
-TEST_F(JournalTest, Resume1RunLogsTheSummaryDirectionsOncePerFieldAndDay) {
+TEST_F(JournalTest, Resume1RunLogsEachDayOnce) {
   dossier.ecritFichier("conf/Brumex.conf", "brumex.version=1.2\nexport.traceAll=non\n");
   const std::vector<std::string> args = {"-to", "sql", "-export", "resume1", "-d1", "201706",
-                                         "-Dunit", "xyz", "-confirm", "non"};
+                                         "-Dunit", "degre", "-confirm", "non"};
   const Resultat r = dossier.lance(args);
   ASSERT_EQ(r.statut, 0) << r.erreur;
   EXPECT_EQ(dossier.fichiers("log"), std::vector<std::string>{"brumex.log"});
 
-  const std::string u1 = "[STAMP] Warning: dailySummary1: unite1 de direction de vent inconnue !!\n";
-  const std::string u2 = "[STAMP] Warning: dailySummary1: unite2 de direction de vent inconnue !!\n";
-  // Day 3 has no 10-minute direction; day 4 has a row but no progress line.
+  // Day 4 has a row but no progress line.
   const std::string attendu = commande(args) + "\n" + kEnteteLu + "\n" + "[STAMP] Nombre d'enregistrements=" +
-                              std::to_string(kNombreEnregistrementsJournal) + "\n" + u1 + u2 +
-                              "[STAMP] 01/06/2017: ecriture des Donnees quotidiennes Resume 1\n" + u1 +
-                              "[STAMP] 03/06/2017: ecriture des Donnees quotidiennes Resume 1\n" + u1 + u2 +
+                              std::to_string(kNombreEnregistrementsJournal) + "\n" +
+                              "[STAMP] 01/06/2017: ecriture des Donnees quotidiennes Resume 1\n" +
+                              "[STAMP] 03/06/2017: ecriture des Donnees quotidiennes Resume 1\n" +
                               "[STAMP] Fin du traitement.\n";
   EXPECT_EQ(masqueHorodatages(dossier.litFichier("log/brumex.log")), attendu);
   EXPECT_EQ(r.erreur, "");
@@ -167,13 +162,14 @@ TEST_F(JournalTest, StopMessagesGoToStandardErrorAndEverythingElseToStandardOutp
   EXPECT_EQ(sans_log.sortie.find("ecriture des"), std::string::npos);
 
   const Resultat inconnu = dossier.lance({"-export", "resume1", "-bogus"});
-  EXPECT_EQ(inconnu.statut, 0);
+  EXPECT_EQ(inconnu.statut, kStatutErreur);
   EXPECT_EQ(inconnu.erreur, "\nWarning: argument inconnu '-bogus'.\n\n");
   EXPECT_EQ(inconnu.sortie, "\nLecture du fichier de configuration 'conf/Brumex.conf' ...\n" + litAttendu("help.txt"));
 }
 
 // A failing upload: both FTP lines in the log (each leaving its empty line),
-// the status stays 0, and the password shows nowhere.
+// the failure on standard error too, status 255, and the password shows
+// nowhere.
 TEST_F(JournalTest, FtpPasswordNeverReachesTheLogOrTheConsole) {
   const std::string motdepasse = "Zq7-secret-Wx";
   const std::string client = dossier.chemin("client_ftp.sh").string();
@@ -187,7 +183,7 @@ TEST_F(JournalTest, FtpPasswordNeverReachesTheLogOrTheConsole) {
   ASSERT_EQ(r.statut, 255) << r.erreur;  // the send failed
   EXPECT_EQ(r.erreur, "Echec de la transmission ftp (erreur=3)\n");
   EXPECT_NE(r.sortie.find("  - Envoi par ftp : oui (vers serveur distant 'ftp.exemple.test')\n"), std::string::npos);
-  EXPECT_NE(r.sortie.find("!! Anomalie sur le nombre de jours avec mesure (n=0)\n" + fin31Jours(5) +
+  EXPECT_NE(r.sortie.find("!! Anomalie sur le nombre de jours avec mesure (n=0)\n" + finDuMoisDeJuin(5) +
                           "\nLes Donnees quotidiennes Resume 1 sont enregistrees dans le fichier "
                           ".//2017-06_resume1.csv !!\n"
                           "Envoi par ftp vers le serveur 'ftp.exemple.test' ...\n"),
@@ -220,7 +216,7 @@ TEST(TextesTest, HelpIsTheExpectedTextLineByLine) {
   EXPECT_EQ(r.erreur, "");
   const auto attendues = lignes(litAttendu("help.txt"));
   const auto obtenues = lignes(r.sortie);
-  ASSERT_EQ(attendues.size(), 69u);
+  ASSERT_EQ(attendues.size(), 71u);
   for (std::size_t i = 0; i < std::max(attendues.size(), obtenues.size()); ++i)
     EXPECT_EQ(i < obtenues.size() ? obtenues[i] : "<absent>", i < attendues.size() ? attendues[i] : "<absent>")
         << "line " << i + 1;
@@ -310,7 +306,7 @@ constexpr OptionAcceptee kOptionsAcceptees[] = {
     {"-id", "ST01"},         {"-intervalWdata", "10"}, {"-heureMinMax", "non"}, {"-locale", "en"},
     {"-Tunit", "F"},         {"-Uunit", "U10"},      {"-Vunit", "mps"},      {"-Dunit", "degre"},
     {"-Runit", "inch"},      {"-Punit", "inHg"},     {"-ftp", "non"},        {"-conf", "Brumex.conf"},
-    {"-confirm", "non"},     {"-licence", nullptr},  {"-v", nullptr},        {"-version", nullptr},
+    {"-confirm", "non"},     {"-decimale", "virgule"}, {"-licence", nullptr},  {"-v", nullptr},        {"-version", nullptr},
     {"-h", nullptr},         {"-mf", nullptr},
 };
 
@@ -346,15 +342,16 @@ TEST(AideContreProgramme, EveryOptionOfTheHelpIsAcceptedByARun) {
             std::string::npos)
       << complet.sortie;
 
-  // Options without value end the run at once with their text.
-  EXPECT_EQ(dossier.lance({"-export", "resume1", "-h"}).sortie,
-            "\nLecture du fichier de configuration 'conf/Brumex.conf' ...\n" + litAttendu("help.txt"));
+  // Options without value end the run at once with their text, before the
+  // configuration file is read.
+  EXPECT_EQ(dossier.lance({"-export", "resume1", "-h"}).sortie, litAttendu("help.txt"));
   EXPECT_EQ(dossier.lance({"-licence"}).sortie, litAttendu("licence.txt"));
 
   // What the program does not know is refused with a warning.
   for (const char* inconnue : {"-help", "--help", "-format", "-station", "-Hunit"}) {
     const Resultat r = dossier.lance({"-export", "resume1", inconnue, "x"});
     EXPECT_NE(r.erreur.find(std::string("argument inconnu '") + inconnue + "'"), std::string::npos) << inconnue;
+    EXPECT_EQ(r.statut, kStatutErreur) << inconnue;
   }
 }
 
@@ -379,9 +376,10 @@ TEST(AideContreProgramme, EveryUnitValueOfTheHelpIsAKnownUnit) {
       EXPECT_NE(r.sortie.find(cas.texte_avant), std::string::npos) << r.sortie;
     }
   }
-  // The check above does see an unknown unit.
+  // A name that is not in the list stops the run.
   const Resultat inconnue = dossier.lance({"-export", "resume1", "-d1", "201710", "-Tunit", "celsius"}, "n\n");
-  EXPECT_NE(inconnue.sortie.find("Unites : . (tempe.)"), std::string::npos) << inconnue.sortie;
+  EXPECT_EQ(inconnue.statut, kStatutErreur);
+  EXPECT_EQ(inconnue.erreur, "Erreur : unite 'celsius' inconnue pour -Tunit (unites possibles : C, F, K, C10, F10, K10)\n");
 }
 
 TEST(AideContreProgramme, EveryFormatKindAndIntervalOfTheHelpIsAccepted) {
@@ -425,7 +423,15 @@ TEST(AideContreProgramme, EveryFormatKindAndIntervalOfTheHelpIsAccepted) {
   while (std::getline(ss, intervalle, ',')) {
     ++vus;
     const Resultat r = dossier.lance({"-export", "wdata", "-d1", "201710", "-intervalWdata", intervalle}, "n\n");
-    EXPECT_EQ(r.erreur, "") << intervalle;
+    // The sample station records every 5 minutes: rows fall on the common
+    // multiples of both spacings; 1 asks for every record.
+    const int n = std::stoi(intervalle);
+    if (n % 5 == 0 || n == 1)
+      EXPECT_EQ(r.erreur, "") << intervalle;
+    else
+      EXPECT_EQ(r.erreur, "Attention : intervalle -intervalWdata de " + intervalle +
+                              " minute(s) pour une station qui enregistre toutes les 5 minute(s) : les lignes "
+                              "seront espacees de " + std::to_string(std::lcm(n, 5)) + " minute(s)\n");
     EXPECT_NE(r.sortie.find("  - Intervalle d'affichage entre 2 mesures : " + intervalle + " minute(s)\n"),
               std::string::npos)
         << intervalle;

@@ -107,11 +107,19 @@ TEST_F(RunTest, RefusedConfirmationEndsWithoutLogOrResult) {
   EXPECT_FALSE(dossier.existe("2017-10_resume1.csv"));
 }
 
-TEST_F(RunTest, EndOfInputBeforeAnAnswerCountsAsNo) {
-  const Resultat r = dossier.lance({"-export", "resume1", "-d1", "201710"}, "");
-  EXPECT_EQ(r.statut, 0);
-  EXPECT_NE(r.sortie.find("Fin du programme."), std::string::npos);
-  EXPECT_FALSE(dossier.existe("2017-10_resume1.csv"));
+// Nobody to answer (a scheduler, closed input): nothing is done, and the
+// status says so; only a typed 'n' is a refusal that ends well.
+TEST_F(RunTest, EndOfInputBeforeAnAnswerIsAFailure) {
+  for (const std::string entree : {"", "\n", "peut-etre\n"}) {
+    const Resultat r = dossier.lance({"-export", "resume1", "-d1", "201710"}, entree);
+    EXPECT_EQ(r.statut, kStatutErreur) << entree;
+    EXPECT_EQ(r.erreur,
+              "Pas de reponse a la question : rien n'est fait (ajoutez -confirm non pour un traitement "
+              "automatique)\n");
+    EXPECT_EQ(r.sortie.find("Fin du programme."), std::string::npos);
+    EXPECT_FALSE(dossier.existe("2017-10_resume1.csv"));
+    EXPECT_TRUE(dossier.fichiers("log").empty());
+  }
 }
 
 TEST_F(RunTest, IntervalIsCheckedOnlyWhenTheRunProducesWdata) {

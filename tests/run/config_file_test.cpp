@@ -56,7 +56,7 @@ auto reglages(const ConfigTraitement& c) {
                   c.sql_table_resume1, c.sql_table_resume2, c.sql_table_resume3, c.sql_table_resume123,
                   c.sql_table_wdata, c.sql_insertion, c.trace_all, c.ftp, c.ftp_serveur, c.ftp_repertoire,
                   c.ftp_utilisateur, c.ftp_motdepasse, c.ftp_commande, c.ftp_protocole, c.ftp_port,
-                  c.ftp_certificat_ca, c.ftp_known_hosts);
+                  c.ftp_certificat_ca, c.ftp_known_hosts, c.csv_virgule_decimale);
 }
 
 TEST_F(ConfigFichier, CommentsOnlyKeepEveryDefault) {
@@ -135,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](auto& c) { return c.html_style == std::string(207, 'x'); }},
         CasLigne{"HtmlTitle", "html.afficheUnTitre=non\n", [](auto& c) { return !c.html_titre; }},
         CasLigne{"TextBeforeKeyAllowed", "mon unite.temperature=F\n", [](auto& c) { return c.unite_temperature == 1; }},
-        CasLigne{"UnknownUnitGives45", "unite.pression=bar\n", [](auto& c) { return c.unite_pression == 45; }},
+        CasLigne{"DecimalComma", "csv.virgule_decimale=oui\n", [](auto& c) { return c.csv_virgule_decimale; }},
+        CasLigne{"DecimalPoint", "csv.virgule_decimale=non\n", [](auto& c) { return !c.csv_virgule_decimale; }},
         CasLigne{"WindUnitThereAndBack", "unite.vent.force=kt\n",
                  [](auto& c) { return c.unite_vent_force == 20 && c.unite_vent_distance == 40; }},
         CasLigne{"WindUnitBackToKm", "unite.vent.force=kt\nunite.vent.force=kmph\n",
@@ -212,6 +213,46 @@ TEST_F(ConfigFichier, SkippedLinesDoNotCount) {
   lit(contenu + "export.ftp=oui\n");
   EXPECT_TRUE(cfg.ftp);
 }
+
+struct CasUniteConf {
+  const char* nom;
+  std::string ligne;
+  std::string refus;  // the message after "Erreur : unite "
+};
+
+class ConfigUniteInconnue : public ConfigFichier, public ::testing::WithParamInterface<CasUniteConf> {};
+
+// Read before the command line, a bad unit stops the run before any file:
+// the message names the key and the file.
+TEST_P(ConfigUniteInconnue, StopsNamingKeyFileAndFamily) {
+  const auto issue = lit("unite.temperature=F\n" + GetParam().ligne + "\nrepertoire.wlk=/b\n");
+  EXPECT_EQ(issue.suite, Suite::terminer);
+  EXPECT_EQ(issue.statut, -1);
+  const std::string& refus = GetParam().refus;
+  const std::size_t pour = refus.find(" (");
+  EXPECT_EQ(erreur.str(), "Erreur : unite " + refus.substr(0, pour) + " du fichier de configuration '" +
+                              cfg.fichier_conf + "'" + refus.substr(pour) + "\n");
+  EXPECT_TRUE(sortie.str().empty());
+  EXPECT_EQ(cfg.repertoire_wlk, "./");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Unites, ConfigUniteInconnue,
+    ::testing::Values(
+        CasUniteConf{"Temperature", "unite.temperature=celsius",
+                     "'celsius' inconnue pour unite.temperature (unites possibles : C, F, K, C10, F10, K10)"},
+        CasUniteConf{"Humidity", "unite.humidite=%", "'%' inconnue pour unite.humidite (unites possibles : U, U10)"},
+        CasUniteConf{"Pressure", "unite.pression=bar",
+                     "'bar' inconnue pour unite.pression (unites possibles : hpa, mmHg, inHg, hpa10, mmHg10, "
+                     "inHg1000)"},
+        CasUniteConf{"WindOfAnotherFamily", "unite.vent.force=mm",
+                     "'mm' inconnue pour unite.vent.force (unites possibles : kmph, mps, Kt, Mph, Bft, kmph10, "
+                     "mps10, Kt10, Mph10)"},
+        CasUniteConf{"Direction", "unite.vent.direction=",
+                     "'' inconnue pour unite.vent.direction (unites possibles : secteur, degre, indice)"},
+        CasUniteConf{"Rain", "unite.precipitation=l/m2",
+                     "'l/m2' inconnue pour unite.precipitation (unites possibles : mm, inch, mm10, inch1000)"}),
+    [](const auto& cas) { return std::string(cas.param.nom); });
 
 struct CasVersion {
   const char* nom;
@@ -360,7 +401,7 @@ TEST(SampleConfiguration, NamesEveryKeyOnceAndKeepsTheDefaults) {
     EXPECT_EQ(cleDeLaLigne(ligne), nom) << ligne;
     EXPECT_TRUE(cles.insert(nom).second) << "twice: " << nom;
   }
-  EXPECT_EQ(cles.size(), 97u);
+  EXPECT_EQ(cles.size(), 98u);
   // Room for the lines that a user (or the demo) appends after the sample.
   EXPECT_LT(prises, kMaxLignesPrises - 100);
 

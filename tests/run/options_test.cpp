@@ -59,7 +59,6 @@ INSTANTIATE_TEST_SUITE_P(
         CasValide{"IntervalTooLargeStaysRefusable", {"-intervalWdata", "99999999999999999999"},
                   [](auto& c) { return c.intervalle_wdata == INT_MAX; }},
         CasValide{"TemperatureUnitAnyCase", {"-Tunit", "F10"}, [](auto& c) { return c.unite_temperature == 0; }},
-        CasValide{"UnknownUnitGives45", {"-Punit", "bar"}, [](auto& c) { return c.unite_pression == 45; }},
         CasValide{"WindUnitCarriesDistance", {"-Vunit", "kt"},
                   [](auto& c) { return c.unite_vent_force == 20 && c.unite_vent_distance == 40; }},
         CasValide{"RainUnitCarriesRate", {"-Runit", "inch"},
@@ -70,8 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
                   [](auto& c) { return c.date_debut == "201710" && c.date_fin == "20171015"; }},
         CasValide{"OverlongDateCutToField", {"-d1", "2017101500001234567"},
                   [](auto& c) { return c.date_debut == "201710150000123"; }},
-        CasValide{"IdentifierCutToTen", {"-id", "ABCDEFGHIJKLMN"},
-                  [](auto& c) { return c.id_station == "ABCDEFGHIJ" && c.avec_id_station; }},
+        CasValide{"DecimalComma", {"-decimale", "Virgule"}, [](auto& c) { return c.csv_virgule_decimale; }},
+        CasValide{"DecimalPointOverridesConfiguration", {"-decimale", "virgule", "-decimale", "point"},
+                  [](auto& c) { return !c.csv_virgule_decimale; }},
         CasValide{"ConfirmNonIsAutomatic", {"-confirm", "NON"}, [](auto& c) { return c.mode_automatique; }},
         CasValide{"ConfirmOuiAsks", {"-confirm", "oui"}, [](auto& c) { return !c.mode_automatique; }},
         CasValide{"HeureMinMaxNon", {"-heureMinMax", "non"}, [](auto& c) { return !c.heure_extremes; }},
@@ -103,31 +103,88 @@ TEST(OptionPass, PassClearsStationFlagOfAnEarlierSetting) {
 struct CasAide {
   const char* nom;
   std::vector<std::string> options;
-  bool avertissement;
+  std::string erreur;  // every message of the pass, in order
 };
 
 class InvalidCommandLine : public ::testing::TestWithParam<CasAide> {};
 
-TEST_P(InvalidCommandLine, EndsWithHelpAndStatusZero) {
+TEST_P(InvalidCommandLine, NamesTheCulpritThenHelpAndStatusMinusOne) {
   Passe p(GetParam().options);
   EXPECT_EQ(p.issue.suite, Suite::terminer);
-  EXPECT_EQ(p.issue.statut, 0);
+  EXPECT_EQ(p.issue.statut, -1);
   EXPECT_TRUE(p.aideAffichee());
   EXPECT_EQ(p.sortie.str().find("@rem"), std::string::npos);
-  EXPECT_EQ(p.erreur.str().find("Warning: argument inconnu"), GetParam().avertissement ? 1u : std::string::npos);
+  EXPECT_EQ(p.erreur.str(), GetParam().erreur);
 }
+
+const std::string kInconnu = "\nWarning: argument inconnu '";
 
 INSTANTIATE_TEST_SUITE_P(
     Options, InvalidCommandLine,
-    ::testing::Values(CasAide{"UnknownFormat", {"-to", "pdf"}, false},
-                      CasAide{"UnknownKind", {"-export", "hourly"}, false},
-                      CasAide{"OptionAsValueIsNotAnOption", {"-to", "-export", "resume1"}, true},
-                      CasAide{"ValueMissingAtEnd", {"-to", "csv", "-d1"}, false},
-                      CasAide{"ConfWithoutValue", {"-conf"}, false},
-                      CasAide{"HelpWithValidOptions", {"-to", "csv", "-h", "-export", "resume1"}, false},
-                      CasAide{"UnknownArgumentAfterValidOnes", {"-to", "csv", "-export", "resume1", "-x"}, true},
-                      CasAide{"OptionNamesAreCaseSensitive", {"-TO", "csv"}, true}),
+    ::testing::Values(
+        CasAide{"UnknownFormat", {"-to", "pdf"}, "Erreur : valeur 'pdf' inconnue pour l'option -to\n"},
+        CasAide{"UnknownKind", {"-export", "resume4"}, "Erreur : valeur 'resume4' inconnue pour l'option -export\n"},
+        CasAide{"UnknownDecimalMark", {"-decimale", ","}, "Erreur : valeur ',' inconnue pour l'option -decimale\n"},
+        CasAide{"OptionAsValueIsNotAnOption", {"-to", "-export", "resume1"},
+                "Erreur : valeur '-export' inconnue pour l'option -to\n" + kInconnu + "resume1'.\n\n"},
+        CasAide{"ValueMissingAtEnd", {"-to", "csv", "-d1"}, "Erreur : l'option -d1 attend une valeur\n"},
+        CasAide{"ConfWithoutValue", {"-conf"}, "Erreur : l'option -conf attend une valeur\n"},
+        CasAide{"EveryFaultIsNamed", {"-to", "pdf", "-x", "-export", "hourly"},
+                "Erreur : valeur 'pdf' inconnue pour l'option -to\n" + kInconnu + "-x'.\n\n" +
+                    "Erreur : valeur 'hourly' inconnue pour l'option -export\n"},
+        CasAide{"UnknownArgumentAfterValidOnes", {"-to", "csv", "-export", "resume1", "-x"}, kInconnu + "-x'.\n\n"},
+        CasAide{"OptionNamesAreCaseSensitive", {"-TO", "csv"}, kInconnu + "-TO'.\n\n" + kInconnu + "csv'.\n\n"}),
     [](const auto& cas) { return std::string(cas.param.nom); });
+
+struct CasUnite {
+  const char* nom;
+  std::vector<std::string> options;
+  std::string erreur;
+};
+
+class UnknownUnit : public ::testing::TestWithParam<CasUnite> {};
+
+// A unit outside the option's family would write the error value in every
+// row: the run stops at once, without the help text.
+TEST_P(UnknownUnit, StopsWithTheFamilyList) {
+  Passe p(GetParam().options);
+  EXPECT_EQ(p.issue.suite, Suite::terminer);
+  EXPECT_EQ(p.issue.statut, -1);
+  EXPECT_TRUE(p.sortie.str().empty());
+  EXPECT_EQ(p.erreur.str(), GetParam().erreur);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, UnknownUnit,
+    ::testing::Values(
+        CasUnite{"Temperature", {"-Tunit", "celsius"},
+                 "Erreur : unite 'celsius' inconnue pour -Tunit (unites possibles : C, F, K, C10, F10, K10)\n"},
+        CasUnite{"PressureInMillibars", {"-to", "csv", "-Punit", "mbar", "-export", "wdata"},
+                 "Erreur : unite 'mbar' inconnue pour -Punit (unites possibles : hpa, mmHg, inHg, hpa10, mmHg10, "
+                 "inHg1000)\n"},
+        CasUnite{"UnitOfAnotherFamily", {"-Tunit", "mm"},
+                 "Erreur : unite 'mm' inconnue pour -Tunit (unites possibles : C, F, K, C10, F10, K10)\n"},
+        CasUnite{"Empty", {"-Uunit", ""}, "Erreur : unite '' inconnue pour -Uunit (unites possibles : U, U10)\n"},
+        CasUnite{"WindSpeed", {"-Vunit", "knots"},
+                 "Erreur : unite 'knots' inconnue pour -Vunit (unites possibles : kmph, mps, Kt, Mph, Bft, kmph10, "
+                 "mps10, Kt10, Mph10)\n"},
+        CasUnite{"WindDirection", {"-Dunit", "deg"},
+                 "Erreur : unite 'deg' inconnue pour -Dunit (unites possibles : secteur, degre, indice)\n"},
+        CasUnite{"Rain", {"-Runit", "cm"},
+                 "Erreur : unite 'cm' inconnue pour -Runit (unites possibles : mm, inch, mm10, inch1000)\n"}),
+    [](const auto& cas) { return std::string(cas.param.nom); });
+
+TEST(StationIdentifierTooLong, IsCutWithAWarning) {
+  Passe p({"-id", "ABCDEFGHIJKLMN"});
+  EXPECT_EQ(p.issue.suite, Suite::continuer);
+  EXPECT_EQ(p.cfg.id_station, "ABCDEFGHIJ");
+  EXPECT_TRUE(p.cfg.avec_id_station);
+  EXPECT_EQ(p.erreur.str(),
+            "Attention : identifiant de station 'ABCDEFGHIJKLMN' trop long (10 caracteres au plus), coupe en "
+            "'ABCDEFGHIJ'\n");
+  Passe q({"-id", "ABCDEFGHIJ"});
+  EXPECT_TRUE(q.erreur.str().empty());
+}
 
 TEST(InvalidCommandLine, UnknownArgumentWarningIsExact) {
   Passe p({"-zut"});
@@ -170,7 +227,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CasImmediat{"LongVersion", {"-version"}, "Brumex, Version 1.2 du 25/10/2017"},
                       CasImmediat{"Licence", {"-licence"}, "Licence d'utilisation"},
                       CasImmediat{"BatchHelp", {"-mf"}, "@rem | Brumex 1.2 |"},
-                      CasImmediat{"VersionAfterHelpFlag", {"-h", "-v"}, "Brumex, Version"}),
+                      CasImmediat{"Help", {"-h"}, "| Brumex 1.2 |"},
+                      CasImmediat{"HelpWithValidOptions", {"-to", "csv", "-h", "-export", "resume1"},
+                                  "| Brumex 1.2 |"},
+                      CasImmediat{"FirstImmediateWins", {"-h", "-v"}, "| Brumex 1.2 |"}),
     [](const auto& cas) { return std::string(cas.param.nom); });
 
 TEST(ImmediateOption, UnknownArgumentWarnsThenVersionEnds) {
@@ -181,9 +241,40 @@ TEST(ImmediateOption, UnknownArgumentWarnsThenVersionEnds) {
 }
 
 TEST(ImmediateOption, BatchHelpIsNotFollowedByPlainHelp) {
-  Passe p({"-h", "-mf"});
+  Passe p({"-mf", "-h"});
   EXPECT_EQ(p.sortie.str().find("\n+---"), std::string::npos);
   EXPECT_EQ(p.sortie.str().rfind("@rem ", 0), 0u);
+}
+
+// Before the configuration file is read: the first immediate option
+// anywhere on the line, never an option's value.
+TEST(ImmediateScan, FindsTheFirstImmediateOptionButNoValue) {
+  struct Cas {
+    std::vector<std::string> arguments;
+    const char* attendu;  // nullptr: the run goes on
+  };
+  const Cas cas[] = {
+      {{"brumex", "-to", "pdf", "-zut", "-v"}, "Brumex, Version"},
+      {{"brumex", "-export", "wdata", "-licence", "-h"}, "Licence d'utilisation"},
+      {{"brumex", "-mf"}, "@rem | Brumex 1.2 |"},
+      {{"brumex", "-d1", "-v", "-id", "-h"}, nullptr},
+      {{"brumex", "-to", "csv"}, nullptr},
+      {{"brumex"}, nullptr},
+  };
+  for (const Cas& c : cas) {
+    std::ostringstream sortie, erreur;
+    Console console{sortie, erreur};
+    const IssueEtape issue = traiteOptionImmediate(c.arguments, console);
+    EXPECT_TRUE(erreur.str().empty());
+    if (c.attendu == nullptr) {
+      EXPECT_EQ(issue.suite, Suite::continuer) << c.arguments.size();
+      EXPECT_TRUE(sortie.str().empty());
+    } else {
+      EXPECT_EQ(issue.suite, Suite::terminer) << c.attendu;
+      EXPECT_EQ(issue.statut, 0);
+      EXPECT_NE(sortie.str().find(c.attendu), std::string::npos) << sortie.str();
+    }
+  }
 }
 
 // The identifier becomes part of result file names.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
 
 namespace brumex {
@@ -36,6 +37,34 @@ TEST(UnitLookup, KeysAreLoweredAndUnknownKeysGiveNoUnit) {
   const Cas cas[] = {{"C", 3}, {"c", 3}, {"", 45}, {"celsius", 45}, {"unused", 30},
                      {"KMPH", 16}, {"inHg1000", 9}, {"secteur", 24}, {"mm10", 29}};
   for (const Cas& c : cas) EXPECT_EQ(getUnitFromString(c.texte), c.code) << c.texte;
+}
+
+// The names a refusal lists are exactly the family's units: each one reads
+// back as a code of its family, and every code of the family is listed.
+TEST(UnitFamilies, ListedNamesAreExactlyTheFamilyUnits) {
+  const FamilleUnite familles[] = {FamilleUnite::temperature, FamilleUnite::humidite,
+                                   FamilleUnite::pression, FamilleUnite::vent_force,
+                                   FamilleUnite::vent_direction, FamilleUnite::precipitation};
+  std::set<int> tous;
+  for (FamilleUnite f : familles) {
+    std::set<int> codes;
+    std::string_view reste = unitesPossibles(f);
+    while (!reste.empty()) {
+      const std::size_t virgule = reste.find(", ");
+      const std::string_view nom = reste.substr(0, virgule);
+      const int code = getUnitFromString(nom);
+      EXPECT_TRUE(isUniteDeLaFamille(code, f)) << nom;
+      codes.insert(code);
+      reste = virgule == std::string_view::npos ? std::string_view{} : reste.substr(virgule + 2);
+    }
+    for (int code = 0; code < kNombreUnites; ++code) {
+      if (isUniteDeLaFamille(code, f)) EXPECT_EQ(codes.count(code), 1u) << unitesPossibles(f) << " " << code;
+    }
+    tous.insert(codes.begin(), codes.end());
+  }
+  EXPECT_EQ(tous.size(), 30u);  // codes 0 to 29, each in one family
+  EXPECT_FALSE(isUniteDeLaFamille(getUnitFromString("celsius"), FamilleUnite::temperature));
+  EXPECT_FALSE(isUniteDeLaFamille(getUnitFromString("mm"), FamilleUnite::temperature));
 }
 
 TEST(UnitLookup, SymbolsSqlTypesAndDerivedUnits) {
