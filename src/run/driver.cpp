@@ -232,6 +232,8 @@ int exporteMois(ConfigTraitement& cfg, ContexteExport& ctx, Catalogue& catalogue
         console.sortie << "Fin du programme.\n";
         return 0;
       }
+      // Nothing is done: not even the scratch files stay behind.
+      supprimeFichiersTemporaires(ctx);
       console.erreur << "Pas de reponse a la question : rien n'est fait (ajoutez -confirm non pour un "
                         "traitement automatique)\n";
       return -1;

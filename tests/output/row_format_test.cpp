@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <climits>
 
 #include <bit>
@@ -155,6 +157,31 @@ TEST(AjouteNombre, ErrorValueZerosAndOutOfReachValuesMatchPrintf) {
   EXPECT_EQ(champNombre(contexte(cfg), 3, kValeurErreur), "-9999.999;");
   EXPECT_EQ(champNombre(contexte(cfg), 1, kValeurErreur), "-10000.0;");
   EXPECT_EQ(champNombre(contexte(cfg), 0, kValeurErreur), "-10000;");
+}
+
+// The decimal comma: printf's text with its point turned into a comma, on
+// the integer path and on the printf fallback alike; only CSV takes it.
+TEST(AjouteNombre, DecimalCommaReplacesOnlyThePointInCsv) {
+  ConfigTraitement cfg;
+  cfg.csv_virgule_decimale = true;
+  cfg.csv_separateur = "tab";
+  const ContexteExport ctx = contexte(cfg);
+  EXPECT_EQ(ctx.marque_decimale, ',');
+  const float valeurs[] = {12.5f, -0.05f, 1013.25f, kValeurErreur, 0.0f, 3.4e38f, 1e19f,
+                           std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+  for (const float v : valeurs) {
+    for (int p = 0; p <= 13; ++p) {
+      std::string attendu = printfDe(p, v);
+      std::replace(attendu.begin(), attendu.end(), '.', ',');
+      EXPECT_EQ(champNombre(ctx, p, v), attendu + "\t") << v << " p " << p;
+    }
+  }
+  EXPECT_EQ(champNombre(ctx, 1, 12.5f), "12,5\t");
+  EXPECT_EQ(champNombre(ctx, 0, 12.5f), "12\t");
+  for (const FormatExport f : {SQL, HTML}) {
+    cfg.format_export = f;
+    EXPECT_EQ(contexte(cfg).marque_decimale, '.') << f;
+  }
 }
 
 // Every value the conversions of the archive fields can give, in every unit

@@ -6,12 +6,16 @@
 
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/unit_support.h"
+#include "time/time_base.h"
 
 namespace brumex {
 namespace {
@@ -51,6 +55,25 @@ TEST_F(Journal, OwnFileNamedWithUtcTimeWhenTraceAll) {
   ASSERT_TRUE(ouvreJournal(journal, cfg, {"brumex"}, console));
   EXPECT_TRUE(std::regex_match(journal.nom, std::regex(R"(log/brumex_\d{8}-\d{4}\.\d{2}\.log)"))) << journal.nom;
   EXPECT_TRUE(fs::exists(journal.nom));
+}
+
+// Two runs in the same second: the later one takes the next free name and
+// leaves the earlier logs as they were.
+TEST_F(Journal, RunOfTheSameSecondGetsItsOwnFile) {
+  const std::time_t maintenant = std::time(nullptr);
+  std::vector<std::string> anciens;
+  for (std::time_t t = maintenant; t <= maintenant + 1; ++t) {
+    const std::string base = "log/brumex_" + getUTCsysteme(0, t);
+    for (const std::string& nom : {base + ".log", base + "_2.log"}) {
+      std::ofstream(nom, std::ios::binary) << "ancien " << nom;
+      anciens.push_back(nom);
+    }
+  }
+  ASSERT_TRUE(ouvreJournal(journal, cfg, {"brumex"}, console));
+  EXPECT_TRUE(std::regex_match(journal.nom, std::regex(R"(log/brumex_\d{8}-\d{4}\.\d{2}_3\.log)"))) << journal.nom;
+  fermeJournal(journal);
+  EXPECT_NE(contenu(journal.nom).find("Commande:  brumex\n"), std::string::npos);
+  for (const std::string& nom : anciens) EXPECT_EQ(contenu(nom), "ancien " + nom);
 }
 
 TEST_F(Journal, FirstLineIsTheCommandWithEveryArgument) {

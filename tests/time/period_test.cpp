@@ -241,5 +241,72 @@ TEST_F(Periode, LastDayIsTheDayOfTheEnd) {
   EXPECT_FALSE(isDernierJour(cfg, 28));
 }
 
+// Calendar checks of the texts as given, before any completion.
+TEST(DatesDuCalendrier, AreCheckedBeforeThePeriodIsCompleted) {
+  struct Cas {
+    const char* d1;
+    const char* d2;
+    const char* erreur;  // nullptr: accepted
+  };
+  const std::string debut = "Erreur sur la date de debut : ";
+  const std::string fin = "Erreur sur la date de fin : ";
+  const Cas cas[] = {
+      {"201208", "", nullptr},
+      {"20120229", "", nullptr},          // leap year
+      {"201208312400", "", nullptr},      // 24:00 ends a day
+      {"201202", "20120229", nullptr},
+      {"20120815", "20120815", nullptr},  // one day
+      {"201208150000", "20120815", nullptr},
+      {"", "20120831", nullptr},
+      {"201200", "", "debut:201200"},
+      {"201213", "", "debut:201213"},
+      {"20120832", "", "debut:20120832"},
+      {"20120230", "", "debut:20120230"},
+      {"20110229", "", "debut:20110229"},  // not a leap year
+      {"20120800", "", "debut:20120800"},
+      {"201208152500", "", "debut:201208152500"},
+      {"201208152360", "", "debut:201208152360"},
+      {"201208152401", "", "debut:201208152401"},
+      {"2012O8", "", "debut:2012O8"},
+      {"201208", "20120931", "fin:20120931"},
+      {"201208", "2012", "fin:2012"},
+      {"20120815", "20120810", "ordre"},
+      {"201208151200", "201208151159", "ordre"},
+      {"20120815", "201207", "ordre"},
+  };
+  for (const Cas& c : cas) {
+    std::ostringstream sortie, erreur;
+    Console console{sortie, erreur};
+    ConfigTraitement cfg;
+    cfg.type_export = RESUME1;
+    cfg.date_debut = c.d1;
+    cfg.date_fin = c.d2;
+    const bool accepte = verifieDatesPeriode(cfg, console);
+    EXPECT_EQ(accepte, c.erreur == nullptr) << c.d1 << " " << c.d2;
+    EXPECT_TRUE(sortie.str().empty());
+    if (c.erreur == nullptr) {
+      EXPECT_EQ(erreur.str(), "") << c.d1 << " " << c.d2;
+      continue;
+    }
+    const std::string quoi = c.erreur;
+    std::string attendu;
+    if (quoi == "ordre")
+      attendu = "La date de fin " + std::string(c.d2) + " precede la date de debut " + c.d1 +
+                ".\nArret du programme!\n";
+    else if (quoi.rfind("debut:", 0) == 0)
+      attendu = debut + quoi.substr(6) + kErreurDebut;
+    else
+      attendu = fin + quoi.substr(4) + kErreurDebut;
+    EXPECT_EQ(erreur.str(), attendu) << c.d1 << " " << c.d2;
+  }
+  // The last forecast has no period: its dates are not looked at.
+  ConfigTraitement prevision;
+  prevision.type_export = LASTFORECAST;
+  prevision.date_debut = "20121399";
+  std::ostringstream sortie, erreur;
+  Console console{sortie, erreur};
+  EXPECT_TRUE(verifieDatesPeriode(prevision, console));
+}
+
 }  // namespace
 }  // namespace brumex
