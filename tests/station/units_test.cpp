@@ -57,9 +57,8 @@ TEST(UnitFamilies, ListedNamesAreExactlyTheFamilyUnits) {
       codes.insert(code);
       reste = virgule == std::string_view::npos ? std::string_view{} : reste.substr(virgule + 2);
     }
-    for (int code = 0; code < kNombreUnites; ++code) {
-      if (isUniteDeLaFamille(code, f)) EXPECT_EQ(codes.count(code), 1u) << unitesPossibles(f) << " " << code;
-    }
+    for (int code = 0; code < kNombreUnites; ++code)
+      EXPECT_EQ(codes.count(code), isUniteDeLaFamille(code, f) ? 1u : 0u) << unitesPossibles(f) << " " << code;
     tous.insert(codes.begin(), codes.end());
   }
   EXPECT_EQ(tous.size(), 30u);  // codes 0 to 29, each in one family
