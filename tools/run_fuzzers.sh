@@ -4,10 +4,15 @@
 # the regression inputs kept under tests/fuzz/regressions/<target>/.
 # Fails on any crash, leak, hang or sanitizer report.
 # BRUMEX_FUZZ_BUILD chooses the build directory (build-fuzz by default).
+# BRUMEX_REAL_ARCHIVES names the folder of the real month files added to the
+# archive seeds (../shared/archives beside the project by default; a relative
+# path is taken from the project root); without it the run goes on without
+# them.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 secondes=${BRUMEX_FUZZ_SECONDS:-30}
-shared="$racine/../shared"
+archives_reelles=${BRUMEX_REAL_ARCHIVES:-../shared/archives}
+case $archives_reelles in /*) ;; *) archives_reelles="$racine/$archives_reelles" ;; esac
 cd "$racine"
 construction=${BRUMEX_FUZZ_BUILD:-build-fuzz}
 
@@ -19,13 +24,17 @@ trap 'rm -rf "$travail"' EXIT
 # The targets' own scratch files (the archive target writes sheets) stay in here.
 export TMPDIR="$travail"
 
-# Seeds of the project's own, written afresh; the real month files are read
-# from shared/ and only copied into the scratch corpus.
+# Seeds of the project's own, written afresh; the real month files are only
+# copied into the scratch corpus.
 mkdir -p "$travail/seeds/fuzz_wlk" "$travail/seeds/fuzz_config" "$travail/seeds/fuzz_parameter_names" \
          "$travail/seeds/fuzz_options" "$travail/seeds/fuzz_ftp_script"
 cp examples/2017-10.wlk "$travail/seeds/fuzz_wlk/"
 "$construction/fuzz/fuzz_seeds" "$travail/seeds/fuzz_wlk"
-for f in "$shared"/archives/*.wlk; do [ -f "$f" ] && cp "$f" "$travail/seeds/fuzz_wlk/"; done
+if [ -d "$archives_reelles" ]; then
+  for f in "$archives_reelles"/*.wlk; do [ -f "$f" ] && cp "$f" "$travail/seeds/fuzz_wlk/"; done
+else
+  echo "archives reelles absentes: $archives_reelles (graines du projet seules)"
+fi
 cp examples/conf/Brumex.conf "$travail/seeds/fuzz_config/"
 cp tests/fuzz/seeds/nom_des_parametres.conf "$travail/seeds/fuzz_parameter_names/"
 printf -- '-to\0sql\0-export\0resume123\0-d1\0201710\0-id\0st1\0-Tunit\0F10\0-confirm\0non' \

@@ -147,7 +147,7 @@ struct MoisReel {
 };
 constexpr MoisReel mes_mois_reels[] = {{"2016", "04", 25}, {"2012", "02", 29}};
 
-std::string dossierArchives() { return std::string(BRUMEX_SHARED_DIR) + "/archives"; }
+std::string dossierArchives() { return test::dossierArchivesReelles(); }
 
 // The day's rain from the archive records themselves, in mm.
 std::map<int, float> pluieDesEnregistrements(const MoisReel& m) {
@@ -213,6 +213,7 @@ void verifieHeuresEtTemperatures(const TableCsv& t, const std::string& mois) {
 }
 
 TEST(DailyExportsRealArchives, Resume1RainIsTheSumOfTheArchiveTipsAndValuesArePlausible) {
+  BRUMEX_EXIGE_ARCHIVES_REELLES();
   for (const MoisReel& m : mes_mois_reels) {
     const std::string nom = std::string(m.annee) + "-" + m.mois;
     SCOPED_TRACE(nom);
@@ -238,6 +239,7 @@ TEST(DailyExportsRealArchives, Resume1RainIsTheSumOfTheArchiveTipsAndValuesArePl
 }
 
 TEST(DailyExportsRealArchives, Resume2WindPacketsArePositiveAndValuesArePlausible) {
+  BRUMEX_EXIGE_ARCHIVES_REELLES();
   for (const MoisReel& m : mes_mois_reels) {
     const std::string nom = std::string(m.annee) + "-" + m.mois;
     SCOPED_TRACE(nom);

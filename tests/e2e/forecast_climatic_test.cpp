@@ -41,7 +41,7 @@ std::vector<unsigned char> litOctets(const std::string& chemin) {
   return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
 }
 
-std::string reelle(const std::string& nom) { return std::string(BRUMEX_SHARED_DIR) + "/archives/" + nom; }
+std::string reelle(const std::string& nom) { return test::dossierArchivesReelles() + "/" + nom; }
 
 // ------------------------------------------------------------ last forecast
 
@@ -275,6 +275,7 @@ std::string dateSql(const MoisUtc& m, const DernierEnregistrement& d) {
 
 // A real file copied under the current month's name, in all three formats.
 TEST_F(DernierePrevisionTest, RealFileCopiedAsTheCurrentMonth) {
+  BRUMEX_EXIGE_ARCHIVES_REELLES();
   for (const char* nom : {"2016-04.wlk", "2012-02.wlk"}) {
     const auto octets = litOctets(reelle(nom));
     ASSERT_FALSE(octets.empty()) << nom;
@@ -435,13 +436,14 @@ constexpr const char* kSecteursFr[16] = {"N", "NNE", "NE", "ENE", "E", "ESE", "S
 // Each real file: one line per day with records, 14 fields, and values that
 // agree with the raw bytes and with what a station measures.
 TEST(ClimaticTest, RealFilesGivePlausibleSheets) {
+  BRUMEX_EXIGE_ARCHIVES_REELLES();
   struct Cas {
     const char* mois;
     int jours;
     double basculement_mm;
   };
   for (const Cas& cas : {Cas{"2016-04", 25, 0.254}, Cas{"2012-02", 29, 0.2}}) {
-    DossierTravail dossier("repertoire.wlk=" + std::string(BRUMEX_SHARED_DIR) + "/archives\n");
+    DossierTravail dossier("repertoire.wlk=" + test::dossierArchivesReelles() + "\n");
     const std::string d1 = std::string(cas.mois).substr(0, 4) + std::string(cas.mois).substr(5);
     const Resultat r = dossier.lance({"-export", "climatic", "-d1", d1});
     ASSERT_EQ(r.statut, 0) << r.erreur;

@@ -590,7 +590,8 @@ double celsius(int dixiemes_f) { return (dixiemes_f / 10.0 - 32.0) * 5.0 / 9.0; 
 
 class ArchivesReelles : public ::testing::TestWithParam<ArchiveReelle> {
  protected:
-  ArchivesReelles() : dossier("repertoire.wlk=" + std::string(BRUMEX_SHARED_DIR) + "/archives\n") {}
+  ArchivesReelles() : dossier("repertoire.wlk=" + test::dossierArchivesReelles() + "\n") {}
+  void SetUp() override { BRUMEX_EXIGE_ARCHIVES_REELLES(); }
   // The data rows of a CSV result (after the name and unit rows) and its
   // column names.
   std::vector<std::vector<std::string>> exporte(const std::vector<std::string>& options,
@@ -679,7 +680,7 @@ TEST_P(ArchivesReelles, WdataTemperaturesArePlausibleRainAddsUpAndRatesAreInTips
 TEST_P(ArchivesReelles, DailyAndHourlyRowsHoldEveryTipOfTheMonth) {
   const ArchiveReelle& a = GetParam();
   const std::string periode = a.periode;
-  const auto brut = litEnregistrements(std::string(BRUMEX_SHARED_DIR) + "/archives/" + periode.substr(0, 4) + "-" +
+  const auto brut = litEnregistrements(test::dossierArchivesReelles() + "/" + periode.substr(0, 4) + "-" +
                                        periode.substr(4, 2) + ".wlk");
   ASSERT_FALSE(brut.empty());
   int basculements = 0;
@@ -751,7 +752,7 @@ TEST_P(ArchivesReelles, Resume3HasOneRowPerDayWithPlausibleTemperaturesAndTimes)
 TEST_P(ArchivesReelles, Resume3LocalDayValuesAreThoseOfTheDaysOwnRecords) {
   const ArchiveReelle& a = GetParam();
   const std::string periode = a.periode;
-  const auto brut = litEnregistrements(std::string(BRUMEX_SHARED_DIR) + "/archives/" + periode.substr(0, 4) + "-" +
+  const auto brut = litEnregistrements(test::dossierArchivesReelles() + "/" + periode.substr(0, 4) + "-" +
                                        periode.substr(4, 2) + ".wlk");
   struct Jour {
     bool avec_2400 = false;

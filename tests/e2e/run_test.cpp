@@ -198,19 +198,20 @@ TEST_F(RunTest, StatisticsFileIsRemovedAtTheEndOfARun) {
 // Both real files: every day is found at its place and the log counts
 // every record of the file.
 TEST(RealArchives, WalkFindsEveryDayAndCountsEveryRecord) {
+  BRUMEX_EXIGE_ARCHIVES_REELLES();
   struct Cas {
     const char* mois;
     int jours;
   };
   for (const Cas& cas : {Cas{"201604", 25}, Cas{"201202", 29}}) {
-    DossierTravail dossier("repertoire.wlk=" + std::string(BRUMEX_SHARED_DIR) + "/archives\nexport.traceAll=non\n");
+    DossierTravail dossier("repertoire.wlk=" + test::dossierArchivesReelles() + "\nexport.traceAll=non\n");
     const Resultat r = dossier.lance({"-export", "resume1", "-d1", cas.mois, "-confirm", "non"});
     ASSERT_EQ(r.statut, 0) << r.erreur;
     int jours_ecrits = 0;
     for (const auto& l : lignes(r.sortie))
       if (l.find(": ecriture des Donnees quotidiennes Resume 1") != std::string::npos) ++jours_ecrits;
     EXPECT_EQ(jours_ecrits, cas.jours) << cas.mois;
-    const std::string chemin = std::string(BRUMEX_SHARED_DIR) + "/archives/" + std::string(cas.mois).substr(0, 4) +
+    const std::string chemin = test::dossierArchivesReelles() + "/" + std::string(cas.mois).substr(0, 4) +
                                "-" + std::string(cas.mois).substr(4) + ".wlk";
     std::ifstream in(chemin, std::ios::binary);
     unsigned char entete[212];

@@ -57,7 +57,7 @@ struct Essai {
 // of `configuration` added to the settings.
 Essai exporte(const std::string& tz, const std::string& configuration, const std::string& format,
               const std::string& periode, const MoisFixture* mois) {
-  const std::string wlk = mois != nullptr ? std::string("wlk") : std::string(BRUMEX_SHARED_DIR) + "/archives";
+  const std::string wlk = mois != nullptr ? std::string("wlk") : test::dossierArchivesReelles();
   DossierTravail dossier("repertoire.wlk=" + wlk + "\nrepertoire.destination=res\n" + configuration);
   fs::create_directories(dossier.chemin("res"));
   if (mois != nullptr) {
@@ -93,8 +93,7 @@ void compareAuFuseauDeLaMachine(const std::string& periode, const MoisFixture* m
 }
 
 TEST(FuseauStation, RealMonthIsTheSameWhateverTheMachineZone) {
-  if (!fs::exists(std::string(BRUMEX_SHARED_DIR) + "/archives/2016-04.wlk"))
-    GTEST_SKIP() << "pas d'archive reelle dans " << BRUMEX_SHARED_DIR << "/archives";
+  BRUMEX_EXIGE_ARCHIVES_REELLES();
   compareAuFuseauDeLaMachine("201604", nullptr);
 }
 

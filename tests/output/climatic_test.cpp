@@ -245,9 +245,10 @@ bool entre(const std::string& texte, double bas, double haut) {
 // present on every day (real files hold every interval), and the daily rain
 // equal to the sum of the day's archive rain.
 TEST_F(FeuilleClimatic, RealArchivesGivePlausibleSheets) {
+  BRUMEX_EXIGE_ARCHIVES_REELLES();
   for (const ArchiveReelle a : {ArchiveReelle{"2016", "04", 25}, ArchiveReelle{"2012", "02", 29}}) {
     SCOPED_TRACE(std::string(a.annee) + "-" + a.mois);
-    cfg.repertoire_wlk = std::string(BRUMEX_SHARED_DIR) + "/archives";
+    cfg.repertoire_wlk = test::dossierArchivesReelles();
     cfg.annee = a.annee;
     cfg.mois = a.mois;
     FichierWlk fichier;

@@ -14,6 +14,7 @@
 
 #include "station/units.h"
 #include "support/month_writer.h"
+#include "support/unit_support.h"
 #include "time/period.h"
 #include "time/time_base.h"
 
@@ -521,11 +522,12 @@ std::vector<std::string> champsCsv(const std::string& ligne) {
 // tip size, temperatures are plausible, wind-packet counts positive and every
 // time of extreme a time of the day.
 TEST(DailyRowsRealArchives, RowsAgreeWithWhatTheStationMeasured) {
+  BRUMEX_EXIGE_ARCHIVES_REELLES();
   for (const std::string mois : {"2016-04", "2012-02"}) {
     std::ostringstream so, se;
     Console console{so, se};
     FichierWlk fichier;
-    ASSERT_TRUE(ouvreFichierWlk(std::string(BRUMEX_SHARED_DIR) + "/archives", mois.substr(0, 4),
+    ASSERT_TRUE(ouvreFichierWlk(test::dossierArchivesReelles(), mois.substr(0, 4),
                                 mois.substr(5, 2), fichier, console))
         << se.str();
     const ConfigTraitement cfg = reglages(

@@ -499,13 +499,14 @@ struct FichierReel {
 };
 
 TEST(RealArchives, EveryDayIsFoundAtItsPlace) {
+  BRUMEX_EXIGE_ARCHIVES_REELLES();
   const FichierReel fichiers[] = {{"2016", "04", 25, 5, 0x1000, 286, 224, 1125},
                                   {"2012", "02", 29, 1, 0x2000, 1442, 1442, 1440}};
   for (const FichierReel& fr : fichiers) {
     SCOPED_TRACE(std::string(fr.annee) + "-" + fr.mois);
     test::ConsoleCapturee sc;
     FichierWlk f;
-    ASSERT_TRUE(ouvreFichierWlk(std::string(BRUMEX_SHARED_DIR) + "/archives", fr.annee, fr.mois, f, sc.console));
+    ASSERT_TRUE(ouvreFichierWlk(test::dossierArchivesReelles(), fr.annee, fr.mois, f, sc.console));
     EXPECT_EQ(texteEnteteLu(f.entete).substr(0, 36), "Entete du fichier lu:  W D A T 5 . 3");
     long total = 0;
     for (int d = 1; d <= 31; ++d) {

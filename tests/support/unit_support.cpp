@@ -1,10 +1,11 @@
 // Shared unit-test helpers: scratch directory, read-backs, Paris zone, UTC
-// instants.
+// instants, real-archive folder.
 #include "support/unit_support.h"
 
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <system_error>
@@ -87,6 +88,18 @@ std::int64_t utc(int annee, int mois, int jour, int heure, int minute, int secon
   tm.tm_min = minute;
   tm.tm_sec = seconde;
   return static_cast<std::int64_t>(timegm(&tm));
+}
+
+std::string dossierArchivesReelles() {
+  const char* variable = std::getenv("BRUMEX_REAL_ARCHIVES");
+  const fs::path chemin = variable != nullptr && *variable != '\0' ? fs::path(variable) : fs::path("../shared/archives");
+  if (chemin.is_absolute()) return chemin.string();
+  return (fs::path(BRUMEX_SOURCE_DIR) / chemin).string();
+}
+
+bool archivesReellesPresentes() {
+  std::error_code ec;
+  return fs::is_directory(dossierArchivesReelles(), ec);
 }
 
 }  // namespace brumex::test

@@ -1,7 +1,8 @@
 // Small helpers shared by the unit tests: a scratch directory removed with
 // its owner, files and scratch FILE* read back, a console whose two streams
 // are kept, the Europe/Paris zone of the station clocks and UTC instants
-// computed without the code under test.
+// computed without the code under test, and the folder of the real month
+// files.
 #pragma once
 
 #include <cstdint>
@@ -64,4 +65,19 @@ void fixeFuseauParis();
 // under test.
 std::int64_t utc(int annee, int mois, int jour, int heure, int minute, int seconde = 0);
 
+// Folder of the real month files: the BRUMEX_REAL_ARCHIVES environment
+// variable, else ../shared/archives; a relative path is taken from the
+// project root. The files are only read there, never copied into the project.
+std::string dossierArchivesReelles();
+
+// Whether that folder exists.
+bool archivesReellesPresentes();
+
 }  // namespace brumex::test
+
+// Skips the calling test, with the folder named, when the real month files
+// are absent (a clone of the repository alone). Use it first in a test body
+// or a fixture's SetUp.
+#define BRUMEX_EXIGE_ARCHIVES_REELLES()                                 \
+  if (!::brumex::test::archivesReellesPresentes())                      \
+  GTEST_SKIP() << "archives reelles absentes: " << ::brumex::test::dossierArchivesReelles()

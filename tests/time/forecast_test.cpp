@@ -323,6 +323,7 @@ TEST_F(DernierePrevision, ReadOnlyPreviousResultIsRefusedAndKept) {
 // A real month copied under the name of the current UTC month: the default
 // overload reads it, and the last record of the last day is named.
 TEST_F(DernierePrevision, RealArchiveAsCurrentMonth) {
+  BRUMEX_EXIGE_ARCHIVES_REELLES();
   struct CasReel {
     const char* fichier;
     int dernier_jour;
@@ -331,7 +332,7 @@ TEST_F(DernierePrevision, RealArchiveAsCurrentMonth) {
   for (const CasReel c : {CasReel{"2016-04.wlk", 25, "18:45"}, CasReel{"2012-02.wlk", 29, "24:00"}}) {
     const std::string maintenant = getUTCsysteme(0);
     const std::string annee = maintenant.substr(0, 4), mois = maintenant.substr(4, 2);
-    fs::copy_file(std::string(BRUMEX_SHARED_DIR) + "/archives/" + c.fichier,
+    fs::copy_file(test::dossierArchivesReelles() + "/" + c.fichier,
                   wlk + "/" + annee + "-" + mois + ".wlk", fs::copy_options::overwrite_existing);
     sortie.str("");
     ASSERT_EQ(exporteDernierePrevision(cfg, resultat, console), 0) << erreur.str();

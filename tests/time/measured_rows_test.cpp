@@ -436,13 +436,14 @@ std::vector<std::string> champs(const std::string& ligne) {
 }
 
 TEST(ArchivesReelles, TemperaturesArePlausibleAndHourlyRainAddsUpToTheDailyRain) {
+  BRUMEX_EXIGE_ARCHIVES_REELLES();
   struct Cas {
     const char* annee;
     const char* mois;
     float basculement;  // mm of one tip of the station's collector
   };
   const Cas cas[] = {{"2016", "04", 0.254f}, {"2012", "02", 0.2f}};
-  const std::string repertoire = std::string(BRUMEX_SHARED_DIR) + "/archives";
+  const std::string repertoire = test::dossierArchivesReelles();
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.annee);
     for (int intervalle : {1, 10, 60}) {
