@@ -278,10 +278,15 @@ TEST(ImmediateScan, FindsTheFirstImmediateOptionButNoValue) {
 }
 
 // The identifier becomes part of result file names.
-class StationIdentifier : public ::testing::TestWithParam<std::string> {};
+struct CasIdentifiant {
+  const char* nom;
+  std::string valeur;
+};
+
+class StationIdentifier : public ::testing::TestWithParam<CasIdentifiant> {};
 
 TEST_P(StationIdentifier, UnsafeForFileNamesIsRefused) {
-  Passe p({"-to", "csv", "-id", GetParam(), "-export", "resume1"});
+  Passe p({"-to", "csv", "-id", GetParam().valeur, "-export", "resume1"});
   EXPECT_EQ(p.issue.suite, Suite::terminer);
   EXPECT_EQ(p.issue.statut, -1);
   EXPECT_NE(p.erreur.str().find("Identifiant de station '"), std::string::npos);
@@ -290,8 +295,13 @@ TEST_P(StationIdentifier, UnsafeForFileNamesIsRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, StationIdentifier,
-                         ::testing::Values("../x", "a/b", "a\\b", "ma station", ".", "..", "a\tb",
-                                           std::string("a\x1b[2Jb"), "abcdefghijk/", std::string("a\x7f")));
+                         ::testing::Values(CasIdentifiant{"ParentDirectory", "../x"}, CasIdentifiant{"Slash", "a/b"},
+                                           CasIdentifiant{"Backslash", "a\\b"}, CasIdentifiant{"Space", "ma station"},
+                                           CasIdentifiant{"Dot", "."}, CasIdentifiant{"DotDot", ".."},
+                                           CasIdentifiant{"Tab", "a\tb"}, CasIdentifiant{"EscapeSequence", "a\x1b[2Jb"},
+                                           CasIdentifiant{"TrailingSlash", "abcdefghijk/"},
+                                           CasIdentifiant{"Delete", "a\x7f"}),
+                         [](const auto& cas) { return std::string(cas.param.nom); });
 
 TEST(StationIdentifierMessage, NamesTheValueWithControlsVisible) {
   Passe p({"-id", "x/y"});
