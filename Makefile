@@ -1,4 +1,5 @@
-# The two entry points of a new user: `make demo` and `make test`.
+# The two entry points of a new user: `make demo` and `make test`, which
+# install the Debian packages that are missing; `make build` only builds.
 JOBS ?= $(shell nproc)
 # Seconds of fuzzing per target in `make test`.
 BRUMEX_FUZZ_SECONDS ?= 30
@@ -13,21 +14,23 @@ deps:
 test-deps:
 	@tools/install_deps.sh test
 
-build: deps
+build:
 	cmake --preset default -DBRUMEX_TESTS=OFF >/dev/null
 	cmake --build --preset default -j $(JOBS)
 
-demo: build
+demo: deps
+	@$(MAKE) --no-print-directory build
 	@tools/demo.sh build
 
+# The suite is built with warnings as errors (build-werror/).
 test: test-deps
-	cmake --preset default -DBRUMEX_TESTS=ON
-	cmake --build --preset default -j $(JOBS)
-	ctest --preset default -j $(JOBS)
+	cmake --preset werror
+	cmake --build --preset werror -j $(JOBS)
+	ctest --preset werror -j $(JOBS)
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 	BRUMEX_FUZZ_SECONDS=$(BRUMEX_FUZZ_SECONDS) tools/run_fuzzers.sh
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz demo
+	rm -rf build build-werror build-asan build-bench build-fuzz demo

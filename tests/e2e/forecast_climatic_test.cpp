@@ -291,7 +291,7 @@ TEST_F(DernierePrevisionTest, RealFileCopiedAsTheCurrentMonth) {
       const Resultat r = dossier.lance({"-export", "lastForecast", "-to", format});
       if (!(moisUtcCourant() == mois)) GTEST_SKIP() << "the UTC month changed";
       ASSERT_EQ(r.statut, 0) << nom << " " << format << "\n" << r.erreur;
-      char jour[8];
+      char jour[16];
       std::snprintf(jour, sizeof jour, "%02d", d.jour);
       EXPECT_NE(r.sortie.find("Derniere prevision le " + std::to_string(d.jour) + "/" + mois.mois + "/" + mois.annee +
                               " a " + heure + " : export au format " + format + "\n- Code=" + std::to_string(d.code) + "\n"),
