@@ -20,16 +20,6 @@
 namespace brumex::e2e {
 namespace {
 
-std::vector<std::string> cellules(const std::string& ligne) {
-  std::vector<std::string> c;
-  std::size_t debut = 0;
-  for (std::size_t p = ligne.find(';'); p != std::string::npos; p = ligne.find(';', debut)) {
-    c.push_back(ligne.substr(debut, p - debut));
-    debut = p + 1;
-  }
-  return c;
-}
-
 // A CSV result read back: names, units, rows.
 struct TableCsv {
   std::vector<std::string> noms, unites;
@@ -45,9 +35,9 @@ TableCsv litCsv(const std::string& texte) {
   TableCsv t;
   const auto l = lignes(texte);
   if (l.size() < 2) return t;
-  t.noms = cellules(l[0]);
-  t.unites = cellules(l[1]);
-  for (std::size_t i = 2; i < l.size(); ++i) t.lignes.push_back(cellules(l[i]));
+  t.noms = test::champs(l[0], ';');
+  t.unites = test::champs(l[1], ';');
+  for (std::size_t i = 2; i < l.size(); ++i) t.lignes.push_back(test::champs(l[i], ';'));
   return t;
 }
 

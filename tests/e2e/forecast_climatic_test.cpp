@@ -418,18 +418,6 @@ TEST(ClimaticTest, LanguageStationRainUnitAndFormatChangeOnlyTheirFields) {
   EXPECT_FALSE(dossier.existe("2017-06_climatIC.csv"));
 }
 
-// The fields of a ClimatIC line.
-std::vector<std::string> champs(const std::string& ligne) {
-  std::vector<std::string> c;
-  std::string::size_type debut = 0;
-  for (;;) {
-    const auto fin = ligne.find(',', debut);
-    c.push_back(ligne.substr(debut, fin == std::string::npos ? std::string::npos : fin - debut));
-    if (fin == std::string::npos) return c;
-    debut = fin + 1;
-  }
-}
-
 constexpr const char* kSecteursFr[16] = {"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE",
                                           "S", "SSO", "SO", "OSO", "O", "ONO", "NO", "NNO"};
 
@@ -462,7 +450,7 @@ TEST(ClimaticTest, RealFilesGivePlausibleSheets) {
       const int n = int16(o, 20 + 6 * static_cast<std::size_t>(j));
       if (n <= 0) continue;
       SCOPED_TRACE(std::string(cas.mois) + " day " + std::to_string(j));
-      const auto c = champs(l.at(static_cast<std::size_t>(ligne++)));
+      const auto c = test::champs(l.at(static_cast<std::size_t>(ligne++)), ',');
       ASSERT_EQ(c.size(), 14u);
       char date[16];
       std::snprintf(date, sizeof date, "%s-%02d", cas.mois, j);

@@ -27,9 +27,7 @@ class HtmlBrowserTest : public ::testing::Test {
 // and a day without archive records: the resume3 part is shorter than the
 // resume1 part, so resume123 pads it.
 MoisFixture moisJanvier() {
-  MoisFixture m = moisComplet(3, 60);
-  m.jours[2].ds1 = resume1Vide();
-  m.jours[2].ds2 = resume2Vide();
+  MoisFixture m = moisJanvierSansResumesLe2();
   m.jours[3].enregistrements.clear();
   return m;
 }

@@ -22,7 +22,7 @@ namespace brumex::e2e {
 namespace {
 
 constexpr int kStatutErreur = 255;  // exit(-1) as the shell sees it
-constexpr int hm(int h, int m) { return h * 60 + m; }
+using test::hm;
 
 // Raw outside temperature (tenths of deg.F) of a whole number of deg.C:
 // whole degrees keep every converted value clear of a rounding tie.
@@ -531,16 +531,6 @@ TEST(ToutHtml, FourCompleteDocumentsWhoseRowsMatchTheirHeader) {
 // ---------------------------------------------------------------------------
 // The two real month files, read where they are kept.
 
-std::vector<std::string> champs(const std::string& ligne) {
-  std::vector<std::string> c;
-  std::string::size_type debut = 0, fin = 0;
-  while ((fin = ligne.find(';', debut)) != std::string::npos) {
-    c.push_back(ligne.substr(debut, fin - debut));
-    debut = fin + 1;
-  }
-  return c;
-}
-
 std::size_t colonne(const std::vector<std::string>& entete, const std::string& nom) {
   for (std::size_t i = 0; i < entete.size(); ++i)
     if (entete[i] == nom) return i;
@@ -611,9 +601,9 @@ class ArchivesReelles : public ::testing::TestWithParam<ArchiveReelle> {
       ADD_FAILURE() << "no header";
       return rangees;
     }
-    entete = champs(texte[0]);
+    entete = test::champs(texte[0], ';');
     for (std::size_t i = 2; i < texte.size(); ++i) {
-      rangees.push_back(champs(texte[i]));
+      rangees.push_back(test::champs(texte[i], ';'));
       EXPECT_EQ(rangees.back().size(), entete.size()) << texte[i];
     }
     return rangees;

@@ -21,10 +21,8 @@ constexpr const char* kModeStrict = "STRICT_TRANS_TABLES,NO_ZERO_DATE,NO_ZERO_IN
 // Three days of January 2018: day 1 plausible, day 2 with every summary
 // field absent, day 3 plausible again, each with hourly records.
 MoisFixture moisJanvier(std::int16_t tx_jour1) {
-  MoisFixture m = moisComplet(3, 60);
+  MoisFixture m = moisJanvierSansResumesLe2();
   m.jours[1].ds1.hiOutTemp = tx_jour1;
-  m.jours[2].ds1 = resume1Vide();
-  m.jours[2].ds2 = resume2Vide();
   return m;
 }
 

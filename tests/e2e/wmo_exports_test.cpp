@@ -16,7 +16,7 @@
 namespace brumex::e2e {
 namespace {
 
-constexpr int hm(int h, int m) { return h * 60 + m; }
+using test::hm;
 
 // Raw temperature (tenths of deg.F) of a whole number of deg.C.
 constexpr std::int16_t tempC(int c) { return static_cast<std::int16_t>(320 + 18 * c); }

@@ -28,18 +28,6 @@ using test::contenuDossier;
 using test::lignes;
 using test::litFichier;
 
-std::vector<std::string> champs(const std::string& ligne) {
-  std::vector<std::string> resultat(1);
-  for (const char c : ligne) {
-    if (c == ',') {
-      resultat.emplace_back();
-    } else {
-      resultat.back() += c;
-    }
-  }
-  return resultat;
-}
-
 weatherDataRecord& enregistrementA(JourFixture& jour, int minute) {
   auto it = std::find_if(jour.enregistrements.begin(), jour.enregistrements.end(),
                          [minute](const weatherDataRecord& r) { return r.packedTime == minute; });
@@ -172,7 +160,7 @@ TEST_F(FeuilleClimatic, PrecipitationInTheRunsUnit) {
   for (const Cas c : {Cas{26, "0.3"}, Cas{27, "252.0"}, Cas{28, "6.4"}, Cas{29, "64.0"}}) {
     cfg.unite_precipitation = c.unite;
     ASSERT_EQ(lance(m), 0);
-    EXPECT_EQ(champs(ligneDuJour(1))[11], c.attendu) << "unit " << c.unite;
+    EXPECT_EQ(test::champs(ligneDuJour(1), ',')[11], c.attendu) << "unit " << c.unite;
   }
 }
 
@@ -264,7 +252,7 @@ TEST_F(FeuilleClimatic, RealArchivesGivePlausibleSheets) {
     for (int jour = 1; jour <= a.nb_jours; ++jour) {
       const std::string& ligne = l[static_cast<std::size_t>(jour)];
       SCOPED_TRACE(ligne);
-      const std::vector<std::string> c = champs(ligne);
+      const std::vector<std::string> c = test::champs(ligne, ',');
       ASSERT_EQ(c.size(), 14u);
       EXPECT_EQ(c[0], std::string(a.annee) + "-" + a.mois + "-" + (jour < 10 ? "0" : "") + std::to_string(jour));
       EXPECT_TRUE(entre(c[1], -30, 40) && entre(c[2], -30, 45));

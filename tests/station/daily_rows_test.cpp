@@ -508,16 +508,6 @@ TEST(DailyRows, SummariesReadFromAMonthFileGiveTheSameRows) {
 namespace brumex {
 namespace {
 
-std::vector<std::string> champsCsv(const std::string& ligne) {
-  std::vector<std::string> champs;
-  std::size_t debut = 0;
-  for (std::size_t p = ligne.find(';'); p != std::string::npos; p = ligne.find(';', debut)) {
-    champs.push_back(ligne.substr(debut, p - debut));
-    debut = p + 1;
-  }
-  return champs;
-}
-
 // Real month files: the daily rain equals the day's archive tips times the
 // tip size, temperatures are plausible, wind-packet counts positive and every
 // time of extreme a time of the day.
@@ -553,8 +543,8 @@ TEST(DailyRowsRealArchives, RowsAgreeWithWhatTheStationMeasured) {
         pluie += getValeurPluie(r.rain, kUniteMm);
       }
       ++jours;
-      const auto r1 = champsCsv(construitLigneResume1(ctx, cat, cfg, jour, ds1, journal));
-      const auto r2 = champsCsv(construitLigneResume2(ctx, cat, cfg, jour, ds2));
+      const auto r1 = test::champs(construitLigneResume1(ctx, cat, cfg, jour, ds1, journal), ';');
+      const auto r2 = test::champs(construitLigneResume2(ctx, cat, cfg, jour, ds2), ';');
       ASSERT_EQ(r1.size(), 49u);
       ASSERT_EQ(r2.size(), 28u);
       // dailyRainTotal follows the date and 26 entries, 16 of them with a time.

@@ -118,6 +118,13 @@ Resultat DossierTravail::lanceAvecLimite(const std::string& programme, const std
   return r;
 }
 
+MoisFixture moisJanvierSansResumesLe2() {
+  MoisFixture m = moisComplet(3, 60);
+  m.jours[2].ds1 = resume1Vide();
+  m.jours[2].ds2 = resume2Vide();
+  return m;
+}
+
 std::string masqueHorodatages(const std::string& texte) {
   static const std::regex horodatage(R"(\[\d\d/\d\d/\d{4} \d\d:\d\d:\d\d UTC\])");
   return std::regex_replace(texte, horodatage, "[STAMP]");

@@ -1,11 +1,13 @@
 // Scratch working directories (conf/, log/, tmp/) in which the end-to-end
-// tests run the real executables, and helpers to read what they left.
+// tests run the real executables, helpers to read what they left, and a
+// month fixture several of them load.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/month_writer.h"
 #include "support/unit_support.h"
 
 namespace brumex::e2e {
@@ -58,6 +60,10 @@ class DossierTravail {
                            const std::string& entree, long limite_octets, const std::string& tz) const;
   std::filesystem::path racine_;
 };
+
+// Three January days with hourly records, the second with every summary
+// field absent: the month that the browser and database checks load.
+MoisFixture moisJanvierSansResumesLe2();
 
 // Lines of a text, as the unit tests split them.
 using test::lignes;

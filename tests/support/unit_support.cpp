@@ -1,5 +1,5 @@
 // Shared unit-test helpers: scratch directory, read-backs, Paris zone, UTC
-// instants, real-archive folder.
+// instants, line fields, real-archive folder and rain.
 #include "support/unit_support.h"
 
 #include <stdlib.h>
@@ -9,6 +9,10 @@
 #include <ctime>
 #include <fstream>
 #include <system_error>
+
+#include "run/settings.h"
+#include "station/units.h"
+#include "station/wlk_file.h"
 
 namespace brumex::test {
 
@@ -37,6 +41,21 @@ std::vector<std::string> lignes(const std::string& texte) {
   std::vector<std::string> resultat;
   std::istringstream flux(texte);
   for (std::string ligne; std::getline(flux, ligne);) resultat.push_back(ligne);
+  return resultat;
+}
+
+std::vector<std::string> champs(const std::string& ligne, char separateur) {
+  std::vector<std::string> resultat;
+  std::size_t debut = 0;
+  while (debut < ligne.size()) {
+    const std::size_t fin = ligne.find(separateur, debut);
+    if (fin == std::string::npos) {
+      resultat.push_back(ligne.substr(debut));
+      return resultat;
+    }
+    resultat.push_back(ligne.substr(debut, fin - debut));
+    debut = fin + 1;
+  }
   return resultat;
 }
 
@@ -100,6 +119,31 @@ std::string dossierArchivesReelles() {
 bool archivesReellesPresentes() {
   std::error_code ec;
   return fs::is_directory(dossierArchivesReelles(), ec);
+}
+
+std::map<int, double> pluieDesBasculements(const std::string& dossier, const std::string& annee,
+                                           const std::string& mois) {
+  std::map<int, double> pluie;
+  std::ostringstream sortie, erreur;
+  Console console{sortie, erreur};
+  FichierWlk fichier;
+  if (!ouvreFichierWlk(dossier, annee, mois, fichier, console)) return pluie;
+  for (int jour = 1; jour <= 31; ++jour) {
+    const int n = nbEnregistrementsDuJour(fichier, jour);
+    if (n < 3) continue;
+    double total = 0;
+    for (int i = 0; i < n - 2; ++i) {
+      weatherDataRecord r;
+      if (!litWeatherDataRecord(fichier, jour, i, r)) {
+        fermeFichierWlk(fichier);
+        return {};
+      }
+      total += getValeurPluie(r.rain, kUniteMm);
+    }
+    pluie[jour] = total;
+  }
+  fermeFichierWlk(fichier);
+  return pluie;
 }
 
 }  // namespace brumex::test

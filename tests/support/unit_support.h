@@ -1,13 +1,14 @@
 // Small helpers shared by the unit tests: a scratch directory removed with
 // its owner, files and scratch FILE* read back, a console whose two streams
 // are kept, the Europe/Paris zone of the station clocks and UTC instants
-// computed without the code under test, and the folder of the real month
-// files.
+// computed without the code under test, fields of a result line, and the
+// folder of the real month files with the rain of their archive records.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,6 +39,15 @@ std::string litFichier(const std::filesystem::path& chemin);
 // Lines of a text (without their line feeds); a last line without a line
 // feed is kept.
 std::vector<std::string> lignes(const std::string& texte);
+
+// Fields of a result line split at `separateur`; a separator that ends the
+// line closes the last field (CSV and wdata rows end with one), it opens no
+// empty field.
+std::vector<std::string> champs(const std::string& ligne, char separateur);
+
+// Minutes since midnight of a station clock time, as the month files store
+// them.
+constexpr int hm(int heure, int minute) { return heure * 60 + minute; }
 
 // Lines of a scratch file written so far, read back from its start (none
 // for a null file).
@@ -72,6 +82,12 @@ std::string dossierArchivesReelles();
 
 // Whether that folder exists.
 bool archivesReellesPresentes();
+
+// Rain of each day of a month file, in mm: the tips of the day's archive
+// records, each the size of the collector the record names. Days without
+// records are left out; empty when the file cannot be read.
+std::map<int, double> pluieDesBasculements(const std::string& dossier, const std::string& annee,
+                                           const std::string& mois);
 
 }  // namespace brumex::test
 

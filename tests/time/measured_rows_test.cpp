@@ -425,16 +425,6 @@ TEST(IntervallesWdata, InvalidIntervalInAResume3RunDoesNotDivideByZero) {
 // ---------------------------------------------------------------------------
 // The two real month files.
 
-std::vector<std::string> champs(const std::string& ligne) {
-  std::vector<std::string> c;
-  std::string::size_type debut = 0, fin = 0;
-  while ((fin = ligne.find(';', debut)) != std::string::npos) {
-    c.push_back(ligne.substr(debut, fin - debut));
-    debut = fin + 1;
-  }
-  return c;
-}
-
 TEST(ArchivesReelles, TemperaturesArePlausibleAndHourlyRainAddsUpToTheDailyRain) {
   BRUMEX_EXIGE_ARCHIVES_REELLES();
   struct Cas {
@@ -459,7 +449,7 @@ TEST(ArchivesReelles, TemperaturesArePlausibleAndHourlyRainAddsUpToTheDailyRain)
       // Rain of each station day: the row stamped 00:00 closes the day before.
       std::map<int, double> pluie_du_jour;
       for (const auto& ligne : p.wdata) {
-        const auto f = champs(ligne);
+        const auto f = test::champs(ligne, ';');
         ASSERT_EQ(f.size(), 8u) << ligne;
         for (std::size_t i = 2; i < 6; ++i) {
           if (f[i] == "-999") continue;

@@ -74,7 +74,7 @@ weatherDataRecord& enregistrement(MoisFixture& m, int jour, int minute) {
   return m.jours[static_cast<std::size_t>(jour)].enregistrements[static_cast<std::size_t>(minute / 5 - 1)];
 }
 
-constexpr int hm(int h, int m) { return h * 60 + m; }
+using test::hm;
 
 // January 2018 (UTC + 1): extremes and rain placed on both sides of the
 // 07:00 local boundaries.
