@@ -1,19 +1,16 @@
 // End-to-end daily exports: every unit option through the resume1 rows (one
 // table of cases, values worked out by hand from the raw fixture fields), and
-// resume1 and resume2 months of the two real archives checked against what
-// the stations measured.
+// the months of the two real archives checked against what the stations
+// measured: the daily rain of every result that shows one equals the tips of
+// the day's records.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "run/console.h"
 #include "run/settings.h"
-#include "station/units.h"
-#include "station/wlk_file.h"
 #include "support/e2e_support.h"
 #include "support/month_writer.h"
 
@@ -133,48 +130,29 @@ TEST(DailyExportsUnits, EveryUnitOptionReachesTheUnitRowAndTheValues) {
 struct MoisReel {
   const char* annee;
   const char* mois;
-  int jours;  // days with records
+  int jours;           // days with records
+  double basculement;  // mm of one tip of the station's collector
 };
-constexpr MoisReel mes_mois_reels[] = {{"2016", "04", 25}, {"2012", "02", 29}};
+constexpr MoisReel mes_mois_reels[] = {{"2016", "04", 25, 0.254}, {"2012", "02", 29, 0.2}};
 
 std::string dossierArchives() { return test::dossierArchivesReelles(); }
 
-// The day's rain from the archive records themselves, in mm.
-std::map<int, float> pluieDesEnregistrements(const MoisReel& m) {
-  std::map<int, float> pluie;
-  std::ostringstream so, se;
-  Console console{so, se};
-  FichierWlk fichier;
-  if (!ouvreFichierWlk(dossierArchives(), m.annee, m.mois, fichier, console)) {
-    ADD_FAILURE() << se.str();
-    return pluie;
-  }
-  for (int jour = 1; jour <= 31; ++jour) {
-    const int n = nbEnregistrementsDuJour(fichier, jour);
-    if (n < 3) continue;
-    float total = 0.0f;
-    for (int i = 0; i < n - 2; ++i) {
-      weatherDataRecord r;
-      if (!litWeatherDataRecord(fichier, jour, i, r)) {
-        ADD_FAILURE() << "enregistrement " << i << " du " << jour;
-        break;
-      }
-      total += getValeurPluie(r.rain, kUniteMm);
-    }
-    pluie[jour] = total;
-  }
-  fermeFichierWlk(fichier);
-  return pluie;
-}
-
-TableCsv exporteMoisReel(const MoisReel& m, const char* type) {
+// The text of a result of the month: resume1, wdata and the like as CSV,
+// the ClimatIC sheet (`type` "climatic") as it is.
+std::string exporteTexteMoisReel(const MoisReel& m, const std::string& type,
+                                 const std::vector<std::string>& options = {}) {
   DossierTravail dossier("repertoire.wlk=" + dossierArchives() + "\n");
-  const Resultat r = dossier.lance(
-      {"-to", "csv", "-export", type, "-d1", std::string(m.annee) + m.mois, "-confirm", "non"});
+  std::vector<std::string> arguments = {"-export", type, "-d1", std::string(m.annee) + m.mois, "-confirm", "non"};
+  if (type != "climatic") arguments.insert(arguments.begin(), {"-to", "csv"});
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  const Resultat r = dossier.lance(arguments);
   EXPECT_EQ(r.statut, 0) << r.erreur;
   EXPECT_EQ(r.erreur, "");
-  return litCsv(dossier.litFichier(std::string(m.annee) + "-" + m.mois + "_" + type + ".csv"));
+  const std::string prefixe = std::string(m.annee) + "-" + m.mois + "_";
+  return dossier.litFichier(prefixe + (type == "climatic" ? "climatIC" : type) + ".csv");
 }
+
+TableCsv exporteMoisReel(const MoisReel& m, const char* type) { return litCsv(exporteTexteMoisReel(m, type)); }
 
 int jourDeLaDate(const std::string& date) { return std::stoi(date.substr(0, 2)); }
 
@@ -202,28 +180,71 @@ void verifieHeuresEtTemperatures(const TableCsv& t, const std::string& mois) {
   }
 }
 
-TEST(DailyExportsRealArchives, Resume1RainIsTheSumOfTheArchiveTipsAndValuesArePlausible) {
+// The daily rain of resume1, of the ClimatIC sheet and of the wdata rows
+// summed over each station day, at several intervals, against the tips of
+// the day's records.
+TEST(RealArchives, DailyRainIsTheSumOfTheTips) {
   BRUMEX_EXIGE_ARCHIVES_REELLES();
   for (const MoisReel& m : mes_mois_reels) {
     const std::string nom = std::string(m.annee) + "-" + m.mois;
     SCOPED_TRACE(nom);
-    const auto pluie = pluieDesEnregistrements(m);
-    const TableCsv t = exporteMoisReel(m, "resume1");
-    ASSERT_EQ(t.lignes.size(), static_cast<std::size_t>(m.jours));
-    const int c = t.colonne("PrecipQuot");
+    const std::map<int, double> pluie = test::pluieDesBasculements(dossierArchives() + "/" + nom + ".wlk", m.basculement);
+    ASSERT_EQ(pluie.size(), static_cast<std::size_t>(m.jours));
+    double total_mois = 0;
+    for (const auto& [jour, mm] : pluie) total_mois += mm;
+    EXPECT_GT(total_mois, 0.0) << "un mois sans pluie ne prouverait rien";
+
+    const TableCsv resume1 = exporteMoisReel(m, "resume1");
+    ASSERT_EQ(resume1.lignes.size(), static_cast<std::size_t>(m.jours));
+    const int c = resume1.colonne("PrecipQuot");
     ASSERT_GT(c, 0);
-    ASSERT_EQ(t.unites[static_cast<std::size_t>(c)], "mm");
-    float total_mois = 0.0f;
-    for (const auto& ligne : t.lignes) {
+    ASSERT_EQ(resume1.unites[static_cast<std::size_t>(c)], "mm");
+    for (const auto& ligne : resume1.lignes) {
       const int jour = jourDeLaDate(ligne.at(0));
       ASSERT_EQ(pluie.count(jour), 1u) << jour;
       const std::string& texte = ligne.at(static_cast<std::size_t>(c));
       ASSERT_NE(texte, "-999") << jour;
       // Written with one decimal: the tips in mm rounded to a tenth.
-      EXPECT_NEAR(std::stof(texte), pluie.at(jour), 0.051f) << "jour " << jour;
-      total_mois += pluie.at(jour);
+      EXPECT_NEAR(std::stod(texte), pluie.at(jour), 0.051) << "resume1, jour " << jour;
     }
-    EXPECT_GT(total_mois, 0.0f) << "un mois sans pluie ne prouverait rien";
+
+    const auto feuille = lignes(exporteTexteMoisReel(m, "climatic"));
+    ASSERT_EQ(feuille.size(), 1u + static_cast<std::size_t>(m.jours));
+    for (std::size_t i = 1; i < feuille.size(); ++i) {
+      const auto champs = test::champs(feuille[i], ',');
+      ASSERT_EQ(champs.size(), 14u) << feuille[i];
+      const int jour = std::stoi(champs[0].substr(8, 2));
+      ASSERT_EQ(pluie.count(jour), 1u) << jour;
+      EXPECT_NEAR(std::stod(champs[11]), pluie.at(jour), 0.11) << "ClimatIC, jour " << jour;
+    }
+
+    for (const char* intervalle : {"1", "10", "60"}) {
+      const TableCsv wdata = litCsv(exporteTexteMoisReel(m, "wdata", {"-intervalWdata", intervalle}));
+      ASSERT_FALSE(wdata.lignes.empty()) << intervalle;
+      const int p = wdata.colonne("Pluie");
+      ASSERT_GT(p, 0);
+      std::map<int, double> pluie_du_jour;
+      for (const auto& ligne : wdata.lignes) {
+        const std::string& texte = ligne.at(static_cast<std::size_t>(p));
+        if (texte == "-999") continue;
+        // The row stamped 00:00 closes the station day before it.
+        int jour = jourDeLaDate(ligne.at(0));
+        if (ligne.at(1) == "00:00") jour = ligne.at(0).substr(3, 2) == m.mois ? jour - 1 : 99;
+        pluie_du_jour[jour] += std::stod(texte);
+      }
+      for (const auto& [jour, mm] : pluie)
+        EXPECT_NEAR(pluie_du_jour[jour], mm, 0.051) << "wdata " << intervalle << " min, jour " << jour;
+    }
+  }
+}
+
+TEST(DailyExportsRealArchives, Resume1ValuesArePlausible) {
+  BRUMEX_EXIGE_ARCHIVES_REELLES();
+  for (const MoisReel& m : mes_mois_reels) {
+    const std::string nom = std::string(m.annee) + "-" + m.mois;
+    SCOPED_TRACE(nom);
+    const TableCsv t = exporteMoisReel(m, "resume1");
+    ASSERT_EQ(t.lignes.size(), static_cast<std::size_t>(m.jours));
     verifieHeuresEtTemperatures(t, nom);
   }
 }

@@ -428,9 +428,8 @@ TEST(ClimaticTest, RealFilesGivePlausibleSheets) {
   struct Cas {
     const char* mois;
     int jours;
-    double basculement_mm;
   };
-  for (const Cas& cas : {Cas{"2016-04", 25, 0.254}, Cas{"2012-02", 29, 0.2}}) {
+  for (const Cas& cas : {Cas{"2016-04", 25}, Cas{"2012-02", 29}}) {
     DossierTravail dossier("repertoire.wlk=" + test::dossierArchivesReelles() + "\n");
     const std::string d1 = std::string(cas.mois).substr(0, 4) + std::string(cas.mois).substr(5);
     const Resultat r = dossier.lance({"-export", "climatic", "-d1", d1});
@@ -460,12 +459,7 @@ TEST(ClimaticTest, RealFilesGivePlausibleSheets) {
       EXPECT_GT(tmin, -30.0);
       EXPECT_LT(tmax, 45.0);
       EXPECT_NEAR(tmax, (int16(o, position + 4) / 10.0 - 32) / 1.8, 0.051);
-      // Rain: the daily total against the tips of the day's records.
-      double pluie = 0;
-      for (int i = 2; i < n; ++i) pluie += (o[position + 88 * static_cast<std::size_t>(i) + 20] |
-                                            ((o[position + 88 * static_cast<std::size_t>(i) + 21] & 0x0F) << 8)) *
-                                           cas.basculement_mm;
-      EXPECT_NEAR(std::stod(c[11]), pluie, 0.11);
+      // The rain against the tips: RealArchives.DailyRainIsTheSumOfTheTips.
       EXPECT_GE(std::stod(c[11]), 0.0);
       // 09:00 and 15:00 records: speed, sector and pressure from their bytes.
       for (const auto& [minute, colonne] : {std::pair{540, 3}, std::pair{900, 5}}) {

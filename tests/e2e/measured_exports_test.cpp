@@ -616,14 +616,14 @@ class ArchivesReelles : public ::testing::TestWithParam<ArchiveReelle> {
   DossierTravail dossier;
 };
 
-TEST_P(ArchivesReelles, WdataTemperaturesArePlausibleRainAddsUpAndRatesAreInTipsOfTheCollector) {
+// The rain of the rows summed per day: RealArchives.DailyRainIsTheSumOfTheTips.
+TEST_P(ArchivesReelles, WdataTemperaturesArePlausibleAndRatesAreInTipsOfTheCollector) {
   const ArchiveReelle& a = GetParam();
   const std::string mois = std::string(a.periode).substr(4, 2);
   Resultat r;
   std::vector<std::string> entete1;
   const auto resume1 = exporte({"-export", "resume1"}, entete1, r);
   ASSERT_EQ(resume1.size(), a.jours);
-  const std::size_t precip = colonne(entete1, "PrecipQuot");
   const std::size_t precip_max = colonne(entete1, "PrecipHorMax");
 
   for (const char* intervalle : {"1", "10", "60"}) {
@@ -634,8 +634,8 @@ TEST_P(ArchivesReelles, WdataTemperaturesArePlausibleRainAddsUpAndRatesAreInTips
                             " minute(s)\n"),
               std::string::npos);
     ASSERT_FALSE(wdata.empty());
-    const std::size_t pluie = colonne(entete, "Pluie"), intensite = colonne(entete, "IntensPluie");
-    std::map<int, double> pluie_du_jour, intensite_du_jour;
+    const std::size_t intensite = colonne(entete, "IntensPluie");
+    std::map<int, double> intensite_du_jour;
     int basculements_intensite = 0;
     for (const auto& f : wdata) {
       const std::string contexte = f[0] + " " + f[1];
@@ -643,7 +643,6 @@ TEST_P(ArchivesReelles, WdataTemperaturesArePlausibleRainAddsUpAndRatesAreInTips
       // The row stamped 00:00 closes the station day before it.
       int jour = std::stoi(f[0].substr(0, 2));
       if (f[1] == "00:00") jour = f[0].substr(3, 2) == mois ? jour - 1 : 99;
-      if (f[pluie] != "-999") pluie_du_jour[jour] += std::stod(f[pluie]);
       if (f[intensite] != "-999") {
         const double taux = std::stod(f[intensite]);
         const double basculements = taux / a.basculement;
@@ -656,8 +655,6 @@ TEST_P(ArchivesReelles, WdataTemperaturesArePlausibleRainAddsUpAndRatesAreInTips
     for (const auto& f : resume1) {
       const int jour = std::stoi(f[0].substr(0, 2));
       SCOPED_TRACE(f[0]);
-      // resume1 shows one decimal.
-      EXPECT_NEAR(pluie_du_jour[jour], std::stod(f[precip]), 0.051);
       // The day's highest rate, kept by the station in hundredths of an
       // inch per hour: within half of that step of the archive's.
       if (std::string(intervalle) == "1") {

@@ -513,7 +513,9 @@ namespace {
 // time of extreme a time of the day.
 TEST(DailyRowsRealArchives, RowsAgreeWithWhatTheStationMeasured) {
   BRUMEX_EXIGE_ARCHIVES_REELLES();
-  for (const std::string mois : {"2016-04", "2012-02"}) {
+  for (const auto& [mois, basculement] : {std::pair<std::string, double>{"2016-04", 0.254}, {"2012-02", 0.2}}) {
+    const std::map<int, double> pluie =
+        test::pluieDesBasculements(test::dossierArchivesReelles() + "/" + mois + ".wlk", basculement);
     std::ostringstream so, se;
     Console console{so, se};
     FichierWlk fichier;
@@ -536,12 +538,7 @@ TEST(DailyRowsRealArchives, RowsAgreeWithWhatTheStationMeasured) {
       dailySummary2 ds2;
       ASSERT_TRUE(litDailySummary1(fichier, jour, ds1));
       ASSERT_TRUE(litDailySummary2(fichier, jour, ds2));
-      float pluie = 0.0f;
-      for (int i = 0; i < n - 2; ++i) {
-        weatherDataRecord r;
-        ASSERT_TRUE(litWeatherDataRecord(fichier, jour, i, r));
-        pluie += getValeurPluie(r.rain, kUniteMm);
-      }
+      ASSERT_EQ(pluie.count(jour), 1u) << mois << " " << jour;
       ++jours;
       const auto r1 = test::champs(construitLigneResume1(ctx, cat, cfg, jour, ds1, journal), ';');
       const auto r2 = test::champs(construitLigneResume2(ctx, cat, cfg, jour, ds2), ';');
@@ -549,7 +546,7 @@ TEST(DailyRowsRealArchives, RowsAgreeWithWhatTheStationMeasured) {
       ASSERT_EQ(r2.size(), 28u);
       // dailyRainTotal follows the date and 26 entries, 16 of them with a time.
       ASSERT_NE(r1[43], "-999") << mois << " " << jour;
-      EXPECT_NEAR(std::stof(r1[43]), pluie, 0.06f) << mois << " " << jour;
+      EXPECT_NEAR(std::stod(r1[43]), pluie.at(jour), 0.06) << mois << " " << jour;
       // The 12 temperatures of resume1 and their 8 times.
       for (std::size_t i = 1; i <= 20; ++i) {
         if (r1[i].find(':') != std::string::npos || r1[i] == "-999") continue;

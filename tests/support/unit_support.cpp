@@ -10,10 +10,6 @@
 #include <fstream>
 #include <system_error>
 
-#include "run/settings.h"
-#include "station/units.h"
-#include "station/wlk_file.h"
-
 namespace brumex::test {
 
 namespace fs = std::filesystem;
@@ -121,28 +117,28 @@ bool archivesReellesPresentes() {
   return fs::is_directory(dossierArchivesReelles(), ec);
 }
 
-std::map<int, double> pluieDesBasculements(const std::string& dossier, const std::string& annee,
-                                           const std::string& mois) {
+// The layout: a 212-byte header whose day index holds at 20 + 6 * day the
+// number of 88-byte records of the day, stored day after day, the day's two
+// summaries first; an archive record keeps its tips in the low 12 bits of the
+// 16-bit field at offset 20.
+std::map<int, double> pluieDesBasculements(const fs::path& fichier, double mm_par_basculement) {
+  const std::string o = litFichier(fichier);
+  const auto octet = [&](std::size_t p) { return static_cast<unsigned char>(o[p]); };
   std::map<int, double> pluie;
-  std::ostringstream sortie, erreur;
-  Console console{sortie, erreur};
-  FichierWlk fichier;
-  if (!ouvreFichierWlk(dossier, annee, mois, fichier, console)) return pluie;
-  for (int jour = 1; jour <= 31; ++jour) {
-    const int n = nbEnregistrementsDuJour(fichier, jour);
-    if (n < 3) continue;
-    double total = 0;
-    for (int i = 0; i < n - 2; ++i) {
-      weatherDataRecord r;
-      if (!litWeatherDataRecord(fichier, jour, i, r)) {
-        fermeFichierWlk(fichier);
-        return {};
-      }
-      total += getValeurPluie(r.rain, kUniteMm);
+  if (o.size() < 212) return pluie;
+  std::size_t position = 212;
+  for (std::size_t jour = 1; jour <= 31; ++jour) {
+    const int n = static_cast<std::int16_t>(octet(20 + 6 * jour) | (octet(21 + 6 * jour) << 8));
+    if (n <= 0) continue;
+    if (position + 88 * static_cast<std::size_t>(n) > o.size()) return {};
+    if (n > 2) {
+      long basculements = 0;
+      for (std::size_t i = 2; i < static_cast<std::size_t>(n); ++i)
+        basculements += octet(position + 88 * i + 20) | ((octet(position + 88 * i + 21) & 0x0F) << 8);
+      pluie[static_cast<int>(jour)] = static_cast<double>(basculements) * mm_par_basculement;
     }
-    pluie[jour] = total;
+    position += 88 * static_cast<std::size_t>(n);
   }
-  fermeFichierWlk(fichier);
   return pluie;
 }
 

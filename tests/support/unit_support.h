@@ -84,10 +84,10 @@ std::string dossierArchivesReelles();
 bool archivesReellesPresentes();
 
 // Rain of each day of a month file, in mm: the tips of the day's archive
-// records, each the size of the collector the record names. Days without
-// records are left out; empty when the file cannot be read.
-std::map<int, double> pluieDesBasculements(const std::string& dossier, const std::string& annee,
-                                           const std::string& mois);
+// records times `mm_par_basculement`, the collector of the station that wrote
+// it. Read from the bytes without the code under test. Days without records
+// are left out; empty when the file cannot be read or is cut short.
+std::map<int, double> pluieDesBasculements(const std::filesystem::path& fichier, double mm_par_basculement);
 
 }  // namespace brumex::test
 
