@@ -12,10 +12,10 @@ shift || true
 cmake -S "$racine" -B "$build" -DBRUMEX_TESTS=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target brumex cases_test
 
-filtre="Cas/CasTest.*"
+filtre="Cas/Cases.*"
 if [ $# -gt 0 ]; then
   filtre=""
-  for cas in "$@"; do filtre="${filtre:+$filtre:}Cas/CasTest.*/$cas"; done
+  for cas in "$@"; do filtre="${filtre:+$filtre:}Cas/Cases.*/$cas"; done
 fi
 BRUMEX_REGENERE_CAS=1 TZ=Europe/Paris "$build/tests/cases_test" --gtest_filter="$filtre"
 git -C "$racine" status --short -- tests/e2e/cases

@@ -29,7 +29,7 @@ constexpr const char* kMotDePasse = "Brouillard%Givre-19";
 
 // ---------------------------------------------------------------- script reader
 
-TEST(AnalyseScript, ScriptWrittenByTheRunIsReadBack) {
+TEST(ScriptParsing, ScriptWrittenByTheRunIsReadBack) {
   const std::string texte =
       texteScriptFtp("ftp.exemple.fr 2121", "meteo", kMotDePasse, "www/donnees", {"./sortie/a.csv", "sortie/b c.csv"});
   ScriptFtp s;
@@ -45,7 +45,7 @@ TEST(AnalyseScript, ScriptWrittenByTheRunIsReadBack) {
   EXPECT_EQ(s.envois[1].repertoire_distant, "www/donnees");
 }
 
-TEST(AnalyseScript, WindowsLineEndsCaseAndSuccessiveCdAreUnderstood) {
+TEST(ScriptParsing, WindowsLineEndsCaseAndSuccessiveCdAreUnderstood) {
   ScriptFtp s;
   std::string erreur;
   ASSERT_TRUE(analyseScriptFtp("\r\nOPEN Serveur.Local\r\nmeteo\r\n  mot de passe  \r\nPROMPT OFF\r\nBIN\r\n\r\n"
@@ -94,9 +94,9 @@ const ScriptMalForme kScriptsMalFormes[] = {
     {"controle_dans_put", kDebut + "put a\x1b[2Jb\nquit\n", "controle"},
 };
 
-class AnalyseScriptMalForme : public ::testing::TestWithParam<ScriptMalForme> {};
+class MalformedScript : public ::testing::TestWithParam<ScriptMalForme> {};
 
-TEST_P(AnalyseScriptMalForme, IsRefusedWithoutQuotingThePassword) {
+TEST_P(MalformedScript, IsRefusedWithoutQuotingThePassword) {
   const ScriptMalForme& cas = GetParam();
   ScriptFtp s;
   std::string erreur;
@@ -106,10 +106,10 @@ TEST_P(AnalyseScriptMalForme, IsRefusedWithoutQuotingThePassword) {
   EXPECT_EQ(s.motdepasse.find(kMotDePasse), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cas, AnalyseScriptMalForme, ::testing::ValuesIn(kScriptsMalFormes),
+INSTANTIATE_TEST_SUITE_P(Cas, MalformedScript, ::testing::ValuesIn(kScriptsMalFormes),
                          [](const auto& cas) { return std::string(cas.param.nom); });
 
-TEST(AnalyseArguments, ScriptIsRequiredAndUnknownArgumentsRefused) {
+TEST(ClientArguments, ScriptIsRequiredAndUnknownArgumentsRefused) {
   OptionsClientFtp o;
   std::string erreur;
   ASSERT_TRUE(analyseArgumentsClientFtp({"-i", "-v", "-s:tmp/tmp_12.tmp"}, o, erreur));
@@ -126,7 +126,7 @@ TEST(AnalyseArguments, ScriptIsRequiredAndUnknownArgumentsRefused) {
   }
 }
 
-TEST(MasqueSecret, EveryOccurrenceIsHidden) {
+TEST(SecretMasking, EveryOccurrenceIsHidden) {
   EXPECT_EQ(masqueSecret("530 pw refused for pw", "pw"), "530 **** refused for ****");
   EXPECT_EQ(masqueSecret("aaaa", "aa"), "********");
   EXPECT_EQ(masqueSecret("rien", ""), "rien");
@@ -139,7 +139,7 @@ struct Execution {
   std::string sortie, erreur;
 };
 
-class ClientContreServeur : public ::testing::Test {
+class ClientAgainstServer : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(serveur.enMarche()) << serveur.diagnostic();
@@ -201,7 +201,7 @@ std::string contenuBinaire() {
   return c;
 }
 
-TEST_F(ClientContreServeur, FilesArriveByteForByte) {
+TEST_F(ClientAgainstServer, FilesArriveByteForByte) {
   const std::string binaire = contenuBinaire();
   ecritLocal("2016-04_wdata.csv", binaire);
   ecritLocal("resume 1.csv", "jour;tmin\n01;3.2\n");
@@ -215,14 +215,14 @@ TEST_F(ClientContreServeur, FilesArriveByteForByte) {
   attendSansMotDePasse(e, serveur.motdepasse());
 }
 
-TEST_F(ClientContreServeur, LongerFileOnServerIsReplacedWhole) {
+TEST_F(ClientAgainstServer, LongerFileOnServerIsReplacedWhole) {
   std::ofstream(serveur.racine() / "meteo" / "r.csv") << std::string(10000, 'x');
   ecritLocal("r.csv", "court\n");
   ASSERT_EQ(lance(script({"r.csv"})).statut, 0);
   EXPECT_EQ(serveur.litFichier("meteo/r.csv"), "court\n");
 }
 
-TEST_F(ClientContreServeur, EmptyRemoteDirectorySendsToLoginDirectory) {
+TEST_F(ClientAgainstServer, EmptyRemoteDirectorySendsToLoginDirectory) {
   ecritLocal("a.csv", "a\n");
   const std::string texte = script({"a.csv"}, "");
   EXPECT_EQ(texte.find("\ncd"), std::string::npos);
@@ -230,13 +230,13 @@ TEST_F(ClientContreServeur, EmptyRemoteDirectorySendsToLoginDirectory) {
   EXPECT_EQ(serveur.litFichier("a.csv"), "a\n");
 }
 
-TEST_F(ClientContreServeur, AbsoluteRemoteDirectoryIsFromTheServerRoot) {
+TEST_F(ClientAgainstServer, AbsoluteRemoteDirectoryIsFromTheServerRoot) {
   ecritLocal("a.csv", "a\n");
   ASSERT_EQ(lance(script({"a.csv"}, "/meteo")).statut, 0);
   EXPECT_EQ(serveur.litFichier("meteo/a.csv"), "a\n");
 }
 
-TEST_F(ClientContreServeur, WrongPasswordFailsAndIsNotShown) {
+TEST_F(ClientAgainstServer, WrongPasswordFailsAndIsNotShown) {
   ecritLocal("a.csv", "a\n");
   const Execution e = lance(script({"a.csv"}, "meteo", "Faux-Mot-De-Passe"));
   EXPECT_NE(e.statut, 0);
@@ -246,7 +246,7 @@ TEST_F(ClientContreServeur, WrongPasswordFailsAndIsNotShown) {
   attendSansMotDePasse(e, serveur.motdepasse());
 }
 
-TEST_F(ClientContreServeur, ServerThatIsNotThereFails) {
+TEST_F(ClientAgainstServer, ServerThatIsNotThereFails) {
   ecritLocal("a.csv", "a\n");
   const Execution e = lance(script({"a.csv", "a.csv"}, "meteo", "", test::portSansServeur()));
   EXPECT_NE(e.statut, 0);
@@ -254,7 +254,7 @@ TEST_F(ClientContreServeur, ServerThatIsNotThereFails) {
   attendSansMotDePasse(e, serveur.motdepasse());
 }
 
-TEST_F(ClientContreServeur, MissingRemoteDirectoryFails) {
+TEST_F(ClientAgainstServer, MissingRemoteDirectoryFails) {
   ecritLocal("a.csv", "a\n");
   const Execution e = lance(script({"a.csv"}, "absent"));
   EXPECT_NE(e.statut, 0);
@@ -262,7 +262,7 @@ TEST_F(ClientContreServeur, MissingRemoteDirectoryFails) {
   EXPECT_FALSE(serveur.existe("absent"));
 }
 
-TEST_F(ClientContreServeur, MissingLocalFileFailsWhileTheOthersArrive) {
+TEST_F(ClientAgainstServer, MissingLocalFileFailsWhileTheOthersArrive) {
   ecritLocal("b.csv", "b\n");
   const Execution e = lance(script({"absent.csv", "b.csv"}));
   EXPECT_NE(e.statut, 0);
@@ -270,7 +270,7 @@ TEST_F(ClientContreServeur, MissingLocalFileFailsWhileTheOthersArrive) {
   EXPECT_EQ(serveur.fichiers("meteo"), std::vector<std::string>{"b.csv"});
 }
 
-TEST_F(ClientContreServeur, MalformedScriptIsRefusedBeforeConnecting) {
+TEST_F(ClientAgainstServer, MalformedScriptIsRefusedBeforeConnecting) {
   ecritLocal("a.csv", "a\n");
   std::string texte = script({"a.csv"});
   texte.erase(texte.rfind("quit\n"));
@@ -283,7 +283,7 @@ TEST_F(ClientContreServeur, MalformedScriptIsRefusedBeforeConnecting) {
 
 // Both halves together: the run's send with brumex-ftp as the configured
 // client, its output in the journal.
-TEST_F(ClientContreServeur, RunSendWithBrumexFtpDeliversAndLogsNoPassword) {
+TEST_F(ClientAgainstServer, RunSendWithBrumexFtpDeliversAndLogsNoPassword) {
   const std::string binaire = contenuBinaire();
   ecritLocal("w.csv", binaire);
   ConfigTraitement cfg;

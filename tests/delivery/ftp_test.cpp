@@ -67,9 +67,9 @@ constexpr CasVerification kCasVerification[] = {
     {"complet", true, "ftp.exemple.fr", "meteo", kMotDePasse, ""},
 };
 
-class VerificationFtp : public ::testing::TestWithParam<CasVerification> {};
+class FtpCheck : public ::testing::TestWithParam<CasVerification> {};
 
-TEST_P(VerificationFtp, MissingSettingsAreGatheredInOrder) {
+TEST_P(FtpCheck, MissingSettingsAreGatheredInOrder) {
   const CasVerification& cas = GetParam();
   Dossier d;
   // A blank in the path: the program is checked (and run) as given.
@@ -100,10 +100,10 @@ TEST_P(VerificationFtp, MissingSettingsAreGatheredInOrder) {
   EXPECT_EQ(erreur.str().find(kMotDePasse), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cas, VerificationFtp, ::testing::ValuesIn(kCasVerification),
+INSTANTIATE_TEST_SUITE_P(Cas, FtpCheck, ::testing::ValuesIn(kCasVerification),
                          [](const auto& cas) { return std::string(cas.param.nom); });
 
-TEST(VerificationFtpProgramme, DirectoryOrMissingPathIsNotExecutable) {
+TEST(FtpClientProgram, DirectoryOrMissingPathIsNotExecutable) {
   Dossier d;
   for (const std::string& chemin : {d.chemin().string(), (d.chemin() / "absent").string()}) {
     ConfigTraitement cfg;
@@ -119,7 +119,7 @@ TEST(VerificationFtpProgramme, DirectoryOrMissingPathIsNotExecutable) {
   }
 }
 
-TEST(VerificationFtpProgramme, NothingIsCheckedWhenFtpIsOff) {
+TEST(FtpClientProgram, NothingIsCheckedWhenFtpIsOff) {
   ConfigTraitement cfg;  // default client path does not exist here, all texts empty
   std::ostringstream sortie, erreur;
   Console console{sortie, erreur};
@@ -129,7 +129,7 @@ TEST(VerificationFtpProgramme, NothingIsCheckedWhenFtpIsOff) {
 
 // ---------------------------------------------------------------- send list and script
 
-TEST(ListeFichiers, EachKindSendsItsFilesInOrder) {
+TEST(FtpFileList, EachKindSendsItsFilesInOrder) {
   struct Cas {
     TypeExport type;
     std::vector<std::string> attendu;
@@ -149,23 +149,23 @@ TEST(ListeFichiers, EachKindSendsItsFilesInOrder) {
         << _type_export[c.type];
 }
 
-TEST(ScriptFtp, LinesAreExactWithRemoteDirectory) {
+TEST(FtpScript, LinesAreExactWithRemoteDirectory) {
   EXPECT_EQ(texteScriptFtp("ftp.exemple.fr", "meteo", kMotDePasse, "www/donnees", {"./a.csv", "./b.csv"}),
             std::string("open ftp.exemple.fr\nmeteo\n") + kMotDePasse +
                 "\nprompt off\nbinary\ncd www/donnees\nput ./a.csv\nput ./b.csv\nquit\n");
 }
 
-TEST(ScriptFtp, EmptyRemoteDirectoryWritesNoCdLine) {
+TEST(FtpScript, EmptyRemoteDirectoryWritesNoCdLine) {
   EXPECT_EQ(texteScriptFtp("h", "u", "p", "", {"x"}), "open h\nu\np\nprompt off\nbinary\nput x\nquit\n");
 }
 
-TEST(ScriptFtp, ListStopsAtFirstEmptyEntryAndAfterFour) {
+TEST(FtpScript, ListStopsAtFirstEmptyEntryAndAfterFour) {
   EXPECT_EQ(texteScriptFtp("h", "u", "p", "", {"1", "", "3"}), "open h\nu\np\nprompt off\nbinary\nput 1\nquit\n");
   EXPECT_EQ(texteScriptFtp("h", "u", "p", "", {"1", "2", "3", "4", "5"}),
             "open h\nu\np\nprompt off\nbinary\nput 1\nput 2\nput 3\nput 4\nquit\n");
 }
 
-TEST(ScriptFtp, NameCarriesTheProcessIdentifier) {
+TEST(FtpScript, NameCarriesTheProcessIdentifier) {
   EXPECT_EQ(nomScriptFtp(), "tmp/tmp_" + std::to_string(getpid()) + ".tmp");
 }
 
@@ -178,7 +178,7 @@ struct CasServeur {
   const char* lignes_attendues;
 };
 
-TEST(VerificationFtpServeur, ProtocolPortAndServerNameAreCheckedForTheWayOfSending) {
+TEST(FtpServerCheck, ProtocolPortAndServerNameAreCheckedForTheWayOfSending) {
   const CasServeur cas[] = {
       {"interne_complet", "", "FTPS", "ftp.exemple.fr", "990", ""},
       {"interne_par_defaut", "C:\\Windows\\system32\\ftp.exe", "sftp", "::1 2222", "2222", ""},
@@ -227,7 +227,7 @@ TEST(VerificationFtpServeur, ProtocolPortAndServerNameAreCheckedForTheWayOfSendi
   }
 }
 
-TEST(DestinationFtp, ServerNamePortAndTrustFilesMakeTheDestination) {
+TEST(FtpDestination, ServerNamePortAndTrustFilesMakeTheDestination) {
   ConfigTraitement cfg;
   cfg.ftp_serveur = "ftp.exemple.fr 2121";
   cfg.ftp_protocole = "ftps";
@@ -256,7 +256,7 @@ TEST(DestinationFtp, ServerNamePortAndTrustFilesMakeTheDestination) {
   EXPECT_EQ(d.port, 2222);
 }
 
-TEST(EnvoiInterne, EmptyOrDefaultCommandMeansTheProgramSendsByItself) {
+TEST(InProcessSend, EmptyOrDefaultCommandMeansTheProgramSendsByItself) {
   ConfigTraitement cfg;
   EXPECT_TRUE(envoiInterne(cfg));
   cfg.ftp_commande.clear();
@@ -265,7 +265,7 @@ TEST(EnvoiInterne, EmptyOrDefaultCommandMeansTheProgramSendsByItself) {
   EXPECT_FALSE(envoiInterne(cfg));
 }
 
-TEST(EnvoiInterne, ReasonGoesToTheCallerOrElseToStandardErrorAndTheJournal) {
+TEST(InProcessSend, ReasonGoesToTheCallerOrElseToStandardErrorAndTheJournal) {
   Dossier d;
   ConfigTraitement cfg;
   cfg.ftp = true;
@@ -303,7 +303,7 @@ TEST(EnvoiInterne, ReasonGoesToTheCallerOrElseToStandardErrorAndTheJournal) {
 // script it was given, writes on both streams and ends with the status
 // found in statut.txt. Its directory name holds a blank and shell syntax:
 // a shell would split or interpret it.
-class EnvoiFtp : public ::testing::Test {
+class FtpSend : public ::testing::Test {
  protected:
   void SetUp() override {
     repertoire_client = d.chemin() / "client ftp;$(false)";
@@ -345,7 +345,7 @@ class EnvoiFtp : public ::testing::Test {
   std::ostringstream sortie, erreur;
 };
 
-TEST_F(EnvoiFtp, ClientGetsOwnerOnlyScriptAndItsThreeArguments) {
+TEST_F(FtpSend, ClientGetsOwnerOnlyScriptAndItsThreeArguments) {
   ASSERT_EQ(envoie({"a.csv", "b.csv"}), 0);
   EXPECT_EQ(vu("arguments.txt"), "-i\n-v\n-s:" + chemins.script + "\n");
   EXPECT_EQ(vu("mode.txt"), "600\n");
@@ -355,26 +355,26 @@ TEST_F(EnvoiFtp, ClientGetsOwnerOnlyScriptAndItsThreeArguments) {
   EXPECT_EQ(sortie.str(), "\nDebut de la transmission ...\nFin de la transmission ftp ok !\n");
 }
 
-TEST_F(EnvoiFtp, PortKeyGoesOnTheOpenLine) {
+TEST_F(FtpSend, PortKeyGoesOnTheOpenLine) {
   cfg.ftp_port = "2121";
   ASSERT_EQ(envoie({"a.csv"}), 0);
   EXPECT_EQ(vu("script_vu.txt").substr(0, 25), "open ftp.exemple.fr 2121\n");
 }
 
-TEST_F(EnvoiFtp, FailedClientReportsItsStatusAndLeavesNoScript) {
+TEST_F(FtpSend, FailedClientReportsItsStatusAndLeavesNoScript) {
   statut(3);
   EXPECT_EQ(envoie({"a.csv"}), 3);
   EXPECT_FALSE(fs::exists(chemins.script));
   EXPECT_EQ(sortie.str(), "\nDebut de la transmission ...\nEchec de la transmission ftp !! (erreur=3)\n");
 }
 
-TEST_F(EnvoiFtp, ClientOutputReplacesTheJournal) {
+TEST_F(FtpSend, ClientOutputReplacesTheJournal) {
   ecrit(chemins.journal, "ancien contenu d'un envoi precedent\n");
   ASSERT_EQ(envoie({"a.csv"}), 0);
   EXPECT_EQ(litFichier(chemins.journal), "sortie du client\nerreur du client\n");
 }
 
-TEST_F(EnvoiFtp, PasswordIsNeitherShownNorLogged) {
+TEST_F(FtpSend, PasswordIsNeitherShownNorLogged) {
   statut(1);
   envoie({"a.csv"});
   EXPECT_EQ(sortie.str().find(kMotDePasse), std::string::npos);
@@ -383,14 +383,14 @@ TEST_F(EnvoiFtp, PasswordIsNeitherShownNorLogged) {
   EXPECT_FALSE(fs::exists(chemins.script));
 }
 
-TEST_F(EnvoiFtp, LeftoverScriptOfSameNameIsReplacedOwnerOnly) {
+TEST_F(FtpSend, LeftoverScriptOfSameNameIsReplacedOwnerOnly) {
   ecrit(chemins.script, "open ancien\n", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
   ASSERT_EQ(envoie({"a.csv"}), 0);
   EXPECT_EQ(vu("mode.txt"), "600\n");
   EXPECT_EQ(vu("script_vu.txt").rfind("open ftp.exemple.fr\n", 0), 0u);
 }
 
-TEST_F(EnvoiFtp, ScriptThatCannotBeCreatedFailsWithoutRunningTheClient) {
+TEST_F(FtpSend, ScriptThatCannotBeCreatedFailsWithoutRunningTheClient) {
   chemins.script = (d.chemin() / "sans_tmp" / "tmp_1234.tmp").string();
   EXPECT_EQ(envoie({"a.csv"}), -1);
   EXPECT_FALSE(fs::exists(repertoire_client / "arguments.txt"));
@@ -398,7 +398,7 @@ TEST_F(EnvoiFtp, ScriptThatCannotBeCreatedFailsWithoutRunningTheClient) {
                               chemins.script + ": No such file or directory\n");
 }
 
-TEST_F(EnvoiFtp, ClientThatCannotStartIsAFailureAndScriptIsRemoved) {
+TEST_F(FtpSend, ClientThatCannotStartIsAFailureAndScriptIsRemoved) {
   cfg.ftp_commande = (d.chemin() / "absent").string();
   const int s = envoie({"a.csv"});
   EXPECT_NE(s, 0);
@@ -407,7 +407,7 @@ TEST_F(EnvoiFtp, ClientThatCannotStartIsAFailureAndScriptIsRemoved) {
             std::string::npos);
 }
 
-TEST_F(EnvoiFtp, JournalThatCannotBeCreatedIsAFailureAndScriptIsRemoved) {
+TEST_F(FtpSend, JournalThatCannotBeCreatedIsAFailureAndScriptIsRemoved) {
   chemins.journal = (d.chemin() / "sans_log" / "ftp.log").string();
   EXPECT_NE(envoie({"a.csv"}), 0);
   EXPECT_FALSE(fs::exists(repertoire_client / "arguments.txt"));
@@ -415,7 +415,7 @@ TEST_F(EnvoiFtp, JournalThatCannotBeCreatedIsAFailureAndScriptIsRemoved) {
   EXPECT_NE(erreur.str().find(chemins.journal + ": No such file or directory"), std::string::npos);
 }
 
-TEST_F(EnvoiFtp, ClientKilledBySignalIsAFailure) {
+TEST_F(FtpSend, ClientKilledBySignalIsAFailure) {
   ecrit(client, "#!/bin/sh\nkill -9 $$\n", fs::perms::owner_all);
   EXPECT_EQ(envoie({"a.csv"}), 128 + 9);
   EXPECT_FALSE(fs::exists(chemins.script));

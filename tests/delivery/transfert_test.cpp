@@ -49,7 +49,7 @@ std::string contenuBinaire(std::size_t taille) {
   return c;
 }
 
-class Transfert : public ::testing::TestWithParam<Protocole> {
+class Transfer : public ::testing::TestWithParam<Protocole> {
  protected:
   std::string ecritLocal(const std::string& nom, const std::string& contenu) const {
     std::ofstream(local.chemin() / nom, std::ios::binary) << contenu;
@@ -58,7 +58,7 @@ class Transfert : public ::testing::TestWithParam<Protocole> {
   const test::DossierTemporaire local{"brumex-transfert-"};
 };
 
-TEST_P(Transfert, FilesArriveWholeUnderTheirFinalNamesAndReplaceOlderOnes) {
+TEST_P(Transfer, FilesArriveWholeUnderTheirFinalNamesAndReplaceOlderOnes) {
   Banc banc = monteBanc(GetParam());
   ASSERT_TRUE(banc.serveur->enMarche()) << banc.serveur->diagnostic();
   const ServeurDeTest& serveur = *banc.serveur;
@@ -92,7 +92,7 @@ struct CasEchec {
   const char* indice;  // part of the reason
 };
 
-TEST_P(Transfert, FailuresGiveTheReasonAndLeaveNoFileOnTheServer) {
+TEST_P(Transfer, FailuresGiveTheReasonAndLeaveNoFileOnTheServer) {
   const CasEchec cas[] = {
       {"mot de passe faux", {}, "Faux-Secret-77", "meteo", IssueEnvoi::fatale,
        "identifiant ou mot de passe refuse par le serveur (libcurl : "},
@@ -120,7 +120,7 @@ TEST_P(Transfert, FailuresGiveTheReasonAndLeaveNoFileOnTheServer) {
   }
 }
 
-TEST_P(Transfert, MissingLocalFileOrNameWithALineEndFailsAloneWithoutConnecting) {
+TEST_P(Transfer, MissingLocalFileOrNameWithALineEndFailsAloneWithoutConnecting) {
   SessionTransfert session(Destination{GetParam(), "127.0.0.1", test::portSansServeur(), "u", "p", "", "/dev/null"},
                            nullptr);
   std::string raison;
@@ -131,7 +131,7 @@ TEST_P(Transfert, MissingLocalFileOrNameWithALineEndFailsAloneWithoutConnecting)
   EXPECT_EQ(raison, "nom de fichier local invalide (caractere de controle)");
 }
 
-INSTANTIATE_TEST_SUITE_P(Protocoles, Transfert, ::testing::Values(Protocole::ftp, Protocole::ftps, Protocole::sftp),
+INSTANTIATE_TEST_SUITE_P(Protocoles, Transfer, ::testing::Values(Protocole::ftp, Protocole::ftps, Protocole::sftp),
                          [](const auto& cas) { return std::string(nomProtocole(cas.param)); });
 
 // ---------------------------------------------------------------- trust
@@ -144,7 +144,7 @@ struct CasConfiance {
   const char* indice;
 };
 
-TEST(Confiance, UntrustedOrPlainServersAreRefusedBeforeAnyFileIsWritten) {
+TEST(Trust, UntrustedOrPlainServersAreRefusedBeforeAnyFileIsWritten) {
   const test::DossierTemporaire local{"brumex-confiance-"};
   const std::string fichier = (local.chemin() / "a.csv").string();
   std::ofstream(fichier) << "a\n";
@@ -168,7 +168,7 @@ TEST(Confiance, UntrustedOrPlainServersAreRefusedBeforeAnyFileIsWritten) {
   }
 }
 
-TEST(Confiance, SftpHostNotInKnownHostsOrUnreadableFileIsRefused) {
+TEST(Trust, SftpHostNotInKnownHostsOrUnreadableFileIsRefused) {
   const test::DossierTemporaire local{"brumex-confiance-"};
   const std::string fichier = (local.chemin() / "a.csv").string();
   std::ofstream(fichier) << "a\n";

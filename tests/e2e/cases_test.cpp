@@ -123,9 +123,9 @@ Issue lanceCas(const fs::path& cas) {
   return issue;
 }
 
-class CasTest : public ::testing::TestWithParam<std::string> {};
+class Cases : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(CasTest, WholeResultFilesAndConsoleMatchTheCase) {
+TEST_P(Cases, WholeResultFilesAndConsoleMatchTheCase) {
   const fs::path cas = dossierDesCas() / GetParam();
   const fs::path attendu = cas / "attendu";
   const Issue issue = lanceCas(cas);
@@ -157,7 +157,7 @@ TEST_P(CasTest, WholeResultFilesAndConsoleMatchTheCase) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cas, CasTest, ::testing::ValuesIn(nomsDesCas()),
+INSTANTIATE_TEST_SUITE_P(Cas, Cases, ::testing::ValuesIn(nomsDesCas()),
                          [](const ::testing::TestParamInfo<std::string>& cas) { return cas.param; });
 
 }  // namespace

@@ -238,7 +238,7 @@ TEST(RealArchives, DailyRainIsTheSumOfTheTips) {
   }
 }
 
-TEST(DailyExportsRealArchives, Resume1ValuesArePlausible) {
+TEST(RealArchives, Resume1ValuesArePlausible) {
   BRUMEX_EXIGE_ARCHIVES_REELLES();
   for (const MoisReel& m : mes_mois_reels) {
     const std::string nom = std::string(m.annee) + "-" + m.mois;
@@ -249,7 +249,7 @@ TEST(DailyExportsRealArchives, Resume1ValuesArePlausible) {
   }
 }
 
-TEST(DailyExportsRealArchives, Resume2WindPacketsArePositiveAndValuesArePlausible) {
+TEST(RealArchives, Resume2WindPacketsArePositiveAndValuesArePlausible) {
   BRUMEX_EXIGE_ARCHIVES_REELLES();
   for (const MoisReel& m : mes_mois_reels) {
     const std::string nom = std::string(m.annee) + "-" + m.mois;

@@ -98,9 +98,9 @@ const std::vector<CasRefuse> kCasRefuses = {
      false},
 };
 
-class RefusedRunTest : public ::testing::TestWithParam<CasRefuse> {
+class RefusedRun : public ::testing::TestWithParam<CasRefuse> {
  protected:
-  RefusedRunTest() : dossier(kConfiguration) {}
+  RefusedRun() : dossier(kConfiguration) {}
   void SetUp() override {
     ASSERT_TRUE(ecritMois(dossier.chemin("2017-10.wlk").string(), genereMoisExemple()));
     const Resultat bon = dossier.lance(kRun);
@@ -112,7 +112,7 @@ class RefusedRunTest : public ::testing::TestWithParam<CasRefuse> {
 
 // A refused run leaves every file, the earlier month result first, byte for
 // byte as it was, and adds none.
-TEST_P(RefusedRunTest, EndsWith255TheMessageAndNothingTouched) {
+TEST_P(RefusedRun, EndsWith255TheMessageAndNothingTouched) {
   const CasRefuse& c = GetParam();
   if (!c.configuration.empty())
     dossier.ecritFichier("conf/Brumex.conf", std::string("brumex.version=1.2\n") + kConfiguration + c.configuration);
@@ -129,12 +129,12 @@ TEST_P(RefusedRunTest, EndsWith255TheMessageAndNothingTouched) {
   EXPECT_TRUE(contenus(dossier.racine()) == avant) << "a refused run changed the files";
 }
 
-INSTANTIATE_TEST_SUITE_P(Statuts, RefusedRunTest, ::testing::ValuesIn(kCasRefuses),
+INSTANTIATE_TEST_SUITE_P(Statuts, RefusedRun, ::testing::ValuesIn(kCasRefuses),
                          [](const auto& cas) { return std::string(cas.param.nom); });
 
 // The help, version and licence texts need no configuration file, wherever
 // the option stands.
-TEST(ImmediateOptionTest, WorksWithoutAWorkingDirectory) {
+TEST(ImmediateOption, WorksWithoutAWorkingDirectory) {
   DossierTravail dossier;
   fs::remove_all(dossier.chemin("conf"));
   struct Cas {
@@ -165,15 +165,15 @@ TEST(ImmediateOptionTest, WorksWithoutAWorkingDirectory) {
   EXPECT_EQ(sans_conf.erreur.rfind("Echec de lecture du fichier de configuration 'conf/Brumex.conf'\n", 0), 0u);
 }
 
-class RunWithWarningTest : public ::testing::Test {
+class RunWithWarning : public ::testing::Test {
  protected:
-  RunWithWarningTest() : dossier(kConfiguration) {}
+  RunWithWarning() : dossier(kConfiguration) {}
   DossierTravail dossier;
 };
 
 // Warnings do not fail the run: status 0, the result, the warning alone on
 // standard error.
-TEST_F(RunWithWarningTest, LongIdentifierIsCutAndSaysSo) {
+TEST_F(RunWithWarning, LongIdentifierIsCutAndSaysSo) {
   ASSERT_TRUE(ecritMois(dossier.chemin("2017-10.wlk").string(), genereMoisExemple()));
   const Resultat r = dossier.lance(run({"-id", "STATION-DE-LYON"}));
   EXPECT_EQ(r.statut, 0);
@@ -183,7 +183,7 @@ TEST_F(RunWithWarningTest, LongIdentifierIsCutAndSaysSo) {
   EXPECT_TRUE(dossier.existe("STATION-DE_2017-10_resume1.csv"));
 }
 
-TEST_F(RunWithWarningTest, MissingParameterNameFileIsWarnedAbout) {
+TEST_F(RunWithWarning, MissingParameterNameFileIsWarnedAbout) {
   ASSERT_TRUE(ecritMois(dossier.chemin("2017-10.wlk").string(), genereMoisExemple()));
   dossier.ecritFichier("conf/Brumex.conf", std::string("brumex.version=1.2\n") + kConfiguration +
                                                "export.mes_noms_de_parametres=oui\n"
@@ -198,7 +198,7 @@ TEST_F(RunWithWarningTest, MissingParameterNameFileIsWarnedAbout) {
 
 // The month file always has 31 day entries: February reports only its own
 // days without records.
-TEST_F(RunWithWarningTest, FebruaryReportsOnlyItsOwnDays) {
+TEST_F(RunWithWarning, FebruaryReportsOnlyItsOwnDays) {
   MoisFixture fevrier = moisComplet(28, 60);
   fevrier.jours[3] = JourFixture{};
   ASSERT_TRUE(ecritMois(dossier.chemin("2017-02.wlk").string(), fevrier));
@@ -211,7 +211,7 @@ TEST_F(RunWithWarningTest, FebruaryReportsOnlyItsOwnDays) {
 
 // The decimal comma changes the numbers of the rows and nothing else: the
 // same run with the point, its points turned into commas, gives the file.
-TEST_F(RunWithWarningTest, DecimalCommaChangesOnlyTheNumbers) {
+TEST_F(RunWithWarning, DecimalCommaChangesOnlyTheNumbers) {
   ASSERT_TRUE(ecritMois(dossier.chemin("2017-10.wlk").string(), genereMoisExemple()));
   for (const char* type : {"resume1", "wdata"}) {
     const std::vector<std::string> args = {"-to", "csv", "-export", type, "-d1", "201710", "-intervalWdata", "30"};

@@ -76,9 +76,9 @@ std::string moisUtcCourant() {
 
 bool estRoot() { return geteuid() == 0; }
 
-class FaultsTest : public ::testing::Test {
+class Faults : public ::testing::Test {
  protected:
-  FaultsTest() : dossier(kConfiguration) {}
+  Faults() : dossier(kConfiguration) {}
   void SetUp() override {
     fs::create_directory(dossier.chemin("resultats"));
     ASSERT_TRUE(ecritMois(dossier.chemin("2017-10.wlk").string(), moisComplet(31, 60)));
@@ -185,12 +185,12 @@ const std::vector<TypeDeRun> kTypesDeRun = {
     {"Climatic", {"-export", "climatic", "-d1", "201710"}},
 };
 
-class BrokenMonthFileTest : public FaultsTest,
+class BrokenMonthFile : public Faults,
                             public ::testing::WithParamInterface<std::tuple<MoisDefectueux, TypeDeRun>> {};
 
 // The month file is checked against its header and day index when it is
 // opened: every reader refuses it before any scratch, log or result file.
-TEST_P(BrokenMonthFileTest, IsRefusedBeforeAnyFileIsWritten) {
+TEST_P(BrokenMonthFile, IsRefusedBeforeAnyFileIsWritten) {
   const auto& [defaut, type] = GetParam();
   ASSERT_TRUE(ecritOctets(dossier.chemin("2017-10.wlk").string(), defaut.octets()));
   const Resultat r = lance(type.arguments);
@@ -201,14 +201,14 @@ TEST_P(BrokenMonthFileTest, IsRefusedBeforeAnyFileIsWritten) {
   EXPECT_EQ(fichiersAjoutes(), std::set<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, BrokenMonthFileTest,
+INSTANTIATE_TEST_SUITE_P(Faults, BrokenMonthFile,
                          ::testing::Combine(::testing::ValuesIn(kMoisDefectueux), ::testing::ValuesIn(kTypesDeRun)),
                          [](const auto& cas) {
                            return std::string(std::get<0>(cas.param).nom) + "_" + std::get<1>(cas.param).nom;
                          });
 
 // The last forecast reads the month file of the current UTC month.
-TEST_F(FaultsTest, LastForecastRefusesAMonthFileCutInARecord) {
+TEST_F(Faults, LastForecastRefusesAMonthFileCutInARecord) {
   const std::string mois = moisUtcCourant();
   ASSERT_TRUE(ecritOctets(dossier.chemin(mois + ".wlk").string(), coupeDansUnEnregistrement()));
   const Resultat r = lance({"-to", "csv", "-export", "lastForecast"});
@@ -224,7 +224,7 @@ TEST_F(FaultsTest, LastForecastRefusesAMonthFileCutInARecord) {
 
 // A line is read in pieces of 255 characters: a 10,000-character comment is
 // forty lines without a key, and the keys after it still count.
-TEST_F(FaultsTest, ConfigurationLineOf10000CharactersIsReadInPieces) {
+TEST_F(Faults, ConfigurationLineOf10000CharactersIsReadInPieces) {
   dossier.ecritFichier("conf/Brumex.conf", "brumex.version=1.2\nexport.confirmer=non\n#" + std::string(9999, 'x') +
                                                "\nrepertoire.destination=resultats\n");
   const Resultat r = lance({"-to", "csv", "-export", "resume1", "-d1", "201710"});
@@ -240,7 +240,7 @@ TEST_F(FaultsTest, ConfigurationLineOf10000CharactersIsReadInPieces) {
 
 // A 10,000-character value is cut to its field: the separator keeps its
 // first 15 characters and the run completes.
-TEST_F(FaultsTest, ConfigurationValueOf10000CharactersIsCutToItsField) {
+TEST_F(Faults, ConfigurationValueOf10000CharactersIsCutToItsField) {
   dossier.ecritFichier("conf/Brumex.conf", std::string("brumex.version=1.2\n") + kConfiguration +
                                                "csv.separateur=" + std::string(10000, '|') + "\n");
   const Resultat r = lance({"-to", "csv", "-export", "resume1", "-d1", "201710"});
@@ -252,7 +252,7 @@ TEST_F(FaultsTest, ConfigurationValueOf10000CharactersIsCutToItsField) {
   EXPECT_EQ(l[2].rfind("01/10/2017" + std::string(15, '|'), 0), 0u) << l[2];
 }
 
-TEST_F(FaultsTest, DefaultConfigurationThatIsADirectoryIsRefused) {
+TEST_F(Faults, DefaultConfigurationThatIsADirectoryIsRefused) {
   fs::remove(dossier.chemin("conf/Brumex.conf"));
   fs::create_directory(dossier.chemin("conf/Brumex.conf"));
   const Resultat r = lance({"-to", "csv", "-export", "resume1", "-d1", "201710"});
@@ -264,7 +264,7 @@ TEST_F(FaultsTest, DefaultConfigurationThatIsADirectoryIsRefused) {
   EXPECT_EQ(fichiersAjoutes(), std::set<std::string>{});
 }
 
-TEST_F(FaultsTest, ConfigurationNamedByConfThatIsADirectoryIsRefused) {
+TEST_F(Faults, ConfigurationNamedByConfThatIsADirectoryIsRefused) {
   fs::create_directory(dossier.chemin("conf/autre.conf"));
   const Resultat r = lance({"-conf", "autre.conf", "-to", "csv", "-export", "resume1", "-d1", "201710"});
   EXPECT_EQ(r.statut, kStatutErreur);
@@ -299,7 +299,7 @@ const std::vector<RepertoireDefectueux> kRepertoires = {
      {"log/brumex_*.log", "tmp/2017-10_resume1_tmp.csv"}},
 };
 
-class DirectoryFaultTest : public FaultsTest, public ::testing::WithParamInterface<RepertoireDefectueux> {
+class DirectoryFault : public Faults, public ::testing::WithParamInterface<RepertoireDefectueux> {
  protected:
   void verifie(const Resultat& r, const std::string& texte_systeme) {
     const RepertoireDefectueux& cas = GetParam();
@@ -317,14 +317,14 @@ class DirectoryFaultTest : public FaultsTest, public ::testing::WithParamInterfa
   }
 };
 
-TEST_P(DirectoryFaultTest, MissingDirectoryStopsTheRunWithoutAResult) {
+TEST_P(DirectoryFault, MissingDirectoryStopsTheRunWithoutAResult) {
   fs::remove_all(dossier.chemin(GetParam().repertoire));
   const Resultat r = lance({"-to", "csv", "-export", "resume1", "-d1", "201710"});
   verifie(r, "No such file or directory");
   EXPECT_FALSE(dossier.existe(GetParam().repertoire)) << "directories are never created";
 }
 
-TEST_P(DirectoryFaultTest, UnreadableDirectoryStopsTheRunWithoutAResult) {
+TEST_P(DirectoryFault, UnreadableDirectoryStopsTheRunWithoutAResult) {
   if (estRoot()) GTEST_SKIP() << "permission bits do not stop root";
   fs::permissions(dossier.chemin(GetParam().repertoire), fs::perms::none);
   const Resultat r = lance({"-to", "csv", "-export", "resume1", "-d1", "201710"});
@@ -332,7 +332,7 @@ TEST_P(DirectoryFaultTest, UnreadableDirectoryStopsTheRunWithoutAResult) {
   verifie(r, "Permission denied");
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, DirectoryFaultTest, ::testing::ValuesIn(kRepertoires),
+INSTANTIATE_TEST_SUITE_P(Faults, DirectoryFault, ::testing::ValuesIn(kRepertoires),
                          [](const auto& cas) { return std::string(cas.param.nom); });
 
 // ------------------------------------------------------------ full disk
@@ -355,7 +355,7 @@ Tailles taillesDeReference(const std::vector<std::string>& arguments, const std:
 
 // The combined file is larger than each of its scratch files: a limit one
 // byte short of it lets the day loop through and fails the final file.
-TEST_F(FaultsTest, FullDiskWhileWritingTheResultLeavesNoResult) {
+TEST_F(Faults, FullDiskWhileWritingTheResultLeavesNoResult) {
   ASSERT_TRUE(ecritMois(dossier.chemin("2017-10.wlk").string(), genereMoisExemple()));
   const std::vector<std::string> arguments = {"-to", "csv", "-export", "resume123", "-d1", "201710"};
   const Tailles t = taillesDeReference(arguments, "resultats/2017-10_resume123.csv");
@@ -372,7 +372,7 @@ TEST_F(FaultsTest, FullDiskWhileWritingTheResultLeavesNoResult) {
 
 // Half the size of the wdata file stops the scratch file during the day
 // loop: the rows lost there are reported, not exported.
-TEST_F(FaultsTest, FullDiskWhileWritingTheScratchFileLeavesNoResult) {
+TEST_F(Faults, FullDiskWhileWritingTheScratchFileLeavesNoResult) {
   ASSERT_TRUE(ecritMois(dossier.chemin("2017-10.wlk").string(), genereMoisExemple()));
   const std::vector<std::string> arguments = {"-to", "csv", "-export", "wdata", "-d1", "201710",
                                               "-intervalWdata", "5"};
@@ -387,7 +387,7 @@ TEST_F(FaultsTest, FullDiskWhileWritingTheScratchFileLeavesNoResult) {
   EXPECT_EQ(fichiersAjoutes(), (std::set<std::string>{"log/brumex_*.log", "tmp/2017-10_wdata_tmp.csv"}));
 }
 
-TEST_F(FaultsTest, FullDiskWhileWritingTheClimaticSheetLeavesNoSheet) {
+TEST_F(Faults, FullDiskWhileWritingTheClimaticSheetLeavesNoSheet) {
   ASSERT_TRUE(ecritMois(dossier.chemin("2017-10.wlk").string(), genereMoisExemple()));
   const std::vector<std::string> arguments = {"-export", "climatic", "-d1", "201710"};
   const Tailles t = taillesDeReference(arguments, "resultats/2017-10_climatIC.csv");
@@ -417,11 +417,11 @@ const std::vector<ResultatProtege> kResultatsProteges = {
     {"LastForecast", {"-to", "csv", "-export", "lastForecast"}, "resultats/lastForecast.csv"},
 };
 
-class ReadOnlyResultTest : public FaultsTest, public ::testing::WithParamInterface<ResultatProtege> {};
+class ReadOnlyResult : public Faults, public ::testing::WithParamInterface<ResultatProtege> {};
 
 // A result the owner made read-only is neither written through nor
 // replaced: the run stops and the old file stays as it was.
-TEST_P(ReadOnlyResultTest, IsRefusedAndKeptAsItWas) {
+TEST_P(ReadOnlyResult, IsRefusedAndKeptAsItWas) {
   if (estRoot()) GTEST_SKIP() << "permission bits do not stop root";
   const ResultatProtege& cas = GetParam();
   ASSERT_TRUE(ecritMois(dossier.chemin(moisUtcCourant() + ".wlk").string(), moisComplet(3, 60)));
@@ -436,7 +436,7 @@ TEST_P(ReadOnlyResultTest, IsRefusedAndKeptAsItWas) {
     EXPECT_TRUE(nom.rfind("resultats/", 0) != 0) << "left in the destination: " << nom;
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, ReadOnlyResultTest, ::testing::ValuesIn(kResultatsProteges),
+INSTANTIATE_TEST_SUITE_P(Faults, ReadOnlyResult, ::testing::ValuesIn(kResultatsProteges),
                          [](const auto& cas) { return std::string(cas.param.nom); });
 
 }  // namespace

@@ -102,7 +102,7 @@ std::vector<CasPrevision> casPrevisions() {
   };
 }
 
-class DernierePrevisionTest : public ::testing::Test {
+class LastForecast : public ::testing::Test {
  protected:
   // Writes the month under the current UTC month's name and runs the export;
   // false when the month changed during the run (the test then skips).
@@ -118,7 +118,7 @@ class DernierePrevisionTest : public ::testing::Test {
   MoisUtc mois;
 };
 
-TEST_F(DernierePrevisionTest, EachFormatWritesTheWholeFileAndTheMessages) {
+TEST_F(LastForecast, EachFormatWritesTheWholeFileAndTheMessages) {
   for (const CasPrevision& cas : casPrevisions()) {
     dossier.ecritFichier("conf/Brumex.conf", "brumex.version=1.2\n" + cas.configuration);
     Resultat r;
@@ -141,7 +141,7 @@ TEST_F(DernierePrevisionTest, EachFormatWritesTheWholeFileAndTheMessages) {
 
 // A French message with an apostrophe, doubled in SQL, reads back as the
 // table's text once loaded; the code and the date go into typed columns.
-TEST_F(DernierePrevisionTest, SqlWithAnApostropheLoadsIntoMariaDb) {
+TEST_F(LastForecast, SqlWithAnApostropheLoadsIntoMariaDb) {
   MoisFixture m = moisPrevision(80);
   m.jours[2].enregistrements.pop_back();  // last record 23:00, code set below
   m.jours[2].enregistrements.back().forecast = 80;
@@ -176,7 +176,7 @@ TEST_F(DernierePrevisionTest, SqlWithAnApostropheLoadsIntoMariaDb) {
 
 // Real days end with the record stamped 24:00; its SQL date must still be a
 // date the database takes.
-TEST_F(DernierePrevisionTest, SqlOfTheRecordStampedMidnightLoadsIntoMariaDb) {
+TEST_F(LastForecast, SqlOfTheRecordStampedMidnightLoadsIntoMariaDb) {
   Resultat r;
   if (!lance(moisPrevision(80), {"-to", "sql"}, r)) GTEST_SKIP() << "the UTC month changed";
   ASSERT_EQ(r.statut, 0) << r.erreur;
@@ -195,7 +195,7 @@ TEST_F(DernierePrevisionTest, SqlOfTheRecordStampedMidnightLoadsIntoMariaDb) {
   EXPECT_EQ(lu, mois.annee + "-" + mois.mois + "-05 00:00:00\t80\n") << contenu;
 }
 
-TEST_F(DernierePrevisionTest, NoForecastGivesTheMessageAndAnEmptyFile) {
+TEST_F(LastForecast, NoForecastGivesTheMessageAndAnEmptyFile) {
   struct Cas {
     const char* nom;
     MoisFixture fixture;
@@ -216,7 +216,7 @@ TEST_F(DernierePrevisionTest, NoForecastGivesTheMessageAndAnEmptyFile) {
   }
 }
 
-TEST_F(DernierePrevisionTest, MissingMonthOfTheCurrentUtcMonthStopsTheRun) {
+TEST_F(LastForecast, MissingMonthOfTheCurrentUtcMonthStopsTheRun) {
   const MoisUtc m = moisUtcCourant();
   const Resultat r = dossier.lance({"-export", "lastForecast", "-d1", "201710"});
   if (!(moisUtcCourant() == m)) GTEST_SKIP() << "the UTC month changed";
@@ -274,7 +274,7 @@ std::string dateSql(const MoisUtc& m, const DernierEnregistrement& d) {
 }
 
 // A real file copied under the current month's name, in all three formats.
-TEST_F(DernierePrevisionTest, RealFileCopiedAsTheCurrentMonth) {
+TEST_F(LastForecast, RealFileCopiedAsTheCurrentMonth) {
   BRUMEX_EXIGE_ARCHIVES_REELLES();
   for (const char* nom : {"2016-04.wlk", "2012-02.wlk"}) {
     const auto octets = litOctets(reelle(nom));
@@ -378,7 +378,7 @@ std::vector<int> joursDe(int premier, int dernier) {
   return jours;
 }
 
-TEST(ClimaticTest, SheetOfAThirtyDayMonthWithGapsIsWrittenWhole) {
+TEST(ClimaticSheet, SheetOfAThirtyDayMonthWithGapsIsWrittenWhole) {
   DossierTravail dossier;
   ASSERT_TRUE(ecritMois(dossier.chemin("2017-06.wlk").string(), moisClimatic()));
   const Resultat r = dossier.lance({"-export", "climatic", "-d1", "201706"});
@@ -404,7 +404,7 @@ TEST(ClimaticTest, SheetOfAThirtyDayMonthWithGapsIsWrittenWhole) {
 
 // English sectors, the station in the name, the rain unit of the run, and the
 // missing-value text of the chosen format.
-TEST(ClimaticTest, LanguageStationRainUnitAndFormatChangeOnlyTheirFields) {
+TEST(ClimaticSheet, LanguageStationRainUnitAndFormatChangeOnlyTheirFields) {
   DossierTravail dossier;
   ASSERT_TRUE(ecritMois(dossier.chemin("2017-06.wlk").string(), moisClimatic()));
   const Resultat r = dossier.lance(
@@ -423,7 +423,7 @@ constexpr const char* kSecteursFr[16] = {"N", "NNE", "NE", "ENE", "E", "ESE", "S
 
 // Each real file: one line per day with records, 14 fields, and values that
 // agree with the raw bytes and with what a station measures.
-TEST(ClimaticTest, RealFilesGivePlausibleSheets) {
+TEST(ClimaticSheet, RealFilesGivePlausibleSheets) {
   BRUMEX_EXIGE_ARCHIVES_REELLES();
   struct Cas {
     const char* mois;

@@ -38,7 +38,7 @@ std::vector<std::string> envoisDuJournal(const std::string& journal) {
   return envois;
 }
 
-class LivraisonFtp : public ::testing::Test {
+class FtpDelivery : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(serveur.enMarche()) << serveur.diagnostic();
@@ -78,7 +78,7 @@ class LivraisonFtp : public ::testing::Test {
   DossierTravail dossier;
 };
 
-TEST_F(LivraisonFtp, AllRunSendsItsFourFilesByteForByteInOrder) {
+TEST_F(FtpDelivery, AllRunSendsItsFourFilesByteForByteInOrder) {
   const Resultat r = exporte("all");
   ASSERT_EQ(r.statut, 0) << r.erreur;
   const std::string annonce = "Envoi par ftp vers le serveur '127.0.0.1 " + std::to_string(serveur.port()) + "' ...\n";
@@ -100,7 +100,7 @@ TEST_F(LivraisonFtp, AllRunSendsItsFourFilesByteForByteInOrder) {
   attendMotDePasseNullePart(r, serveur.motdepasse());
 }
 
-TEST_F(LivraisonFtp, Resume123RunSendsItsOneFile) {
+TEST_F(FtpDelivery, Resume123RunSendsItsOneFile) {
   const Resultat r = exporte("resume123");
   ASSERT_EQ(r.statut, 0) << r.erreur;
   const std::vector<std::string> locaux = resultatsLocaux();
@@ -110,7 +110,7 @@ TEST_F(LivraisonFtp, Resume123RunSendsItsOneFile) {
   EXPECT_EQ(envoisDuJournal(dossier.litFichier("log/ftp.log")).size(), 1u);
 }
 
-TEST_F(LivraisonFtp, LastForecastWithFtpSendsItsFileAndRemovesStatistics) {
+TEST_F(FtpDelivery, LastForecastWithFtpSendsItsFileAndRemovesStatistics) {
   // The branch reads the month file of the current UTC month.
   char mois[16];
   const std::time_t maintenant = std::time(nullptr);
@@ -128,7 +128,7 @@ TEST_F(LivraisonFtp, LastForecastWithFtpSendsItsFileAndRemovesStatistics) {
   attendMotDePasseNullePart(r, serveur.motdepasse());
 }
 
-TEST_F(LivraisonFtp, WrongPasswordReportsBothFailuresAndStopsWithTheFailureOnStandardError) {
+TEST_F(FtpDelivery, WrongPasswordReportsBothFailuresAndStopsWithTheFailureOnStandardError) {
   configure(serveur.port(), "Mauvais-Secret-3", "meteo");
   const Resultat r = exporte("resume1");
   EXPECT_EQ(r.statut, kStatutErreur) << r.erreur;
@@ -144,7 +144,7 @@ TEST_F(LivraisonFtp, WrongPasswordReportsBothFailuresAndStopsWithTheFailureOnSta
   attendMotDePasseNullePart(r, "Mauvais-Secret-3");
 }
 
-TEST_F(LivraisonFtp, LastForecastWhoseSendFailsKeepsItsFileAndFails) {
+TEST_F(FtpDelivery, LastForecastWhoseSendFailsKeepsItsFileAndFails) {
   char mois[16];
   const std::time_t maintenant = std::time(nullptr);
   std::strftime(mois, sizeof mois, "%Y-%m", std::gmtime(&maintenant));
@@ -159,7 +159,7 @@ TEST_F(LivraisonFtp, LastForecastWhoseSendFailsKeepsItsFileAndFails) {
   EXPECT_TRUE(serveur.fichiers("meteo").empty());
 }
 
-TEST_F(LivraisonFtp, ServerThatIsNotThereIsAFailedSend) {
+TEST_F(FtpDelivery, ServerThatIsNotThereIsAFailedSend) {
   configure(test::portSansServeur(), serveur.motdepasse(), "meteo");
   const Resultat r = exporte("resume2");
   EXPECT_EQ(r.statut, kStatutErreur) << r.erreur;
@@ -169,7 +169,7 @@ TEST_F(LivraisonFtp, ServerThatIsNotThereIsAFailedSend) {
   attendMotDePasseNullePart(r, serveur.motdepasse());
 }
 
-TEST_F(LivraisonFtp, EmptyRemoteDirectorySendsToTheLoginDirectory) {
+TEST_F(FtpDelivery, EmptyRemoteDirectorySendsToTheLoginDirectory) {
   configure(serveur.port(), serveur.motdepasse(), "");
   const Resultat r = exporte("resume1");
   ASSERT_EQ(r.statut, 0) << r.erreur;
@@ -177,7 +177,7 @@ TEST_F(LivraisonFtp, EmptyRemoteDirectorySendsToTheLoginDirectory) {
   EXPECT_TRUE(serveur.fichiers("meteo").empty());
 }
 
-TEST_F(LivraisonFtp, FtpNonWithCompleteSettingsNeitherChecksNorSends) {
+TEST_F(FtpDelivery, FtpNonWithCompleteSettingsNeitherChecksNorSends) {
   dossier.ecritFichier("conf/Brumex.conf", "brumex.version=1.2\nexport.ftp=oui\n" +
                                                configurationFtp(serveur, serveur.port(), serveur.motdepasse(),
                                                                 "meteo"));
@@ -189,7 +189,7 @@ TEST_F(LivraisonFtp, FtpNonWithCompleteSettingsNeitherChecksNorSends) {
   EXPECT_TRUE(serveur.fichiers("meteo").empty());
 }
 
-TEST_F(LivraisonFtp, MissingSettingsStopTheRunWithTheGatheredMessages) {
+TEST_F(FtpDelivery, MissingSettingsStopTheRunWithTheGatheredMessages) {
   dossier.ecritFichier("conf/Brumex.conf",
                        "brumex.version=1.2\nftp.commande=bin/absent ftp\nftp.utilisateur.motdepasse=Neige-5\n");
   for (const char* type : {"resume1", "lastForecast"}) {
@@ -212,7 +212,7 @@ TEST_F(LivraisonFtp, MissingSettingsStopTheRunWithTheGatheredMessages) {
 
 // The program sends by itself when ftp.commande is left out: no script, no
 // client, the password only in memory.
-class LivraisonInterne : public ::testing::TestWithParam<std::string> {
+class FtpInProcessDelivery : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override { ASSERT_TRUE(ecritMois(dossier.chemin("2017-10.wlk").string(), genereMoisExemple())); }
 
@@ -250,7 +250,7 @@ class LivraisonInterne : public ::testing::TestWithParam<std::string> {
   DossierTravail dossier;
 };
 
-TEST_P(LivraisonInterne, AllRunSendsItsFourFilesWholeWithoutScriptOrPasswordOnDisk) {
+TEST_P(FtpInProcessDelivery, AllRunSendsItsFourFilesWholeWithoutScriptOrPasswordOnDisk) {
   const auto serveur = test::serveurPour(GetParam());
   ASSERT_TRUE(serveur->enMarche()) << serveur->diagnostic();
   serveur->creeRepertoire("meteo");
@@ -282,7 +282,7 @@ struct CasEchecInterne {
   const char* indice;      // in the reason on standard error
 };
 
-TEST_P(LivraisonInterne, FailedSendStopsWithTheReasonAndLeavesNoFileUnderItsFinalName) {
+TEST_P(FtpInProcessDelivery, FailedSendStopsWithTheReasonAndLeavesNoFileUnderItsFinalName) {
   const CasEchecInterne cas[] = {
       {"mot de passe faux", false, "Mauvais-Secret-3", "meteo", "identifiant ou mot de passe refuse par le serveur"},
       {"serveur qui coupe", true, "", "meteo", "' : "},
@@ -317,7 +317,7 @@ TEST_P(LivraisonInterne, FailedSendStopsWithTheReasonAndLeavesNoFileUnderItsFina
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Protocoles, LivraisonInterne, ::testing::Values("ftp", "ftps", "sftp"),
+INSTANTIATE_TEST_SUITE_P(Protocoles, FtpInProcessDelivery, ::testing::Values("ftp", "ftps", "sftp"),
                          [](const auto& cas) { return cas.param; });
 
 }  // namespace

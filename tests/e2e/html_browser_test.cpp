@@ -14,7 +14,7 @@
 namespace brumex::e2e {
 namespace {
 
-class HtmlBrowserTest : public ::testing::Test {
+class HtmlBrowser : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!trouveChromium().empty()) return;
@@ -45,7 +45,7 @@ size_t compte(const std::string& texte, const std::string& motif) {
   return n;
 }
 
-TEST_F(HtmlBrowserTest, EveryRowHasTheCellsOfItsHeader) {
+TEST_F(HtmlBrowser, EveryRowHasTheCellsOfItsHeader) {
   const std::vector<std::string> court = {"-to", "html", "-confirm", "non", "-d1", "20171001", "-d2", "20171002"};
   auto avec = [&](std::vector<std::string> suite) {
     std::vector<std::string> a = court;
@@ -100,7 +100,7 @@ TEST_F(HtmlBrowserTest, EveryRowHasTheCellsOfItsHeader) {
 
 // Markup characters in the station identifier and in a user column name:
 // the browser shows them, and builds no element from them.
-TEST_F(HtmlBrowserTest, StationAndUserNamesWithMarkupShowAsText) {
+TEST_F(HtmlBrowser, StationAndUserNamesWithMarkupShowAsText) {
   DossierTravail dossier("export.mes_noms_de_parametres=oui\n");
   dossier.ecritFichier("conf/nom_des_parametres.conf", "name.hiOutTemp=<b>T&\"'</b>\nname.hiHeat=<i>C</i>&amp;\n");
   ASSERT_TRUE(ecritMois(dossier.chemin("2017-10.wlk").string(), genereMoisExemple()));

@@ -69,13 +69,13 @@ std::string nomJournalA(std::time_t t) {
   return texte;
 }
 
-class JournalTest : public ::testing::Test {
+class RunLog : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(ecritMois(dossier.chemin("2017-06.wlk").string(), moisDuJournal())); }
   DossierTravail dossier;
 };
 
-TEST_F(JournalTest, WdataRunLogsItsCommandTheHeaderAndEachDay) {
+TEST_F(RunLog, WdataRunLogsItsCommandTheHeaderAndEachDay) {
   const std::vector<std::string> args = {"-export", "wdata", "-d1", "201706", "-intervalWdata", "5",
                                          "-Dunit", "degre", "-confirm", "non"};
   const std::time_t avant = std::time(nullptr);
@@ -119,7 +119,7 @@ TEST_F(JournalTest, WdataRunLogsItsCommandTheHeaderAndEachDay) {
   EXPECT_EQ(r.erreur, "");
 }
 
-TEST_F(JournalTest, Resume1RunLogsEachDayOnce) {
+TEST_F(RunLog, Resume1RunLogsEachDayOnce) {
   dossier.ecritFichier("conf/Brumex.conf", "brumex.version=1.2\nexport.traceAll=non\n");
   const std::vector<std::string> args = {"-to", "sql", "-export", "resume1", "-d1", "201706",
                                          "-Dunit", "degre", "-confirm", "non"};
@@ -138,7 +138,7 @@ TEST_F(JournalTest, Resume1RunLogsEachDayOnce) {
   EXPECT_EQ(r.sortie.find("Warning"), std::string::npos);
 }
 
-TEST_F(JournalTest, SharedLogIsReplacedByTheNextRun) {
+TEST_F(RunLog, SharedLogHoldsOnlyTheLastWholeRun) {
   dossier.ecritFichier("conf/Brumex.conf", "brumex.version=1.2\nexport.traceAll=non\n");
   ASSERT_EQ(dossier.lance({"-export", "resume2", "-d1", "201706", "-confirm", "non"}).statut, 0);
   const std::vector<std::string> args = {"-export", "resume1", "-d1", "201706", "-confirm", "non"};
@@ -152,7 +152,7 @@ TEST_F(JournalTest, SharedLogIsReplacedByTheNextRun) {
 // Which stream: a stop goes to standard error, what was printed before it stays
 // on standard output, and the unknown-argument warning goes to standard error
 // while the help it leads to goes to standard output.
-TEST_F(JournalTest, StopMessagesGoToStandardErrorAndEverythingElseToStandardOutput) {
+TEST_F(RunLog, StopMessagesGoToStandardErrorAndEverythingElseToStandardOutput) {
   std::filesystem::remove_all(dossier.chemin("log"));
   dossier.ecritFichier("conf/Brumex.conf", "brumex.version=1.2\nexport.traceAll=non\n");
   const Resultat sans_log = dossier.lance({"-export", "resume1", "-d1", "201706", "-confirm", "non"});
@@ -170,7 +170,7 @@ TEST_F(JournalTest, StopMessagesGoToStandardErrorAndEverythingElseToStandardOutp
 // A failing upload: both FTP lines in the log (each leaving its empty line),
 // the failure on standard error too, status 255, and the password shows
 // nowhere.
-TEST_F(JournalTest, FtpPasswordNeverReachesTheLogOrTheConsole) {
+TEST_F(RunLog, FtpPasswordNeverReachesTheLogOrTheConsole) {
   const std::string motdepasse = "Zq7-secret-Wx";
   const std::string client = dossier.chemin("client_ftp.sh").string();
   dossier.ecritFichier("client_ftp.sh", "#!/bin/sh\nexit 3\n");
@@ -209,7 +209,7 @@ TEST_F(JournalTest, FtpPasswordNeverReachesTheLogOrTheConsole) {
 
 // ------------------------------------------------------------------ texts
 
-TEST(TextesTest, HelpIsTheExpectedTextLineByLine) {
+TEST(Texts, HelpIsTheExpectedTextLineByLine) {
   DossierTravail dossier;
   const Resultat r = dossier.lance({"-h"});
   EXPECT_EQ(r.statut, 0);
@@ -226,7 +226,7 @@ TEST(TextesTest, HelpIsTheExpectedTextLineByLine) {
   EXPECT_EQ(dossier.lance({}).sortie, r.sortie);
 }
 
-TEST(TextesTest, BatchHelpPrefixesEveryLineEmptyOnesIncluded) {
+TEST(Texts, BatchHelpPrefixesEveryLineEmptyOnesIncluded) {
   DossierTravail dossier;
   const Resultat r = dossier.lance({"-mf"});
   EXPECT_EQ(r.statut, 0);
@@ -237,7 +237,7 @@ TEST(TextesTest, BatchHelpPrefixesEveryLineEmptyOnesIncluded) {
   EXPECT_EQ(r.sortie.back(), '\n');
 }
 
-TEST(TextesTest, VersionTextAndItsTwoSpellings) {
+TEST(Texts, VersionTextAndItsTwoSpellings) {
   DossierTravail dossier;
   const std::string tirets(91, '-');
   const Resultat v = dossier.lance({"-v"});
@@ -254,7 +254,7 @@ TEST(TextesTest, VersionTextAndItsTwoSpellings) {
   EXPECT_EQ(dossier.lance({"-version"}).sortie, v.sortie);
 }
 
-TEST(TextesTest, LicenceIsTheExpectedText) {
+TEST(Texts, LicenceIsTheExpectedText) {
   DossierTravail dossier;
   const Resultat r = dossier.lance({"-licence"});
   EXPECT_EQ(r.statut, 0);
@@ -310,7 +310,7 @@ constexpr OptionAcceptee kOptionsAcceptees[] = {
     {"-h", nullptr},         {"-mf", nullptr},
 };
 
-TEST(AideContreProgramme, HelpNamesEveryAcceptedOptionButTheBatchOne) {
+TEST(HelpMatchesOptions, HelpNamesEveryAcceptedOptionButTheBatchOne) {
   const auto dans_aide = optionsDeLAide();
   const std::set<std::string> aide(dans_aide.begin(), dans_aide.end());
   std::set<std::string> acceptees;
@@ -322,7 +322,7 @@ TEST(AideContreProgramme, HelpNamesEveryAcceptedOptionButTheBatchOne) {
 
 // Each value-taking option of the help, added to a plain run, is taken as
 // such: the run ends with its result, not with the help or a warning.
-TEST(AideContreProgramme, EveryOptionOfTheHelpIsAcceptedByARun) {
+TEST(HelpMatchesOptions, EveryOptionOfTheHelpIsAcceptedByARun) {
   DossierTravail dossier;
   ASSERT_TRUE(ecritMois(dossier.chemin("2017-10.wlk").string(), genereMoisExemple()));
   for (const auto& o : kOptionsAcceptees) {
@@ -357,7 +357,7 @@ TEST(AideContreProgramme, EveryOptionOfTheHelpIsAcceptedByARun) {
 
 // The values the help lists for the unit options are the program's units:
 // the summary then shows a symbol, not the "." of an unknown unit.
-TEST(AideContreProgramme, EveryUnitValueOfTheHelpIsAKnownUnit) {
+TEST(HelpMatchesOptions, EveryUnitValueOfTheHelpIsAKnownUnit) {
   DossierTravail dossier;
   ASSERT_TRUE(ecritMois(dossier.chemin("2017-10.wlk").string(), genereMoisExemple()));
   struct Cas {
@@ -382,7 +382,7 @@ TEST(AideContreProgramme, EveryUnitValueOfTheHelpIsAKnownUnit) {
   EXPECT_EQ(inconnue.erreur, "Erreur : unite 'celsius' inconnue pour -Tunit (unites possibles : C, F, K, C10, F10, K10)\n");
 }
 
-TEST(AideContreProgramme, EveryFormatKindAndIntervalOfTheHelpIsAccepted) {
+TEST(HelpMatchesOptions, EveryFormatKindAndIntervalOfTheHelpIsAccepted) {
   DossierTravail dossier;
   ASSERT_TRUE(ecritMois(dossier.chemin("2017-10.wlk").string(), genereMoisExemple()));
   for (const auto& format : valeursDeLAide("-to")) {

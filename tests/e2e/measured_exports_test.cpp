@@ -215,7 +215,7 @@ TEST_F(WdataCsv, DailyRowsAreStampedMidnightOfTheNextDayAcrossMonthAndYearEnd) {
 }
 
 // The 8-bit sensors (deg.F + 90, percent), each absent on its own 255.
-TEST(WdataCsvSondes, ByteSensorsAreConvertedAndEachIsAbsentOnItsOwn) {
+TEST(WdataCsvSensors, ByteSensorsAreConvertedAndEachIsAbsentOnItsOwn) {
   DossierTravail dossier(
       "sonde.temperature_sol2=oui\nsonde.temperature_extra1=oui\nsonde.humidite_extra1=oui\n"
       "sonde.humidite_extra3=oui\n");
@@ -465,7 +465,7 @@ TEST_F(WdataSql, AllRunGivesFourFilesThatLoad) {
 // ---------------------------------------------------------------------------
 // ALL in HTML: four documents from one pass, opened by a browser.
 
-TEST(ToutHtml, FourCompleteDocumentsWhoseRowsMatchTheirHeader) {
+TEST(AllHtml, FourCompleteDocumentsWhoseRowsMatchTheirHeader) {
   DossierTravail dossier;
   ASSERT_TRUE(ecritMois(dossier.chemin("2017-12.wlk").string(), moisDecembre()));
   const Resultat r =
@@ -578,9 +578,9 @@ std::vector<EnregistrementBrut> litEnregistrements(const std::string& chemin) {
 bool isTemperatureLue(int brut) { return brut != -32768 && brut != 32767; }
 double celsius(int dixiemes_f) { return (dixiemes_f / 10.0 - 32.0) * 5.0 / 9.0; }
 
-class ArchivesReelles : public ::testing::TestWithParam<ArchiveReelle> {
+class RealArchives : public ::testing::TestWithParam<ArchiveReelle> {
  protected:
-  ArchivesReelles() : dossier("repertoire.wlk=" + test::dossierArchivesReelles() + "\n") {}
+  RealArchives() : dossier("repertoire.wlk=" + test::dossierArchivesReelles() + "\n") {}
   void SetUp() override { BRUMEX_EXIGE_ARCHIVES_REELLES(); }
   // The data rows of a CSV result (after the name and unit rows) and its
   // column names.
@@ -617,7 +617,7 @@ class ArchivesReelles : public ::testing::TestWithParam<ArchiveReelle> {
 };
 
 // The rain of the rows summed per day: RealArchives.DailyRainIsTheSumOfTheTips.
-TEST_P(ArchivesReelles, WdataTemperaturesArePlausibleAndRatesAreInTipsOfTheCollector) {
+TEST_P(RealArchives, WdataTemperaturesArePlausibleAndRatesAreInTipsOfTheCollector) {
   const ArchiveReelle& a = GetParam();
   const std::string mois = std::string(a.periode).substr(4, 2);
   Resultat r;
@@ -664,7 +664,7 @@ TEST_P(ArchivesReelles, WdataTemperaturesArePlausibleAndRatesAreInTipsOfTheColle
   }
 }
 
-TEST_P(ArchivesReelles, DailyAndHourlyRowsHoldEveryTipOfTheMonth) {
+TEST_P(RealArchives, DailyAndHourlyRowsHoldEveryTipOfTheMonth) {
   const ArchiveReelle& a = GetParam();
   const std::string periode = a.periode;
   const auto brut = litEnregistrements(test::dossierArchivesReelles() + "/" + periode.substr(0, 4) + "-" +
@@ -702,7 +702,7 @@ TEST_P(ArchivesReelles, DailyAndHourlyRowsHoldEveryTipOfTheMonth) {
   }
 }
 
-TEST_P(ArchivesReelles, Resume3HasOneRowPerDayWithPlausibleTemperaturesAndTimes) {
+TEST_P(RealArchives, Resume3HasOneRowPerDayWithPlausibleTemperaturesAndTimes) {
   const ArchiveReelle& a = GetParam();
   Resultat r;
   std::vector<std::string> entete;
@@ -736,7 +736,7 @@ TEST_P(ArchivesReelles, Resume3HasOneRowPerDayWithPlausibleTemperaturesAndTimes)
 // The 00-24 values of every day that holds its 24:00 record, recomputed from
 // the records: the day before's 24:00 record (not for the 1st, whose month
 // before is not read) and the day's own records before 24:00.
-TEST_P(ArchivesReelles, Resume3LocalDayValuesAreThoseOfTheDaysOwnRecords) {
+TEST_P(RealArchives, Resume3LocalDayValuesAreThoseOfTheDaysOwnRecords) {
   const ArchiveReelle& a = GetParam();
   const std::string periode = a.periode;
   const auto brut = litEnregistrements(test::dossierArchivesReelles() + "/" + periode.substr(0, 4) + "-" +
@@ -774,7 +774,7 @@ TEST_P(ArchivesReelles, Resume3LocalDayValuesAreThoseOfTheDaysOwnRecords) {
   EXPECT_EQ(verifies, periode == "201604" ? 24 : 29);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fichiers, ArchivesReelles,
+INSTANTIATE_TEST_SUITE_P(Fichiers, RealArchives,
                          ::testing::Values(ArchiveReelle{"201604", "5", 0.254, 25, "25/04/2016 18:00"},
                                            ArchiveReelle{"201202", "1", 0.2, 29, "01/03/2012 00:00"}),
                          [](const auto& cas) { return std::string(cas.param.periode); });

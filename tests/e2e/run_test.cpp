@@ -19,13 +19,13 @@ std::string messageDeJour(int jour) {
   return texte;
 }
 
-class RunTest : public ::testing::Test {
+class Run : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(ecritMois(dossier.chemin("2017-10.wlk").string(), genereMoisExemple())); }
   DossierTravail dossier;
 };
 
-TEST_F(RunTest, NoArgumentWithoutConfigurationIsAnErrorNotTheHelp) {
+TEST_F(Run, NoArgumentWithoutConfigurationIsAnErrorNotTheHelp) {
   std::filesystem::remove(dossier.chemin("conf/Brumex.conf"));
   const Resultat r = dossier.lance({});
   EXPECT_EQ(r.statut, kStatutErreur);
@@ -35,13 +35,13 @@ TEST_F(RunTest, NoArgumentWithoutConfigurationIsAnErrorNotTheHelp) {
   EXPECT_EQ(r.sortie, "");
 }
 
-TEST_F(RunTest, NoArgumentPrintsTheHelp) {
+TEST_F(Run, NoArgumentPrintsTheHelp) {
   const Resultat r = dossier.lance({});
   EXPECT_EQ(r.statut, 0);
   EXPECT_EQ(r.sortie.rfind("+--------------------+\n| Brumex 1.2 |\n", 0), 0u) << r.sortie;
 }
 
-TEST_F(RunTest, MissingConfigurationNamedByConfIsReported) {
+TEST_F(Run, MissingConfigurationNamedByConfIsReported) {
   const Resultat r = dossier.lance({"-conf", "autre.conf", "-export", "resume1"});
   EXPECT_EQ(r.statut, kStatutErreur);
   EXPECT_EQ(r.erreur,
@@ -49,14 +49,14 @@ TEST_F(RunTest, MissingConfigurationNamedByConfIsReported) {
             "Arret du programme!\nconf/autre.conf: No such file or directory\n");
 }
 
-TEST_F(RunTest, VersionAloneDoesNotAnnounceTheConfiguration) {
+TEST_F(Run, VersionAloneDoesNotAnnounceTheConfiguration) {
   const Resultat r = dossier.lance({"-v"});
   EXPECT_EQ(r.statut, 0);
   EXPECT_EQ(r.sortie.find("Lecture du fichier de configuration"), std::string::npos);
   EXPECT_NE(r.sortie.find("1.2 du 25/10/2017"), std::string::npos) << r.sortie;
 }
 
-TEST_F(RunTest, ConfigurationOfAnotherVersionStopsTheRun) {
+TEST_F(Run, ConfigurationOfAnotherVersionStopsTheRun) {
   dossier.ecritFichier("conf/Brumex.conf", "brumex.version=1.3\n");
   const Resultat r = dossier.lance({"-export", "resume1", "-d1", "201710"});
   EXPECT_EQ(r.statut, kStatutErreur);
@@ -68,7 +68,7 @@ TEST_F(RunTest, ConfigurationOfAnotherVersionStopsTheRun) {
 }
 
 // The typical run: the summary, the question, the day walk, the result.
-TEST_F(RunTest, Resume1CsvRunReachesItsResultWithTheRightPeriodAndNames) {
+TEST_F(Run, Resume1CsvRunReachesItsResultWithTheRightPeriodAndNames) {
   const Resultat r = dossier.lance({"-to", "csv", "-export", "resume1", "-d1", "201710"}, "o\n");
   ASSERT_EQ(r.statut, 0) << r.erreur;
   std::string attendu =
@@ -99,7 +99,7 @@ TEST_F(RunTest, Resume1CsvRunReachesItsResultWithTheRightPeriodAndNames) {
   EXPECT_EQ(dossier.fichiers("log").size(), 1u);
 }
 
-TEST_F(RunTest, RefusedConfirmationEndsWithoutLogOrResult) {
+TEST_F(Run, RefusedConfirmationEndsWithoutLogOrResult) {
   const Resultat r = dossier.lance({"-export", "resume1", "-d1", "201710"}, "x\nn\n");
   EXPECT_EQ(r.statut, 0);
   EXPECT_NE(r.sortie.find("Voulez-vous continuer (o/n) ?  \nFin du programme.\n"), std::string::npos) << r.sortie;
@@ -109,7 +109,7 @@ TEST_F(RunTest, RefusedConfirmationEndsWithoutLogOrResult) {
 
 // Nobody to answer (a scheduler, closed input): nothing is done, and the
 // status says so; only a typed 'n' is a refusal that ends well.
-TEST_F(RunTest, EndOfInputBeforeAnAnswerIsAFailure) {
+TEST_F(Run, EndOfInputBeforeAnAnswerIsAFailure) {
   for (const std::string entree : {"", "\n", "peut-etre\n"}) {
     const Resultat r = dossier.lance({"-export", "resume1", "-d1", "201710"}, entree);
     EXPECT_EQ(r.statut, kStatutErreur) << entree;
@@ -122,7 +122,7 @@ TEST_F(RunTest, EndOfInputBeforeAnAnswerIsAFailure) {
   }
 }
 
-TEST_F(RunTest, IntervalIsCheckedOnlyWhenTheRunProducesWdata) {
+TEST_F(Run, IntervalIsCheckedOnlyWhenTheRunProducesWdata) {
   const Resultat refuse = dossier.lance({"-export", "wdata", "-d1", "201710", "-intervalWdata", "4", "-confirm", "non"});
   EXPECT_EQ(refuse.statut, kStatutErreur);
   EXPECT_EQ(refuse.erreur,
@@ -136,7 +136,7 @@ TEST_F(RunTest, IntervalIsCheckedOnlyWhenTheRunProducesWdata) {
   EXPECT_EQ(accepte.statut, 0) << accepte.erreur;
 }
 
-TEST_F(RunTest, PeriodOverTwoMonthsIsRefused) {
+TEST_F(Run, PeriodOverTwoMonthsIsRefused) {
   const Resultat r = dossier.lance({"-export", "resume1", "-d1", "201710", "-d2", "201711"});
   EXPECT_EQ(r.statut, kStatutErreur);
   EXPECT_EQ(r.erreur,
@@ -144,7 +144,7 @@ TEST_F(RunTest, PeriodOverTwoMonthsIsRefused) {
             "Veuillez modifier l'une des 2 dates SVP.\nArret du programme!\n");
 }
 
-TEST_F(RunTest, MissingMonthFileIsReportedWithTheSystemError) {
+TEST_F(Run, MissingMonthFileIsReportedWithTheSystemError) {
   const Resultat r = dossier.lance({"-export", "resume1", "-d1", "201711", "-confirm", "non"});
   EXPECT_EQ(r.statut, kStatutErreur);
   EXPECT_EQ(r.erreur,
@@ -152,7 +152,7 @@ TEST_F(RunTest, MissingMonthFileIsReportedWithTheSystemError) {
             ".//2017-11.wlk: No such file or directory\n");
 }
 
-TEST_F(RunTest, TruncatedMonthFileStopsBeforeAnyFileIsWritten) {
+TEST_F(Run, TruncatedMonthFileStopsBeforeAnyFileIsWritten) {
   auto octets = encodeMois(genereMoisExemple());
   octets.resize(octets.size() - 100);
   ASSERT_TRUE(ecritOctets(dossier.chemin("2017-10.wlk").string(), octets));
@@ -167,7 +167,7 @@ TEST_F(RunTest, TruncatedMonthFileStopsBeforeAnyFileIsWritten) {
   EXPECT_TRUE(dossier.fichiers("log").empty());
 }
 
-TEST_F(RunTest, RunLogRecordsTheCommandTheHeaderTheDaysAndTheEnd) {
+TEST_F(Run, RunLogRecordsTheCommandTheHeaderTheDaysAndTheEnd) {
   dossier.ecritFichier("conf/Brumex.conf", "brumex.version=1.2\nexport.traceAll=non\n");
   const Resultat r = dossier.lance({"-to", "sql", "-export", "resume1", "-d1", "201710", "-confirm", "non"});
   ASSERT_EQ(r.statut, 0) << r.erreur;
@@ -188,7 +188,7 @@ TEST_F(RunTest, RunLogRecordsTheCommandTheHeaderTheDaysAndTheEnd) {
   EXPECT_EQ(journal.back(), "[STAMP] Fin du traitement.");
 }
 
-TEST_F(RunTest, StatisticsFileIsRemovedAtTheEndOfARun) {
+TEST_F(Run, StatisticsFileIsRemovedAtTheEndOfARun) {
   dossier.ecritFichier("log/statistiques.txt", "x");
   const Resultat r = dossier.lance({"-export", "resume1", "-d1", "201710", "-confirm", "non"});
   ASSERT_EQ(r.statut, 0) << r.erreur;

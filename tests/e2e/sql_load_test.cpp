@@ -40,7 +40,7 @@ Export exporte(const DossierTravail& dossier, const std::vector<std::string>& ar
   return e;
 }
 
-class SqlLoadTest : public ::testing::Test {
+class SqlLoad : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     serveur_ = std::make_unique<ServeurMariaDB>();
@@ -73,8 +73,8 @@ class SqlLoadTest : public ::testing::Test {
   static bool demarre_;
 };
 
-std::unique_ptr<ServeurMariaDB> SqlLoadTest::serveur_;
-bool SqlLoadTest::demarre_ = false;
+std::unique_ptr<ServeurMariaDB> SqlLoad::serveur_;
+bool SqlLoad::demarre_ = false;
 
 struct CasChargement {
   const char* nom;          // also the database name
@@ -116,7 +116,7 @@ constexpr CasChargement mes_cas_chargement[] = {
 
 // Every file of the table loads in both modes, with one row per day of the
 // export and the values of the archive.
-TEST_F(SqlLoadTest, EveryDailyFileLoadsInDefaultAndStrictModes) {
+TEST_F(SqlLoad, EveryDailyFileLoadsInDefaultAndStrictModes) {
   for (const CasChargement& cas : mes_cas_chargement) {
     SCOPED_TRACE(cas.nom);
     DossierTravail dossier;
@@ -149,7 +149,7 @@ TEST_F(SqlLoadTest, EveryDailyFileLoadsInDefaultAndStrictModes) {
 // wdata rows run to the one stamped 00:00 on the 1st of the next month, and
 // resume3 has a row for every day. A month whose data stop on the 25th at
 // 18:00 ends its files there, statements closed all the same.
-TEST_F(SqlLoadTest, WholeMonthOfMeasuredDataLoadsInDefaultAndStrictModes) {
+TEST_F(SqlLoad, WholeMonthOfMeasuredDataLoadsInDefaultAndStrictModes) {
   struct Cas {
     const char* nom;
     int jours;
@@ -182,7 +182,7 @@ TEST_F(SqlLoadTest, WholeMonthOfMeasuredDataLoadsInDefaultAndStrictModes) {
 
 // sql.insertion=replace: the hourly reload of the current month leaves one
 // row per day, holding what the second run exported.
-TEST_F(SqlLoadTest, ReplaceLoadingTheSameMonthTwiceKeepsOneRowPerDayWithTheNewValues) {
+TEST_F(SqlLoad, ReplaceLoadingTheSameMonthTwiceKeepsOneRowPerDayWithTheNewValues) {
   for (const bool avec_station : {false, true}) {
     SCOPED_TRACE(avec_station ? "avec station" : "sans station");
     DossierTravail dossier("sql.insertion=replace\n");
@@ -206,7 +206,7 @@ TEST_F(SqlLoadTest, ReplaceLoadingTheSameMonthTwiceKeepsOneRowPerDayWithTheNewVa
 
 // Text from the command line and the configuration ends up inside SQL
 // strings and identifiers: none of it may end them early.
-TEST_F(SqlLoadTest, QuotesAndBackticksInStationAndTableNamesStayInsideTheirValues) {
+TEST_F(SqlLoad, QuotesAndBackticksInStationAndTableNamesStayInsideTheirValues) {
   struct Cas {
     const char* station;
     const char* table;
@@ -241,7 +241,7 @@ TEST_F(SqlLoadTest, QuotesAndBackticksInStationAndTableNamesStayInsideTheirValue
 // The missing-value text of the configuration is written as a quoted value.
 // MariaDB's default mode reads a backslash inside a string as an escape, so a
 // text ending with one swallows its closing quote and the rest of the file.
-TEST_F(SqlLoadTest, MissingValueTextWithQuoteOrBackslashStaysInsideItsString) {
+TEST_F(SqlLoad, MissingValueTextWithQuoteOrBackslashStaysInsideItsString) {
   for (const std::string valeur : {"n'a", "n\\"}) {
     SCOPED_TRACE(valeur);
     DossierTravail dossier("sql.valeur_manquante=" + valeur + "\n");

@@ -92,12 +92,12 @@ void compareAuFuseauDeLaMachine(const std::string& periode, const MoisFixture* m
   }
 }
 
-TEST(FuseauStation, RealMonthIsTheSameWhateverTheMachineZone) {
+TEST(StationTimeZone, RealMonthIsTheSameWhateverTheMachineZone) {
   BRUMEX_EXIGE_ARCHIVES_REELLES();
   compareAuFuseauDeLaMachine("201604", nullptr);
 }
 
-TEST(FuseauStation, WinterAndSummerMonthsAreTheSameWhateverTheMachineZone) {
+TEST(StationTimeZone, WinterAndSummerMonthsAreTheSameWhateverTheMachineZone) {
   const MoisFixture janvier = moisVariable(31);
   compareAuFuseauDeLaMachine("201801", &janvier);
   const MoisFixture juillet = moisVariable(31);
@@ -149,7 +149,7 @@ std::vector<std::string> differences(const std::vector<std::string>& machine, co
 // On the day of a clock change the zone's offset changes at the hour of the
 // change, where the machine's zone keeps the new season's offset for the
 // whole day: only the UTC times of the records before the change differ.
-TEST(FuseauStation, ClockChangeAppliesFromItsHour) {
+TEST(StationTimeZone, ClockChangeAppliesFromItsHour) {
   struct Cas {
     const char* periode;
     std::vector<std::string> attendu;
@@ -198,7 +198,7 @@ TEST(FuseauStation, ClockChangeAppliesFromItsHour) {
 // Reunion keeps UTC + 4 all year: the 06:00 and 18:00 UTC windows open at
 // 10:00 and 22:00 on the station clock, on the day Europe changes its clock
 // as on any other, whatever the machine's zone.
-TEST(FuseauStation, StationWithoutSummerTime) {
+TEST(StationTimeZone, StationWithoutSummerTime) {
   MoisFixture mars = moisCalme(31);
   enregistrement(mars, 10, hm(9, 50)).hiOutsideTemp = tempC(20);   // the 9th's 06-06 window
   enregistrement(mars, 10, hm(10, 0)).hiOutsideTemp = tempC(21);   // the 10th's
@@ -221,7 +221,7 @@ TEST(FuseauStation, StationWithoutSummerTime) {
   EXPECT_NE(sql.fichiers.at("2018-03_wdata.sql").find("('2018-03-01 10:00:00', '1519884000'"), std::string::npos);
 }
 
-TEST(FuseauStation, UnknownZoneStopsTheRunBeforeAnyOutput) {
+TEST(StationTimeZone, UnknownZoneStopsTheRunBeforeAnyOutput) {
   DossierTravail dossier("repertoire.wlk=wlk\nrepertoire.destination=res\nstation.fuseau_horaire= Europe/Pariss \n");
   fs::create_directories(dossier.chemin("wlk"));
   fs::create_directories(dossier.chemin("res"));
@@ -244,7 +244,7 @@ TEST(FuseauStation, UnknownZoneStopsTheRunBeforeAnyOutput) {
 // UTC is 20:00 the day before. Hourly records rising all month (0.1 deg F an
 // hour, 1 deg C a day) put each maximum at the last record of its window
 // and each minimum at the first; the data stop after the 20th.
-TEST(FuseauStation, FarZonesWindowsStraddleTheStationDays) {
+TEST(StationTimeZone, FarZonesWindowsStraddleTheStationDays) {
   MoisFixture m;
   for (int d = 1; d <= 20; ++d) {
     JourFixture j = jourComplet(60);

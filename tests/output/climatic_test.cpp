@@ -75,7 +75,7 @@ MoisFixture moisAvril() {
   return m;
 }
 
-class FeuilleClimatic : public ::testing::Test {
+class ClimaticSheet : public ::testing::Test {
  protected:
   void SetUp() override {
     dossier = temporaire.chemin().string();
@@ -116,7 +116,7 @@ class FeuilleClimatic : public ::testing::Test {
   Console console{sortie, erreur};
 };
 
-TEST_F(FeuilleClimatic, MonthWithMissingRecordsWholeSheet) {
+TEST_F(ClimaticSheet, MonthWithMissingRecordsWholeSheet) {
   ASSERT_EQ(lance(moisAvril()), 0) << erreur.str();
   const std::string nom = dest + "/2018-04_climatIC.csv";
   EXPECT_EQ(nomFichierClimatic(cfg), nom);
@@ -139,7 +139,7 @@ TEST_F(FeuilleClimatic, MonthWithMissingRecordsWholeSheet) {
   EXPECT_EQ(contenuDossier(dest), std::vector<std::string>{"2018-04_climatIC.csv"});
 }
 
-TEST_F(FeuilleClimatic, EnglishSectorsAndStationName) {
+TEST_F(ClimaticSheet, EnglishSectorsAndStationName) {
   cfg.locale = 'e';
   cfg.avec_id_station = true;
   cfg.id_station = "MaStationLongue";
@@ -150,7 +150,7 @@ TEST_F(FeuilleClimatic, EnglishSectorsAndStationName) {
 }
 
 // dailyRainTotal is read as thousandths of an inch whatever the collector.
-TEST_F(FeuilleClimatic, PrecipitationInTheRunsUnit) {
+TEST_F(ClimaticSheet, PrecipitationInTheRunsUnit) {
   struct Cas {
     int unite;
     const char* attendu;
@@ -164,7 +164,7 @@ TEST_F(FeuilleClimatic, PrecipitationInTheRunsUnit) {
   }
 }
 
-TEST_F(FeuilleClimatic, MissingValueTextOfTheRunsFormat) {
+TEST_F(ClimaticSheet, MissingValueTextOfTheRunsFormat) {
   struct Cas {
     FormatExport format;
     const char* csv_manquante;
@@ -180,7 +180,7 @@ TEST_F(FeuilleClimatic, MissingValueTextOfTheRunsFormat) {
   }
 }
 
-TEST_F(FeuilleClimatic, UnwritableDestinationStopsAndClosesTheMonth) {
+TEST_F(ClimaticSheet, UnwritableDestinationStopsAndClosesTheMonth) {
   cfg.repertoire_destination = dossier + "/absent";
   EXPECT_EQ(lance(moisAvril()), -1);
   const std::string nom = dossier + "/absent/2018-04_climatIC.csv";
@@ -192,7 +192,7 @@ TEST_F(FeuilleClimatic, UnwritableDestinationStopsAndClosesTheMonth) {
 
 // The sheet is renamed into place: a read-only previous sheet must stop the
 // run instead of being replaced.
-TEST_F(FeuilleClimatic, ReadOnlyPreviousSheetIsRefusedAndKept) {
+TEST_F(ClimaticSheet, ReadOnlyPreviousSheetIsRefusedAndKept) {
   if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
   const std::string nom = dest + "/2018-04_climatIC.csv";
   std::ofstream(nom) << "ancien\n";
@@ -205,7 +205,7 @@ TEST_F(FeuilleClimatic, ReadOnlyPreviousSheetIsRefusedAndKept) {
 }
 
 // A previous sheet stays whole when the month cannot be read.
-TEST_F(FeuilleClimatic, TruncatedMonthLeavesThePreviousSheet) {
+TEST_F(ClimaticSheet, TruncatedMonthLeavesThePreviousSheet) {
   std::ofstream(dest + "/2018-04_climatIC.csv") << "ancien\n";
   std::vector<unsigned char> octets = encodeMois(moisAvril());
   octets.resize(octets.size() - 88);
@@ -232,7 +232,7 @@ bool entre(const std::string& texte, double bas, double haut) {
 // One line per day with records, 14 columns, plausible values, both records
 // present on every day (real files hold every interval). The daily rain
 // against the tips is checked end to end.
-TEST_F(FeuilleClimatic, RealArchivesGivePlausibleSheets) {
+TEST_F(ClimaticSheet, RealArchivesGivePlausibleSheets) {
   BRUMEX_EXIGE_ARCHIVES_REELLES();
   for (const ArchiveReelle a : {ArchiveReelle{"2016", "04", 25}, ArchiveReelle{"2012", "02", 29}}) {
     SCOPED_TRACE(std::string(a.annee) + "-" + a.mois);

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using test::litFichier;
 
 // Each test runs in a scratch working directory holding tmp/ and dest/.
-class FichiersSortie : public ::testing::Test {
+class OutputFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     ancien_ = fs::current_path();
@@ -104,7 +104,7 @@ class FichiersSortie : public ::testing::Test {
   Console console{sortie, erreur};
 };
 
-TEST_F(FichiersSortie, Resume1CsvWholeFileWithoutStation) {
+TEST_F(OutputFiles, Resume1CsvWholeFileWithoutStation) {
   prepare(CSV, RESUME1, false);
   ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
   EXPECT_EQ(ctx.nom_tmp_resume1, "tmp/2017-10_resume1_tmp.csv");
@@ -120,7 +120,7 @@ TEST_F(FichiersSortie, Resume1CsvWholeFileWithoutStation) {
   EXPECT_EQ(std::distance(fs::directory_iterator("dest"), fs::directory_iterator()), 1);
 }
 
-TEST_F(FichiersSortie, Resume1CsvWholeFileWithStation) {
+TEST_F(OutputFiles, Resume1CsvWholeFileWithStation) {
   prepare(CSV, RESUME1, true);
   ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
   EXPECT_EQ(ctx.nom_tmp_resume1, "tmp/st_2017-10_resume1_tmp.csv");
@@ -131,7 +131,7 @@ TEST_F(FichiersSortie, Resume1CsvWholeFileWithStation) {
             "Station;Date;TabriMax;Heure;\nid;jj/mm/aaaa;deg.C;hh:mm;\nst;01/10/2017;12.3;07:05;\n");
 }
 
-TEST_F(FichiersSortie, StationWithSlashStaysInTheDestination) {
+TEST_F(OutputFiles, StationWithSlashStaysInTheDestination) {
   prepare(CSV, RESUME1, true);
   ctx.station = "../x";
   construitNomsFichiers(ctx, cfg);
@@ -140,7 +140,7 @@ TEST_F(FichiersSortie, StationWithSlashStaysInTheDestination) {
 }
 
 // Whatever the rows marked as last, the INSERT statement is closed once.
-TEST_F(FichiersSortie, SqlStatementClosedOnceWhateverTheLastRowMarks) {
+TEST_F(OutputFiles, SqlStatementClosedOnceWhateverTheLastRowMarks) {
   struct Cas {
     int derniere1, derniere2;
   };
@@ -168,7 +168,7 @@ TEST_F(FichiersSortie, SqlStatementClosedOnceWhateverTheLastRowMarks) {
   }
 }
 
-TEST_F(FichiersSortie, SqlWithoutRowsHasNoInsertHead) {
+TEST_F(OutputFiles, SqlWithoutRowsHasNoInsertHead) {
   prepare(SQL, WDATA, false);
   ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
   ASSERT_TRUE(termine());
@@ -182,7 +182,7 @@ TEST_F(FichiersSortie, SqlWithoutRowsHasNoInsertHead) {
             "\n--\n-- Contenu de la table 'WEATHERDATA'\n--\n\n");
 }
 
-TEST_F(FichiersSortie, AllInHtmlGivesFourClosedDocumentsInOrder) {
+TEST_F(OutputFiles, AllInHtmlGivesFourClosedDocumentsInOrder) {
   prepare(HTML, ALL, false);
   cfg.html_titre = false;
   ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
@@ -212,7 +212,7 @@ TEST_F(FichiersSortie, AllInHtmlGivesFourClosedDocumentsInOrder) {
   EXPECT_FALSE(fs::exists("dest/2017-10_resume123.html"));
 }
 
-TEST_F(FichiersSortie, Resume123CsvPadsShortResume3Part) {
+TEST_F(OutputFiles, Resume123CsvPadsShortResume3Part) {
   prepare(CSV, RESUME123, false);
   ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
   for (int jour = 1; jour <= 3; ++jour) {
@@ -231,7 +231,7 @@ TEST_F(FichiersSortie, Resume123CsvPadsShortResume3Part) {
             "\nLes Donnees quotidiennes Resumes 1,2,3 sont enregistrees dans le fichier dest/2017-10_resume123.csv !!\n");
 }
 
-TEST_F(FichiersSortie, Resume123HtmlPadsShortResume2Part) {
+TEST_F(OutputFiles, Resume123HtmlPadsShortResume2Part) {
   prepare(HTML, RESUME123, true);
   ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
   for (int jour = 1; jour <= 2; ++jour) {
@@ -258,7 +258,7 @@ TEST_F(FichiersSortie, Resume123HtmlPadsShortResume2Part) {
             "</table>\n</div>\n</body>\n</html>\n");
 }
 
-TEST_F(FichiersSortie, Resume123SqlTuplesCompleteAndStatementClosed) {
+TEST_F(OutputFiles, Resume123SqlTuplesCompleteAndStatementClosed) {
   prepare(SQL, RESUME123, true);
   ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
   for (int jour = 1; jour <= 3; ++jour) {
@@ -286,7 +286,7 @@ TEST_F(FichiersSortie, Resume123SqlTuplesCompleteAndStatementClosed) {
             "('st', '2017-10-03', '1506981600', '12.3', '07:05:00','512', '13:00:00',NULL);\n");
 }
 
-TEST_F(FichiersSortie, JsonGivesEmptyFileAndMessage) {
+TEST_F(OutputFiles, JsonGivesEmptyFileAndMessage) {
   prepare(JSON, RESUME2, false);
   ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
   ligneResume2(1);
@@ -296,7 +296,7 @@ TEST_F(FichiersSortie, JsonGivesEmptyFileAndMessage) {
   EXPECT_EQ(sortie.str(), "\nLes Donnees quotidiennes Resume 2 sont enregistrees dans le fichier dest/2017-10_resume2.json !!\n");
 }
 
-TEST_F(FichiersSortie, WdataIntervalOutsideTheListStopsTheRun) {
+TEST_F(OutputFiles, WdataIntervalOutsideTheListStopsTheRun) {
   prepare(CSV, WDATA, false);
   cfg.intervalle_wdata = 7;
   EXPECT_FALSE(ouvreFichiersTemporaires(ctx, cfg, console));
@@ -309,7 +309,7 @@ TEST_F(FichiersSortie, WdataIntervalOutsideTheListStopsTheRun) {
   for (const int i : {0, 4, 7, 90, 1439, 2880}) EXPECT_FALSE(isIntervalleWdataValide(i));
 }
 
-TEST_F(FichiersSortie, MissingTmpDirectoryNamesTheScratchFile) {
+TEST_F(OutputFiles, MissingTmpDirectoryNamesTheScratchFile) {
   prepare(CSV, RESUME1, false);
   fs::remove("tmp");
   EXPECT_FALSE(ouvreFichiersTemporaires(ctx, cfg, console));
@@ -320,7 +320,7 @@ TEST_F(FichiersSortie, MissingTmpDirectoryNamesTheScratchFile) {
 
 // The final name cannot be written (missing destination, a directory in its
 // place): the message, failure, and nothing left in the destination.
-TEST_F(FichiersSortie, FinalFileThatCannotBeWrittenStopsTheRun) {
+TEST_F(OutputFiles, FinalFileThatCannotBeWrittenStopsTheRun) {
   struct Cas {
     bool retire_destination;
     const char* attendu;
@@ -351,7 +351,7 @@ TEST_F(FichiersSortie, FinalFileThatCannotBeWrittenStopsTheRun) {
 
 // A full disk while the final file is written: no final file, no leftover
 // temporary file, the message and failure.
-TEST_F(FichiersSortie, WriteFailureLeavesNoHalfWrittenResult) {
+TEST_F(OutputFiles, WriteFailureLeavesNoHalfWrittenResult) {
   prepare(CSV, RESUME1, false);
   ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
   for (int jour = 1; jour <= 31; ++jour) ligneResume1(jour, true);
@@ -374,7 +374,7 @@ TEST_F(FichiersSortie, WriteFailureLeavesNoHalfWrittenResult) {
   EXPECT_EQ(sortie.str(), "");
 }
 
-TEST_F(FichiersSortie, UnreadableScratchIsAnAnomalyAndTheOtherKindsGoOn) {
+TEST_F(OutputFiles, UnreadableScratchIsAnAnomalyAndTheOtherKindsGoOn) {
   prepare(CSV, ALL, false);
   ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
   std::fclose(ctx.tmp_resume2);

@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::litFichier;
 
-class ResultFileTest : public ::testing::Test {
+class ResultFile : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(temporaire.chemin().empty());
@@ -27,7 +27,7 @@ class ResultFileTest : public ::testing::Test {
   Console console{sortie, erreur};
 };
 
-TEST_F(ResultFileTest, NothingStandsUnderTheFinalNameUntilTheFileIsComplete) {
+TEST_F(ResultFile, NothingStandsUnderTheFinalNameUntilTheFileIsComplete) {
   const std::string nom = (dossier / "r.csv").string();
   FichierResultat f;
   ASSERT_TRUE(ouvreResultat(f, nom, console));
@@ -38,7 +38,7 @@ TEST_F(ResultFileTest, NothingStandsUnderTheFinalNameUntilTheFileIsComplete) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dossier), fs::directory_iterator()), 1);
 }
 
-TEST_F(ResultFileTest, AbandonedFileLeavesThePreviousResultAndNoTemporaryFile) {
+TEST_F(ResultFile, AbandonedFileLeavesThePreviousResultAndNoTemporaryFile) {
   const std::string nom = (dossier / "r.csv").string();
   std::ofstream(nom) << "ancien\n";
   FichierResultat f;
@@ -49,7 +49,7 @@ TEST_F(ResultFileTest, AbandonedFileLeavesThePreviousResultAndNoTemporaryFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dossier), fs::directory_iterator()), 1);
 }
 
-TEST_F(ResultFileTest, ResultThatIsADirectoryIsRefusedWithTheWriteMessage) {
+TEST_F(ResultFile, ResultThatIsADirectoryIsRefusedWithTheWriteMessage) {
   const std::string nom = (dossier / "r.csv").string();
   fs::create_directory(nom);
   FichierResultat f;
@@ -58,7 +58,7 @@ TEST_F(ResultFileTest, ResultThatIsADirectoryIsRefusedWithTheWriteMessage) {
                               ": Is a directory\n");
 }
 
-TEST_F(ResultFileTest, MissingDestinationDirectoryIsReported) {
+TEST_F(ResultFile, MissingDestinationDirectoryIsReported) {
   const std::string nom = (dossier / "absent" / "r.csv").string();
   FichierResultat f;
   EXPECT_FALSE(ouvreResultat(f, nom, console));

@@ -54,7 +54,7 @@ ContexteExport contexte(const ConfigTraitement& cfg) {
   return ctx;
 }
 
-TEST(FormateNombre, HalfwayAndSignCasesMatchPrintf) {
+TEST(FormatNumber, HalfwayAndSignCasesMatchPrintf) {
   struct Cas {
     float valeur;
     int decimales;
@@ -72,7 +72,7 @@ TEST(FormateNombre, HalfwayAndSignCasesMatchPrintf) {
   }
 }
 
-TEST(FormateNombre, RandomAndExtremeValuesMatchPrintfDigitForDigit) {
+TEST(FormatNumber, RandomAndExtremeValuesMatchPrintfDigitForDigit) {
   std::mt19937 alea(20171025u);
   std::uniform_int_distribution<std::uint32_t> bits;
   std::uniform_real_distribution<float> meteo(-100.0f, 1100.0f);
@@ -120,7 +120,7 @@ std::vector<ContexteExport> contextesDesFormats() {
 
 // Exact ties at p decimals are the odd multiples of 2^-(p+1): printf rounds
 // them to even. Their neighbours one float away must round away from the tie.
-TEST(AjouteNombre, TiesAndTheirNeighboursRoundAsPrintfInEveryFormat) {
+TEST(AppendNumber, TiesAndTheirNeighboursRoundAsPrintfInEveryFormat) {
   for (const ContexteExport& ctx : contextesDesFormats()) {
     for (int p = 0; p <= 8; ++p) {
       const float pas = std::ldexp(1.0f, -(p + 1));
@@ -138,7 +138,7 @@ TEST(AjouteNombre, TiesAndTheirNeighboursRoundAsPrintfInEveryFormat) {
 
 // The error value of the conversions, signed zeros, the values printf alone
 // can write (NaN, infinities, beyond 2^63) and every decimal count up to 13.
-TEST(AjouteNombre, ErrorValueZerosAndOutOfReachValuesMatchPrintf) {
+TEST(AppendNumber, ErrorValueZerosAndOutOfReachValuesMatchPrintf) {
   const float valeurs[] = {kValeurErreur, -kValeurErreur, kValeurErreurHumidite, 0.0f, -0.0f,
                            -999.9f, 999.9f, 1e-30f, -1e-30f, 9.2233715e18f, 1e19f, 3.4e38f,
                            std::numeric_limits<float>::infinity(),
@@ -161,7 +161,7 @@ TEST(AjouteNombre, ErrorValueZerosAndOutOfReachValuesMatchPrintf) {
 
 // The decimal comma: printf's text with its point turned into a comma, on
 // the integer path and on the printf fallback alike; only CSV takes it.
-TEST(AjouteNombre, DecimalCommaReplacesOnlyThePointInCsv) {
+TEST(AppendNumber, DecimalCommaReplacesOnlyThePointInCsv) {
   ConfigTraitement cfg;
   cfg.csv_virgule_decimale = true;
   cfg.csv_separateur = "tab";
@@ -186,7 +186,7 @@ TEST(AjouteNombre, DecimalCommaReplacesOnlyThePointInCsv) {
 
 // Every value the conversions of the archive fields can give, in every unit
 // and with the decimals the rows use for it: each raw 16-bit value once.
-TEST(AjouteNombre, EveryConvertedArchiveValueMatchesPrintf) {
+TEST(AppendNumber, EveryConvertedArchiveValueMatchesPrintf) {
   ConfigTraitement cfg;
   const ContexteExport ctx = contexte(cfg);
   using Conversion = float (*)(std::int16_t, int);
@@ -228,7 +228,7 @@ TEST(AjouteNombre, EveryConvertedArchiveValueMatchesPrintf) {
 
 // Integers and hours are written digit by digit: "%ld" and "%02d:%02d" all
 // the same, the extremes of long included.
-TEST(AjouteEntierEtHeure, MatchPrintfIncludingExtremes) {
+TEST(AppendIntegerAndTime, MatchPrintfIncludingExtremes) {
   for (const FormatExport f : {CSV, SQL, HTML}) {
     ConfigTraitement cfg;
     cfg.format_export = f;

@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ConfigFichier : public ::testing::Test {
+class ConfigFile : public ::testing::Test {
  protected:
   void SetUp() override {
     dossier_ = fs::temp_directory_path() /
@@ -59,7 +59,7 @@ auto reglages(const ConfigTraitement& c) {
                   c.ftp_certificat_ca, c.ftp_known_hosts, c.csv_virgule_decimale);
 }
 
-TEST_F(ConfigFichier, CommentsOnlyKeepEveryDefault) {
+TEST_F(ConfigFile, CommentsOnlyKeepEveryDefault) {
   const auto issue = lit("# Brumex\n#export.ftp=oui\n\n# unite.temperature=f\n");
   EXPECT_EQ(issue.suite, Suite::continuer);
   const ConfigTraitement defaut;
@@ -68,7 +68,7 @@ TEST_F(ConfigFichier, CommentsOnlyKeepEveryDefault) {
   EXPECT_TRUE(erreur.str().empty());
 }
 
-TEST_F(ConfigFichier, ReadingMessageOnlyWhenAsked) {
+TEST_F(ConfigFile, ReadingMessageOnlyWhenAsked) {
   lit("brumex.version=1.2\n", true);
   EXPECT_EQ(sortie.str(), "\nLecture du fichier de configuration '" + cfg.fichier_conf + "' ...\n");
 }
@@ -79,9 +79,9 @@ struct CasLigne {
   std::function<bool(const ConfigTraitement&)> verifie;
 };
 
-class ConfigLigne : public ConfigFichier, public ::testing::WithParamInterface<CasLigne> {};
+class ConfigLine : public ConfigFile, public ::testing::WithParamInterface<CasLigne> {};
 
-TEST_P(ConfigLigne, SetsWhatItsKeyAndReadingSay) {
+TEST_P(ConfigLine, SetsWhatItsKeyAndReadingSay) {
   const auto issue = lit(GetParam().contenu);
   EXPECT_EQ(issue.suite, Suite::continuer) << erreur.str() << sortie.str();
   EXPECT_TRUE(GetParam().verifie(cfg));
@@ -91,7 +91,7 @@ TEST_P(ConfigLigne, SetsWhatItsKeyAndReadingSay) {
 const std::string k230(230, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
-    Lignes, ConfigLigne,
+    Lignes, ConfigLine,
     ::testing::Values(
         CasLigne{"VersionOnePointTwoPasses", "brumex.version=1.2\n", [](auto&) { return true; }},
         CasLigne{"Directories", "repertoire.wlk=/data/wlk\nrepertoire.destination=/srv/out\n",
@@ -192,14 +192,14 @@ INSTANTIATE_TEST_SUITE_P(
                                       c.sql_insertion == InsertionSql::insert; }}),
     [](const auto& cas) { return std::string(cas.param.nom); });
 
-TEST_F(ConfigFichier, ReadingStopsAfterFiveHundredTakenLines) {
+TEST_F(ConfigFile, ReadingStopsAfterFiveHundredTakenLines) {
   std::string contenu;
   for (int i = 0; i < 600; ++i) contenu += "cle.inconnue=" + std::to_string(i) + "\n";
   lit(contenu + "export.ftp=oui\n");
   EXPECT_FALSE(cfg.ftp);
 }
 
-TEST_F(ConfigFichier, FiveHundredthTakenLineIsStillRead) {
+TEST_F(ConfigFile, FiveHundredthTakenLineIsStillRead) {
   std::string contenu;
   for (int i = 0; i < 499; ++i) contenu += "cle.inconnue=" + std::to_string(i) + "\n";
   lit(contenu + "export.ftp=oui\nexport.traceAll=non\n");
@@ -207,7 +207,7 @@ TEST_F(ConfigFichier, FiveHundredthTakenLineIsStillRead) {
   EXPECT_TRUE(cfg.trace_all);
 }
 
-TEST_F(ConfigFichier, SkippedLinesDoNotCount) {
+TEST_F(ConfigFile, SkippedLinesDoNotCount) {
   std::string contenu;
   for (int i = 0; i < 600; ++i) contenu += (i % 2 ? "# commentaire numero\n" : "court=1\n");
   lit(contenu + "export.ftp=oui\n");
@@ -220,11 +220,11 @@ struct CasUniteConf {
   std::string refus;  // the message after "Erreur : unite "
 };
 
-class ConfigUniteInconnue : public ConfigFichier, public ::testing::WithParamInterface<CasUniteConf> {};
+class ConfigUnknownUnit : public ConfigFile, public ::testing::WithParamInterface<CasUniteConf> {};
 
 // Read before the command line, a bad unit stops the run before any file:
 // the message names the key and the file.
-TEST_P(ConfigUniteInconnue, StopsNamingKeyFileAndFamily) {
+TEST_P(ConfigUnknownUnit, StopsNamingKeyFileAndFamily) {
   const auto issue = lit("unite.temperature=F\n" + GetParam().ligne + "\nrepertoire.wlk=/b\n");
   EXPECT_EQ(issue.suite, Suite::terminer);
   EXPECT_EQ(issue.statut, -1);
@@ -237,7 +237,7 @@ TEST_P(ConfigUniteInconnue, StopsNamingKeyFileAndFamily) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Unites, ConfigUniteInconnue,
+    Unites, ConfigUnknownUnit,
     ::testing::Values(
         CasUniteConf{"Temperature", "unite.temperature=celsius",
                      "'celsius' inconnue pour unite.temperature (unites possibles : C, F, K, C10, F10, K10)"},
@@ -259,7 +259,7 @@ struct CasVersion {
   std::string valeur;
 };
 
-class ConfigVersion : public ConfigFichier, public ::testing::WithParamInterface<CasVersion> {};
+class ConfigVersion : public ConfigFile, public ::testing::WithParamInterface<CasVersion> {};
 
 TEST_P(ConfigVersion, OtherVersionStopsWithThreeLines) {
   const auto issue = lit("repertoire.wlk=/a\nbrumex.version=" + GetParam().valeur + "\nrepertoire.wlk=/b\n");
@@ -283,10 +283,10 @@ struct CasTropLong {
   std::string cle;
 };
 
-class ConfigValeurTropLongue : public ConfigFichier, public ::testing::WithParamInterface<CasTropLong> {};
+class ConfigValueTooLong : public ConfigFile, public ::testing::WithParamInterface<CasTropLong> {};
 
 // A cut path or FTP text would name another file, directory or server.
-TEST_P(ConfigValeurTropLongue, IsRefusedNotCut) {
+TEST_P(ConfigValueTooLong, IsRefusedNotCut) {
   const ConfigTraitement defaut;
   const auto issue = lit(GetParam().ligne + "\n");
   EXPECT_EQ(issue.suite, Suite::terminer);
@@ -298,7 +298,7 @@ TEST_P(ConfigValeurTropLongue, IsRefusedNotCut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Valeurs, ConfigValeurTropLongue,
+    Valeurs, ConfigValueTooLong,
     ::testing::Values(
         CasTropLong{"ArchiveDirectoryOverLine", "repertoire.wlk=/" + std::string(300, 'd'), "repertoire.wlk"},
         CasTropLong{"DestinationOverLine", "repertoire.destination=/" + std::string(240, 'd'), "repertoire.destination"},
@@ -310,14 +310,14 @@ INSTANTIATE_TEST_SUITE_P(
         CasTropLong{"UserOverField", "ftp.utilisateur.nom=" + std::string(48, 'u'), "ftp.utilisateur.nom"}),
     [](const auto& cas) { return std::string(cas.param.nom); });
 
-TEST_F(ConfigFichier, PathFillingTheLineExactlyIsKept) {
+TEST_F(ConfigFile, PathFillingTheLineExactlyIsKept) {
   const std::string dossier = "/" + std::string(254 - 15, 'd');  // 255 characters with the key
   const auto issue = lit("repertoire.wlk=" + dossier + "\n");
   EXPECT_EQ(issue.suite, Suite::continuer) << erreur.str();
   EXPECT_EQ(cfg.repertoire_wlk, dossier);
 }
 
-TEST_F(ConfigFichier, TooLongPasswordIsRefusedWithoutShowingIt) {
+TEST_F(ConfigFile, TooLongPasswordIsRefusedWithoutShowingIt) {
   const std::string motdepasse = "Pw" + std::string(50, 'z');
   const auto issue = lit("ftp.utilisateur.motdepasse=" + motdepasse + "\n");
   EXPECT_EQ(issue.statut, -1);
@@ -326,7 +326,7 @@ TEST_F(ConfigFichier, TooLongPasswordIsRefusedWithoutShowingIt) {
   EXPECT_TRUE(cfg.ftp_motdepasse.empty());
 }
 
-TEST_F(ConfigFichier, FileThatCannotBeOpenedIsNamed) {
+TEST_F(ConfigFile, FileThatCannotBeOpenedIsNamed) {
   cfg.fichier_conf = (dossier_ / "absent.conf").string();
   const auto issue = litFichierConfiguration(cfg, false, console);
   EXPECT_EQ(issue.statut, -1);
@@ -337,7 +337,7 @@ TEST_F(ConfigFichier, FileThatCannotBeOpenedIsNamed) {
       << erreur.str();
 }
 
-TEST_F(ConfigFichier, DirectoryIsRefusedAndNamed) {
+TEST_F(ConfigFile, DirectoryIsRefusedAndNamed) {
   cfg.fichier_conf = dossier_.string();
   const auto issue = litFichierConfiguration(cfg, false, console);
   EXPECT_EQ(issue.statut, -1);
@@ -350,9 +350,9 @@ struct CasVerification {
   std::string debut;
 };
 
-class ConfigVerification : public ConfigFichier, public ::testing::WithParamInterface<CasVerification> {};
+class ConfigCheck : public ConfigFile, public ::testing::WithParamInterface<CasVerification> {};
 
-TEST_P(ConfigVerification, UnreadableFileStopsWithItsMessage) {
+TEST_P(ConfigCheck, UnreadableFileStopsWithItsMessage) {
   for (const fs::path& chemin : {dossier_ / "absent.conf", dossier_}) {
     erreur.str("");
     const auto issue = verifieFichierConfiguration(chemin.string(), GetParam().donne_en_argument, console);
@@ -365,19 +365,19 @@ TEST_P(ConfigVerification, UnreadableFileStopsWithItsMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Messages, ConfigVerification,
+    Messages, ConfigCheck,
     ::testing::Values(CasVerification{"FromConfOption", true,
                                       "Echec de lecture du fichier de configuration defini en argument -conf "},
                       CasVerification{"Default", false, "Echec de lecture du fichier de configuration '"}),
     [](const auto& cas) { return std::string(cas.param.nom); });
 
-TEST_F(ConfigFichier, VerificationAcceptsReadableFile) {
+TEST_F(ConfigFile, VerificationAcceptsReadableFile) {
   lit("");
   EXPECT_EQ(verifieFichierConfiguration(cfg.fichier_conf, true, console).suite, Suite::continuer);
   EXPECT_TRUE(erreur.str().empty());
 }
 
-TEST_F(ConfigFichier, VerificationRefusesPathLongerThanField) {
+TEST_F(ConfigFile, VerificationRefusesPathLongerThanField) {
   const std::string chemin = "conf/" + std::string(267, 'a');  // 272 characters
   const auto issue = verifieFichierConfiguration(chemin, true, console);
   EXPECT_EQ(issue.statut, -1);
@@ -416,7 +416,7 @@ TEST(SampleConfiguration, NamesEveryKeyOnceAndKeepsTheDefaults) {
 
 // The zone is looked up when the file is read; files kept in UTC take UTC
 // once a zone is named, and nothing changes without one.
-TEST_F(ConfigFichier, StationTimeZone) {
+TEST_F(ConfigFile, StationTimeZone) {
   struct Cas {
     const char* lignes;
     const char* nom;  // empty: the machine's zone
@@ -439,7 +439,7 @@ TEST_F(ConfigFichier, StationTimeZone) {
   EXPECT_EQ(erreur.str(), "");
 }
 
-TEST_F(ConfigFichier, UnknownStationTimeZoneStopsTheRun) {
+TEST_F(ConfigFile, UnknownStationTimeZoneStopsTheRun) {
   const IssueEtape issue = lit("station.fuseau_horaire=Mars/Olympus\nrepertoire.wlk=ailleurs\n");
   EXPECT_EQ(issue.suite, Suite::terminer);
   EXPECT_EQ(issue.statut, -1);

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 // Runs each test in a scratch working directory, as the program runs in its
 // station's directory.
-class Journal : public ::testing::Test {
+class RunLog : public ::testing::Test {
  protected:
   void SetUp() override {
     ancien_ = fs::current_path();
@@ -51,7 +51,7 @@ class Journal : public ::testing::Test {
 
 const std::string kHorodatage = R"(\[\d{2}/\d{2}/\d{4} \d{2}:\d{2}:\d{2} UTC\] )";
 
-TEST_F(Journal, OwnFileNamedWithUtcTimeWhenTraceAll) {
+TEST_F(RunLog, OwnFileNamedWithUtcTimeWhenTraceAll) {
   ASSERT_TRUE(ouvreJournal(journal, cfg, {"brumex"}, console));
   EXPECT_TRUE(std::regex_match(journal.nom, std::regex(R"(log/brumex_\d{8}-\d{4}\.\d{2}\.log)"))) << journal.nom;
   EXPECT_TRUE(fs::exists(journal.nom));
@@ -59,7 +59,7 @@ TEST_F(Journal, OwnFileNamedWithUtcTimeWhenTraceAll) {
 
 // Two runs in the same second: the later one takes the next free name and
 // leaves the earlier logs as they were.
-TEST_F(Journal, RunOfTheSameSecondGetsItsOwnFile) {
+TEST_F(RunLog, RunOfTheSameSecondGetsItsOwnFile) {
   const std::time_t maintenant = std::time(nullptr);
   std::vector<std::string> anciens;
   for (std::time_t t = maintenant; t <= maintenant + 1; ++t) {
@@ -76,7 +76,7 @@ TEST_F(Journal, RunOfTheSameSecondGetsItsOwnFile) {
   for (const std::string& nom : anciens) EXPECT_EQ(contenu(nom), "ancien " + nom);
 }
 
-TEST_F(Journal, FirstLineIsTheCommandWithEveryArgument) {
+TEST_F(RunLog, FirstLineIsTheCommandWithEveryArgument) {
   ASSERT_TRUE(ouvreJournal(journal, cfg, {"./brumex", "-to", "sql", "-export", "resume1"}, console));
   fermeJournal(journal);
   const std::string texte = contenu(journal.nom);
@@ -84,7 +84,7 @@ TEST_F(Journal, FirstLineIsTheCommandWithEveryArgument) {
       << texte;
 }
 
-TEST_F(Journal, LinesCarryStampMessageAndOneLineFeed) {
+TEST_F(RunLog, LinesCarryStampMessageAndOneLineFeed) {
   cfg.trace_all = false;
   ASSERT_TRUE(ouvreJournal(journal, cfg, {"brumex"}, console));
   ecritLigneDansFichierLog(journal, "Fin du traitement.");
@@ -98,7 +98,7 @@ TEST_F(Journal, LinesCarryStampMessageAndOneLineFeed) {
   EXPECT_EQ(texte.find('\r'), std::string::npos);
 }
 
-TEST_F(Journal, SharedLogIsReplacedByTheNextRun) {
+TEST_F(RunLog, SharedLogIsReplacedByTheNextRun) {
   cfg.trace_all = false;
   ASSERT_TRUE(ouvreJournal(journal, cfg, {"brumex", "premier"}, console));
   ecritLigneDansFichierLog(journal, "ligne du premier");
@@ -110,7 +110,7 @@ TEST_F(Journal, SharedLogIsReplacedByTheNextRun) {
   EXPECT_NE(texte.find("Commande:  brumex second\n"), std::string::npos);
 }
 
-TEST_F(Journal, MissingLogDirectoryIsReported) {
+TEST_F(RunLog, MissingLogDirectoryIsReported) {
   fs::remove_all(dossier_ / "log");
   cfg.trace_all = false;
   EXPECT_FALSE(ouvreJournal(journal, cfg, {"brumex"}, console));
@@ -120,7 +120,7 @@ TEST_F(Journal, MissingLogDirectoryIsReported) {
   fermeJournal(journal);
 }
 
-TEST_F(Journal, FtpPasswordNeverReachesTheLog) {
+TEST_F(RunLog, FtpPasswordNeverReachesTheLog) {
   cfg.trace_all = false;
   cfg.ftp_motdepasse = "Tr0mb1ne";
   ASSERT_TRUE(ouvreJournal(journal, cfg, {"brumex", "Tr0mb1ne"}, console));

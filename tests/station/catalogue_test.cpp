@@ -74,7 +74,7 @@ struct CasSelection {
   std::vector<std::pair<std::string, bool>> attendu;
 };
 
-TEST(SelectionneColonnes, SensorsExclusionThenInclusionDecide) {
+TEST(ColumnSelection, SensorsExclusionThenInclusionDecide) {
   const std::vector<CasSelection> cas = {
       {"defaults follow the sensor settings",
        [](ConfigTraitement&) {}, "res1",
@@ -129,7 +129,7 @@ TEST(SelectionneColonnes, SensorsExclusionThenInclusionDecide) {
   }
 }
 
-TEST(SelectionneColonnes, UnitsComeFromTheirSettings) {
+TEST(ColumnSelection, UnitsComeFromTheirSettings) {
   ConfigTraitement cfg;
   cfg.unite_temperature = 1;
   cfg.unite_humidite = 6;
@@ -159,7 +159,7 @@ TEST(SelectionneColonnes, UnitsComeFromTheirSettings) {
   EXPECT_EQ(entree(creeCatalogue(), "res1", "hiOutTemp").unite, kUniteCelsius);
 }
 
-TEST(NomsDesParametres, ShortAndLongNamesByLocaleAndUserName) {
+TEST(ParameterNames, ShortAndLongNamesByLocaleAndUserName) {
   Catalogue cat = creeCatalogue();
   cat.res1[1].nom_utilisateur = "Tmax";
   const Parametre& hi = cat.res1[1];
@@ -180,7 +180,7 @@ TEST(NomsDesParametres, ShortAndLongNamesByLocaleAndUserName) {
   }
 }
 
-TEST(IsParamQuotAvecHeure, ExactlyTheDailyExtremesWithATimeSlot) {
+TEST(DailyValuesWithATime, ExactlyTheDailyExtremesWithATimeSlot) {
   const std::vector<int> vrais = {1,    2,    4,    5,    7,    8,    10,   11,   13,   14,  16,
                                   17,   18,   19,   21,   24,   28,   30,   1002, 1006, 1007, 1009,
                                   1010, 1011, 1012, 1015, 1016, 100,  101,  103,  104};

@@ -511,7 +511,7 @@ namespace {
 // Real month files: the daily rain equals the day's archive tips times the
 // tip size, temperatures are plausible, wind-packet counts positive and every
 // time of extreme a time of the day.
-TEST(DailyRowsRealArchives, RowsAgreeWithWhatTheStationMeasured) {
+TEST(RealArchives, RowsAgreeWithWhatTheStationMeasured) {
   BRUMEX_EXIGE_ARCHIVES_REELLES();
   for (const auto& [mois, basculement] : {std::pair<std::string, double>{"2016-04", 0.254}, {"2012-02", 0.2}}) {
     const std::map<int, double> pluie =

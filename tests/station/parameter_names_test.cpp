@@ -66,7 +66,7 @@ struct CasLigne {
   std::string valeur;  // its new name
 };
 
-TEST(LigneNomsParametres, EachLineRenamesTheFirstKeyItHolds) {
+TEST(ParameterNamesLine, EachLineRenamesTheFirstKeyItHolds) {
   const std::string v40(40, 'v');
   const std::vector<CasLigne> cas = {
       {"name.outsideTemp=Temperature", "outsideTemp", "Temperature"},
@@ -111,7 +111,7 @@ TEST(LigneNomsParametres, EachLineRenamesTheFirstKeyItHolds) {
   }
 }
 
-TEST(LitNomsDesParametres, SingleRenamingPrintsItsLineAndNoCount) {
+TEST(ParameterNamesFile, SingleRenamingPrintsItsLineAndNoCount) {
   const std::string chemin = fichierTemporaire("un.conf", "name.outsideTemp=Temperature\n");
   const Lecture l = lit(chemin);
   EXPECT_EQ(l.sortie, "\nLecture du fichier de redefinition des noms de parametres '" + chemin +
@@ -122,7 +122,7 @@ TEST(LitNomsDesParametres, SingleRenamingPrintsItsLineAndNoCount) {
   EXPECT_EQ(l.erreur, "");
 }
 
-TEST(LitNomsDesParametres, KindWordsAndCountFromTwoRenamings) {
+TEST(ParameterNamesFile, KindWordsAndCountFromTwoRenamings) {
   const std::string chemin = fichierTemporaire(
       "plusieurs.conf",
       "# mes colonnes\n"
@@ -144,14 +144,14 @@ TEST(LitNomsDesParametres, KindWordsAndCountFromTwoRenamings) {
   EXPECT_EQ(l.cat.res1[1].nom_utilisateur, "Tmax");  // the later value stays
 }
 
-TEST(LitNomsDesParametres, MissingFileIsPassedOverSilently) {
+TEST(ParameterNamesFile, MissingFileIsPassedOverSilently) {
   const Lecture l = lit(::testing::TempDir() + "/absent_noms.conf");
   EXPECT_EQ(l.sortie, "");
   EXPECT_EQ(l.erreur, "");
   EXPECT_EQ(nombreRenommees(l.cat), 0);
 }
 
-TEST(LitNomsDesParametres, ReadingStopsAfterFiveHundredTakenLines) {
+TEST(ParameterNamesFile, ReadingStopsAfterFiveHundredTakenLines) {
   struct Cas { std::string avant; bool renomme; };
   const std::vector<Cas> cas = {
       {[] { std::string t; for (int i = 0; i < 600; ++i) t += "aucune.cle=valeur\n"; return t; }(),
@@ -171,7 +171,7 @@ TEST(LitNomsDesParametres, ReadingStopsAfterFiveHundredTakenLines) {
   }
 }
 
-TEST(LitNomsDesParametres, LongLineIsReadInPiecesOf255Characters) {
+TEST(ParameterNamesFile, LongLineIsReadInPiecesOf255Characters) {
   const std::string chemin =
       fichierTemporaire("long.conf", std::string(255, 'x') + "name.rain=Pluie\n");
   const Lecture l = lit(chemin);

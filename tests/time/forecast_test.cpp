@@ -60,13 +60,13 @@ constexpr CasMessage kCasMessages[] = {
     {255, 'f', "Anomalie: code inconnnu"},
 };
 
-TEST(MessagePrevision, CodesGiveTheirTableTextInBothLanguages) {
+TEST(ForecastMessage, CodesGiveTheirTableTextInBothLanguages) {
   for (const CasMessage& c : kCasMessages) {
     EXPECT_EQ(getMessagePrevision(c.code, c.locale), c.attendu) << "code " << c.code << " " << c.locale;
   }
 }
 
-TEST(MessagePrevision, EveryCodeOfTheTableHasAKnownText) {
+TEST(ForecastMessage, EveryCodeOfTheTableHasAKnownText) {
   for (int code = 0; code < kNombreCodesPrevision; ++code) {
     EXPECT_NE(getMessagePrevision(code, 'e'), kPrevisionInconnueEn) << code;
     EXPECT_NE(getMessagePrevision(code, 'f'), kPrevisionInconnueFr) << code;
@@ -89,7 +89,7 @@ MoisFixture moisAvecDernierCode(int code) {
   return m;
 }
 
-class DernierePrevision : public ::testing::Test {
+class LastForecast : public ::testing::Test {
  protected:
   void SetUp() override {
     dossier = temporaire.chemin().string();
@@ -115,7 +115,7 @@ class DernierePrevision : public ::testing::Test {
   Console console{sortie, erreur};
 };
 
-TEST_F(DernierePrevision, CsvHoldsDateTimeCodeAndQuotedFrenchMessage) {
+TEST_F(LastForecast, CsvHoldsDateTimeCodeAndQuotedFrenchMessage) {
   ASSERT_EQ(lance(moisAvecDernierCode(6)), 0);
   EXPECT_EQ(resultat, dest + "/lastForecast.csv");
   EXPECT_EQ(litFichier(resultat),
@@ -127,14 +127,14 @@ TEST_F(DernierePrevision, CsvHoldsDateTimeCodeAndQuotedFrenchMessage) {
   EXPECT_EQ(contenuDossier(dest), std::vector<std::string>{"lastForecast.csv"});
 }
 
-TEST_F(DernierePrevision, CsvTabSeparatorEndsTheLineWithATab) {
+TEST_F(LastForecast, CsvTabSeparatorEndsTheLineWithATab) {
   cfg.csv_separateur = "TaB";
   cfg.locale = 'e';
   ASSERT_EQ(lance(moisAvecDernierCode(194)), 0);
   EXPECT_EQ(litFichier(resultat), "05/01/2018\t14:30\t194\t\"Mostly clear and cooler\"\t\n");
 }
 
-TEST_F(DernierePrevision, SqlDoublesTheApostropheOfTheMessage) {
+TEST_F(LastForecast, SqlDoublesTheApostropheOfTheMessage) {
   cfg.format_export = SQL;
   ASSERT_EQ(lance(moisAvecDernierCode(70)), 0);
   EXPECT_EQ(resultat, dest + "/lastForecast.sql");
@@ -144,7 +144,7 @@ TEST_F(DernierePrevision, SqlDoublesTheApostropheOfTheMessage) {
 }
 
 // The tuple must load as the values of an INSERT and give back the message.
-TEST_F(DernierePrevision, SqlApostropheMessageLoads) {
+TEST_F(LastForecast, SqlApostropheMessageLoads) {
   if (std::system("sqlite3 -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "sqlite3 absent";
   cfg.format_export = SQL;
   ASSERT_EQ(lance(moisAvecDernierCode(46)), 0);
@@ -160,7 +160,7 @@ TEST_F(DernierePrevision, SqlApostropheMessageLoads) {
   EXPECT_EQ(lu, std::string(getMessagePrevision(46, 'f')) + "\n");
 }
 
-TEST_F(DernierePrevision, HtmlFrenchFragmentWholeFile) {
+TEST_F(LastForecast, HtmlFrenchFragmentWholeFile) {
   cfg.format_export = HTML;
   cfg.html_style = "style.css";
   ASSERT_EQ(lance(moisAvecDernierCode(70)), 0);
@@ -178,7 +178,7 @@ TEST_F(DernierePrevision, HtmlFrenchFragmentWholeFile) {
             "</div>\n</body>\n</html>\n");
 }
 
-TEST_F(DernierePrevision, HtmlEnglishUnknownCodeAndQuotedStyle) {
+TEST_F(LastForecast, HtmlEnglishUnknownCodeAndQuotedStyle) {
   cfg.format_export = HTML;
   cfg.locale = 'e';
   cfg.html_style = "a'b.css";
@@ -196,7 +196,7 @@ TEST_F(DernierePrevision, HtmlEnglishUnknownCodeAndQuotedStyle) {
             "</div>\n</body>\n</html>\n");
 }
 
-TEST_F(DernierePrevision, JsonAndXmlGiveAnEmptyFile) {
+TEST_F(LastForecast, JsonAndXmlGiveAnEmptyFile) {
   for (const FormatExport format : {JSON, XML}) {
     cfg.format_export = format;
     ASSERT_EQ(lance(moisAvecDernierCode(6)), 0);
@@ -206,7 +206,7 @@ TEST_F(DernierePrevision, JsonAndXmlGiveAnEmptyFile) {
   }
 }
 
-TEST_F(DernierePrevision, NoForecastGivesTheAnomalyAndAnEmptyFile) {
+TEST_F(LastForecast, NoForecastGivesTheAnomalyAndAnEmptyFile) {
   MoisFixture sans_code = moisAvecDernierCode(255);
   MoisFixture sans_jour;
   for (const MoisFixture* m : {&sans_code, &sans_jour}) {
@@ -221,7 +221,7 @@ TEST_F(DernierePrevision, NoForecastGivesTheAnomalyAndAnEmptyFile) {
   }
 }
 
-TEST_F(DernierePrevision, LastDayWithOnlySummariesIsNamedWithEarlierRecord) {
+TEST_F(LastForecast, LastDayWithOnlySummariesIsNamedWithEarlierRecord) {
   MoisFixture m = moisAvecDernierCode(6);
   m.jours[6] = jourAvecEnregistrements(0, 5);
   ASSERT_EQ(lance(m), 0);
@@ -229,7 +229,7 @@ TEST_F(DernierePrevision, LastDayWithOnlySummariesIsNamedWithEarlierRecord) {
             "06/01/2018;14:30;6;\"Partiellement nuageux avec léger changement de température\";\n");
 }
 
-TEST_F(DernierePrevision, RecordStampedAtMidnightShowsAs2400) {
+TEST_F(LastForecast, RecordStampedAtMidnightShowsAs2400) {
   MoisFixture m = moisAvecDernierCode(6);
   m.jours[5] = jourComplet(5);
   m.jours[5].enregistrements.back().forecast = 6;
@@ -239,7 +239,7 @@ TEST_F(DernierePrevision, RecordStampedAtMidnightShowsAs2400) {
 
 // A database has no hour 24: in SQL the record stamped 24:00 is the next day
 // at 00:00, across the month and the year end too; the message keeps 24:00.
-TEST_F(DernierePrevision, SqlRecordStampedAtMidnightIsTheNextDayAtZeroHour) {
+TEST_F(LastForecast, SqlRecordStampedAtMidnightIsTheNextDayAtZeroHour) {
   struct Cas {
     const char* fichier;
     const char* date_utc;
@@ -261,7 +261,7 @@ TEST_F(DernierePrevision, SqlRecordStampedAtMidnightIsTheNextDayAtZeroHour) {
       << sortie.str();
 }
 
-TEST_F(DernierePrevision, MonthComesFromTheUtcDate) {
+TEST_F(LastForecast, MonthComesFromTheUtcDate) {
   MoisFixture fevrier;
   fevrier.jours[1] = jourAvecEnregistrements(2, 5);
   fevrier.jours[1].enregistrements.back().forecast = 6;
@@ -273,7 +273,7 @@ TEST_F(DernierePrevision, MonthComesFromTheUtcDate) {
 }
 
 // A failed run writes nothing and leaves the previous result in place.
-TEST_F(DernierePrevision, TruncatedMonthFileIsRefusedBeforeWriting) {
+TEST_F(LastForecast, TruncatedMonthFileIsRefusedBeforeWriting) {
   std::ofstream(dest + "/lastForecast.csv") << "ancien\n";
   std::vector<unsigned char> octets = encodeMois(moisAvecDernierCode(6));
   octets.resize(octets.size() - 100);
@@ -284,7 +284,7 @@ TEST_F(DernierePrevision, TruncatedMonthFileIsRefusedBeforeWriting) {
   EXPECT_EQ(litFichier(dest + "/lastForecast.csv"), "ancien\n");
 }
 
-TEST_F(DernierePrevision, MissingMonthFileStopsTheRun) {
+TEST_F(LastForecast, MissingMonthFileStopsTheRun) {
   EXPECT_EQ(exporteDernierePrevision(cfg, "20180105-1431.07", resultat, console), -1);
   EXPECT_NE(erreur.str().find("Erreur de lecture du fichier " + wlk + "/2018-01.wlk.\nArret du programme!\n"),
             std::string::npos)
@@ -292,7 +292,7 @@ TEST_F(DernierePrevision, MissingMonthFileStopsTheRun) {
   EXPECT_TRUE(contenuDossier(dest).empty());
 }
 
-TEST_F(DernierePrevision, UnwritableDestinationStopsTheRun) {
+TEST_F(LastForecast, UnwritableDestinationStopsTheRun) {
   cfg.repertoire_destination = dossier + "/absent";
   EXPECT_EQ(lance(moisAvecDernierCode(6)), -1);
   EXPECT_EQ(erreur.str().rfind("Erreur d'ecriture sur fichier " + dossier +
@@ -306,7 +306,7 @@ TEST_F(DernierePrevision, UnwritableDestinationStopsTheRun) {
 
 // The result is renamed into place: a read-only previous file must stop the
 // run instead of being replaced.
-TEST_F(DernierePrevision, ReadOnlyPreviousResultIsRefusedAndKept) {
+TEST_F(LastForecast, ReadOnlyPreviousResultIsRefusedAndKept) {
   if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
   const std::string nom = dest + "/lastForecast.csv";
   std::ofstream(nom) << "ancien\n";
@@ -322,7 +322,7 @@ TEST_F(DernierePrevision, ReadOnlyPreviousResultIsRefusedAndKept) {
 
 // A real month copied under the name of the current UTC month: the default
 // overload reads it, and the last record of the last day is named.
-TEST_F(DernierePrevision, RealArchiveAsCurrentMonth) {
+TEST_F(LastForecast, RealArchiveAsCurrentMonth) {
   BRUMEX_EXIGE_ARCHIVES_REELLES();
   struct CasReel {
     const char* fichier;

@@ -104,7 +104,7 @@ MoisFixture moisDeJours(int premier, int dernier, int intervalle) {
 // ---------------------------------------------------------------------------
 // Rows at the export intervals, over 5-minute records.
 
-TEST(LignesWdata, EveryIntervalWritesTheRowsOfItsMultiples) {
+TEST(WdataRows, EveryIntervalWritesTheRowsOfItsMultiples) {
   struct Cas {
     int intervalle;
     std::size_t nb_lignes;
@@ -132,7 +132,7 @@ TEST(LignesWdata, EveryIntervalWritesTheRowsOfItsMultiples) {
   }
 }
 
-TEST(LignesWdata, RecordingIntervalMessageShowsTheMinuteOfTheFirstStamp) {
+TEST(WdataRows, RecordingIntervalMessageShowsTheMinuteOfTheFirstStamp) {
   struct Cas {
     int intervalle_station;
     const char* attendu;
@@ -167,7 +167,7 @@ MoisFixture moisHeureConnue() {
   return m;
 }
 
-TEST(StatistiquesWdata, HourlyRowAggregatesTheTwelveRecordsOfItsHour) {
+TEST(WdataStatistics, HourlyRowAggregatesTheTwelveRecordsOfItsHour) {
   Passe p;
   p.cfg.intervalle_wdata = 60;
   p.lance(moisHeureConnue(), "20180101", "20180101");
@@ -183,7 +183,7 @@ TEST(StatistiquesWdata, HourlyRowAggregatesTheTwelveRecordsOfItsHour) {
                             "-999;-999;0.0;-999;-999;23;");
 }
 
-TEST(StatistiquesWdata, IntervalWithoutValidValueIsWrittenMissingNotAsResetValue) {
+TEST(WdataStatistics, IntervalWithoutValidValueIsWrittenMissingNotAsResetValue) {
   MoisFixture m = moisDeJours(1, 1, 5);
   // The first hour: outside sensor not heard, no rain data (so no collector
   // for the rain rate either).
@@ -207,7 +207,7 @@ TEST(StatistiquesWdata, IntervalWithoutValidValueIsWrittenMissingNotAsResetValue
   EXPECT_EQ(q.wdata[12].substr(0, 37), "01/01/2018;01:05;-999;15.3;14.7;20.0;");
 }
 
-TEST(StatistiquesWdata, RainRateTakesTheCollectorOfTheRecordsRain) {
+TEST(WdataStatistics, RainRateTakesTheCollectorOfTheRecordsRain) {
   struct Cas {
     std::uint16_t rain, rate;
     const char* attendu;  // rain and rate columns
@@ -234,7 +234,7 @@ TEST(StatistiquesWdata, RainRateTakesTheCollectorOfTheRecordsRain) {
 // ---------------------------------------------------------------------------
 // Columns and their texts.
 
-TEST(ColonnesWdata, ExtraSensorsAreWrittenEachFromItsOwnField) {
+TEST(WdataColumns, ExtraSensorsAreWrittenEachFromItsOwnField) {
   MoisFixture m = moisDeJours(1, 1, 5);
   auto& r = m.jours[1].enregistrements[0];
   r.leafTemp[0] = 150;    // 60 F
@@ -252,7 +252,7 @@ TEST(ColonnesWdata, ExtraSensorsAreWrittenEachFromItsOwnField) {
   EXPECT_EQ(p.wdata[0], "01/01/2018;00:05;15.6;7;0.0;42;-45.6;65.0;-999;");
 }
 
-TEST(ColonnesWdata, DirectionTextFollowsTheDirectionUnit) {
+TEST(WdataColumns, DirectionTextFollowsTheDirectionUnit) {
   struct Cas {
     int unite;
     char locale;
@@ -278,7 +278,7 @@ TEST(ColonnesWdata, DirectionTextFollowsTheDirectionUnit) {
   }
 }
 
-TEST(ColonnesWdata, UnknownDirectionUnitLeavesEmptyFieldsAndWarnsInTheLog) {
+TEST(WdataColumns, UnknownDirectionUnitLeavesEmptyFieldsAndWarnsInTheLog) {
   Passe p;
   p.cfg.intervalle_wdata = 60;
   p.cfg.unite_vent_direction = 45;
@@ -294,7 +294,7 @@ TEST(ColonnesWdata, UnknownDirectionUnitLeavesEmptyFieldsAndWarnsInTheLog) {
             std::string::npos);
 }
 
-TEST(ColonnesWdata, GustDirectionIsMissingWhenTheGustIsNotExported) {
+TEST(WdataColumns, GustDirectionIsMissingWhenTheGustIsNotExported) {
   Passe p;
   p.cfg.intervalle_wdata = 5;
   p.cfg.parametres_wdata = "/windDirection/hiWindDirection/";
@@ -306,7 +306,7 @@ TEST(ColonnesWdata, GustDirectionIsMissingWhenTheGustIsNotExported) {
 // ---------------------------------------------------------------------------
 // The record stamped 24:00 and the period bounds.
 
-TEST(LignesWdata, RecordStampedMidnightIsTheNextDaysZeroHour) {
+TEST(WdataRows, RecordStampedMidnightIsTheNextDaysZeroHour) {
   struct Cas {
     const char* d1;
     const char* d2;
@@ -328,7 +328,7 @@ TEST(LignesWdata, RecordStampedMidnightIsTheNextDaysZeroHour) {
   }
 }
 
-TEST(LignesWdata, SqlMidnightRowCarriesTheNextDayAndItsInstantAndIsTheOnlyLast) {
+TEST(WdataRows, SqlMidnightRowCarriesTheNextDayAndItsInstantAndIsTheOnlyLast) {
   Passe p;
   p.cfg.intervalle_wdata = 60;
   p.cfg.format_export = SQL;
@@ -343,7 +343,7 @@ TEST(LignesWdata, SqlMidnightRowCarriesTheNextDayAndItsInstantAndIsTheOnlyLast) 
   }
 }
 
-TEST(LignesWdata, LastRowMarkFallsOnTheRowWhoseIntervalPassesTheEnd) {
+TEST(WdataRows, LastRowMarkFallsOnTheRowWhoseIntervalPassesTheEnd) {
   struct Cas {
     int intervalle;
     const char* d2;
@@ -372,7 +372,7 @@ TEST(LignesWdata, LastRowMarkFallsOnTheRowWhoseIntervalPassesTheEnd) {
   }
 }
 
-TEST(LignesWdata, PeriodBoundsSelectTheRecordsAndTheFirstRowCoversFromTheStart) {
+TEST(WdataRows, PeriodBoundsSelectTheRecordsAndTheFirstRowCoversFromTheStart) {
   MoisFixture m = moisDeJours(14, 21, 5);
   m.jours[14].enregistrements[287].hiOutsideTemp = 900;  // 14th 24:00, outside the period
   Passe debut;
@@ -391,7 +391,7 @@ TEST(LignesWdata, PeriodBoundsSelectTheRecordsAndTheFirstRowCoversFromTheStart) 
   EXPECT_EQ(fin.wdata.size(), 5u * 288u + 144u);
 }
 
-TEST(LignesWdata, KindsWithoutWdataWriteNoRowAndDailyKindsReadNoRecord) {
+TEST(WdataRows, KindsWithoutWdataWriteNoRowAndDailyKindsReadNoRecord) {
   struct Cas {
     TypeExport type;
     std::size_t nb_wdata;
@@ -412,7 +412,7 @@ TEST(LignesWdata, KindsWithoutWdataWriteNoRowAndDailyKindsReadNoRecord) {
   }
 }
 
-TEST(IntervallesWdata, InvalidIntervalInAResume3RunDoesNotDivideByZero) {
+TEST(WdataIntervals, InvalidIntervalInAResume3RunDoesNotDivideByZero) {
   Passe p;
   p.cfg.type_export = RESUME3;
   p.cfg.intervalle_wdata = 0;
@@ -426,7 +426,7 @@ TEST(IntervallesWdata, InvalidIntervalInAResume3RunDoesNotDivideByZero) {
 // The two real month files.
 
 // The rain of the rows summed per day is checked end to end against the tips.
-TEST(ArchivesReelles, TemperaturesArePlausibleAndRainRatesAreWholeTips) {
+TEST(RealArchives, TemperaturesArePlausibleAndRainRatesAreWholeTips) {
   BRUMEX_EXIGE_ARCHIVES_REELLES();
   struct Cas {
     const char* annee;

@@ -23,13 +23,13 @@ const std::string kMemeMois =
     "Pour l'instant, le traitement est limite aux donnees d'un meme mois.\n"
     "Veuillez modifier l'une des 2 dates SVP.\nArret du programme!\n";
 
-class Periode : public ::testing::Test {
+class Period : public ::testing::Test {
  protected:
   std::ostringstream sortie, erreur;
   Console console{sortie, erreur};
   ConfigTraitement cfg;
 
-  Periode() { cfg.type_export = RESUME1; }
+  Period() { cfg.type_export = RESUME1; }
 
   bool normalise(const std::string& d1, const std::string& d2, char locale = 'f') {
     cfg.date_debut = d1;
@@ -46,7 +46,7 @@ struct CasAccepte {
   const char* fin;
 };
 
-TEST_F(Periode, EveryAcceptedFormIsCompletedToTwelveCharacters) {
+TEST_F(Period, EveryAcceptedFormIsCompletedToTwelveCharacters) {
   const CasAccepte cas[] = {
       {"201802", "", "201802010000", "201802282400"},
       {"201602", "", "201602010000", "201602292400"},
@@ -71,7 +71,7 @@ TEST_F(Periode, EveryAcceptedFormIsCompletedToTwelveCharacters) {
   EXPECT_EQ(erreur.str(), "");
 }
 
-TEST_F(Periode, BoundsAreLocalTimes) {
+TEST_F(Period, BoundsAreLocalTimes) {
   ASSERT_TRUE(normalise("201802151230", "20180220"));
   EXPECT_EQ(cfg.temps_debut, utc(2018, 2, 15, 11, 30));
   EXPECT_EQ(cfg.temps_fin, utc(2018, 2, 20, 23, 0));  // 24:00 is 00:00 of the 21st
@@ -86,7 +86,7 @@ struct CasRefuse {
   std::string message;
 };
 
-TEST_F(Periode, BadDatesAreRefusedWithTheirMessage) {
+TEST_F(Period, BadDatesAreRefusedWithTheirMessage) {
   const CasRefuse cas[] = {
       {"2018021", "", "Erreur sur la date de debut : 2018021" + kErreurDebut},
       {"2018", "", "Erreur sur la date de debut : 2018" + kErreurDebut},
@@ -107,7 +107,7 @@ TEST_F(Periode, BadDatesAreRefusedWithTheirMessage) {
   }
 }
 
-TEST_F(Periode, WithoutStartTheCurrentMonthRunsToNowOnTheStationClock) {
+TEST_F(Period, WithoutStartTheCurrentMonthRunsToNowOnTheStationClock) {
   struct Cas {
     std::int64_t maintenant;
     const char* debut;
@@ -137,7 +137,7 @@ TEST_F(Periode, WithoutStartTheCurrentMonthRunsToNowOnTheStationClock) {
 
 // A named zone: the bounds are its readings, and the default month is the
 // current month on its clock, up to its present minute.
-TEST_F(Periode, NamedZoneGivesTheBoundsAndTheCurrentMonth) {
+TEST_F(Period, NamedZoneGivesTheBoundsAndTheCurrentMonth) {
   cfg.fuseau = FuseauHoraire::nomme("Pacific/Noumea").value();  // UTC + 11
   ASSERT_TRUE(normalise("201802151230", "20180220"));
   EXPECT_EQ(cfg.temps_debut, utc(2018, 2, 15, 1, 30));
@@ -156,7 +156,7 @@ TEST_F(Periode, NamedZoneGivesTheBoundsAndTheCurrentMonth) {
   EXPECT_EQ(erreur.str(), "");
 }
 
-TEST_F(Periode, PeriodTextFollowsTheLanguage) {
+TEST_F(Period, PeriodTextFollowsTheLanguage) {
   ASSERT_TRUE(normalise("201802", "", 'f'));
   EXPECT_EQ(cfg.texte_periode, "du 01/02/2018 au 28/02/2018");
   ASSERT_TRUE(normalise("201802", "", 'e'));
@@ -165,7 +165,7 @@ TEST_F(Periode, PeriodTextFollowsTheLanguage) {
   EXPECT_EQ(cfg.texte_periode, "du 15/02/2018 au 20/02/2018");
 }
 
-TEST_F(Periode, LastForecastLeavesTheDatesAlone) {
+TEST_F(Period, LastForecastLeavesTheDatesAlone) {
   cfg.type_export = LASTFORECAST;
   cfg.date_debut = "bad";
   EXPECT_TRUE(normalisePeriode(cfg, console, utc(2018, 6, 1, 12, 0)));
@@ -173,7 +173,7 @@ TEST_F(Periode, LastForecastLeavesTheDatesAlone) {
   EXPECT_EQ(erreur.str(), "");
 }
 
-TEST_F(Periode, DaysInPeriodOverlapTheBounds) {
+TEST_F(Period, DaysInPeriodOverlapTheBounds) {
   ASSERT_TRUE(normalise("201802151230", "20180220"));
   struct Cas { int jour; bool dedans; };
   const Cas cas[] = {{1, false}, {14, false}, {15, true}, {18, true}, {20, true}, {21, false}, {28, false}};
@@ -183,21 +183,21 @@ TEST_F(Periode, DaysInPeriodOverlapTheBounds) {
   EXPECT_TRUE(isJourDansPeriode(cfg, 21));
 }
 
-TEST_F(Periode, EndBeforeStartPassesNoDayAndNoRecord) {
+TEST_F(Period, EndBeforeStartPassesNoDayAndNoRecord) {
   ASSERT_TRUE(normalise("201802151230", "20180210"));
   for (int jour = 1; jour <= 28; ++jour) EXPECT_FALSE(isJourDansPeriode(cfg, jour)) << jour;
   EXPECT_FALSE(isEnregistrementDansPeriode(cfg, cfg.temps_debut));
   EXPECT_FALSE(isEnregistrementDansPeriode(cfg, cfg.temps_fin));
 }
 
-TEST_F(Periode, EndEarlierOnTheSameDayPassesTheDayButNoRecord) {
+TEST_F(Period, EndEarlierOnTheSameDayPassesTheDayButNoRecord) {
   ASSERT_TRUE(normalise("201802151230", "201802151000"));
   EXPECT_TRUE(isJourDansPeriode(cfg, 15));
   EXPECT_FALSE(isJourDansPeriode(cfg, 16));
   EXPECT_FALSE(isEnregistrementDansPeriode(cfg, instantLocal(2018, 2, 15, 11, 0)));
 }
 
-TEST_F(Periode, AnEndGivenAsADayHoldsItsRecordStampedMidnight) {
+TEST_F(Period, AnEndGivenAsADayHoldsItsRecordStampedMidnight) {
   struct Cas {
     const char* d2;
     bool avec_2400;
@@ -224,14 +224,14 @@ TEST_F(Periode, AnEndGivenAsADayHoldsItsRecordStampedMidnight) {
   EXPECT_TRUE(isDernierJour(cfg, 15));
 }
 
-TEST_F(Periode, SummerTimeChangeDaysAreInTheMonth) {
+TEST_F(Period, SummerTimeChangeDaysAreInTheMonth) {
   ASSERT_TRUE(normalise("201710", ""));
   EXPECT_TRUE(isJourDansPeriode(cfg, 29));
   EXPECT_TRUE(isJourDansPeriode(cfg, 31));
   EXPECT_TRUE(isEnregistrementDansPeriode(cfg, instantLocal(2017, 10, 29, 2, 30)));
 }
 
-TEST_F(Periode, LastDayIsTheDayOfTheEnd) {
+TEST_F(Period, LastDayIsTheDayOfTheEnd) {
   ASSERT_TRUE(normalise("201802", ""));
   EXPECT_TRUE(isDernierJour(cfg, 28));
   EXPECT_FALSE(isDernierJour(cfg, 27));
@@ -242,7 +242,7 @@ TEST_F(Periode, LastDayIsTheDayOfTheEnd) {
 }
 
 // Calendar checks of the texts as given, before any completion.
-TEST(DatesDuCalendrier, AreCheckedBeforeThePeriodIsCompleted) {
+TEST(CalendarDates, AreCheckedBeforeThePeriodIsCompleted) {
   struct Cas {
     const char* d1;
     const char* d2;

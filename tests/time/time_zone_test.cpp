@@ -35,7 +35,7 @@ class TZ {
   ~TZ() { test::fixeFuseauParis(); }
 };
 
-TEST(FuseauHoraire, NamesOfTheDatabaseOnly) {
+TEST(TimeZone, NamesOfTheDatabaseOnly) {
   for (const char* nom : {"Europe/Paris", "Indian/Reunion", "America/Martinique", "Pacific/Noumea", "UTC"}) {
     const auto f = FuseauHoraire::nomme(nom);
     ASSERT_TRUE(f) << nom;
@@ -48,7 +48,7 @@ TEST(FuseauHoraire, NamesOfTheDatabaseOnly) {
   EXPECT_TRUE(FuseauHoraire{}.isMachine());
 }
 
-TEST(FuseauHoraire, OffsetChangesAtTheInstantOfTheChange) {
+TEST(TimeZone, OffsetChangesAtTheInstantOfTheChange) {
   const FuseauHoraire paris = fuseau("Europe/Paris");
   struct Cas {
     std::int64_t t;
@@ -72,7 +72,7 @@ TEST(FuseauHoraire, OffsetChangesAtTheInstantOfTheChange) {
 // Every quarter of an hour of two years, the change days included, gives the
 // instant that mktime gives under the same TZ; a repeated autumn reading has
 // two instants, and either is right.
-TEST(FuseauHoraire, LocalReadingsGiveTheInstantsOfThePlatform) {
+TEST(TimeZone, LocalReadingsGiveTheInstantsOfThePlatform) {
   for (const char* nom : {"Europe/Paris", "America/New_York", "Australia/Lord_Howe", "Asia/Kolkata",
                           "Pacific/Chatham", "Indian/Reunion"}) {
     const FuseauHoraire f = fuseau(nom);
@@ -94,7 +94,7 @@ TEST(FuseauHoraire, LocalReadingsGiveTheInstantsOfThePlatform) {
   }
 }
 
-TEST(FuseauHoraire, DatesAndClockTextsOnTheZoneWhateverTZ) {
+TEST(TimeZone, DatesAndClockTextsOnTheZoneWhateverTZ) {
   const FuseauHoraire paris = fuseau("Europe/Paris");
   const TZ tz("America/New_York");
   EXPECT_EQ(dateEnChaineDate(paris, utc(2018, 3, 31, 22, 30)), "20180401");
@@ -111,7 +111,7 @@ TEST(FuseauHoraire, DatesAndClockTextsOnTheZoneWhateverTZ) {
   EXPECT_EQ(instantLocal(paris, 2018, 7, 1, 12, 0), utc(2018, 7, 1, 10, 0));
 }
 
-TEST(FuseauHoraire, DateTextsAreReadAsTheTimeBaseReadsThem) {
+TEST(TimeZone, DateTextsAreReadAsTheTimeBaseReadsThem) {
   const FuseauHoraire reunion = fuseau("Indian/Reunion");
   std::ostringstream sortie, erreur;
   Console console{sortie, erreur};

@@ -90,7 +90,7 @@ MoisFixture moisHiver() {
   return m;
 }
 
-TEST(LignesOMM, WinterRowIsWrittenAtSevenLocalWithUtcTimes) {
+TEST(WmoRows, WinterRowIsWrittenAtSevenLocalWithUtcTimes) {
   Passe p;
   p.lance(moisHiver(), "201801");
   // The data stop with day 3's 24:00 record: its row is written there, from
@@ -101,7 +101,7 @@ TEST(LignesOMM, WinterRowIsWrittenAtSevenLocalWithUtcTimes) {
   EXPECT_EQ(p.lignes[2], "03/01/2018;15.3;06:00;14.7;18:00;0.0;15.3;23:00;14.7;23:00;0.0;");
 }
 
-TEST(LignesOMM, Resume123PartHasNeitherPrefixNorDate) {
+TEST(WmoRows, Resume123PartHasNeitherPrefixNorDate) {
   Passe p;
   p.cfg.type_export = RESUME123;
   p.lance(moisHiver(), "201801");
@@ -109,7 +109,7 @@ TEST(LignesOMM, Resume123PartHasNeitherPrefixNorDate) {
   EXPECT_EQ(p.lignes[0], "22.2;05:55;-1.1;09:00;1.2;21.1;14:10;-1.1;09:00;1.6;");
 }
 
-TEST(LignesOMM, ColumnsFollowTheTimeSettingAndTheSensors) {
+TEST(WmoRows, ColumnsFollowTheTimeSettingAndTheSensors) {
   struct Cas {
     bool heures;
     bool pluie;
@@ -129,7 +129,7 @@ TEST(LignesOMM, ColumnsFollowTheTimeSettingAndTheSensors) {
   }
 }
 
-TEST(LignesOMM, SpringChangeDayIsSummerForItsWholeLength) {
+TEST(WmoRows, SpringChangeDayIsSummerForItsWholeLength) {
   // 25 March 2018: the 06:00 UTC bound is the record stamped 08:00, the
   // 18:00 UTC bound the one stamped 20:00, also before the clock change.
   MoisFixture m = moisDeJours({24, 25, 26}, 5);
@@ -148,7 +148,7 @@ TEST(LignesOMM, SpringChangeDayIsSummerForItsWholeLength) {
   EXPECT_EQ(p.lignes[2], "26/03/2018;15.3;06:00;-6.7;18:00;0.0;15.3;22:00;14.7;22:00;0.0;");
 }
 
-TEST(LignesOMM, PeriodStartingOnTheFifteenthWritesNoRowForTheFourteenth) {
+TEST(WmoRows, PeriodStartingOnTheFifteenthWritesNoRowForTheFourteenth) {
   MoisFixture m = moisDeJours({14, 15, 16, 17}, 5);
   enregistrement(m, 14, hm(20, 0)).lowOutsideTemp = 100;  // outside the period
   Passe p;
@@ -174,7 +174,7 @@ MoisFixture moisDuVingt() {
   return m;
 }
 
-TEST(LignesOMM, PeriodEndingWithinADayEndsWithThatDaysOwnWindows) {
+TEST(WmoRows, PeriodEndingWithinADayEndsWithThatDaysOwnWindows) {
   struct Cas {
     const char* d2;
     std::vector<std::string> attendu;  // rows of the 19th and the 20th
@@ -204,7 +204,7 @@ TEST(LignesOMM, PeriodEndingWithinADayEndsWithThatDaysOwnWindows) {
   }
 }
 
-TEST(LignesOMM, DataStoppingBeforeTheEndGiveTheirLastDayARowAndNothingAfter) {
+TEST(WmoRows, DataStoppingBeforeTheEndGiveTheirLastDayARowAndNothingAfter) {
   // The station stops on the 25th at 18:45, before its 19:00 record (18:00
   // UTC) and its 24:00 record; the period runs to the 31st.
   MoisFixture m = moisDeJours({23, 24}, 5);
@@ -229,7 +229,7 @@ TEST(LignesOMM, DataStoppingBeforeTheEndGiveTheirLastDayARowAndNothingAfter) {
                              "'-6.7', '11:00', '0.2');");
 }
 
-TEST(LignesOMM, SevenMinuteRecordsCloseAtTheFirstRecordAfterEachBound) {
+TEST(WmoRows, SevenMinuteRecordsCloseAtTheFirstRecordAfterEachBound) {
   // July 2018 (UTC + 2): records at 00:07, 00:14, ... 23:55; none is stamped
   // 08:00, 20:00 or 24:00.
   MoisFixture m;
@@ -244,7 +244,7 @@ TEST(LignesOMM, SevenMinuteRecordsCloseAtTheFirstRecordAfterEachBound) {
   EXPECT_EQ(p.lignes[1].substr(0, 22), "02/07/2018;26.7;06:03;");
 }
 
-TEST(LignesOMM, DayWithoutRecordsLosesNoRowOfTheDaysAroundIt) {
+TEST(WmoRows, DayWithoutRecordsLosesNoRowOfTheDaysAroundIt) {
   Passe p;
   p.lance(moisDeJours({1, 2, 4}, 5), "201801");
   ASSERT_EQ(p.lignes.size(), 4u);
@@ -254,7 +254,7 @@ TEST(LignesOMM, DayWithoutRecordsLosesNoRowOfTheDaysAroundIt) {
   EXPECT_EQ(p.lignes[3].substr(0, 11), "04/01/2018;");
 }
 
-TEST(LignesOMM, OutsideSensorNotHeardGivesMissingValuesAndTimes) {
+TEST(WmoRows, OutsideSensorNotHeardGivesMissingValuesAndTimes) {
   MoisFixture m = moisDeJours({1, 2, 3}, 5);
   for (int d = 1; d <= 2; ++d) {
     for (auto& r : m.jours[static_cast<std::size_t>(d)].enregistrements) {
