@@ -24,15 +24,6 @@ namespace {
 constexpr int kStatutErreur = 255;  // exit(-1) as the shell sees it
 using test::hm;
 
-// Raw outside temperature (tenths of deg.F) of a whole number of deg.C:
-// whole degrees keep every converted value clear of a rounding tie.
-constexpr std::int16_t tempC(int c) { return static_cast<std::int16_t>(320 + 18 * c); }
-
-// One record of a December 2017 day, 5-minute records (index 0 = 00:05).
-weatherDataRecord& enregistrement(MoisFixture& m, int jour, int minute) {
-  return m.jours[static_cast<std::size_t>(jour)].enregistrements[static_cast<std::size_t>(minute / 5 - 1)];
-}
-
 // A quiet 5-minute record: 10.0 deg.C (max 10.6, min 9.4), 20.0 inside,
 // 1015.9 hPa, 80 % / 55 %, no rain (0.2 mm collector), wind 8.0 km/h gusting
 // 16.1 from the east, 115 wind samples, no solar or UV sensor, forecast 23.

@@ -19,10 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int hm(int h, int m) { return h * 60 + m; }
-
-// Raw temperature (tenths of deg F) of a whole number of deg C.
-constexpr std::int16_t tempC(int c) { return static_cast<std::int16_t>(320 + 18 * c); }
+using test::hm;
 
 // Full days at 10 minutes whose temperatures wander (an integer hash of the
 // day and minute), with a shower now and then: the extremes and their times
@@ -121,14 +118,6 @@ MoisFixture moisCalme(int nb_jours) {
   return m;
 }
 
-weatherDataRecord& enregistrement(MoisFixture& m, int jour, int minute) {
-  auto& liste = m.jours[static_cast<std::size_t>(jour)].enregistrements;
-  for (auto& r : liste)
-    if (r.packedTime == minute) return r;
-  ADD_FAILURE() << "pas d'enregistrement a " << minute << " le " << jour;
-  return liste.front();
-}
-
 std::vector<std::string> lignesResume3(const Essai& e) {
   const auto it = e.fichiers.find(e.fichiers.begin()->first.substr(0, 7) + "_resume3.csv");
   if (it == e.fichiers.end()) return {};
@@ -159,12 +148,12 @@ TEST(StationTimeZone, ClockChangeAppliesFromItsHour) {
   MoisFixture mars = moisCalme(31);
   std::erase_if(mars.jours[25].enregistrements,
                 [](const weatherDataRecord& r) { return r.packedTime >= hm(2, 0) && r.packedTime < hm(3, 0); });
-  enregistrement(mars, 25, hm(0, 30)).hiOutsideTemp = tempC(20);
-  enregistrement(mars, 25, hm(1, 10)).lowOutsideTemp = tempC(-3);
+  enregistrementHorodate(mars, 25, hm(0, 30)).hiOutsideTemp = tempC(20);
+  enregistrementHorodate(mars, 25, hm(1, 10)).lowOutsideTemp = tempC(-3);
   // Autumn: 03:00 becomes 02:00 (the file holds the hour from 02:00 once, on
   // winter time). A maximum at 01:30 local is at 23:30 UTC (offset 2).
   MoisFixture octobre = moisCalme(31);
-  enregistrement(octobre, 28, hm(1, 30)).hiOutsideTemp = tempC(20);
+  enregistrementHorodate(octobre, 28, hm(1, 30)).hiOutsideTemp = tempC(20);
   const MoisFixture* mois[] = {&mars, &octobre};
   // Each window's other extremes are at its first record: 06:00 and 18:00
   // UTC, and the record of 24:00 that opens the local day (22:00 or 23:00
@@ -200,10 +189,10 @@ TEST(StationTimeZone, ClockChangeAppliesFromItsHour) {
 // as on any other, whatever the machine's zone.
 TEST(StationTimeZone, StationWithoutSummerTime) {
   MoisFixture mars = moisCalme(31);
-  enregistrement(mars, 10, hm(9, 50)).hiOutsideTemp = tempC(20);   // the 9th's 06-06 window
-  enregistrement(mars, 10, hm(10, 0)).hiOutsideTemp = tempC(21);   // the 10th's
-  enregistrement(mars, 10, hm(21, 50)).lowOutsideTemp = tempC(-1); // the 10th's 18-18 window
-  enregistrement(mars, 10, hm(22, 0)).lowOutsideTemp = tempC(-2);  // the 11th's
+  enregistrementHorodate(mars, 10, hm(9, 50)).hiOutsideTemp = tempC(20);   // the 9th's 06-06 window
+  enregistrementHorodate(mars, 10, hm(10, 0)).hiOutsideTemp = tempC(21);   // the 10th's
+  enregistrementHorodate(mars, 10, hm(21, 50)).lowOutsideTemp = tempC(-1); // the 10th's 18-18 window
+  enregistrementHorodate(mars, 10, hm(22, 0)).lowOutsideTemp = tempC(-2);  // the 11th's
   const std::string reunion = "station.fuseau_horaire=Indian/Reunion\n";
   const Essai csv = exporte("Europe/Paris", reunion, "csv", "201803", &mars);
   ASSERT_EQ(csv.resultat.statut, 0) << csv.resultat.erreur;

@@ -18,9 +18,6 @@ namespace {
 
 using test::hm;
 
-// Raw temperature (tenths of deg.F) of a whole number of deg.C.
-constexpr std::int16_t tempC(int c) { return static_cast<std::int16_t>(320 + 18 * c); }
-
 // Where a test writes what it got when BRUMEX_MONTRE is set (to read by hand).
 void montre(const std::string& texte) {
   if (std::getenv("BRUMEX_MONTRE") != nullptr) std::printf("%s", texte.c_str());
@@ -45,14 +42,6 @@ JourFixture jourUniforme(int maximum, int intervalle) {
   return j;
 }
 
-weatherDataRecord& enregistrement(MoisFixture& m, int jour, int minute) {
-  auto& liste = m.jours[static_cast<std::size_t>(jour)].enregistrements;
-  for (auto& r : liste)
-    if (r.packedTime == minute) return r;
-  ADD_FAILURE() << "no record at " << minute << " on day " << jour;
-  return liste.front();
-}
-
 void retireEnregistrements(MoisFixture& m, int jour, int de, int a) {
   auto& liste = m.jours[static_cast<std::size_t>(jour)].enregistrements;
   std::erase_if(liste, [&](const weatherDataRecord& r) { return r.packedTime >= de && r.packedTime <= a; });
@@ -63,12 +52,12 @@ void retireEnregistrements(MoisFixture& m, int jour, int de, int a) {
 MoisFixture moisJanvier() {
   MoisFixture m;
   for (int d = 1; d <= 31; ++d) m.jours[static_cast<std::size_t>(d)] = jourUniforme(d, 5);
-  enregistrement(m, 10, hm(7, 0)).hiOutsideTemp = tempC(30);   // opens the 10th's 06-06 window
-  enregistrement(m, 12, hm(6, 55)).hiOutsideTemp = tempC(31);  // closes the 11th's
-  enregistrement(m, 20, hm(24, 0)).lowOutsideTemp = tempC(-15);  // opens the local day of the 21st
-  enregistrement(m, 5, hm(6, 55)).rain = 0x2001;
-  enregistrement(m, 5, hm(7, 0)).rain = 0x2002;
-  enregistrement(m, 5, hm(24, 0)).rain = 0x2004;
+  enregistrementHorodate(m, 10, hm(7, 0)).hiOutsideTemp = tempC(30);   // opens the 10th's 06-06 window
+  enregistrementHorodate(m, 12, hm(6, 55)).hiOutsideTemp = tempC(31);  // closes the 11th's
+  enregistrementHorodate(m, 20, hm(24, 0)).lowOutsideTemp = tempC(-15);  // opens the local day of the 21st
+  enregistrementHorodate(m, 5, hm(6, 55)).rain = 0x2001;
+  enregistrementHorodate(m, 5, hm(7, 0)).rain = 0x2002;
+  enregistrementHorodate(m, 5, hm(24, 0)).rain = 0x2004;
   return m;
 }
 
@@ -187,11 +176,11 @@ TEST_F(Resume3, SpringChangeDayIsSummerFromItsFirstRecord) {
   MoisFixture m;
   for (int d = 22; d <= 31; ++d) m.jours[static_cast<std::size_t>(d)] = jourUniforme(d - 20, 5);
   retireEnregistrements(m, 25, hm(2, 5), hm(3, 0));
-  enregistrement(m, 25, hm(7, 0)).hiOutsideTemp = tempC(22);   // 05:00 UTC: still the 24th's window
-  enregistrement(m, 25, hm(8, 0)).hiOutsideTemp = tempC(21);   // 06:00 UTC: opens the 25th's
-  enregistrement(m, 24, hm(18, 55)).lowOutsideTemp = tempC(-7);  // 17:55 UTC, last of the 24th's 18-18
-  enregistrement(m, 25, hm(19, 30)).lowOutsideTemp = tempC(-9);  // 17:30 UTC: the 25th's 18-18
-  enregistrement(m, 25, hm(20, 0)).lowOutsideTemp = tempC(-6);   // 18:00 UTC: opens the 26th's
+  enregistrementHorodate(m, 25, hm(7, 0)).hiOutsideTemp = tempC(22);   // 05:00 UTC: still the 24th's window
+  enregistrementHorodate(m, 25, hm(8, 0)).hiOutsideTemp = tempC(21);   // 06:00 UTC: opens the 25th's
+  enregistrementHorodate(m, 24, hm(18, 55)).lowOutsideTemp = tempC(-7);  // 17:55 UTC, last of the 24th's 18-18
+  enregistrementHorodate(m, 25, hm(19, 30)).lowOutsideTemp = tempC(-9);  // 17:30 UTC: the 25th's 18-18
+  enregistrementHorodate(m, 25, hm(20, 0)).lowOutsideTemp = tempC(-6);   // 18:00 UTC: opens the 26th's
   const std::string fichier = exporte(m, "2018-03", {"-d1", "201803"});
 
   // Offset o of the day (1 up to the 24th, 2 from the 25th); the 24:00
@@ -237,10 +226,10 @@ TEST_F(Resume3, SpringChangeDayIsSummerFromItsFirstRecord) {
 TEST_F(Resume3, SevenMinuteRecordsGiveEveryRow) {
   MoisFixture m;
   for (int d = 1; d <= 3; ++d) m.jours[static_cast<std::size_t>(d)] = jourUniforme(d, 7);
-  enregistrement(m, 2, hm(7, 56)).hiOutsideTemp = tempC(25);   // last of the 1st's 06-06 window
-  enregistrement(m, 2, hm(8, 3)).hiOutsideTemp = tempC(26);    // first of the 2nd's
-  enregistrement(m, 2, hm(19, 57)).lowOutsideTemp = tempC(-5);  // last of the 2nd's 18-18 window
-  enregistrement(m, 2, hm(20, 4)).lowOutsideTemp = tempC(-6);   // first of the 3rd's
+  enregistrementHorodate(m, 2, hm(7, 56)).hiOutsideTemp = tempC(25);   // last of the 1st's 06-06 window
+  enregistrementHorodate(m, 2, hm(8, 3)).hiOutsideTemp = tempC(26);    // first of the 2nd's
+  enregistrementHorodate(m, 2, hm(19, 57)).lowOutsideTemp = tempC(-5);  // last of the 2nd's 18-18 window
+  enregistrementHorodate(m, 2, hm(20, 4)).lowOutsideTemp = tempC(-6);   // first of the 3rd's
   const std::string fichier = exporte(m, "2018-06", {"-d1", "20180601", "-d2", "20180603"});
   EXPECT_EQ(fichier, kEntete +
                          "01/06/2018;25.0;05:56;-1.0;22:07;0.0;1.0;22:07;-1.0;22:07;0.0;\n"
@@ -254,7 +243,7 @@ TEST_F(Resume3, SevenMinuteRecordsGiveEveryRow) {
 TEST_F(Resume3, GapAtSixUtcKeepsTheRowOfTheDayBefore) {
   MoisFixture m = moisJanvier();
   retireEnregistrements(m, 3, hm(6, 35), hm(7, 30));
-  enregistrement(m, 3, hm(7, 35)).hiOutsideTemp = tempC(25);
+  enregistrementHorodate(m, 3, hm(7, 35)).hiOutsideTemp = tempC(25);
   const std::string fichier = exporte(m, "2018-01", {"-d1", "201801"});
   auto l = lignesJanvier();
   l[3].tx_0606 = l[3].tx_0024 = degres(25);

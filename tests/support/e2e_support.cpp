@@ -1,6 +1,8 @@
 // Scratch working directories and process runner of the end-to-end tests.
 #include "support/e2e_support.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -123,6 +125,14 @@ MoisFixture moisJanvierSansResumesLe2() {
   m.jours[2].ds1 = resume1Vide();
   m.jours[2].ds2 = resume2Vide();
   return m;
+}
+
+weatherDataRecord& enregistrementHorodate(MoisFixture& m, int jour, int minute) {
+  auto& liste = m.jours[static_cast<std::size_t>(jour)].enregistrements;
+  for (auto& r : liste)
+    if (r.packedTime == minute) return r;
+  ADD_FAILURE() << "no record at " << minute << " on day " << jour;
+  return liste.front();
 }
 
 std::string masqueHorodatages(const std::string& texte) {

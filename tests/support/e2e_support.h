@@ -65,6 +65,11 @@ class DossierTravail {
 // field absent: the month that the browser and database checks load.
 MoisFixture moisJanvierSansResumesLe2();
 
+// The record of day `jour` stamped `minute`, found by its stamp whatever the
+// interval and the records removed before (a test failure and the day's first
+// record when there is none).
+weatherDataRecord& enregistrementHorodate(MoisFixture& m, int jour, int minute);
+
 // Lines of a text, as the unit tests split them.
 using test::lignes;
 

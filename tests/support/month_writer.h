@@ -68,6 +68,16 @@ JourFixture jourComplet(int intervalle);
 // A month whose days 1..nb_jours are full days at `intervalle`.
 MoisFixture moisComplet(int nb_jours, int intervalle);
 
+// Raw outside temperature (tenths of deg.F) of a whole number of deg.C:
+// whole degrees keep every converted value clear of a rounding tie.
+constexpr std::int16_t tempC(int c) { return static_cast<std::int16_t>(320 + 18 * c); }
+
+// The record of day `jour` stamped `minute` in a day of 5-minute records
+// (index 0 = 00:05).
+inline weatherDataRecord& enregistrement(MoisFixture& m, int jour, int minute) {
+  return m.jours[static_cast<std::size_t>(jour)].enregistrements[static_cast<std::size_t>(minute / 5 - 1)];
+}
+
 // The bundled sample: October 2017 at 5 minutes, one day without data (the
 // 17th), rain events, wind, summer-time change on the 29th. Deterministic.
 MoisFixture genereMoisExemple();

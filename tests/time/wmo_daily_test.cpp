@@ -69,11 +69,6 @@ MoisFixture moisDeJours(std::initializer_list<int> jours, int intervalle) {
   return m;
 }
 
-// The record of day `jour` stamped `minute` (5-minute records).
-weatherDataRecord& enregistrement(MoisFixture& m, int jour, int minute) {
-  return m.jours[static_cast<std::size_t>(jour)].enregistrements[static_cast<std::size_t>(minute / 5 - 1)];
-}
-
 using test::hm;
 
 // January 2018 (UTC + 1): extremes and rain placed on both sides of the
