@@ -1,48 +1,92 @@
-// Result files of an export run: their names (with or without station), the
-// scratch files under tmp/, the assembly of each final file (head, header
-// rows, rows, closing) and of the combined resume123 file, the closing
-// messages and the removal of the scratch files. A final file is written
-// under a temporary name beside it and renamed into place once complete, so
-// that no half-written result is ever left under the result's name.
+// The result files of an export run: which kind produces which file, their
+// names (with or without station), one row writer per file fed as the
+// builders hand over their rows, the combined resume123 line joined from
+// its three parts, and the closing of every file in order with its message.
+// A result is written under a temporary name beside its final name and
+// renamed into place once complete, so that no half-written result is ever
+// left under the result's name.
 #pragma once
 
+#include <array>
+#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "output/row_format.h"
+#include "output/result_file.h"
+#include "output/row_writer.h"
+#include "output/writer_settings.h"
+#include "rows/row_sink.h"
 #include "run/console.h"
 #include "run/settings.h"
+#include "station/catalogue.h"
 
 namespace brumex {
 
 // The recording intervals a wdata export accepts, in minutes.
 bool isIntervalleWdataValide(int minutes);
 
-// The five final names and the four scratch names, and the production flags.
-void construitNomsFichiers(ContexteExport& ctx, const ConfigTraitement& cfg);
+// The result files a kind produces, in the order they are written, from the
+// kind's productions (getProductions, run/settings.h).
+std::vector<SorteDonnees> fichiersDuType(TypeExport type);
+// The rows the builders make for a kind: those of its files, and the three
+// parts of a combined resume123 line.
+bool isLigneProduite(TypeExport type, SorteDonnees sorte);
 
-// Names, then the scratch files of the kind opened for writing, then the
-// wdata interval check. Prints the message and returns false on failure.
-bool ouvreFichiersTemporaires(ContexteExport& ctx, const ConfigTraitement& cfg, Console& console);
+// The final name of the result of one kind:
+// "<destination>/[<station>_]<year>-<month>_<kind>.<format>".
+std::string nomFichierFinal(const ConfigTraitement& cfg, SorteDonnees sorte);
 
-// Outcome of one final file.
-enum class IssueFichierFinal { ecrit, anomalie, erreur };
+class SortiesExport final : public SortieLignes {
+ public:
+  SortiesExport() = default;
+  SortiesExport(const SortiesExport&) = delete;
+  SortiesExport& operator=(const SortiesExport&) = delete;
+  ~SortiesExport() override;
 
-// One final file of a single kind (RESUME1, RESUME2, RESUME3 or WDATA).
-// horodatage is the stamp of the SQL banner (getUTCsysteme(1)).
-IssueFichierFinal ecritFichierFinal(ContexteExport& ctx, const ConfigTraitement& cfg, TypeExport type,
-                                    std::string_view horodatage, Console& console);
-// The combined file, joined line by line from the three daily scratch files.
-IssueFichierFinal assembleResume123(ContexteExport& ctx, const ConfigTraitement& cfg,
-                                    std::string_view horodatage, Console& console);
+  // Opens the results of the run's kind under their temporary names, then
+  // checks the wdata interval. Prints the message and returns false on
+  // failure, leaving nothing behind.
+  bool ouvre(const ConfigTraitement& cfg, Console& console);
+  // Once the columns are selected: the tables' descriptions and writers,
+  // whose heads are written. horodatage is the SQL banner's stamp.
+  Statut prepare(const Catalogue& cat, const ConfigTraitement& cfg, std::string horodatage);
 
-// All final files of the run, in order, with their closing messages. Returns
-// false after printing when a file could not be made.
-bool termineExport(ContexteExport& ctx, const ConfigTraitement& cfg, Console& console);
-bool termineExport(ContexteExport& ctx, const ConfigTraitement& cfg, std::string_view horodatage,
-                   Console& console);
+  bool attend(SorteDonnees sorte) const override;
+  void recoit(const LigneTypee& ligne) override;
 
-// Closes any scratch file still open and removes the four scratch names.
-void supprimeFichiersTemporaires(ContexteExport& ctx);
+  // Every result of the run, in order, closed, renamed and announced ("Les
+  // ... sont enregistrees dans le fichier ..."). Returns false after
+  // printing when a result could not be made; the later ones are dropped.
+  bool termine(Console& console);
+  // Drops every result still open (temporary names removed).
+  void abandonne();
+
+  const std::string& nomFinal(SorteDonnees sorte) const;
+
+ private:
+  struct Resultat {
+    SorteDonnees sorte = SorteDonnees::wdata;
+    FichierResultat fichier;
+    DescriptionTable table;
+    std::unique_ptr<EcrivainLignes> ecrivain;
+    std::size_t nombre_lignes = 0;
+    Statut statut;
+  };
+  Resultat* resultat(SorteDonnees sorte);
+  void joinsResume123(Resultat& r);
+
+  TypeExport type_ = WDATA;
+  FormatExport format_ = CSV;
+  ReglagesEcriture reglages_;
+  std::deque<Resultat> resultats_;  // never moves a result: its writer holds it
+  std::array<std::string, 5> noms_;
+  // The parts of the combined lines, kept for the month (a few dozen rows);
+  // their texts live in textes_, which never moves what it holds.
+  std::array<std::vector<LigneTypee>, 3> parties_;
+  std::deque<std::string> textes_;
+  std::array<int, 3> colonnes_parties_{};
+};
 
 }  // namespace brumex

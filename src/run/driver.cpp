@@ -11,9 +11,7 @@
 
 #include "delivery/ftp.h"
 #include "output/climatic.h"
-#include "output/headers.h"
 #include "output/output_files.h"
-#include "output/row_format.h"
 #include "run/config_file.h"
 #include "run/options.h"
 #include "run/run_log.h"
@@ -52,17 +50,17 @@ std::string dateAffichee(const std::string& d) {
   return d.substr(0, 4) + "." + d.substr(4, 2) + "." + d.substr(6, 2) + " " + d.substr(8, 2) + ":" + d.substr(10, 2);
 }
 
-void afficheResume(const ConfigTraitement& cfg, const ContexteExport& ctx, Console& console) {
+void afficheResume(const ConfigTraitement& cfg, const SortiesExport& sorties, Console& console) {
   const Productions p = getProductions(cfg.type_export);
   auto& out = console.sortie;
   out << "\n*** Type des donnees exportees : " << _type_export[cfg.type_export] << "\n";
-  if (p.resume1) out << "  - Destination resume1 : " << ctx.nom_final_resume1 << "\n";
-  if (p.resume2) out << "  - Destination resume2 : " << ctx.nom_final_resume2 << "\n";
-  if (p.resume3) out << "  - Destination resume3 : " << ctx.nom_final_resume3 << "\n";
+  if (p.resume1) out << "  - Destination resume1 : " << sorties.nomFinal(SorteDonnees::resume1) << "\n";
+  if (p.resume2) out << "  - Destination resume2 : " << sorties.nomFinal(SorteDonnees::resume2) << "\n";
+  if (p.resume3) out << "  - Destination resume3 : " << sorties.nomFinal(SorteDonnees::resume3) << "\n";
   if (p.wdata)
-    out << "  - Destination wdata : " << ctx.nom_final_wdata << "\n";
+    out << "  - Destination wdata : " << sorties.nomFinal(SorteDonnees::wdata) << "\n";
   else if (p.resume123)
-    out << "  - Destination resume123 : " << ctx.nom_final_resume123 << "\n";
+    out << "  - Destination resume123 : " << sorties.nomFinal(SorteDonnees::resume123) << "\n";
   if (cfg.ftp)
     out << "  - Envoi par ftp : oui (vers serveur distant '" << cfg.ftp_serveur << "')\n";
   else
@@ -151,7 +149,7 @@ int brancheDernierePrevision(const ConfigTraitement& cfg, Console& console) {
 
 // Step 21. Returns the send's status; on failure the line also goes to
 // standard error, with the reason.
-int envoiFinal(const ConfigTraitement& cfg, const ContexteExport& ctx, JournalTraitement& journal,
+int envoiFinal(const ConfigTraitement& cfg, const SortiesExport& sorties, JournalTraitement& journal,
                 Console& console) {
   const std::string annonce = "Envoi par ftp vers le serveur '" + cfg.ftp_serveur + "' ...\n";
   console.sortie << annonce;
@@ -159,8 +157,8 @@ int envoiFinal(const ConfigTraitement& cfg, const ContexteExport& ctx, JournalTr
   std::string raison;
   const int statut = envoieFichiersFtp(
       cfg,
-      listeFichiersAEnvoyer(getProductions(cfg.type_export), ctx.nom_final_wdata, ctx.nom_final_resume1,
-                            ctx.nom_final_resume2, ctx.nom_final_resume3, ctx.nom_final_resume123),
+      listeFichiersAEnvoyer(getProductions(cfg.type_export), sorties.nomFinal(SorteDonnees::wdata), sorties.nomFinal(SorteDonnees::resume1),
+                            sorties.nomFinal(SorteDonnees::resume2), sorties.nomFinal(SorteDonnees::resume3), sorties.nomFinal(SorteDonnees::resume123)),
       console, &raison);
   const std::string bilan = statut == 0 ? std::string("Vos fichiers ont ete transmis avec succes.\n")
                                         : "Echec de la transmission ftp (erreur=" + std::to_string(statut) + ")\n";
@@ -175,11 +173,8 @@ std::string libelleProgression(TypeExport type) {
   return std::string(_type_export[type]);
 }
 
-bool produitResume1(TypeExport t) { return t == RESUME1 || t == ALL || t == RESUME123; }
-bool produitResume2(TypeExport t) { return t == RESUME2 || t == ALL || t == RESUME123; }
-
 // Step 19: the day loop.
-void boucleDesJours(ConfigTraitement& cfg, ContexteExport& ctx, const Catalogue& catalogue, FichierWlk& wlk,
+void boucleDesJours(ConfigTraitement& cfg, SortiesExport& sorties, const Catalogue& catalogue, FichierWlk& wlk,
                     JournalTraitement& journal, Console& console) {
   EtatMesures mesures;
   initialiseMesures(mesures, cfg);
@@ -193,37 +188,38 @@ void boucleDesJours(ConfigTraitement& cfg, ContexteExport& ctx, const Catalogue&
       continue;
     }
     const bool dans_periode = isJourDansPeriode(cfg, jour);
-    if (dans_periode && produitResume1(cfg.type_export)) {
+    if (dans_periode && isLigneProduite(cfg.type_export, SorteDonnees::resume1)) {
       dailySummary1 ds1{};
-      if (litDailySummary1(wlk, jour, ds1)) exporteResume1(ctx, catalogue, cfg, jour, ds1, journal);
+      if (litDailySummary1(wlk, jour, ds1)) exporteResume1(sorties, catalogue, cfg, jour, ds1, journal);
     }
-    if (dans_periode && produitResume2(cfg.type_export)) {
+    if (dans_periode && isLigneProduite(cfg.type_export, SorteDonnees::resume2)) {
       dailySummary2 ds2{};
-      if (litDailySummary2(wlk, jour, ds2)) exporteResume2(ctx, catalogue, cfg, jour, ds2, journal);
+      if (litDailySummary2(wlk, jour, ds2)) exporteResume2(sorties, catalogue, cfg, jour, ds2);
     }
     if (n - 2 < 1) {
       console.sortie << "!! Anomalie sur le nombre de jours avec mesure (n=" << n - 2 << ")\n";
       continue;
     }
-    traiteJourMesures(mesures, ctx, catalogue, cfg, wlk, jour, journal, console);
+    traiteJourMesures(mesures, sorties, catalogue, cfg, wlk, jour, journal, console);
     char progression[32];
     std::snprintf(progression, sizeof progression, "%02d/%s/%s", jour, cfg.mois.c_str(), cfg.annee.c_str());
     const std::string ligne = std::string(progression) + ": ecriture des " + libelleProgression(cfg.type_export);
     console.sortie << ligne << "\n";
     ecritLigneDansFichierLog(journal, ligne);
   }
-  termineMesures(mesures, ctx, catalogue, cfg, console);
+  termineMesures(mesures, sorties, catalogue, cfg, console);
 }
 
 // Steps 13 to 22: the month export proper, once the month file is open.
-int exporteMois(ConfigTraitement& cfg, ContexteExport& ctx, Catalogue& catalogue, FichierWlk& wlk,
+int exporteMois(ConfigTraitement& cfg, Catalogue& catalogue, FichierWlk& wlk,
                 const std::vector<std::string>& arguments, Console& console, std::istream& entree) {
-  if (!ouvreFichiersTemporaires(ctx, cfg, console)) {
+  SortiesExport sorties;
+  if (!sorties.ouvre(cfg, console)) {
     fermeFichierWlk(wlk);
     return -1;
   }
   if (getProductions(cfg.type_export).wdata) avertitEspacementWdata(cfg, wlk, console);
-  afficheResume(cfg, ctx, console);
+  afficheResume(cfg, sorties, console);
   if (!cfg.mode_automatique) {
     const Reponse reponse = OuiOuNon("Voulez-vous continuer", console, entree);
     if (reponse != Reponse::oui) {
@@ -232,8 +228,8 @@ int exporteMois(ConfigTraitement& cfg, ContexteExport& ctx, Catalogue& catalogue
         console.sortie << "Fin du programme.\n";
         return 0;
       }
-      // Nothing is done: not even the scratch files stay behind.
-      supprimeFichiersTemporaires(ctx);
+      // Nothing is done: not even a temporary result stays behind.
+      sorties.abandonne();
       console.erreur << "Pas de reponse a la question : rien n'est fait (ajoutez -confirm non pour un "
                         "traitement automatique)\n";
       return -1;
@@ -244,25 +240,29 @@ int exporteMois(ConfigTraitement& cfg, ContexteExport& ctx, Catalogue& catalogue
     fermeFichierWlk(wlk);
     return -1;
   }
-  prepareSeparateurs(ctx, cfg);
   selectionneColonnes(catalogue, cfg);
-  construitEntetes(ctx, catalogue, cfg);
-  ecritLigneDansFichierLog(journal, texteEnteteLu(wlk.entete));
-  ecritLigneDansFichierLog(journal, texteNombreEnregistrements(wlk.entete));
-
-  boucleDesJours(cfg, ctx, catalogue, wlk, journal, console);
-
-  fermeFichierWlk(wlk);
-  if (!termineExport(ctx, cfg, console)) {
+  const Statut prete = sorties.prepare(catalogue, cfg, getUTCsysteme(1));
+  if (!prete) {
+    console.erreur << prete.message();
+    fermeFichierWlk(wlk);
     fermeJournal(journal);
     return -1;
   }
-  const int envoi = cfg.ftp ? envoiFinal(cfg, ctx, journal, console) : 0;
+  ecritLigneDansFichierLog(journal, texteEnteteLu(wlk.entete));
+  ecritLigneDansFichierLog(journal, texteNombreEnregistrements(wlk.entete));
+
+  boucleDesJours(cfg, sorties, catalogue, wlk, journal, console);
+
+  fermeFichierWlk(wlk);
+  if (!sorties.termine(console)) {
+    fermeJournal(journal);
+    return -1;
+  }
+  const int envoi = cfg.ftp ? envoiFinal(cfg, sorties, journal, console) : 0;
   supprimeStatistiques();
   console.sortie << "\n";
   ecritLigneDansFichierLog(journal, "Fin du traitement.");
   fermeJournal(journal);
-  supprimeFichiersTemporaires(ctx);
   return envoi == 0 ? 0 : -1;  // a failed send leaves the results in place
 }
 
@@ -304,11 +304,6 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
   if (cfg.type_export == LASTFORECAST) return brancheDernierePrevision(cfg, console);
 
   if (!verifieDatesPeriode(cfg, console) || !normalisePeriode(cfg, console)) return -1;
-  ContexteExport ctx;
-  ctx.format = cfg.format_export;
-  ctx.type_export = cfg.type_export;
-  prepareValeurManquante(ctx, cfg);
-
   FichierWlk wlk;
   if (!ouvreFichierWlk(cfg.repertoire_wlk, cfg.annee, cfg.mois, wlk, console)) return -1;
   if (cfg.type_export == CLIMATIC) {
@@ -316,7 +311,7 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
     fermeFichierWlk(wlk);
     return statut;
   }
-  return exporteMois(cfg, ctx, catalogue, wlk, arguments, console, entree);
+  return exporteMois(cfg, catalogue, wlk, arguments, console, entree);
 }
 
 }  // namespace brumex

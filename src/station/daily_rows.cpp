@@ -173,22 +173,22 @@ bool estAbsente(GenreChamp genre, int r) {
 constexpr int kUniteIndice = 23;
 constexpr int kUniteDegre = 25;
 
-void ajouteDirection(const ContexteExport& ctx, std::string& ligne, int r, int unite, char locale,
+void ajouteDirection(LigneTypee& ligne, int r, int unite, char locale,
                      std::string_view alerte, JournalTraitement* journal) {
   if (unite == kUniteIndice) {
-    ajouteEntier(ctx, ligne, r);
+    ajouteEntier(ligne, r);
   } else if (unite == kUniteSecteur) {
-    ajouteTexte(ctx, ligne, getNomDirection(r, locale));
+    ajouteTexte(ligne, getNomDirection(r, locale));
   } else if (unite == kUniteDegre) {
-    ajouteNombre(ctx, ligne, 0, static_cast<float>(r) * 22.5f);
+    ajouteNombre(ligne, 0, static_cast<float>(r) * 22.5f);
   } else {
-    ajouteTexte(ctx, ligne, "");
+    ajouteTexte(ligne, "");
     if (journal != nullptr && !alerte.empty()) ecritLigneDansFichierLog(*journal, alerte);
   }
 }
 
 // Writes one value field (the no-data test already passed).
-void ajouteValeur(const ContexteExport& ctx, std::string& ligne, const Parametre& p,
+void ajouteValeur(LigneTypee& ligne, const Parametre& p,
                   GenreChamp genre, int r, const ConfigTraitement& cfg,
                   std::string_view alerte_direction, JournalTraitement* journal) {
   const auto r16 = static_cast<std::int16_t>(r);
@@ -196,41 +196,41 @@ void ajouteValeur(const ContexteExport& ctx, std::string& ligne, const Parametre
   switch (genre) {
     case GenreChamp::aucun: break;
     case GenreChamp::temperature:
-      ajouteNombre(ctx, ligne, getPrecisionFloat(u), getValeurTemperature(r16, u));
+      ajouteNombre(ligne, getPrecisionFloat(u), getValeurTemperature(r16, u));
       break;
     case GenreChamp::degre_jour:
-      ajouteNombre(ctx, ligne, getPrecisionFloat(u), getValeurDegreJour(r16, u));
+      ajouteNombre(ligne, getPrecisionFloat(u), getValeurDegreJour(r16, u));
       break;
     case GenreChamp::humidite:
-      ajouteNombre(ctx, ligne, getPrecisionFloat(u), getValeurHumidite(r16, u));
+      ajouteNombre(ligne, getPrecisionFloat(u), getValeurHumidite(r16, u));
       break;
     case GenreChamp::pression:
-      ajouteNombre(ctx, ligne, getPrecisionFloat(u), getValeurPression(r16, u));
+      ajouteNombre(ligne, getPrecisionFloat(u), getValeurPression(r16, u));
       break;
     case GenreChamp::vitesse_vent:
-      ajouteNombre(ctx, ligne, getPrecisionFloat(u), getValeurVitesseVent(r16, u));
+      ajouteNombre(ligne, getPrecisionFloat(u), getValeurVitesseVent(r16, u));
       break;
     case GenreChamp::distance_vent:
       // Decimals of the speed unit: the wind run shows as many as the speeds.
-      ajouteNombre(ctx, ligne, getPrecisionFloat(cfg.unite_vent_force),
+      ajouteNombre(ligne, getPrecisionFloat(cfg.unite_vent_force),
                    getValeurDistanceVent(r16, u));
       break;
     case GenreChamp::direction:
-      ajouteDirection(ctx, ligne, r, u, cfg.locale, alerte_direction, journal);
+      ajouteDirection(ligne, r, u, cfg.locale, alerte_direction, journal);
       break;
     case GenreChamp::pluie_quot:
     case GenreChamp::evapotranspiration:
-      ajouteNombre(ctx, ligne, getPrecisionFloat(u), getValeurET(r16, u));
+      ajouteNombre(ligne, getPrecisionFloat(u), getValeurET(r16, u));
       break;
     case GenreChamp::intensite_quot:
-      ajouteNombre(ctx, ligne, getPrecisionFloat(cfg.unite_precipitation),
+      ajouteNombre(ligne, getPrecisionFloat(cfg.unite_precipitation),
                    getValeurIntensitePluieCentiemes(r16, u));
       break;
     case GenreChamp::entier:
     case GenreChamp::entier_octet:
     case GenreChamp::entier_u16:
     case GenreChamp::entier_u16_absent:
-      ajouteEntier(ctx, ligne, r);
+      ajouteEntier(ligne, r);
       break;
   }
 }
@@ -245,7 +245,7 @@ std::string_view alerteDirectionResume1(std::size_t position) {
 std::string_view sansAlerte(std::size_t) { return {}; }
 
 template <std::size_t N, typename Resume>
-void ajouteChamps(const ContexteExport& ctx, std::string& ligne,
+void ajouteChamps(LigneTypee& ligne,
                   const std::array<Parametre, N>& table, const std::array<ChampResume, N>& champs,
                   int base_code, const Resume& ds, const ConfigTraitement& cfg,
                   std::string_view (*alerte)(std::size_t), JournalTraitement* journal) {
@@ -256,15 +256,15 @@ void ajouteChamps(const ContexteExport& ctx, std::string& ligne,
     const int r = valeurBrute(ds, i);
     const bool absente = estAbsente(c.genre, r);
     if (absente) {
-      ajouteValeurManquante(ctx, ligne);
+      ajouteValeurManquante(ligne);
     } else {
-      ajouteValeur(ctx, ligne, p, c.genre, r, cfg, alerte(i), journal);
+      ajouteValeur(ligne, p, c.genre, r, cfg, alerte(i), journal);
     }
     if (cfg.heure_extremes && isParamQuotAvecHeure(base_code + static_cast<int>(i))) {
       if (absente) {
-        ajouteValeurManquante(ctx, ligne);
+        ajouteValeurManquante(ligne);
       } else {
-        ajouteHeure(ctx, ligne, getHeurePourParametreQuot(c.creneau, ds.heuresExtremes.data()));
+        ajouteHeure(ligne, getHeurePourParametreQuot(c.creneau, ds.heuresExtremes.data()));
       }
     }
   }
@@ -276,12 +276,11 @@ int litEntier(std::string_view texte) {
   return valeur;
 }
 
-// Station prefix and date field of the day.
-void debutDeLigne(const ContexteExport& ctx, std::string& ligne, const ConfigTraitement& cfg,
-                  int jour) {
-  ligne += ctx.prefixe_ligne;
-  const std::int64_t instant = instantLocal(cfg.fuseau, litEntier(cfg.annee), litEntier(cfg.mois), jour, 0, 0);
-  champDate(ctx, ligne, jour, cfg.mois, cfg.annee, instant);
+// Station and date fields of the day.
+void debutDeLigne(LigneTypee& ligne, std::string_view station, const ConfigTraitement& cfg, int jour) {
+  const int annee = litEntier(cfg.annee), mois = litEntier(cfg.mois);
+  if (cfg.avec_id_station) ajouteTexte(ligne, station);
+  ligne.ajoute(Champ::date(annee, mois, jour, instantLocal(cfg.fuseau, annee, mois, jour, 0, 0)));
 }
 
 template <std::size_t N>
@@ -296,44 +295,37 @@ int nombreChamps(const std::array<Parametre, N>& table, int base_code, std::size
   return n;
 }
 
-bool produitResume1(TypeExport t) { return t == RESUME1 || t == ALL || t == RESUME123; }
-bool produitResume2(TypeExport t) { return t == RESUME2 || t == ALL || t == RESUME123; }
-
 }  // namespace
 
-std::string construitLigneResume1(const ContexteExport& ctx, const Catalogue& cat,
-                                  const ConfigTraitement& cfg, int jour, const dailySummary1& ds,
-                                  JournalTraitement& journal) {
-  std::string ligne;
-  debutDeLigne(ctx, ligne, cfg, jour);
-  ajouteChamps(ctx, ligne, cat.res1, champs_res1, 0, ds, cfg, alerteDirectionResume1, &journal);
-  return ligne;
+void construitLigneResume1(LigneTypee& ligne, std::string_view station, const Catalogue& cat,
+                           const ConfigTraitement& cfg, int jour, const dailySummary1& ds,
+                           JournalTraitement& journal) {
+  ligne.vide(SorteDonnees::resume1);
+  debutDeLigne(ligne, station, cfg, jour);
+  ajouteChamps(ligne, cat.res1, champs_res1, 0, ds, cfg, alerteDirectionResume1, &journal);
 }
 
-std::string construitLigneResume2(const ContexteExport& ctx, const Catalogue& cat,
-                                  const ConfigTraitement& cfg, int jour, const dailySummary2& ds) {
-  std::string ligne;
-  if (cfg.type_export != RESUME123) debutDeLigne(ctx, ligne, cfg, jour);
-  ajouteChamps(ctx, ligne, cat.res2, champs_res2, kCodeBaseRes2, ds, cfg, sansAlerte, nullptr);
-  return ligne;
+void construitLigneResume2(LigneTypee& ligne, std::string_view station, const Catalogue& cat,
+                           const ConfigTraitement& cfg, int jour, const dailySummary2& ds) {
+  ligne.vide(SorteDonnees::resume2);
+  if (cfg.type_export != RESUME123) debutDeLigne(ligne, station, cfg, jour);
+  ajouteChamps(ligne, cat.res2, champs_res2, kCodeBaseRes2, ds, cfg, sansAlerte, nullptr);
 }
 
-void exporteResume1(ContexteExport& ctx, const Catalogue& cat, const ConfigTraitement& cfg,
-                    int jour, const dailySummary1& ds, JournalTraitement& journal) {
-  if (!produitResume1(cfg.type_export) || !isJourDansPeriode(cfg, jour)) return;
-  std::string ligne = construitLigneResume1(ctx, cat, cfg, jour, ds, journal);
-  if (ctx.tmp_resume1 == nullptr) return;
-  exporteLaLigne(ctx.tmp_resume1, ligne, ctx.separateur_valeurs, ctx.format,
-                 isDernierJour(cfg, jour) ? 1 : 0, cfg.type_export == RESUME123 ? 1 : 0);
+void exporteResume1(SortieLignes& sortie, const Catalogue& cat, const ConfigTraitement& cfg, int jour,
+                    const dailySummary1& ds, JournalTraitement& journal) {
+  if (!sortie.attend(SorteDonnees::resume1) || !isJourDansPeriode(cfg, jour)) return;
+  LigneTypee ligne;
+  construitLigneResume1(ligne, sortie.station, cat, cfg, jour, ds, journal);
+  sortie.recoit(ligne);
 }
 
-void exporteResume2(ContexteExport& ctx, const Catalogue& cat, const ConfigTraitement& cfg,
-                    int jour, const dailySummary2& ds, JournalTraitement& /*journal*/) {
-  if (!produitResume2(cfg.type_export) || !isJourDansPeriode(cfg, jour)) return;
-  std::string ligne = construitLigneResume2(ctx, cat, cfg, jour, ds);
-  if (ctx.tmp_resume2 == nullptr) return;
-  exporteLaLigne(ctx.tmp_resume2, ligne, ctx.separateur_valeurs, ctx.format,
-                 isDernierJour(cfg, jour) ? 1 : 0, cfg.type_export == RESUME123 ? 2 : 0);
+void exporteResume2(SortieLignes& sortie, const Catalogue& cat, const ConfigTraitement& cfg, int jour,
+                    const dailySummary2& ds) {
+  if (!sortie.attend(SorteDonnees::resume2) || !isJourDansPeriode(cfg, jour)) return;
+  LigneTypee ligne;
+  construitLigneResume2(ligne, sortie.station, cat, cfg, jour, ds);
+  sortie.recoit(ligne);
 }
 
 int nombreChampsResume1(const Catalogue& cat, const ConfigTraitement& cfg) {

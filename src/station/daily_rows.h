@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "output/row_format.h"
+#include "rows/row_sink.h"
 #include "run/run_log.h"
 #include "run/settings.h"
 #include "station/catalogue.h"
@@ -15,25 +15,23 @@
 namespace brumex {
 
 // The day loop calls these for every day whose index entry counts at least
-// one record, right after reading the day's summary. Each writes the day's
-// row to its scratch file (ctx.tmp_resume1 / ctx.tmp_resume2) when the kind
-// produces it (resume1: RESUME1, ALL, RESUME123; resume2: RESUME2, ALL,
-// RESUME123), the day passes isJourDansPeriode and the scratch file is open;
-// otherwise they write nothing. The SQL statement is closed after the row of
-// the period's last day (isDernierJour). Unknown direction units are logged.
-void exporteResume1(ContexteExport& ctx, const Catalogue& cat, const ConfigTraitement& cfg,
-                    int jour, const dailySummary1& ds, JournalTraitement& journal);
-void exporteResume2(ContexteExport& ctx, const Catalogue& cat, const ConfigTraitement& cfg,
-                    int jour, const dailySummary2& ds, JournalTraitement& journal);
+// one record, right after reading the day's summary. Each hands the day's
+// row to the run's outputs when they take rows of its kind and the day
+// passes isJourDansPeriode; otherwise it does nothing. Unknown direction
+// units are logged.
+void exporteResume1(SortieLignes& sortie, const Catalogue& cat, const ConfigTraitement& cfg, int jour,
+                    const dailySummary1& ds, JournalTraitement& journal);
+void exporteResume2(SortieLignes& sortie, const Catalogue& cat, const ConfigTraitement& cfg, int jour,
+                    const dailySummary2& ds);
 
-// The row text before exporteLaLigne: prefix, date field and fields, each
-// followed by separateur_valeurs. In a RESUME123 run the resume2 row has
-// neither prefix nor date: it continues the day's resume1 line.
-std::string construitLigneResume1(const ContexteExport& ctx, const Catalogue& cat,
-                                  const ConfigTraitement& cfg, int jour, const dailySummary1& ds,
-                                  JournalTraitement& journal);
-std::string construitLigneResume2(const ContexteExport& ctx, const Catalogue& cat,
-                                  const ConfigTraitement& cfg, int jour, const dailySummary2& ds);
+// The day's row: station (when the run has one), date and fields. In a
+// RESUME123 run the resume2 row has neither station nor date: it continues
+// the day's resume1 line.
+void construitLigneResume1(LigneTypee& ligne, std::string_view station, const Catalogue& cat,
+                           const ConfigTraitement& cfg, int jour, const dailySummary1& ds,
+                           JournalTraitement& journal);
+void construitLigneResume2(LigneTypee& ligne, std::string_view station, const Catalogue& cat,
+                           const ConfigTraitement& cfg, int jour, const dailySummary2& ds);
 
 // Number of value and time fields of a row of each kind in this run, without
 // the station prefix and the date field: one per included entry, plus one per

@@ -100,179 +100,180 @@ void accumuleStatistiques(StatsWdata& stats, const Catalogue& cat, const weather
   }
 }
 
-void ajouteStat(const ContexteExport& ctx, std::string& ligne, const StatParametre& stat,
+void ajouteStat(LigneTypee& ligne, const StatParametre& stat,
                 int decimales) {
   if (isStatSansValeur(stat)) {
-    ajouteValeurManquante(ctx, ligne);
+    ajouteValeurManquante(ligne);
   } else {
-    ajouteNombre(ctx, ligne, decimales, stat.valeur);
+    ajouteNombre(ligne, decimales, stat.valeur);
   }
 }
 
-void ajouteDirection(const ContexteExport& ctx, std::string& ligne, int code, int unite,
+void ajouteDirection(LigneTypee& ligne, int code, int unite,
                      char locale) {
   if (code > 15) {
-    ajouteValeurManquante(ctx, ligne);
+    ajouteValeurManquante(ligne);
     return;
   }
   switch (unite) {
-    case kUniteIndice: ajouteEntier(ctx, ligne, code); break;
-    case kUniteSecteur: ajouteTexte(ctx, ligne, getNomDirection(code, locale)); break;
-    case kUniteDegre: ajouteNombre(ctx, ligne, 0, static_cast<float>(code) * 22.5f); break;
-    default: ajouteTexte(ctx, ligne, ""); break;
+    case kUniteIndice: ajouteEntier(ligne, code); break;
+    case kUniteSecteur: ajouteTexte(ligne, getNomDirection(code, locale)); break;
+    case kUniteDegre: ajouteNombre(ligne, 0, static_cast<float>(code) * 22.5f); break;
+    default: ajouteTexte(ligne, ""); break;
   }
 }
 
 // 8-bit temperatures: whole deg F plus 90.
-void ajouteTemperature8(const ContexteExport& ctx, std::string& ligne, std::uint8_t octet,
+void ajouteTemperature8(LigneTypee& ligne, std::uint8_t octet,
                         int unite) {
   if (octet == kOctetAbsent) {
-    ajouteValeurManquante(ctx, ligne);
+    ajouteValeurManquante(ligne);
   } else {
     const auto dixiemes = static_cast<std::int16_t>(octet * 10 - 900);
-    ajouteNombre(ctx, ligne, getPrecisionFloat(unite), getValeurTemperature(dixiemes, unite));
+    ajouteNombre(ligne, getPrecisionFloat(unite), getValeurTemperature(dixiemes, unite));
   }
 }
 
-void ajouteOctet(const ContexteExport& ctx, std::string& ligne, std::uint8_t octet) {
+void ajouteOctet(LigneTypee& ligne, std::uint8_t octet) {
   if (octet == kOctetAbsent) {
-    ajouteValeurManquante(ctx, ligne);
+    ajouteValeurManquante(ligne);
   } else {
-    ajouteEntier(ctx, ligne, octet);
+    ajouteEntier(ligne, octet);
   }
 }
 
-void ajouteTemperature16(const ContexteExport& ctx, std::string& ligne, std::int16_t brut,
+void ajouteTemperature16(LigneTypee& ligne, std::int16_t brut,
                          int unite) {
   if (isTemperatureAbsente(brut)) {
-    ajouteValeurManquante(ctx, ligne);
+    ajouteValeurManquante(ligne);
   } else {
-    ajouteNombre(ctx, ligne, getPrecisionFloat(unite), getValeurTemperature(brut, unite));
+    ajouteNombre(ligne, getPrecisionFloat(unite), getValeurTemperature(brut, unite));
   }
 }
 
-void ajouteHumidite16(const ContexteExport& ctx, std::string& ligne, std::int16_t brut,
+void ajouteHumidite16(LigneTypee& ligne, std::int16_t brut,
                       int unite) {
   if (brut == kAbsent8000) {
-    ajouteValeurManquante(ctx, ligne);
+    ajouteValeurManquante(ligne);
   } else {
-    ajouteNombre(ctx, ligne, getPrecisionFloat(unite), getValeurHumidite(brut, unite));
+    ajouteNombre(ligne, getPrecisionFloat(unite), getValeurHumidite(brut, unite));
   }
 }
 
 // The eleven groups of a row, in column order.
-void ajouteGroupes(const ContexteExport& ctx, std::string& ligne, const Catalogue& cat,
+void ajouteGroupes(LigneTypee& ligne, const Catalogue& cat,
                    const ConfigTraitement& cfg, const StatsWdata& stats,
                    const weatherDataRecord& r) {
   const auto& w = cat.wdata;
   // temperature
-  if (w[kOutsideTemp].inclus) ajouteTemperature16(ctx, ligne, r.outsideTemp, w[kOutsideTemp].unite);
+  if (w[kOutsideTemp].inclus) ajouteTemperature16(ligne, r.outsideTemp, w[kOutsideTemp].unite);
   if (w[kHiOutsideTemp].inclus) {
-    ajouteStat(ctx, ligne, stats[kHiOutsideTemp], getPrecisionFloat(w[kHiOutsideTemp].unite));
+    ajouteStat(ligne, stats[kHiOutsideTemp], getPrecisionFloat(w[kHiOutsideTemp].unite));
   }
   if (w[kLowOutsideTemp].inclus) {
-    ajouteStat(ctx, ligne, stats[kLowOutsideTemp], getPrecisionFloat(w[kLowOutsideTemp].unite));
+    ajouteStat(ligne, stats[kLowOutsideTemp], getPrecisionFloat(w[kLowOutsideTemp].unite));
   }
-  if (w[kInsideTemp].inclus) ajouteTemperature16(ctx, ligne, r.insideTemp, w[kInsideTemp].unite);
+  if (w[kInsideTemp].inclus) ajouteTemperature16(ligne, r.insideTemp, w[kInsideTemp].unite);
   // pressure
   if (w[kBarometer].inclus) {
     if (r.barometer == kAbsent8000) {
-      ajouteValeurManquante(ctx, ligne);
+      ajouteValeurManquante(ligne);
     } else {
       const int unite = w[kBarometer].unite;
-      ajouteNombre(ctx, ligne, getPrecisionFloat(unite), getValeurPression(r.barometer, unite));
+      ajouteNombre(ligne, getPrecisionFloat(unite), getValeurPression(r.barometer, unite));
     }
   }
   // humidity
-  if (w[kOutsideHum].inclus) ajouteHumidite16(ctx, ligne, r.outsideHum, w[kOutsideHum].unite);
-  if (w[kInsideHum].inclus) ajouteHumidite16(ctx, ligne, r.insideHum, w[kInsideHum].unite);
+  if (w[kOutsideHum].inclus) ajouteHumidite16(ligne, r.outsideHum, w[kOutsideHum].unite);
+  if (w[kInsideHum].inclus) ajouteHumidite16(ligne, r.insideHum, w[kInsideHum].unite);
   // rain
-  if (w[kRain].inclus) ajouteStat(ctx, ligne, stats[kRain], 3);
-  if (w[kHiRainRate].inclus) ajouteStat(ctx, ligne, stats[kHiRainRate], 3);
+  if (w[kRain].inclus) ajouteStat(ligne, stats[kRain], 3);
+  if (w[kHiRainRate].inclus) ajouteStat(ligne, stats[kHiRainRate], 3);
   // wind
   if (w[kWindSpeed].inclus) {
     const int unite = w[kWindSpeed].unite;
-    ajouteNombre(ctx, ligne, getPrecisionFloat(unite), getValeurVitesseVent(r.windSpeed, unite));
+    ajouteNombre(ligne, getPrecisionFloat(unite), getValeurVitesseVent(r.windSpeed, unite));
   }
   if (w[kHiWindSpeed].inclus) {
-    ajouteStat(ctx, ligne, stats[kHiWindSpeed], getPrecisionFloat(w[kHiWindSpeed].unite));
+    ajouteStat(ligne, stats[kHiWindSpeed], getPrecisionFloat(w[kHiWindSpeed].unite));
   }
   // direction
   if (w[kWindDirection].inclus) {
-    ajouteDirection(ctx, ligne, r.windDirection, w[kWindDirection].unite, cfg.locale);
+    ajouteDirection(ligne, r.windDirection, w[kWindDirection].unite, cfg.locale);
   }
   if (w[kHiWindDirection].inclus) {
-    ajouteDirection(ctx, ligne, stats[kHiWindSpeed].direction_max, w[kHiWindDirection].unite,
+    ajouteDirection(ligne, stats[kHiWindSpeed].direction_max, w[kHiWindDirection].unite,
                     cfg.locale);
   }
   // transmission
-  if (w[kNumWindSamples].inclus) ajouteStat(ctx, ligne, stats[kNumWindSamples], 0);
+  if (w[kNumWindSamples].inclus) ajouteStat(ligne, stats[kNumWindSamples], 0);
   // solar
   if (w[kSolarRad].inclus) {
     if (r.solarRad == kAbsent8000) {
-      ajouteValeurManquante(ctx, ligne);
+      ajouteValeurManquante(ligne);
     } else {
-      ajouteEntier(ctx, ligne, r.solarRad);
+      ajouteEntier(ligne, r.solarRad);
     }
   }
-  if (w[kHisolarRad].inclus) ajouteStat(ctx, ligne, stats[kHisolarRad], 0);
-  if (w[kET].inclus) ajouteStat(ctx, ligne, stats[kET], getPrecisionFloat(w[kET].unite));
+  if (w[kHisolarRad].inclus) ajouteStat(ligne, stats[kHisolarRad], 0);
+  if (w[kET].inclus) ajouteStat(ligne, stats[kET], getPrecisionFloat(w[kET].unite));
   // UV
-  if (w[kUV].inclus) ajouteOctet(ctx, ligne, r.UV);
-  if (w[kHiUV].inclus) ajouteStat(ctx, ligne, stats[kHiUV], 0);
+  if (w[kUV].inclus) ajouteOctet(ligne, r.UV);
+  if (w[kHiUV].inclus) ajouteStat(ligne, stats[kHiUV], 0);
   // forecast
-  if (w[kForecast].inclus) ajouteOctet(ctx, ligne, r.forecast);
+  if (w[kForecast].inclus) ajouteOctet(ligne, r.forecast);
   // extra sensors
   for (std::size_t i = 0; i < r.leafTemp.size(); ++i) {
-    if (w[kLeafTemp1 + i].inclus) ajouteTemperature8(ctx, ligne, r.leafTemp[i], w[kLeafTemp1 + i].unite);
+    if (w[kLeafTemp1 + i].inclus) ajouteTemperature8(ligne, r.leafTemp[i], w[kLeafTemp1 + i].unite);
   }
   for (std::size_t i = 0; i < r.leafWetness.size(); ++i) {
-    if (w[kLeafWetness1 + i].inclus) ajouteOctet(ctx, ligne, r.leafWetness[i]);
+    if (w[kLeafWetness1 + i].inclus) ajouteOctet(ligne, r.leafWetness[i]);
   }
   for (std::size_t i = 0; i < r.soilTemp.size(); ++i) {
-    if (w[kSoilTemp1 + i].inclus) ajouteTemperature8(ctx, ligne, r.soilTemp[i], w[kSoilTemp1 + i].unite);
+    if (w[kSoilTemp1 + i].inclus) ajouteTemperature8(ligne, r.soilTemp[i], w[kSoilTemp1 + i].unite);
   }
   for (std::size_t i = 0; i < r.soilMoisture.size(); ++i) {
-    if (w[kSoilMoisture1 + i].inclus) ajouteOctet(ctx, ligne, r.soilMoisture[i]);
+    if (w[kSoilMoisture1 + i].inclus) ajouteOctet(ligne, r.soilMoisture[i]);
   }
   for (std::size_t i = 0; i < r.extraTemp.size(); ++i) {
-    if (w[kExtraTemp1 + i].inclus) ajouteTemperature8(ctx, ligne, r.extraTemp[i], w[kExtraTemp1 + i].unite);
+    if (w[kExtraTemp1 + i].inclus) ajouteTemperature8(ligne, r.extraTemp[i], w[kExtraTemp1 + i].unite);
   }
   for (std::size_t i = 0; i < r.extraHum.size(); ++i) {
     const auto& p = w[kExtraHum1 + i];
     if (!p.inclus) continue;
     if (r.extraHum[i] == kOctetAbsent) {
-      ajouteValeurManquante(ctx, ligne);
+      ajouteValeurManquante(ligne);
     } else {
       const auto dixiemes = static_cast<std::int16_t>(r.extraHum[i] * 10);
-      ajouteNombre(ctx, ligne, getPrecisionFloat(p.unite), getValeurHumidite(dixiemes, p.unite));
+      ajouteNombre(ligne, getPrecisionFloat(p.unite), getValeurHumidite(dixiemes, p.unite));
     }
   }
 }
 
 // The row of the record that closes an interval. The record stamped 24:00 is
 // 00:00 of the next day (of the next month, of the next year).
-void ecritLigneWdata(EtatMesures& etat, ContexteExport& ctx, const Catalogue& cat,
+void ecritLigneWdata(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
                      const ConfigTraitement& cfg, int jour, const weatherDataRecord& r,
                      std::int64_t t) {
-  std::string& ligne = etat.ligne;
-  ligne.clear();
-  ligne += ctx.prefixe_ligne;
-  int heure = r.packedTime / 60, minute = r.packedTime % 60;
+  LigneTypee& ligne = etat.ligne;
+  ligne.vide(SorteDonnees::wdata);
+  if (cfg.avec_id_station) ajouteTexte(ligne, sortie.station);
+  int heure = r.packedTime / 60;
+  const int minute = r.packedTime % 60;
+  int annee = etat.annee, mois = etat.mois, jour_date = jour;
   if (r.packedTime == kMinutesParJour) {
     heure = 0;
     if (jour >= etat.dernier_jour) {
-      champDateHeure(ctx, ligne, 1, etat.mois_suivant, etat.annee_suivante, heure, minute, t);
+      annee = etat.annee_suivante;
+      mois = etat.mois_suivant;
+      jour_date = 1;
     } else {
-      champDateHeure(ctx, ligne, jour + 1, cfg.mois, cfg.annee, heure, minute, t);
+      jour_date = jour + 1;
     }
-  } else {
-    champDateHeure(ctx, ligne, jour, cfg.mois, cfg.annee, heure, minute, t);
   }
-  ajouteGroupes(ctx, ligne, cat, cfg, etat.mes_params_stats_wdata, r);
-  // The last row is the one whose interval reaches past the end of the period.
-  const bool derniere = t + 60 * static_cast<std::int64_t>(etat.intervalle) > cfg.temps_fin;
-  exporteLaLigne(ctx.tmp_wdata, ligne, ctx.separateur_valeurs, ctx.format, derniere ? 1 : 0, 0);
+  ligne.ajoute(Champ::dateHeure(annee, mois, jour_date, heure * 60 + minute, t));
+  ajouteGroupes(ligne, cat, cfg, etat.mes_params_stats_wdata, r);
+  sortie.recoit(ligne);
 }
 
 std::int64_t instantEnregistrement(EtatMesures& etat, const FuseauHoraire& fuseau, int jour,
@@ -383,20 +384,14 @@ void initialiseMesures(EtatMesures& etat, const ConfigTraitement& cfg) {
   etat.mois = std::atoi(cfg.mois.c_str());
   const int dernier = dernierJourDuMois(etat.annee, etat.mois);
   etat.dernier_jour = dernier > 0 ? dernier : 31;
-  const int mois_suivant = etat.mois >= 12 ? 1 : etat.mois + 1;
-  const int annee_suivante = etat.mois >= 12 ? etat.annee + 1 : etat.annee;
-  char tampon[16];
-  std::snprintf(tampon, sizeof tampon, "%02d", mois_suivant);
-  etat.mois_suivant = tampon;
-  std::snprintf(tampon, sizeof tampon, "%04d", annee_suivante);
-  etat.annee_suivante = tampon;
+  etat.mois_suivant = etat.mois >= 12 ? 1 : etat.mois + 1;
+  etat.annee_suivante = etat.mois >= 12 ? etat.annee + 1 : etat.annee;
   etat.jour_heures = 0;
-  etat.ligne.clear();
-  etat.ligne.reserve(kLimiteLigne + 64);
-  etat.cumuls.ligne.reserve(kLimiteLigne + 64);
+  etat.ligne.champs.reserve(kNombreParamWdata + 2);
+  etat.cumuls.ligne.champs.reserve(2 * kNombreParamRes3 + 2);
 }
 
-void traiteEnregistrement(EtatMesures& etat, ContexteExport& ctx, const Catalogue& cat,
+void traiteEnregistrement(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
                           const ConfigTraitement& cfg, int jour, int indice,
                           const weatherDataRecord& r, JournalTraitement& journal,
                           Console& console) {
@@ -414,19 +409,19 @@ void traiteEnregistrement(EtatMesures& etat, ContexteExport& ctx, const Catalogu
   // The offset of the record's local date (24:00 is the next day's).
   const int jour_date = packed >= kMinutesParJour ? jour + 1 : jour;
   const int decalage = decalageEnregistrement(etat.cumuls.decalages, cfg, jour_date, t, console);
-  ctx.decalage_utc_minutes = decalage;
+  sortie.decalage_utc_minutes = decalage;
 
-  gereBornesOMM(etat.cumuls, ctx, cat, cfg, jour, packed, console);
+  gereBornesOMM(etat.cumuls, sortie, cat, cfg, jour, packed, console);
   accumuleStatistiques(etat.mes_params_stats_wdata, cat, r, journal);
   accumuleOMM(etat.cumuls, cat, cfg, r, decalage);
 
   if (etat.sortie_wdata && etat.intervalle > 0 && packed % etat.intervalle == 0) {
-    if (ctx.tmp_wdata != nullptr) ecritLigneWdata(etat, ctx, cat, cfg, jour, r, t);
+    if (sortie.attend(SorteDonnees::wdata)) ecritLigneWdata(etat, sortie, cat, cfg, jour, r, t);
     reinit_mes_params_stats_wdata(etat.mes_params_stats_wdata);
   }
 }
 
-void traiteJourMesures(EtatMesures& etat, ContexteExport& ctx, const Catalogue& cat,
+void traiteJourMesures(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
                        const ConfigTraitement& cfg, FichierWlk& fichier, int jour,
                        JournalTraitement& journal, Console& console) {
   if (!etat.avec_enregistrements || !isJourDansPeriode(cfg, jour)) return;
@@ -435,16 +430,16 @@ void traiteJourMesures(EtatMesures& etat, ContexteExport& ctx, const Catalogue& 
   weatherDataRecord r;
   for (int i = 0; i < n; ++i) {
     if (!litWeatherDataRecord(fichier, jour, i, r)) break;
-    traiteEnregistrement(etat, ctx, cat, cfg, jour, i, r, journal, console);
+    traiteEnregistrement(etat, sortie, cat, cfg, jour, i, r, journal, console);
   }
 }
 
-void termineMesures(EtatMesures& etat, ContexteExport& ctx, const Catalogue& cat,
+void termineMesures(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
                     const ConfigTraitement& cfg, Console& console) {
   // The wdata rows are all written by their closing records; the WMO windows
   // still open are the last processed day's, whether the period or the data
   // ended there.
-  termineOMM(etat.cumuls, ctx, cat, cfg, console);
+  termineOMM(etat.cumuls, sortie, cat, cfg, console);
 }
 
 }  // namespace brumex

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "output/row_format.h"
+#include "rows/row_sink.h"
 #include "run/console.h"
 #include "run/run_log.h"
 #include "run/settings.h"
@@ -63,14 +63,14 @@ bool isStatSansValeur(const StatParametre& stat);
 struct EtatMesures {
   StatsWdata mes_params_stats_wdata;
   CumulsOMM cumuls;
-  std::string ligne;  // the row text, reused for every row
+  LigneTypee ligne;  // the row, reused for every row
 
   // Derived once per run by initialiseMesures.
   bool avec_enregistrements = false;  // the kind needs archive records
   bool sortie_wdata = false;          // the run writes the wdata file
   int intervalle = 1;
   int annee = 0, mois = 0, dernier_jour = 31;
-  std::string mois_suivant, annee_suivante;  // texts of the day after the month
+  int mois_suivant = 1, annee_suivante = 0;  // of the day after the month
 
   // Time values of the whole hours (0 to 24) of the current day, filled on
   // demand: a record's time is its hour's plus its minutes, as the platform's
@@ -84,21 +84,21 @@ void initialiseMesures(EtatMesures& etat, const ConfigTraitement& cfg);
 
 // One archive record of day `jour`, `indice` its position in the day (the
 // first one of day 1 prints the recording interval).
-void traiteEnregistrement(EtatMesures& etat, ContexteExport& ctx, const Catalogue& cat,
+void traiteEnregistrement(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
                           const ConfigTraitement& cfg, int jour, int indice,
                           const weatherDataRecord& r, JournalTraitement& journal,
                           Console& console);
 
 // Reads the day's archive records (litWeatherDataRecord) and writes the wdata
 // rows and feeds the WMO windows (resume3 rows), for the kinds the run produces.
-void traiteJourMesures(EtatMesures& etat, ContexteExport& ctx, const Catalogue& cat,
+void traiteJourMesures(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
                        const ConfigTraitement& cfg, FichierWlk& fichier, int jour,
                        JournalTraitement& journal, Console& console);
 
 // Rows due at the end of the period or of the data: the WMO rows of the last
 // processed day (termineOMM). The file assembly closes the statement of a
 // wdata file whose data stop early.
-void termineMesures(EtatMesures& etat, ContexteExport& ctx, const Catalogue& cat,
+void termineMesures(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
                     const ConfigTraitement& cfg, Console& console);
 
 }  // namespace brumex

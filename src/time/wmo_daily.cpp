@@ -97,7 +97,7 @@ void noteProchainesBornes(CumulsOMM& c, const ConfigTraitement& cfg, Console& co
   c.prochaine_0024 = c.borne_0024 + kMinutesParJour;
 }
 
-void fermeFenetre0606(CumulsOMM& c, ContexteExport& ctx, const Catalogue& cat,
+void fermeFenetre0606(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,
                       const ConfigTraitement& cfg, MinuteDuMois borne) {
   // The window that ends at 06:00 UTC of day B is the one of day B - 1.
   const int jour_ligne = jourDeLaFenetre0606(cfg, borne);
@@ -105,7 +105,7 @@ void fermeFenetre0606(CumulsOMM& c, ContexteExport& ctx, const Catalogue& cat,
     // West of Greenwich the last day's window may end before its last
     // record: its row is then the last one.
     const bool derniere = !cfg.fuseau.isMachine() && isDernierJour(cfg, jour_ligne);
-    ecritLigneOMM(c, ctx, cat, cfg, jour_ligne, derniere);
+    ecritLigneOMM(c, sortie, cat, cfg, jour_ligne);
     c.derniere_ecrite = derniere;
   }
   c.tx_0606 = kFermeMaximumOMM;
@@ -143,14 +143,14 @@ bool avecHeure(const ConfigTraitement& cfg, std::size_t position) {
 }
 
 // One temperature value and, when the parameter has one, its time column.
-void ajouteTemperatureOMM(const ContexteExport& ctx, std::string& ligne, const Parametre& p,
+void ajouteTemperatureOMM(LigneTypee& ligne, const Parametre& p,
                           bool avec_heure, bool vu, std::int16_t brut, const std::string& heure) {
   if (vu) {
-    ajouteNombre(ctx, ligne, getPrecisionFloat(p.unite), getValeurTemperature(brut, p.unite));
-    if (avec_heure) ajouteTexte(ctx, ligne, heure);
+    ajouteNombre(ligne, getPrecisionFloat(p.unite), getValeurTemperature(brut, p.unite));
+    if (avec_heure) ajouteTexte(ligne, heure);
   } else {
-    ajouteValeurManquante(ctx, ligne);
-    if (avec_heure) ajouteValeurManquante(ctx, ligne);
+    ajouteValeurManquante(ligne);
+    if (avec_heure) ajouteValeurManquante(ligne);
   }
 }
 
@@ -252,7 +252,7 @@ bool isSortieOMM(const ConfigTraitement& cfg) {
   return getProductions(cfg.type_export).resume3 || cfg.type_export == RESUME123;
 }
 
-void gereBornesOMM(CumulsOMM& c, ContexteExport& ctx, const Catalogue& cat,
+void gereBornesOMM(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,
                    const ConfigTraitement& cfg, int jour, int packed_time, Console& console) {
   const MinuteDuMois k = (jour - 1) * kMinutesParJour + packed_time;
   c.jour_dernier = jour;
@@ -285,7 +285,7 @@ void gereBornesOMM(CumulsOMM& c, ContexteExport& ctx, const Catalogue& cat,
       c.borne_1818 = b1818;
       due_1818 = false;
     } else {
-      fermeFenetre0606(c, ctx, cat, cfg, b0606);
+      fermeFenetre0606(c, sortie, cat, cfg, b0606);
       c.borne_0606 = b0606;
       due_0606 = false;
     }
@@ -333,56 +333,52 @@ void accumuleOMM(CumulsOMM& c, const Catalogue& cat, const ConfigTraitement& cfg
   }
 }
 
-void ecritLigneOMM(CumulsOMM& c, ContexteExport& ctx, const Catalogue& cat,
-                   const ConfigTraitement& cfg, int jour, bool derniere,
-                   const SourcesLigneOMM& sources) {
-  if (!isSortieOMM(cfg) || ctx.tmp_resume3 == nullptr) return;
-  std::string& ligne = c.ligne;
-  ligne.clear();
-  const bool partie = cfg.type_export == RESUME123;
-  if (!partie) {
-    ligne += ctx.prefixe_ligne;
-    const std::int64_t instant =
-        instantLocal(cfg.fuseau, std::atoi(cfg.annee.c_str()), std::atoi(cfg.mois.c_str()), jour, 0, 0);
-    champDate(ctx, ligne, jour, cfg.mois, cfg.annee, instant);
+void ecritLigneOMM(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,
+                   const ConfigTraitement& cfg, int jour, const SourcesLigneOMM& sources) {
+  if (!isSortieOMM(cfg) || !sortie.attend(SorteDonnees::resume3)) return;
+  LigneTypee& ligne = c.ligne;
+  ligne.vide(SorteDonnees::resume3);
+  if (!sortie.suite_de_ligne) {
+    if (cfg.avec_id_station) ajouteTexte(ligne, sortie.station);
+    const int annee = std::atoi(cfg.annee.c_str()), mois = std::atoi(cfg.mois.c_str());
+    ligne.ajoute(Champ::date(annee, mois, jour, instantLocal(cfg.fuseau, annee, mois, jour, 0, 0)));
   }
   const ValeursOMM v = valeursDeLaLigne(c, sources);
   const auto& p = cat.res3;
   if (p[kPosTx0606].inclus) {
-    ajouteTemperatureOMM(ctx, ligne, p[kPosTx0606], avecHeure(cfg, kPosTx0606), v.vu_tx_0606,
+    ajouteTemperatureOMM(ligne, p[kPosTx0606], avecHeure(cfg, kPosTx0606), v.vu_tx_0606,
                          v.tx_0606, *v.heure_tx_0606);
   }
   if (p[kPosTn1818].inclus) {
-    ajouteTemperatureOMM(ctx, ligne, p[kPosTn1818], avecHeure(cfg, kPosTn1818), v.vu_tn_1818,
+    ajouteTemperatureOMM(ligne, p[kPosTn1818], avecHeure(cfg, kPosTn1818), v.vu_tn_1818,
                          v.tn_1818, *v.heure_tn_1818);
   }
   if (p[kPosRr0606].inclus) {
     if (v.existe_rr_0606) {
-      ajouteNombre(ctx, ligne, getPrecisionFloat(p[kPosRr0606].unite), v.rr_0606);
+      ajouteNombre(ligne, getPrecisionFloat(p[kPosRr0606].unite), v.rr_0606);
     } else {
-      ajouteValeurManquante(ctx, ligne);
+      ajouteValeurManquante(ligne);
     }
   }
   if (p[kPosTx0024].inclus) {
-    ajouteTemperatureOMM(ctx, ligne, p[kPosTx0024], avecHeure(cfg, kPosTx0024), v.vu_tx_0024,
+    ajouteTemperatureOMM(ligne, p[kPosTx0024], avecHeure(cfg, kPosTx0024), v.vu_tx_0024,
                          v.tx_0024, *v.heure_tx_0024);
   }
   if (p[kPosTn0024].inclus) {
-    ajouteTemperatureOMM(ctx, ligne, p[kPosTn0024], avecHeure(cfg, kPosTn0024), v.vu_tn_0024,
+    ajouteTemperatureOMM(ligne, p[kPosTn0024], avecHeure(cfg, kPosTn0024), v.vu_tn_0024,
                          v.tn_0024, *v.heure_tn_0024);
   }
   if (p[kPosRr0024].inclus) {
     if (v.existe_0024) {
-      ajouteNombre(ctx, ligne, getPrecisionFloat(p[kPosRr0024].unite), v.rr_0024);
+      ajouteNombre(ligne, getPrecisionFloat(p[kPosRr0024].unite), v.rr_0024);
     } else {
-      ajouteValeurManquante(ctx, ligne);
+      ajouteValeurManquante(ligne);
     }
   }
-  exporteLaLigne(ctx.tmp_resume3, ligne, ctx.separateur_valeurs, ctx.format, derniere ? 1 : 0,
-                 partie ? 3 : 0);
+  sortie.recoit(ligne);
 }
 
-void termineOMM(CumulsOMM& c, ContexteExport& ctx, const Catalogue& cat,
+void termineOMM(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,
                 const ConfigTraitement& cfg, Console& console) {
   if (!c.bornes_initialisees || c.derniere_ecrite) return;
   int jour = c.jour_dernier;
@@ -410,13 +406,13 @@ void termineOMM(CumulsOMM& c, ContexteExport& ctx, const Catalogue& cat,
     if (jour > 1 && isJourDansPeriode(cfg, jour - 1)) {
       const SourcesLigneOMM veille{SourceOMM::ouverte, source(passee_1818_veille, true),
                                    source(passee_0024_veille, true)};
-      ecritLigneOMM(c, ctx, cat, cfg, jour - 1, false, veille);
+      ecritLigneOMM(c, sortie, cat, cfg, jour - 1, veille);
     }
     sources.fenetre_0606 = SourceOMM::manquante;
     sources.fenetre_1818 = passee_1818_veille ? SourceOMM::ouverte : SourceOMM::manquante;
     sources.jour_local = passee_0024_veille ? SourceOMM::ouverte : SourceOMM::manquante;
   }
-  ecritLigneOMM(c, ctx, cat, cfg, jour, true, sources);
+  ecritLigneOMM(c, sortie, cat, cfg, jour, sources);
 }
 
 }  // namespace brumex

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "output/row_format.h"
+#include "rows/row_sink.h"
 #include "run/console.h"
 #include "run/settings.h"
 #include "station/catalogue.h"
@@ -86,7 +86,7 @@ struct CumulsOMM {
 
   DecalagesDuMois decalages;
   bool derniere_ecrite = false;  // the last day's row is out
-  std::string ligne;  // the row text, reused for every row
+  LigneTypee ligne;  // the row, reused for every row
 };
 
 void initialiseCumulsOMM(CumulsOMM& cumuls);
@@ -97,7 +97,7 @@ bool isSortieOMM(const ConfigTraitement& cfg);
 // The bounds (06:00 UTC, 18:00 UTC, local 24:00) passed since the previous
 // processed record, handled in the order of their instants, before the record
 // itself is accumulated. jour is the record's day, packed_time its stamp.
-void gereBornesOMM(CumulsOMM& cumuls, ContexteExport& ctx, const Catalogue& cat,
+void gereBornesOMM(CumulsOMM& cumuls, SortieLignes& sortie, const Catalogue& cat,
                    const ConfigTraitement& cfg, int jour, int packed_time, Console& console);
 
 // Feeds one processed record (after gereBornesOMM). decalage_minutes is the
@@ -115,12 +115,11 @@ struct SourcesLigneOMM {
   SourceOMM jour_local = SourceOMM::fermee;
 };
 
-// The row of day jour; derniere closes the SQL statement. The default sources
+// The row of day jour. The default sources
 // are those of the row written at 06:00 UTC of the next day. Written only
 // when the run produces resume3 rows.
-void ecritLigneOMM(CumulsOMM& cumuls, ContexteExport& ctx, const Catalogue& cat,
-                   const ConfigTraitement& cfg, int jour, bool derniere,
-                   const SourcesLigneOMM& sources = {});
+void ecritLigneOMM(CumulsOMM& cumuls, SortieLignes& sortie, const Catalogue& cat,
+                   const ConfigTraitement& cfg, int jour, const SourcesLigneOMM& sources = {});
 
 // After the last processed record of the run (the end of the period or of the
 // data): the rows of the day of that record, each value from that day's own
@@ -128,7 +127,7 @@ void ecritLigneOMM(CumulsOMM& cumuls, ContexteExport& ctx, const Catalogue& cat,
 // comes before that day's 06:00 UTC bound, the day before gets its row first
 // and the day's own row has no 06-06 values. Nothing when no record was
 // processed.
-void termineOMM(CumulsOMM& cumuls, ContexteExport& ctx, const Catalogue& cat,
+void termineOMM(CumulsOMM& cumuls, SortieLignes& sortie, const Catalogue& cat,
                 const ConfigTraitement& cfg, Console& console);
 
 }  // namespace brumex

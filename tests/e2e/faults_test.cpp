@@ -286,17 +286,15 @@ struct RepertoireDefectueux {
 
 void PrintTo(const RepertoireDefectueux& r, std::ostream* os) { *os << r.nom; }
 
+// The results are opened, under their temporary names, before the run log:
+// a missing destination stops the run before it logs anything.
 const std::vector<RepertoireDefectueux> kRepertoires = {
-    {"Tmp", "tmp",
-     "Erreur d'ecriture sur fichier tmp/2017-10_resume1_tmp.csv.\nArret du programme!\n"
-     "tmp/2017-10_resume1_tmp.csv: %s\n",
-     {}},
     // The run log is named after the time of the run; its message is checked by pattern below.
-    {"Log", "log", "", {"tmp/2017-10_resume1_tmp.csv"}},
+    {"Log", "log", "", {}},
     {"Destination", "resultats",
      "Erreur d'ecriture sur fichier resultats/2017-10_resume1.csv.\nArret du programme!\n"
      "resultats/2017-10_resume1.csv: %s\n",
-     {"log/brumex_*.log", "tmp/2017-10_resume1_tmp.csv"}},
+     {}},
 };
 
 class DirectoryFault : public Faults, public ::testing::WithParamInterface<RepertoireDefectueux> {
@@ -335,6 +333,16 @@ TEST_P(DirectoryFault, UnreadableDirectoryStopsTheRunWithoutAResult) {
 INSTANTIATE_TEST_SUITE_P(Faults, DirectoryFault, ::testing::ValuesIn(kRepertoires),
                          [](const auto& cas) { return std::string(cas.param.nom); });
 
+// Rows go straight to their result: an export needs no tmp directory.
+TEST_F(Faults, ExportNeedsNoTmpDirectory) {
+  ASSERT_TRUE(ecritMois(dossier.chemin("2017-10.wlk").string(), genereMoisExemple()));
+  fs::remove_all(dossier.chemin("tmp"));
+  const Resultat r = lance({"-to", "csv", "-export", "resume1", "-d1", "201710"});
+  EXPECT_EQ(r.statut, 0);
+  EXPECT_EQ(r.erreur, "");
+  EXPECT_EQ(fichiersAjoutes(), (std::set<std::string>{"log/brumex_*.log", "resultats/2017-10_resume1.csv"}));
+}
+
 // ------------------------------------------------------------ full disk
 
 // Sizes of a run's final file and standard output without any limit, so
@@ -366,13 +374,12 @@ TEST_F(Faults, FullDiskWhileWritingTheResultLeavesNoResult) {
             "Erreur d'ecriture sur fichier resultats/2017-10_resume123.csv.\nArret du programme!\n"
             "resultats/2017-10_resume123.csv: File too large\n");
   EXPECT_EQ(r.sortie.find("sont enregistrees"), std::string::npos) << r.sortie;
-  EXPECT_EQ(fichiersAjoutes(), (std::set<std::string>{"log/brumex_*.log", "tmp/2017-10_resume1_tmp.csv",
-                                                      "tmp/2017-10_resume2_tmp.csv", "tmp/2017-10_resume3_tmp.csv"}));
+  EXPECT_EQ(fichiersAjoutes(), (std::set<std::string>{"log/brumex_*.log"}));
 }
 
-// Half the size of the wdata file stops the scratch file during the day
-// loop: the rows lost there are reported, not exported.
-TEST_F(Faults, FullDiskWhileWritingTheScratchFileLeavesNoResult) {
+// Half the size of the wdata file stops its rows during the day loop: the
+// rows lost there are reported, not exported.
+TEST_F(Faults, FullDiskWhileWritingTheRowsLeavesNoResult) {
   ASSERT_TRUE(ecritMois(dossier.chemin("2017-10.wlk").string(), genereMoisExemple()));
   const std::vector<std::string> arguments = {"-to", "csv", "-export", "wdata", "-d1", "201710",
                                               "-intervalWdata", "5"};
@@ -381,10 +388,10 @@ TEST_F(Faults, FullDiskWhileWritingTheScratchFileLeavesNoResult) {
   const Resultat r = lance(arguments, t.final_ / 2);
   EXPECT_EQ(r.statut, kStatutErreur);
   EXPECT_EQ(r.erreur,
-            "Erreur d'ecriture sur fichier tmp/2017-10_wdata_tmp.csv.\nArret du programme!\n"
-            "tmp/2017-10_wdata_tmp.csv: File too large\n");
+            "Erreur d'ecriture sur fichier resultats/2017-10_wdata.csv.\nArret du programme!\n"
+            "resultats/2017-10_wdata.csv: File too large\n");
   EXPECT_EQ(r.sortie.find("sont enregistrees"), std::string::npos) << r.sortie;
-  EXPECT_EQ(fichiersAjoutes(), (std::set<std::string>{"log/brumex_*.log", "tmp/2017-10_wdata_tmp.csv"}));
+  EXPECT_EQ(fichiersAjoutes(), (std::set<std::string>{"log/brumex_*.log"}));
 }
 
 TEST_F(Faults, FullDiskWhileWritingTheClimaticSheetLeavesNoSheet) {

@@ -1,6 +1,6 @@
-// Output files: scratch files, whole final files with and without station,
-// the resume123 assembly with short parts, the SQL statement closing, and
-// the failures that must leave no half-written result.
+// Output files: whole final files with and without station through their
+// writers, the resume123 lines joined with short parts, the SQL statement
+// closing, and the failures that must leave no half-written result.
 #include "output/output_files.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ class OutputFiles : public ::testing::Test {
     fs::create_directory("dest");
   }
   void TearDown() override {
-    supprimeFichiersTemporaires(ctx);
+    sorties.abandonne();
     fs::current_path(ancien_);
   }
 
@@ -55,76 +55,77 @@ class OutputFiles : public ::testing::Test {
     cfg.parametres_resume3 = "/RR_0606/";
     cfg.parametres_wdata = "/outsideTemp/";
     selectionneColonnes(cat, cfg);
-    prepareValeurManquante(ctx, cfg);
-    prepareSeparateurs(ctx, cfg);
-    construitEntetes(ctx, cat, cfg);
-    ctx.decalage_utc_minutes = 120;
   }
 
-  std::string debutDaily(int jour, bool suite) {
-    std::string ligne;
-    if (suite && ctx.type_export == RESUME123) return ligne;
-    ligne = ctx.prefixe_ligne;
-    champDate(ctx, ligne, jour, "10", "2017", 1506808800 + (jour - 1) * 86400);
-    return ligne;
+  // Opens the results and writes their heads, as the driver does.
+  bool ouvre() {
+    if (!sorties.ouvre(cfg, console)) return false;
+    const Statut s = sorties.prepare(cat, cfg, "H");
+    sorties.decalage_utc_minutes = 120;
+    return static_cast<bool>(s);
   }
-  int partie(int p) const { return ctx.type_export == RESUME123 ? p : 0; }
 
-  void ligneResume1(int jour, bool present, int derniere = 0) {
-    std::string ligne = debutDaily(jour, false);
+  void debutDaily(LigneTypee& ligne, SorteDonnees sorte, int jour, bool suite) {
+    ligne.vide(sorte);
+    if (suite && cfg.type_export == RESUME123) return;
+    if (cfg.avec_id_station) ligne.ajoute(Champ::deTexte("st"));
+    ligne.ajoute(Champ::date(2017, 10, jour, 1506808800 + (jour - 1) * 86400));
+  }
+
+  void ligneResume1(int jour, bool present) {
+    LigneTypee ligne;
+    debutDaily(ligne, SorteDonnees::resume1, jour, false);
     if (present) {
-      ajouteNombre(ctx, ligne, 1, 12.3f);
-      ajouteHeure(ctx, ligne, 425);
+      ligne.ajoute(Champ::nombre(12.3f, 1));
+      ligne.ajoute(Champ::heure(425));
     } else {
-      ajouteValeurManquante(ctx, ligne);
-      ajouteValeurManquante(ctx, ligne);
+      ligne.ajoute(Champ::manquant());
+      ligne.ajoute(Champ::manquant());
     }
-    exporteLaLigne(ctx.tmp_resume1, ligne, ctx.separateur_valeurs, ctx.format, derniere, partie(1));
+    sorties.recoit(ligne);
   }
   void ligneResume2(int jour) {
-    std::string ligne = debutDaily(jour, true);
-    ajouteNombre(ctx, ligne, 0, 512.0f);
-    ajouteHeure(ctx, ligne, 780);
-    exporteLaLigne(ctx.tmp_resume2, ligne, ctx.separateur_valeurs, ctx.format, 0, partie(2));
+    LigneTypee ligne;
+    debutDaily(ligne, SorteDonnees::resume2, jour, true);
+    ligne.ajoute(Champ::nombre(512.0f, 0));
+    ligne.ajoute(Champ::heure(780));
+    sorties.recoit(ligne);
   }
   void ligneResume3(int jour) {
-    std::string ligne = debutDaily(jour, true);
-    ajouteNombre(ctx, ligne, 1, 2.4f);
-    exporteLaLigne(ctx.tmp_resume3, ligne, ctx.separateur_valeurs, ctx.format, 0, partie(3));
+    LigneTypee ligne;
+    debutDaily(ligne, SorteDonnees::resume3, jour, true);
+    ligne.ajoute(Champ::nombre(2.4f, 1));
+    sorties.recoit(ligne);
   }
 
-  bool termine() { return termineExport(ctx, cfg, "H", console); }
+  bool termine() { return sorties.termine(console); }
 
   const test::DossierTemporaire temporaire_{"brumex-sortie-"};
   fs::path ancien_, dossier_;
   ConfigTraitement cfg;
   Catalogue cat = creeCatalogue();
-  ContexteExport ctx;
+  SortiesExport sorties;
   std::ostringstream sortie, erreur;
   Console console{sortie, erreur};
 };
 
 TEST_F(OutputFiles, Resume1CsvWholeFileWithoutStation) {
   prepare(CSV, RESUME1, false);
-  ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
-  EXPECT_EQ(ctx.nom_tmp_resume1, "tmp/2017-10_resume1_tmp.csv");
+  ASSERT_TRUE(ouvre());
   ligneResume1(1, true);
-  ligneResume1(2, false, 1);
+  ligneResume1(2, false);
   ASSERT_TRUE(termine());
   EXPECT_EQ(litFichier("dest/2017-10_resume1.csv"),
             "Date;TabriMax;Heure;\njj/mm/aaaa;deg.C;hh:mm;\n01/10/2017;12.3;07:05;\n02/10/2017;-999;-999;\n");
   EXPECT_EQ(sortie.str(), "\nLes Donnees quotidiennes Resume 1 sont enregistrees dans le fichier dest/2017-10_resume1.csv !!\n");
   EXPECT_EQ(erreur.str(), "");
-  supprimeFichiersTemporaires(ctx);
-  EXPECT_TRUE(fs::is_empty("tmp"));
   EXPECT_EQ(std::distance(fs::directory_iterator("dest"), fs::directory_iterator()), 1);
 }
 
 TEST_F(OutputFiles, Resume1CsvWholeFileWithStation) {
   prepare(CSV, RESUME1, true);
-  ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
-  EXPECT_EQ(ctx.nom_tmp_resume1, "tmp/st_2017-10_resume1_tmp.csv");
-  EXPECT_EQ(ctx.nom_final_wdata, "dest/st_2017-10_wdata.csv");
+  ASSERT_TRUE(ouvre());
+  EXPECT_EQ(sorties.nomFinal(SorteDonnees::wdata), "dest/st_2017-10_wdata.csv");
   ligneResume1(1, true);
   ASSERT_TRUE(termine());
   EXPECT_EQ(litFichier("dest/st_2017-10_resume1.csv"),
@@ -133,24 +134,18 @@ TEST_F(OutputFiles, Resume1CsvWholeFileWithStation) {
 
 TEST_F(OutputFiles, StationWithSlashStaysInTheDestination) {
   prepare(CSV, RESUME1, true);
-  ctx.station = "../x";
-  construitNomsFichiers(ctx, cfg);
-  EXPECT_EQ(ctx.nom_final_resume1, "dest/.._x_2017-10_resume1.csv");
-  EXPECT_EQ(ctx.nom_tmp_resume1, "tmp/.._x_2017-10_resume1_tmp.csv");
+  cfg.id_station = "../x";
+  EXPECT_EQ(nomFichierFinal(cfg, SorteDonnees::resume1), "dest/.._x_2017-10_resume1.csv");
 }
 
-// Whatever the rows marked as last, the INSERT statement is closed once.
-TEST_F(OutputFiles, SqlStatementClosedOnceWhateverTheLastRowMarks) {
-  struct Cas {
-    int derniere1, derniere2;
-  };
-  for (const Cas c : {Cas{0, 0}, Cas{1, 1}, Cas{0, 1}}) {
-    ctx = ContexteExport{};
+// The INSERT statement is closed after the last tuple.
+TEST_F(OutputFiles, SqlStatementClosedAfterTheLastTuple) {
+  {
     prepare(SQL, RESUME1, true);
     cfg.sql_insertion = InsertionSql::replace;
-    ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
-    ligneResume1(1, true, c.derniere1);
-    ligneResume1(2, false, c.derniere2);
+    ASSERT_TRUE(ouvre());
+    ligneResume1(1, true);
+    ligneResume1(2, false);
     ASSERT_TRUE(termine());
     EXPECT_EQ(litFichier("dest/st_2017-10_resume1.sql"),
               "-- Brumex - export SQL du H\n-- Version 1.2 du 25/10/2017\n-- voir le README.md du depot du projet Brumex\n"
@@ -163,14 +158,13 @@ TEST_F(OutputFiles, SqlStatementClosedOnceWhateverTheLastRowMarks) {
               "\n--\n-- Contenu de la table 'RESUME1'\n--\n\n"
               "REPLACE INTO `RESUME1` (`station`, `jour`, `tstamp`, `TabriMax`, `T_TabriMax`) VALUES\n"
               "('st', '2017-10-01', '1506808800', '12.3', '07:05:00'),\n"
-              "('st', '2017-10-02', '1506895200', NULL, NULL);\n")
-        << c.derniere1 << c.derniere2;
+              "('st', '2017-10-02', '1506895200', NULL, NULL);\n");
   }
 }
 
 TEST_F(OutputFiles, SqlWithoutRowsHasNoInsertHead) {
   prepare(SQL, WDATA, false);
-  ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
+  ASSERT_TRUE(ouvre());
   ASSERT_TRUE(termine());
   EXPECT_EQ(litFichier("dest/2017-10_wdata.sql"),
             "-- Brumex - export SQL du H\n-- Version 1.2 du 25/10/2017\n-- voir le README.md du depot du projet Brumex\n"
@@ -185,7 +179,7 @@ TEST_F(OutputFiles, SqlWithoutRowsHasNoInsertHead) {
 TEST_F(OutputFiles, AllInHtmlGivesFourClosedDocumentsInOrder) {
   prepare(HTML, ALL, false);
   cfg.html_titre = false;
-  ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
+  ASSERT_TRUE(ouvre());
   ligneResume1(1, true);
   ASSERT_TRUE(termine());
   const std::string debut =
@@ -214,7 +208,7 @@ TEST_F(OutputFiles, AllInHtmlGivesFourClosedDocumentsInOrder) {
 
 TEST_F(OutputFiles, Resume123CsvPadsShortResume3Part) {
   prepare(CSV, RESUME123, false);
-  ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
+  ASSERT_TRUE(ouvre());
   for (int jour = 1; jour <= 3; ++jour) {
     ligneResume1(jour, true);
     ligneResume2(jour);
@@ -233,7 +227,7 @@ TEST_F(OutputFiles, Resume123CsvPadsShortResume3Part) {
 
 TEST_F(OutputFiles, Resume123HtmlPadsShortResume2Part) {
   prepare(HTML, RESUME123, true);
-  ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
+  ASSERT_TRUE(ouvre());
   for (int jour = 1; jour <= 2; ++jour) {
     ligneResume1(jour, jour == 1);
     if (jour < 2) ligneResume2(jour);
@@ -260,9 +254,9 @@ TEST_F(OutputFiles, Resume123HtmlPadsShortResume2Part) {
 
 TEST_F(OutputFiles, Resume123SqlTuplesCompleteAndStatementClosed) {
   prepare(SQL, RESUME123, true);
-  ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
+  ASSERT_TRUE(ouvre());
   for (int jour = 1; jour <= 3; ++jour) {
-    ligneResume1(jour, true, jour == 3 ? 1 : 0);
+    ligneResume1(jour, true);
     ligneResume2(jour);
     if (jour < 3) ligneResume3(jour);
   }
@@ -288,7 +282,7 @@ TEST_F(OutputFiles, Resume123SqlTuplesCompleteAndStatementClosed) {
 
 TEST_F(OutputFiles, JsonGivesEmptyFileAndMessage) {
   prepare(JSON, RESUME2, false);
-  ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
+  ASSERT_TRUE(ouvre());
   ligneResume2(1);
   ASSERT_TRUE(termine());
   EXPECT_TRUE(fs::exists("dest/2017-10_resume2.json"));
@@ -299,23 +293,26 @@ TEST_F(OutputFiles, JsonGivesEmptyFileAndMessage) {
 TEST_F(OutputFiles, WdataIntervalOutsideTheListStopsTheRun) {
   prepare(CSV, WDATA, false);
   cfg.intervalle_wdata = 7;
-  EXPECT_FALSE(ouvreFichiersTemporaires(ctx, cfg, console));
+  EXPECT_FALSE(ouvre());
   EXPECT_EQ(erreur.str(),
             "L'intervalle de temps entre 2 mesures est invalide ('-intervalWdata 7').\n"
             "Les valeurs autorisées en minutes sont 1,2,3,5,10,15,20,30,60,120,180,240,360,720 ou 1440.\n"
             "Arret du programme!\n");
-  EXPECT_EQ(ctx.tmp_wdata, nullptr);
+  EXPECT_TRUE(fs::is_empty("dest"));
   for (const int i : {1, 2, 3, 5, 10, 15, 20, 30, 60, 120, 180, 240, 360, 720, 1440}) EXPECT_TRUE(isIntervalleWdataValide(i));
   for (const int i : {0, 4, 7, 90, 1439, 2880}) EXPECT_FALSE(isIntervalleWdataValide(i));
 }
 
-TEST_F(OutputFiles, MissingTmpDirectoryNamesTheScratchFile) {
+// Rows go straight to their writers: no scratch directory is needed.
+TEST_F(OutputFiles, NoScratchDirectoryIsNeeded) {
   prepare(CSV, RESUME1, false);
+  cfg.entete_noms = cfg.entete_unites = false;
   fs::remove("tmp");
-  EXPECT_FALSE(ouvreFichiersTemporaires(ctx, cfg, console));
-  EXPECT_EQ(erreur.str(),
-            "Erreur d'ecriture sur fichier tmp/2017-10_resume1_tmp.csv.\nArret du programme!\n"
-            "tmp/2017-10_resume1_tmp.csv: No such file or directory\n");
+  ASSERT_TRUE(ouvre());
+  ligneResume1(1, true);
+  ASSERT_TRUE(termine());
+  EXPECT_EQ(litFichier("dest/2017-10_resume1.csv"), "01/10/2017;12.3;07:05;\n");
+  EXPECT_EQ(erreur.str(), "");
 }
 
 // The final name cannot be written (missing destination, a directory in its
@@ -332,14 +329,12 @@ TEST_F(OutputFiles, FinalFileThatCannotBeWrittenStopsTheRun) {
               "dest/2017-10_resume1.csv: Is a directory\n"},
   };
   for (const Cas& c : cas) {
-    ctx = ContexteExport{};
     erreur.str("");
     fs::remove_all("dest");
     if (!c.retire_destination) fs::create_directories("dest/2017-10_resume1.csv");
     prepare(CSV, RESUME1, false);
-    ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
-    ligneResume1(1, true);
-    EXPECT_FALSE(termine());
+    SortiesExport refusees;
+    EXPECT_FALSE(refusees.ouvre(cfg, console));
     EXPECT_EQ(erreur.str(), c.attendu);
     if (!c.retire_destination) {
       EXPECT_EQ(std::distance(fs::directory_iterator("dest"), fs::directory_iterator()), 1);
@@ -353,10 +348,8 @@ TEST_F(OutputFiles, FinalFileThatCannotBeWrittenStopsTheRun) {
 // temporary file, the message and failure.
 TEST_F(OutputFiles, WriteFailureLeavesNoHalfWrittenResult) {
   prepare(CSV, RESUME1, false);
-  ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
+  ASSERT_TRUE(ouvre());
   for (int jour = 1; jour <= 31; ++jour) ligneResume1(jour, true);
-  std::fclose(ctx.tmp_resume1);
-  ctx.tmp_resume1 = nullptr;
   rlimit ancienne{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &ancienne), 0);
   const auto ancien_signal = std::signal(SIGXFSZ, SIG_IGN);
@@ -374,19 +367,27 @@ TEST_F(OutputFiles, WriteFailureLeavesNoHalfWrittenResult) {
   EXPECT_EQ(sortie.str(), "");
 }
 
-TEST_F(OutputFiles, UnreadableScratchIsAnAnomalyAndTheOtherKindsGoOn) {
+// A result that cannot be completed stops the run: the later results of
+// the kind are dropped, and no temporary file stays behind.
+TEST_F(OutputFiles, FailedResultDropsTheLaterOnes) {
   prepare(CSV, ALL, false);
-  ASSERT_TRUE(ouvreFichiersTemporaires(ctx, cfg, console));
-  std::fclose(ctx.tmp_resume2);
-  ctx.tmp_resume2 = nullptr;
-  fs::remove(ctx.nom_tmp_resume2);
-  EXPECT_FALSE(termine());
-  EXPECT_EQ(sortie.str(),
-            "\nLes Donnees quotidiennes Resume 1 sont enregistrees dans le fichier dest/2017-10_resume1.csv !!\n"
-            "\nAnomalie durant la creation des Donnees quotidiennes Resume 2 !!"
-            "\nLes Donnees quotidiennes Resume 3 sont enregistrees dans le fichier dest/2017-10_resume3.csv !!\n"
-            "\nLes Donnees mesurees sont enregistrees dans le fichier dest/2017-10_wdata.csv !!\n");
-  EXPECT_FALSE(fs::exists("dest/2017-10_resume2.csv"));
+  ASSERT_TRUE(ouvre());
+  for (int jour = 1; jour <= 31; ++jour) ligneResume1(jour, true);
+  rlimit ancienne{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &ancienne), 0);
+  const auto ancien_signal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limite = ancienne;
+  limite.rlim_cur = 200;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+  const bool ok = termine();
+  setrlimit(RLIMIT_FSIZE, &ancienne);
+  std::signal(SIGXFSZ, ancien_signal);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(erreur.str(),
+            "Erreur d'ecriture sur fichier dest/2017-10_resume1.csv.\nArret du programme!\n"
+            "dest/2017-10_resume1.csv: File too large\n");
+  EXPECT_EQ(sortie.str(), "");
+  EXPECT_TRUE(fs::is_empty("dest"));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Tests of the resume1 and resume2 rows: whole lines in CSV, SQL and HTML
 // from summary records with every value present, every value absent, times
 // of extreme on and off, the resume123 parts, the unit options, the
-// directions and their log warnings, the period and the SQL end mark.
+// directions and their log warnings, and the period.
 #include "station/daily_rows.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,8 @@
 
 #include "station/units.h"
 #include "support/month_writer.h"
+#include "output/csv_writer.h"
+#include "support/row_capture.h"
 #include "support/unit_support.h"
 #include "time/period.h"
 #include "time/time_base.h"
@@ -61,27 +63,19 @@ struct Resultat {
   std::string resume1, resume2, journal;
 };
 
-// Runs the day through both exports, as the day loop does, and returns what
-// reached the two scratch files and the run log.
+// Runs the day through both exports, as the day loop does, and returns the
+// rows as their format writes them (an SQL tuple with the "," of a row that
+// is not the file's last) and what reached the run log.
 Resultat exporteJour(const ConfigTraitement& cfg, int jour, const dailySummary1& ds1,
                      const dailySummary2& ds2) {
   Catalogue cat = creeCatalogue();
   selectionneColonnes(cat, cfg);
-  ContexteExport ctx;
-  prepareValeurManquante(ctx, cfg);
-  prepareSeparateurs(ctx, cfg);
-  if (cfg.avec_id_station && (cfg.format_export == CSV || cfg.format_export == SQL)) {
-    ctx.prefixe_ligne = ctx.station + ctx.separateur_valeurs;
-  }
-  ctx.tmp_resume1 = std::tmpfile();
-  ctx.tmp_resume2 = std::tmpfile();
+  test::SortieCapturee sortie(cfg, cat);
   JournalTraitement journal;
   journal.fichier = std::tmpfile();
-  exporteResume1(ctx, cat, cfg, jour, ds1, journal);
-  exporteResume2(ctx, cat, cfg, jour, ds2, journal);
-  Resultat r{litTout(ctx.tmp_resume1), litTout(ctx.tmp_resume2), litTout(journal.fichier)};
-  std::fclose(ctx.tmp_resume1);
-  std::fclose(ctx.tmp_resume2);
+  exporteResume1(sortie, cat, cfg, jour, ds1, journal);
+  exporteResume2(sortie, cat, cfg, jour, ds2);
+  Resultat r{sortie.texte(SorteDonnees::resume1), sortie.texte(SorteDonnees::resume2), litTout(journal.fichier)};
   std::fclose(journal.fichier);
   return r;
 }
@@ -371,8 +365,8 @@ TEST(DailyRows, Resume123PartsContinueTheResume1Line) {
   };
   const std::vector<Cas> cas = {
       {CSV, "st;01/10/2017;20.0;00:05;\n", "32768;850;00:10;\n"},
-      {HTML, "<tr><td>01/10/2017</td><td>20.0</td><td>00:05</td>\n",
-       "<td>32768</td><td>850</td><td>00:10</td>\n"},
+      {HTML, "<tr><td>01/10/2017</td><td>20.0</td><td>00:05</td></tr>\n",
+       "<tr><td>32768</td><td>850</td><td>00:10</td></tr>\n"},
       {SQL, "('st', '2017-10-01', '" + kInstant1Octobre + "', '20.0', '00:05:00'),\n",
        "('32768', '850', '00:10:00'),\n"},
   };
@@ -391,7 +385,7 @@ TEST(DailyRows, Resume123PartsContinueTheResume1Line) {
   }
 }
 
-TEST(DailyRows, PeriodKindAndLastDayDecideWhatIsWritten) {
+TEST(DailyRows, PeriodAndKindDecideWhatIsWritten) {
   struct Cas {
     std::string nom;
     TypeExport type;
@@ -411,7 +405,7 @@ TEST(DailyRows, PeriodKindAndLastDayDecideWhatIsWritten) {
       {"a day before the period", ALL, 1, "", ""},
       {"a day after the period", ALL, 4, "", ""},
       {"a day inside", ALL, 2, ligne(2, r1, ","), ligne(2, r2, ",")},
-      {"the last day closes the statement", ALL, 3, ligne(3, r1, ";"), ligne(3, r2, ";")},
+      {"the last day", ALL, 3, ligne(3, r1, ","), ligne(3, r2, ",")},
       {"resume1 only", RESUME1, 2, ligne(2, r1, ","), ""},
       {"resume2 only", RESUME2, 2, "", ligne(2, r2, ",")},
       {"measured data only", WDATA, 2, "", ""},
@@ -526,9 +520,9 @@ TEST(RealArchives, RowsAgreeWithWhatTheStationMeasured) {
         [](ConfigTraitement& x) { x.type_export = ALL; }, mois.substr(0, 4) + mois.substr(5, 2));
     Catalogue cat = creeCatalogue();
     selectionneColonnes(cat, cfg);
-    ContexteExport ctx;
-    prepareValeurManquante(ctx, cfg);
-    prepareSeparateurs(ctx, cfg);
+    const ReglagesEcriture csv = reglagesEcriture(cfg, "");
+    LigneTypee ligne;
+    std::string texte;
     JournalTraitement journal;
     int jours = 0;
     for (int jour = 1; jour <= 31; ++jour) {
@@ -540,8 +534,14 @@ TEST(RealArchives, RowsAgreeWithWhatTheStationMeasured) {
       ASSERT_TRUE(litDailySummary2(fichier, jour, ds2));
       ASSERT_EQ(pluie.count(jour), 1u) << mois << " " << jour;
       ++jours;
-      const auto r1 = test::champs(construitLigneResume1(ctx, cat, cfg, jour, ds1, journal), ';');
-      const auto r2 = test::champs(construitLigneResume2(ctx, cat, cfg, jour, ds2), ';');
+      construitLigneResume1(ligne, "", cat, cfg, jour, ds1, journal);
+      texte.clear();
+      texteLigneCsv(texte, ligne, csv);
+      const auto r1 = test::champs(texte.substr(0, texte.size() - 1), ';');
+      construitLigneResume2(ligne, "", cat, cfg, jour, ds2);
+      texte.clear();
+      texteLigneCsv(texte, ligne, csv);
+      const auto r2 = test::champs(texte.substr(0, texte.size() - 1), ';');
       ASSERT_EQ(r1.size(), 49u);
       ASSERT_EQ(r2.size(), 28u);
       // dailyRainTotal follows the date and 26 entries, 16 of them with a time.

@@ -15,6 +15,7 @@
 
 #include "station/catalogue.h"
 #include "support/month_writer.h"
+#include "support/row_capture.h"
 #include "support/unit_support.h"
 #include "time/period.h"
 #include "time/time_base.h"
@@ -25,7 +26,7 @@ namespace {
 using test::lignesDe;
 
 // One run of the record loop over a fixture month, as the driver's day loop
-// calls it, with the scratch files read back.
+// calls it, with the rows as their format writes them.
 struct Passe {
   ConfigTraitement cfg;
   std::ostringstream sortie, erreur;
@@ -46,13 +47,9 @@ struct Passe {
   // The same on a month file already in `repertoire`, period already set.
   void lanceSurRepertoire(const std::string& repertoire) {
 
-    ContexteExport ctx;
-    prepareValeurManquante(ctx, cfg);
-    prepareSeparateurs(ctx, cfg);
     Catalogue cat = creeCatalogue();
     selectionneColonnes(cat, cfg);
-    ctx.tmp_wdata = std::tmpfile();
-    ctx.tmp_resume3 = std::tmpfile();
+    test::SortieCapturee capture(cfg, cat);
     JournalTraitement log;
     log.fichier = std::tmpfile();
 
@@ -62,17 +59,16 @@ struct Passe {
     initialiseMesures(etat, cfg);
     for (int jour = 1; jour <= 31; ++jour) {
       if (nbEnregistrementsDuJour(fichier, jour) > 2) {
-        traiteJourMesures(etat, ctx, cat, cfg, fichier, jour, log, console);
+        traiteJourMesures(etat, capture, cat, cfg, fichier, jour, log, console);
       }
     }
-    termineMesures(etat, ctx, cat, cfg, console);
+    termineMesures(etat, capture, cat, cfg, console);
     fermeFichierWlk(fichier);
+    capture.termine();
 
-    wdata = lignesDe(ctx.tmp_wdata);
-    resume3 = lignesDe(ctx.tmp_resume3);
+    wdata = test::sansFinDeLigne(capture.lignes(SorteDonnees::wdata));
+    resume3 = test::sansFinDeLigne(capture.lignes(SorteDonnees::resume3));
     journal = lignesDe(log.fichier);
-    std::fclose(ctx.tmp_wdata);
-    std::fclose(ctx.tmp_resume3);
     std::fclose(log.fichier);
   }
 };

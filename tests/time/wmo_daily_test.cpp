@@ -12,6 +12,7 @@
 
 #include "station/catalogue.h"
 #include "support/month_writer.h"
+#include "support/row_capture.h"
 #include "support/unit_support.h"
 #include "time/measured_rows.h"
 #include "time/period.h"
@@ -40,12 +41,9 @@ struct Passe {
     ASSERT_FALSE(temporaire.chemin().empty());
     const std::string repertoire = temporaire.chemin().string();
     ASSERT_TRUE(ecritMois(repertoire + "/" + cfg.annee + "-" + cfg.mois + ".wlk", mois));
-    ContexteExport ctx;
-    prepareValeurManquante(ctx, cfg);
-    prepareSeparateurs(ctx, cfg);
     Catalogue cat = creeCatalogue();
     selectionneColonnes(cat, cfg);
-    ctx.tmp_resume3 = std::tmpfile();
+    test::SortieCapturee capture(cfg, cat);
     JournalTraitement journal;
     FichierWlk fichier;
     ASSERT_TRUE(ouvreFichierWlk(repertoire, cfg.annee, cfg.mois, fichier, console));
@@ -53,13 +51,13 @@ struct Passe {
     initialiseMesures(etat, cfg);
     for (int jour = 1; jour <= 31; ++jour) {
       if (nbEnregistrementsDuJour(fichier, jour) > 2) {
-        traiteJourMesures(etat, ctx, cat, cfg, fichier, jour, journal, console);
+        traiteJourMesures(etat, capture, cat, cfg, fichier, jour, journal, console);
       }
     }
-    termineMesures(etat, ctx, cat, cfg, console);
+    termineMesures(etat, capture, cat, cfg, console);
     fermeFichierWlk(fichier);
-    lignes = lignesDe(ctx.tmp_resume3);
-    std::fclose(ctx.tmp_resume3);
+    capture.termine();
+    lignes = test::sansFinDeLigne(capture.lignes(SorteDonnees::resume3));
   }
 };
 
