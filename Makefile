@@ -22,8 +22,10 @@ demo: deps
 	@$(MAKE) --no-print-directory build
 	@tools/demo.sh build
 
-# The suite is built with warnings as errors (build-werror/).
+# The suite is built with warnings as errors (build-werror/), after the
+# check that the folders of src/ include each other only downwards.
 test: test-deps
+	python3 tools/include_graph.py
 	cmake --preset werror
 	cmake --build --preset werror -j $(JOBS)
 	ctest --preset werror -j $(JOBS)

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bench_months.h"
-#include "time/time_base.h"
+#include "base/time_base.h"
 
 int main(int argc, char** argv) {
   if (argc != 5) {

@@ -16,17 +16,23 @@
 #include <vector>
 
 #include <algorithm>
+#include <array>
+#include <memory>
 
 #include "bench_months.h"
 #include "plain_converter.h"
-#include "output/row_format.h"
-#include "run/console.h"
-#include "run/run_log.h"
+#include "output/csv_writer.h"
+#include "output/html_writer.h"
+#include "output/output_files.h"
+#include "output/sql_writer.h"
+#include "rows/table_description.h"
+#include "base/console.h"
+#include "base/run_log.h"
 #include "station/catalogue.h"
-#include "station/daily_rows.h"
+#include "rows/daily_rows.h"
 #include "station/wlk_file.h"
-#include "time/measured_rows.h"
-#include "time/period.h"
+#include "rows/measured_rows.h"
+#include "base/period.h"
 
 namespace brumex {
 namespace {
@@ -45,15 +51,49 @@ struct MoisSurDisque {
   ~MoisSurDisque() { std::filesystem::remove_all(repertoire); }
 };
 
+// The writers of a run's kinds, every one of them writing to one stream,
+// as the driver's results do to their files.
+class SortieFlux final : public SortieLignes {
+ public:
+  SortieFlux(const ConfigTraitement& cfg, const Catalogue& cat, std::FILE* flux)
+      : reglages_(reglagesEcriture(cfg, "H")) {
+    for (const SorteDonnees s : fichiersDuType(cfg.type_export)) {
+      const auto i = static_cast<std::size_t>(s);
+      tables_[i] = decritTable(s, cat, cfg);
+      fichiers_[i].nom = "flux";
+      fichiers_[i].fichier = flux;
+      switch (cfg.format_export) {
+        case CSV: ecrivains_[i] = std::make_unique<EcrivainCsv>(fichiers_[i], reglages_); break;
+        case SQL: ecrivains_[i] = std::make_unique<EcrivainSql>(fichiers_[i], reglages_); break;
+        default: ecrivains_[i] = std::make_unique<EcrivainHtml>(fichiers_[i], reglages_); break;
+      }
+      ecrivains_[i]->debut(tables_[i]);
+    }
+  }
+  bool attend(SorteDonnees sorte) const override { return ecrivains_[static_cast<std::size_t>(sorte)] != nullptr; }
+  void recoit(const LigneTypee& ligne) override { ecrivains_[static_cast<std::size_t>(ligne.sorte)]->ligne(ligne); }
+  void termine() {
+    for (auto& e : ecrivains_) {
+      if (e != nullptr) e->fin(BilanTable{});
+    }
+  }
+
+ private:
+  ReglagesEcriture reglages_;
+  std::array<DescriptionTable, 5> tables_;
+  std::array<FichierResultat, 5> fichiers_;
+  std::array<std::unique_ptr<EcrivainLignes>, 5> ecrivains_;
+};
+
 // The run state the driver would hold, set up as it does before the day loop.
 struct Execution {
   std::ostringstream sortie, erreur;
   Console console{sortie, erreur};
   ConfigTraitement cfg;
-  ContexteExport ctx;
   Catalogue cat;
   JournalTraitement journal;
   std::FILE* nul = nullptr;
+  std::FILE* flux = nullptr;  // where the rows go: /dev/null unless a check captures them
 
   Execution(TypeExport type, FormatExport format, int intervalle) {
     cfg.type_export = type;
@@ -61,35 +101,32 @@ struct Execution {
     cfg.intervalle_wdata = intervalle;
     cfg.date_debut = "201710";
     normalisePeriode(cfg, console);
-    prepareValeurManquante(ctx, cfg);
-    prepareSeparateurs(ctx, cfg);
     cat = creeCatalogue();
     selectionneColonnes(cat, cfg);
     nul = std::fopen("/dev/null", "w");
-    const Productions p = getProductions(type);
-    if (p.wdata) ctx.tmp_wdata = nul;
-    if (p.resume1) ctx.tmp_resume1 = nul;
-    if (p.resume2) ctx.tmp_resume2 = nul;
-    if (p.resume3 || type == RESUME123) ctx.tmp_resume3 = nul;
+    flux = nul;
   }
   ~Execution() {
     if (nul != nullptr) std::fclose(nul);
   }
 };
 
-// The driver's day loop over an open month file.
+// The driver's day loop over an open month file, the results' heads and
+// closings included.
 void boucleDesJours(Execution& x, FichierWlk& fichier, EtatMesures& etat) {
+  SortieFlux sortie(x.cfg, x.cat, x.flux);
   initialiseMesures(etat, x.cfg);
   dailySummary1 ds1;
   dailySummary2 ds2;
   for (int jour = 1; jour <= 31; ++jour) {
     if (nbEnregistrementsDuJour(fichier, jour) == 0) continue;
-    if (litDailySummary1(fichier, jour, ds1)) exporteResume1(x.ctx, x.cat, x.cfg, jour, ds1, x.journal);
-    if (litDailySummary2(fichier, jour, ds2)) exporteResume2(x.ctx, x.cat, x.cfg, jour, ds2, x.journal);
-    traiteJourMesures(etat, x.ctx, x.cat, x.cfg, fichier, jour, x.journal, x.console);
+    if (litDailySummary1(fichier, jour, ds1)) exporteResume1(sortie, x.cat, x.cfg, jour, ds1, x.journal);
+    if (litDailySummary2(fichier, jour, ds2)) exporteResume2(sortie, x.cat, x.cfg, jour, ds2);
+    traiteJourMesures(etat, sortie, x.cat, x.cfg, fichier, jour, x.journal, x.console);
     x.sortie.str({});
   }
-  termineMesures(etat, x.ctx, x.cat, x.cfg, x.console);
+  termineMesures(etat, sortie, x.cat, x.cfg, x.console);
+  sortie.termine();
 }
 
 void executeMois(benchmark::State& state, TypeExport type, FormatExport format, int intervalle) {
@@ -136,12 +173,13 @@ bool memesLignes(const std::string& repertoire) {
   FichierWlk fichier;
   if (!ouvreFichierWlk(repertoire, "2017", "10", fichier, x.console)) return false;
   Capture wdata, simple;
-  x.ctx.tmp_wdata = wdata.f;
+  x.cfg.entete_noms = x.cfg.entete_unites = false;
+  x.flux = wdata.f;
   EtatMesures etat;
   boucleDesJours(x, fichier, etat);
   convertitSimplement(x, fichier, simple.f);
   fermeFichierWlk(fichier);
-  x.ctx.tmp_wdata = nullptr;
+  x.flux = x.nul;
   const std::string a = wdata.texte(), b = simple.texte();
   return !a.empty() && a == b;
 }
@@ -179,11 +217,12 @@ void BM_EnregistrementsWdataCsv(benchmark::State& state) {
   const MoisFixture mois = moisMinuteVarie(1);
   const std::vector<weatherDataRecord>& jour = mois.jours[1].enregistrements;
   Execution x(WDATA, CSV, 1);
+  SortieFlux sortie(x.cfg, x.cat, x.nul);
   EtatMesures etat;
   initialiseMesures(etat, x.cfg);
   for (auto _ : state) {
     for (std::size_t i = 0; i < jour.size(); ++i) {
-      traiteEnregistrement(etat, x.ctx, x.cat, x.cfg, 2, static_cast<int>(i), jour[i], x.journal,
+      traiteEnregistrement(etat, sortie, x.cat, x.cfg, 2, static_cast<int>(i), jour[i], x.journal,
                            x.console);
     }
   }

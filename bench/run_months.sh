@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Times whole runs of brumex on 1-minute months (1440 records a day): one
-# month as wdata CSV and as ALL in CSV, SQL and HTML, then the twelve months of
+# month as wdata CSV (every record, and hourly) and as ALL in CSV, SQL and HTML, then the twelve months of
 # a year as ALL CSV one run after the other, with the peak memory of every run
 # (VmHWM, from /usr/bin/time), the records per second, and how the time grows
 # from 1 to 12 months. The sample month (5-minute records) shows that the peak
@@ -59,10 +59,12 @@ debit() { awk -v n="$1" -v s="$2" 'BEGIN { if (s > 0) printf "%.0f", n / s; else
 
 echo "One 1-minute month (October 2017, 31 x 1440 = 44640 records), fastest of $repetitions runs:"
 printf '  %-16s %8s %10s %14s\n' run seconds peak_KiB records/s
-for cas in "wdata csv" "all csv" "all sql" "all html"; do
-  read -r kind format <<<"$cas"
-  read -r secondes pic < <(meilleure -to "$format" -export "$kind" -d1 201710)
-  printf '  %-16s %8s %10s %14s\n' "$kind $format" "$secondes" "$pic" "$(debit 44640 "$secondes")"
+for cas in "wdata csv 1" "wdata csv 60" "all csv 1" "all sql 1" "all html 1"; do
+  read -r kind format intervalle <<<"$cas"
+  read -r secondes pic < <(meilleure -to "$format" -export "$kind" -d1 201710 -intervalWdata "$intervalle")
+  libelle="$kind $format"
+  [[ "$kind" == wdata ]] && libelle="$libelle $intervalle"
+  printf '  %-16s %8s %10s %14s\n' "$libelle" "$secondes" "$pic" "$(debit 44640 "$secondes")"
 done
 read -r secondes pic < <(meilleure -to csv -export all -d1 201610)
 printf '  %-16s %8s %10s %14s   (the 5-minute sample month, 8928 records)\n' "all csv" "$secondes" "$pic" \

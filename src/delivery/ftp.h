@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "delivery/transfert.h"
-#include "run/console.h"
-#include "run/settings.h"
+#include "base/console.h"
+#include "base/settings.h"
 
 namespace brumex {
 

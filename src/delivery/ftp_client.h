@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "delivery/transfert.h"
-#include "run/console.h"
+#include "base/console.h"
 
 namespace brumex {
 

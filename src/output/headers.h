@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "output/row_format.h"
-#include "run/settings.h"
+#include "base/settings.h"
 #include "station/catalogue.h"
 
 namespace brumex {

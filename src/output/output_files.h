@@ -18,8 +18,8 @@
 #include "output/row_writer.h"
 #include "output/writer_settings.h"
 #include "rows/row_sink.h"
-#include "run/console.h"
-#include "run/settings.h"
+#include "base/console.h"
+#include "base/settings.h"
 #include "station/catalogue.h"
 
 namespace brumex {

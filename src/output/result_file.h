@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "run/console.h"
+#include "base/console.h"
 
 namespace brumex {
 

@@ -59,6 +59,13 @@ std::string definitions(const DescriptionTable& t, std::size_t debut, std::size_
   return d;
 }
 
+void ajouteIdentifiant(std::string& l, std::string_view prefixe, std::string_view nom) {
+  l += '`';
+  l += prefixe;
+  l += echappeSqlIdentifiant(nom);
+  l += '`';
+}
+
 std::string listeColonnes(const DescriptionTable& t) {
   std::string l;
   for (std::size_t i = 0; i < t.colonnes.size(); ++i) {
@@ -67,9 +74,12 @@ std::string listeColonnes(const DescriptionTable& t) {
     switch (c.role) {
       case RoleColonne::station: l += "`station`"; break;
       case RoleColonne::date:
-      case RoleColonne::date_heure: l += "`" + echappeSqlIdentifiant(c.nom) + "`, `tstamp`"; break;
-      case RoleColonne::valeur: l += "`" + echappeSqlIdentifiant(c.nom) + "`"; break;
-      case RoleColonne::heure_extreme: l += "`T_" + echappeSqlIdentifiant(c.nom_parametre) + "`"; break;
+      case RoleColonne::date_heure:
+        ajouteIdentifiant(l, "", c.nom);
+        l += ", `tstamp`";
+        break;
+      case RoleColonne::valeur: ajouteIdentifiant(l, "", c.nom); break;
+      case RoleColonne::heure_extreme: ajouteIdentifiant(l, "T_", c.nom_parametre); break;
     }
   }
   return l;

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "rows/row.h"
-#include "run/settings.h"
+#include "base/settings.h"
 #include "station/catalogue.h"
 
 namespace brumex {

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "run/console.h"
+#include "base/console.h"
 #include "run/options.h"
-#include "run/settings.h"
+#include "base/settings.h"
 
 namespace brumex {
 

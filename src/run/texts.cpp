@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "run/settings.h"
+#include "base/settings.h"
 
 namespace brumex {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "run/settings.h"
+#include "base/settings.h"
 
 namespace brumex {
 

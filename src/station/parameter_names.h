@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "run/console.h"
+#include "base/console.h"
 #include "station/catalogue.h"
 
 namespace brumex {

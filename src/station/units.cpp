@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "run/settings.h"
+#include "base/settings.h"
 
 namespace brumex {
 

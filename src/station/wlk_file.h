@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "run/console.h"
+#include "base/console.h"
 
 namespace brumex {
 

@@ -4,7 +4,7 @@
 
 #include "fuzz_support.h"
 #include "run/options.h"
-#include "run/settings.h"
+#include "base/settings.h"
 
 using namespace brumex;
 

@@ -11,7 +11,7 @@
 #include <streambuf>
 #include <string>
 
-#include "run/console.h"
+#include "base/console.h"
 
 namespace brumex::fuzz {
 

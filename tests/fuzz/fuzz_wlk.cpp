@@ -10,15 +10,15 @@
 
 #include "fuzz_support.h"
 #include "output/climatic.h"
-#include "output/row_format.h"
-#include "run/run_log.h"
-#include "run/settings.h"
+#include "support/row_capture.h"
+#include "base/run_log.h"
+#include "base/settings.h"
 #include "station/catalogue.h"
-#include "station/daily_rows.h"
+#include "rows/daily_rows.h"
 #include "station/wlk_file.h"
-#include "time/forecast.h"
-#include "time/measured_rows.h"
-#include "time/period.h"
+#include "output/forecast.h"
+#include "rows/measured_rows.h"
+#include "base/period.h"
 
 using namespace brumex;
 
@@ -82,14 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   Catalogue catalogue = creeCatalogue();
   selectionneColonnes(catalogue, cfg);
 
-  ContexteExport ctx;
-  ctx.format = cfg.format_export;
-  ctx.type_export = cfg.type_export;
-  prepareValeurManquante(ctx, cfg);
-  prepareSeparateurs(ctx, cfg);
-  std::FILE* nul = std::fopen("/dev/null", "w");
-  ctx.tmp_resume1 = ctx.tmp_resume2 = ctx.tmp_resume3 = ctx.tmp_wdata = nul;
-  ctx.fait_resume1 = ctx.fait_resume2 = ctx.fait_resume3 = ctx.fait_wdata = true;
+  test::SortieCapturee sortie(cfg, catalogue);
 
   JournalTraitement journal;
   EtatMesures mesures;
@@ -98,13 +91,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     const int n = nbEnregistrementsDuJour(wlk, jour);
     if (n == 0) continue;
     dailySummary1 ds1{};
-    if (litDailySummary1(wlk, jour, ds1)) exporteResume1(ctx, catalogue, cfg, jour, ds1, journal);
+    if (litDailySummary1(wlk, jour, ds1)) exporteResume1(sortie, catalogue, cfg, jour, ds1, journal);
     dailySummary2 ds2{};
-    if (litDailySummary2(wlk, jour, ds2)) exporteResume2(ctx, catalogue, cfg, jour, ds2, journal);
-    if (n > 2) traiteJourMesures(mesures, ctx, catalogue, cfg, wlk, jour, journal, nulle.console);
+    if (litDailySummary2(wlk, jour, ds2)) exporteResume2(sortie, catalogue, cfg, jour, ds2);
+    if (n > 2) traiteJourMesures(mesures, sortie, catalogue, cfg, wlk, jour, journal, nulle.console);
   }
-  termineMesures(mesures, ctx, catalogue, cfg, nulle.console);
+  termineMesures(mesures, sortie, catalogue, cfg, nulle.console);
   fermeFichierWlk(wlk);
-  std::fclose(nul);
   return 0;
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "run/options.h"
-#include "run/settings.h"
+#include "base/settings.h"
 #include "support/unit_support.h"
 
 namespace brumex {

@@ -10,7 +10,7 @@
 
 #include "output/writer_settings.h"
 #include "rows/row_sink.h"
-#include "run/settings.h"
+#include "base/settings.h"
 #include "station/catalogue.h"
 
 namespace brumex::test {

@@ -1,6 +1,6 @@
 // Building and writing the resume1 and resume2 rows: the kind of each field,
 // its no-data test, its conversion and its time-of-extreme slot.
-#include "station/daily_rows.h"
+#include "rows/daily_rows.h"
 
 #include <array>
 #include <charconv>
@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "station/units.h"
-#include "time/period.h"
-#include "time/time_base.h"
+#include "base/period.h"
+#include "base/time_base.h"
 
 namespace brumex {
 

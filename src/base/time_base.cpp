@@ -7,7 +7,7 @@
 // to it. Days on which the UTC offset changes always go through mktime, so
 // the results are mktime's in every case. On a named zone the conversions
 // search the zone's table of offsets instead, and never read TZ.
-#include "time/time_base.h"
+#include "base/time_base.h"
 
 #include <cstdio>
 #include <cstdlib>

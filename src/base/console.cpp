@@ -1,5 +1,5 @@
 // The system's error text for a failed file operation.
-#include "run/console.h"
+#include "base/console.h"
 
 #include <cstring>
 #include <string>

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "run/console.h"
-#include "time/time_zone.h"
+#include "base/console.h"
+#include "base/time_zone.h"
 
 namespace brumex {
 

@@ -1,7 +1,7 @@
 // The forecast message table (codes 0 to 195, 80 distinct English/French
 // pairs, texts kept exactly as the console's rules name them, typing errors
 // included) and the last-forecast export.
-#include "time/forecast.h"
+#include "output/forecast.h"
 
 
 #include <algorithm>
@@ -15,7 +15,7 @@
 #include "output/result_file.h"
 #include "output/row_format.h"
 #include "station/wlk_file.h"
-#include "time/time_base.h"
+#include "base/time_base.h"
 
 namespace brumex {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "rows/row_sink.h"
-#include "run/run_log.h"
-#include "run/settings.h"
+#include "base/run_log.h"
+#include "base/settings.h"
 #include "station/catalogue.h"
 #include "station/wlk_file.h"
 

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "rows/row_sink.h"
-#include "run/console.h"
-#include "run/run_log.h"
-#include "run/settings.h"
+#include "base/console.h"
+#include "base/run_log.h"
+#include "base/settings.h"
 #include "station/catalogue.h"
 #include "station/wlk_file.h"
-#include "time/wmo_daily.h"
+#include "rows/wmo_daily.h"
 
 namespace brumex {
 

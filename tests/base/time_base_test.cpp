@@ -1,6 +1,6 @@
 // Time values from local texts, the station's UTC offset by whole days and
 // the month lengths, in the Europe/Paris zone of the station clocks.
-#include "time/time_base.h"
+#include "base/time_base.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // from summary records with every value present, every value absent, times
 // of extreme on and off, the resume123 parts, the unit options, the
 // directions and their log warnings, and the period.
-#include "station/daily_rows.h"
+#include "rows/daily_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@
 #include "output/csv_writer.h"
 #include "support/row_capture.h"
 #include "support/unit_support.h"
-#include "time/period.h"
-#include "time/time_base.h"
+#include "base/period.h"
+#include "base/time_base.h"
 
 namespace brumex {
 namespace {

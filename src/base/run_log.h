@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "run/console.h"
-#include "run/settings.h"
+#include "base/console.h"
+#include "base/settings.h"
 
 namespace brumex {
 

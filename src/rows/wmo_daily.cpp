@@ -1,14 +1,14 @@
 // The WMO daily values: window bounds on the station clock, accumulation of
 // the extremes and rain sums, and the resume3 row of a day.
-#include "time/wmo_daily.h"
+#include "rows/wmo_daily.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "station/units.h"
-#include "time/period.h"
-#include "time/time_base.h"
+#include "base/period.h"
+#include "base/time_base.h"
 
 namespace brumex {
 

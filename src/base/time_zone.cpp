@@ -5,7 +5,7 @@
 // A month of records asks for an offset at every record: a binary search in
 // a table of a few hundred intervals costs far less than a search of the
 // database, which also builds a text (the abbreviation) each time.
-#include "time/time_zone.h"
+#include "base/time_zone.h"
 
 #include <date/tz.h>
 

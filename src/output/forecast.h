@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "run/console.h"
-#include "run/settings.h"
+#include "base/console.h"
+#include "base/settings.h"
 
 namespace brumex {
 

@@ -1,6 +1,6 @@
 // The run log: file names, the command line, the line format with its UTC
 // stamp, replacement of a shared log, and the FTP password kept out.
-#include "run/run_log.h"
+#include "base/run_log.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "support/unit_support.h"
-#include "time/time_base.h"
+#include "base/time_base.h"
 
 namespace brumex {
 namespace {

@@ -1,5 +1,5 @@
 // Defaults and helpers of the run settings.
-#include "run/settings.h"
+#include "base/settings.h"
 
 #include <algorithm>
 

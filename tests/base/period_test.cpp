@@ -1,6 +1,6 @@
 // The export period: every form of -d1/-d2, the refusals, the default month
 // and the day, record and last-day tests of the day loop.
-#include "time/period.h"
+#include "base/period.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "support/paris_zone.h"
-#include "time/time_base.h"
+#include "base/time_base.h"
 
 namespace brumex {
 namespace {

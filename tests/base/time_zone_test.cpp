@@ -2,7 +2,7 @@
 // instants of the changes, and the conversions of the time base on a named
 // zone checked against the platform's own (mktime, localtime_r) under the
 // same TZ, for zones with and without summer time, with half-hour offsets.
-#include "time/time_zone.h"
+#include "base/time_zone.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 
 #include "support/unit_support.h"
-#include "time/time_base.h"
+#include "base/time_base.h"
 
 namespace brumex {
 namespace {

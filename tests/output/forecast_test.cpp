@@ -1,6 +1,6 @@
 // Tests of the forecast message table and of the last-forecast export, on
 // month files written by the fixture writer and on the real archives.
-#include "time/forecast.h"
+#include "output/forecast.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,7 +16,7 @@
 #include "station/wlk_file.h"
 #include "support/month_writer.h"
 #include "support/unit_support.h"
-#include "time/time_base.h"
+#include "base/time_base.h"
 
 namespace brumex {
 namespace {

@@ -1,7 +1,7 @@
 // Measured-data rows: the record loop over fixture months, the wdata rows at
 // several export intervals, the interval statistics, the record stamped 24:00,
 // the last-row mark and the period bounds.
-#include "time/measured_rows.h"
+#include "rows/measured_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@
 #include "support/month_writer.h"
 #include "support/row_capture.h"
 #include "support/unit_support.h"
-#include "time/period.h"
-#include "time/time_base.h"
+#include "base/period.h"
+#include "base/time_base.h"
 
 namespace brumex {
 namespace {

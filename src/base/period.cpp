@@ -1,13 +1,13 @@
 // The export period: completing and checking -d1/-d2, the period text of the
 // titles and the day, record and last-day tests of the day loop.
-#include "time/period.h"
+#include "base/period.h"
 
 #include <cstdio>
 #include <ctime>
 #include <string>
 #include <string_view>
 
-#include "time/time_base.h"
+#include "base/time_base.h"
 
 namespace brumex {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "rows/row_sink.h"
-#include "run/console.h"
-#include "run/settings.h"
+#include "base/console.h"
+#include "base/settings.h"
 #include "station/catalogue.h"
 #include "station/wlk_file.h"
 

@@ -1,9 +1,9 @@
 // The run log file and its lines.
-#include "run/run_log.h"
+#include "base/run_log.h"
 
 #include <cerrno>
 
-#include "time/time_base.h"
+#include "base/time_base.h"
 
 namespace brumex {
 

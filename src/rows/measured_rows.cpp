@@ -1,7 +1,7 @@
 // The record loop of the measured data: which archive records are processed,
 // their time and UTC offset, the interval statistics and the wdata row written
 // at every multiple of the export interval.
-#include "time/measured_rows.h"
+#include "rows/measured_rows.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "station/units.h"
-#include "time/period.h"
-#include "time/time_base.h"
+#include "base/period.h"
+#include "base/time_base.h"
 
 namespace brumex {
 

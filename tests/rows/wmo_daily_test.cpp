@@ -1,7 +1,7 @@
 // WMO daily values: the 06-06 and 18-18 UTC windows and the local day over
 // fixture months, in winter, across the spring change, at period bounds, with
 // records that miss the boundary stamps, and the resume123 part.
-#include "time/wmo_daily.h"
+#include "rows/wmo_daily.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 #include "support/month_writer.h"
 #include "support/row_capture.h"
 #include "support/unit_support.h"
-#include "time/measured_rows.h"
-#include "time/period.h"
-#include "time/time_base.h"
+#include "rows/measured_rows.h"
+#include "base/period.h"
+#include "base/time_base.h"
 
 namespace brumex {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "run/console.h"
-#include "run/settings.h"
+#include "base/console.h"
+#include "base/settings.h"
 
 namespace brumex {
 
