@@ -133,7 +133,7 @@ void executeMois(benchmark::State& state, TypeExport type, FormatExport format, 
   MoisSurDisque mois;
   Execution x(type, format, intervalle);
   FichierWlk fichier;
-  if (!ouvreFichierWlk(mois.repertoire, "2017", "10", fichier, x.console)) {
+  if (!ouvreFichierWlk(mois.repertoire, "2017", "10", fichier)) {
     state.SkipWithError("month file not opened");
     return;
   }
@@ -171,7 +171,7 @@ struct Capture {
 bool memesLignes(const std::string& repertoire) {
   Execution x(WDATA, CSV, 1);
   FichierWlk fichier;
-  if (!ouvreFichierWlk(repertoire, "2017", "10", fichier, x.console)) return false;
+  if (!ouvreFichierWlk(repertoire, "2017", "10", fichier)) return false;
   Capture wdata, simple;
   x.cfg.entete_noms = x.cfg.entete_unites = false;
   x.flux = wdata.f;
@@ -192,7 +192,7 @@ void BM_ConvertisseurSimpleToChars(benchmark::State& state) {
   }
   Execution x(WDATA, CSV, 1);
   FichierWlk fichier;
-  if (!ouvreFichierWlk(mois.repertoire, "2017", "10", fichier, x.console)) {
+  if (!ouvreFichierWlk(mois.repertoire, "2017", "10", fichier)) {
     state.SkipWithError("month file not opened");
     return;
   }

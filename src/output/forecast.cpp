@@ -347,7 +347,12 @@ int exporteDernierePrevision(const ConfigTraitement& cfg, std::string_view date_
   const std::string annee(date_utc.substr(0, 4));
   const std::string mois(date_utc.substr(std::min<std::size_t>(4, date_utc.size()), 2));
   FichierWlk wlk;
-  if (!ouvreFichierWlk(cfg.repertoire_wlk, annee, mois, wlk, console)) return -1;
+  const Statut lecture = ouvreFichierWlk(cfg.repertoire_wlk, annee, mois, wlk);
+  if (!lecture) {
+    console.erreur << lecture.message();
+    return -1;
+  }
+  console.sortie << texteLectureWlk(wlk.chemin);
 
   fichier_resultat = cfg.repertoire_destination + "/lastForecast." +
                      std::string(_format_out[static_cast<std::size_t>(cfg.format_export)]);

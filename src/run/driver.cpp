@@ -305,7 +305,12 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
 
   if (!verifieDatesPeriode(cfg, console) || !normalisePeriode(cfg, console)) return -1;
   FichierWlk wlk;
-  if (!ouvreFichierWlk(cfg.repertoire_wlk, cfg.annee, cfg.mois, wlk, console)) return -1;
+  const Statut lecture = ouvreFichierWlk(cfg.repertoire_wlk, cfg.annee, cfg.mois, wlk);
+  if (!lecture) {
+    console.erreur << lecture.message();
+    return -1;
+  }
+  console.sortie << texteLectureWlk(wlk.chemin);
   if (cfg.type_export == CLIMATIC) {
     const int statut = exporteClimatic(cfg, wlk, console);
     fermeFichierWlk(wlk);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <string>
 
@@ -146,14 +147,13 @@ int getHeurePourParametreQuot(int slot, const std::uint8_t* block) {
 
 namespace {
 
-void ecritErreurTronque(Console& console, const std::string& chemin) {
-  console.erreur << "Erreur de lecture du fichier " << chemin
-                 << " (fichier tronque ou corrompu).\nArret du programme!\n";
+Statut erreurTronque(const std::string& chemin) {
+  return Statut::echec("Erreur de lecture du fichier " + chemin + " (fichier tronque ou corrompu).\nArret du programme!\n");
 }
 
-void ecritErreurOuverture(Console& console, const std::string& chemin, int numero) {
-  console.erreur << "Erreur de lecture du fichier " << chemin << ".\nArret du programme!\n";
-  ecritErreurSysteme(console, chemin, numero);
+Statut erreurOuverture(const std::string& chemin, int numero) {
+  return Statut::echec("Erreur de lecture du fichier " + chemin + ".\nArret du programme!\n" + chemin + ": " +
+                       std::strerror(numero) + "\n");
 }
 
 // Computes each day's block offset from the running sum of the counts and
@@ -176,43 +176,41 @@ bool calculePositions(FichierWlk& f, std::int64_t taille) {
 
 }  // namespace
 
-bool ouvreFichierWlkChemin(const std::string& chemin, FichierWlk& fichier, Console& console) {
+Statut ouvreFichierWlkChemin(const std::string& chemin, FichierWlk& fichier) {
   fermeFichierWlk(fichier);
   fichier.entete = WlkHeader{};
   fichier.chemin = chemin;
   std::unique_ptr<std::FILE, FermeFichier> flux(std::fopen(chemin.c_str(), "rb"));
   if (!flux) {
-    ecritErreurOuverture(console, chemin, errno);
-    return false;
+    return erreurOuverture(chemin, errno);
   }
   struct stat etat {};
   if (fstat(fileno(flux.get()), &etat) != 0) {
-    ecritErreurOuverture(console, chemin, errno);
-    return false;
+    return erreurOuverture(chemin, errno);
   }
   if (!S_ISREG(etat.st_mode)) {
-    ecritErreurOuverture(console, chemin, S_ISDIR(etat.st_mode) ? EISDIR : EINVAL);
-    return false;
+    return erreurOuverture(chemin, S_ISDIR(etat.st_mode) ? EISDIR : EINVAL);
   }
   std::array<unsigned char, kTailleEntete> octets{};
   if (std::fread(octets.data(), 1, octets.size(), flux.get()) != octets.size()) {
-    ecritErreurTronque(console, chemin);
-    return false;
+    return erreurTronque(chemin);
   }
   fichier.entete = decodeWlkHeader(octets.data());
   if (!calculePositions(fichier, static_cast<std::int64_t>(etat.st_size))) {
     fichier.entete = WlkHeader{};
-    ecritErreurTronque(console, chemin);
-    return false;
+    return erreurTronque(chemin);
   }
   fichier.flux = std::move(flux);
-  console.sortie << "Lecture du fichier de donnees Weatherlink '" << chemin << "' ...\n";
-  return true;
+  return Statut::succes();
 }
 
-bool ouvreFichierWlk(const std::string& repertoire, const std::string& annee,
-                     const std::string& mois, FichierWlk& fichier, Console& console) {
-  return ouvreFichierWlkChemin(repertoire + "/" + annee + "-" + mois + ".wlk", fichier, console);
+Statut ouvreFichierWlk(const std::string& repertoire, const std::string& annee, const std::string& mois,
+                       FichierWlk& fichier) {
+  return ouvreFichierWlkChemin(repertoire + "/" + annee + "-" + mois + ".wlk", fichier);
+}
+
+std::string texteLectureWlk(const std::string& chemin) {
+  return "Lecture du fichier de donnees Weatherlink '" + chemin + "' ...\n";
 }
 
 void fermeFichierWlk(FichierWlk& fichier) {

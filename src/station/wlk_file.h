@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "base/console.h"
+#include "base/status.h"
 
 namespace brumex {
 
@@ -122,13 +122,16 @@ struct FichierWlk {
 };
 
 // Builds "%s/%s-%s.wlk", opens it, reads the header and checks the file length
-// against the header and the day index. Any fault: the French message naming
-// the file + "Arret du programme!" on console.erreur, false. On success prints
-// "Lecture du fichier de donnees Weatherlink '%s' ...\n" on console.sortie.
-bool ouvreFichierWlk(const std::string& repertoire, const std::string& annee,
-                     const std::string& mois, FichierWlk& fichier, Console& console);
+// against the header and the day index. Any fault: a failure whose message
+// names the file and ends with "Arret du programme!" (and the system's error
+// text when the system gave one).
+Statut ouvreFichierWlk(const std::string& repertoire, const std::string& annee, const std::string& mois,
+                       FichierWlk& fichier);
 // Same, for a file name already built.
-bool ouvreFichierWlkChemin(const std::string& chemin, FichierWlk& fichier, Console& console);
+Statut ouvreFichierWlkChemin(const std::string& chemin, FichierWlk& fichier);
+// "Lecture du fichier de donnees Weatherlink '%s' ...\n": what the
+// application prints once the file is open.
+std::string texteLectureWlk(const std::string& chemin);
 void fermeFichierWlk(FichierWlk& fichier);
 
 int nbEnregistrementsDuJour(const FichierWlk& fichier, int jour);  // jour 1..31; 0 outside

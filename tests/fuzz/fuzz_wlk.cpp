@@ -50,7 +50,7 @@ void lisCommeClimaticEtPrevision(const std::uint8_t* donnees, std::size_t taille
   cfg.mois = "10";
   cfg.format_export = static_cast<FormatExport>(taille % 3);
   FichierWlk wlk;
-  if (ouvreFichierWlkChemin(chemin, wlk, console)) {
+  if (ouvreFichierWlkChemin(chemin, wlk)) {
     cfg.type_export = CLIMATIC;
     exporteClimatic(cfg, wlk, console);
     fermeFichierWlk(wlk);
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   fuzz::FichierMemoire memoire(donnees, taille);
   lisCommeClimaticEtPrevision(donnees, taille, memoire.chemin(), nulle.console);
   FichierWlk wlk;
-  if (!ouvreFichierWlkChemin(memoire.chemin(), wlk, nulle.console)) return 0;
+  if (!ouvreFichierWlkChemin(memoire.chemin(), wlk)) return 0;
 
   ConfigTraitement cfg;
   cfg.type_export = ALL;

@@ -95,7 +95,7 @@ class ClimaticSheet : public ::testing::Test {
   int lance(const MoisFixture& m) {
     EXPECT_TRUE(ecritMois(wlk + "/" + cfg.annee + "-" + cfg.mois + ".wlk", m));
     FichierWlk fichier;
-    if (!ouvreFichierWlk(cfg.repertoire_wlk, cfg.annee, cfg.mois, fichier, console)) return -99;
+    if (!ouvreFichierWlk(cfg.repertoire_wlk, cfg.annee, cfg.mois, fichier)) return -99;
     sortie.str("");
     const int statut = exporteClimatic(cfg, fichier, console);
     EXPECT_EQ(fichier.flux, nullptr) << "month file left open";
@@ -211,7 +211,7 @@ TEST_F(ClimaticSheet, TruncatedMonthLeavesThePreviousSheet) {
   octets.resize(octets.size() - 88);
   ASSERT_TRUE(ecritOctets(wlk + "/2018-04.wlk", octets));
   FichierWlk fichier;
-  EXPECT_FALSE(ouvreFichierWlk(cfg.repertoire_wlk, cfg.annee, cfg.mois, fichier, console));
+  EXPECT_FALSE(ouvreFichierWlk(cfg.repertoire_wlk, cfg.annee, cfg.mois, fichier));
   EXPECT_EQ(litFichier(dest + "/2018-04_climatIC.csv"), "ancien\n");
 }
 
@@ -240,7 +240,7 @@ TEST_F(ClimaticSheet, RealArchivesGivePlausibleSheets) {
     cfg.annee = a.annee;
     cfg.mois = a.mois;
     FichierWlk fichier;
-    ASSERT_TRUE(ouvreFichierWlk(cfg.repertoire_wlk, cfg.annee, cfg.mois, fichier, console)) << erreur.str();
+    ASSERT_TRUE(ouvreFichierWlk(cfg.repertoire_wlk, cfg.annee, cfg.mois, fichier)) << erreur.str();
     ASSERT_EQ(exporteClimatic(cfg, fichier, console), 0) << erreur.str();
 
     const std::vector<std::string> l = lignes(litFichier(nomFichierClimatic(cfg)));

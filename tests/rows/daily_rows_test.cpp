@@ -484,7 +484,7 @@ TEST(DailyRows, SummariesReadFromAMonthFileGiveTheSameRows) {
   std::ostringstream so, se;
   Console console{so, se};
   FichierWlk fichier;
-  ASSERT_TRUE(ouvreFichierWlk(repertoire, "2017", "10", fichier, console)) << se.str();
+  ASSERT_TRUE(ouvreFichierWlk(repertoire, "2017", "10", fichier)) << se.str();
   dailySummary1 ds1;
   dailySummary2 ds2;
   ASSERT_TRUE(litDailySummary1(fichier, 1, ds1));
@@ -514,7 +514,7 @@ TEST(RealArchives, RowsAgreeWithWhatTheStationMeasured) {
     Console console{so, se};
     FichierWlk fichier;
     ASSERT_TRUE(ouvreFichierWlk(test::dossierArchivesReelles(), mois.substr(0, 4),
-                                mois.substr(5, 2), fichier, console))
+                                mois.substr(5, 2), fichier))
         << se.str();
     const ConfigTraitement cfg = reglages(
         [](ConfigTraitement& x) { x.type_export = ALL; }, mois.substr(0, 4) + mois.substr(5, 2));

@@ -54,7 +54,7 @@ struct Passe {
     log.fichier = std::tmpfile();
 
     FichierWlk fichier;
-    ASSERT_TRUE(ouvreFichierWlk(repertoire, cfg.annee, cfg.mois, fichier, console));
+    ASSERT_TRUE(ouvreFichierWlk(repertoire, cfg.annee, cfg.mois, fichier));
     EtatMesures etat;
     initialiseMesures(etat, cfg);
     for (int jour = 1; jour <= 31; ++jour) {

@@ -46,7 +46,7 @@ struct Passe {
     test::SortieCapturee capture(cfg, cat);
     JournalTraitement journal;
     FichierWlk fichier;
-    ASSERT_TRUE(ouvreFichierWlk(repertoire, cfg.annee, cfg.mois, fichier, console));
+    ASSERT_TRUE(ouvreFichierWlk(repertoire, cfg.annee, cfg.mois, fichier));
     EtatMesures etat;
     initialiseMesures(etat, cfg);
     for (int jour = 1; jour <= 31; ++jour) {

@@ -266,7 +266,7 @@ class DayWalk : public ::testing::Test {
   void SetUp() override { rep = temporaire.chemin().string(); }
   bool ouvre(const MoisFixture& m) {
     EXPECT_TRUE(ecritMois(rep + "/2017-10.wlk", m));
-    return ouvreFichierWlk(rep, "2017", "10", fichier, sc.console);
+    return ouvreFichierWlk(rep, "2017", "10", fichier).reussi();
   }
   // Every day with at least 3 records has its summaries and records in place.
   void verifieJour(int jour, int nb_archives) {
@@ -293,13 +293,16 @@ class DayWalk : public ::testing::Test {
   FichierWlk fichier;
 };
 
-TEST_F(DayWalk, OpeningAnnouncesTheFileWithItsDoubleSlashName) {
+TEST_F(DayWalk, OpeningNamesTheFileWithItsDoubleSlashName) {
   MoisFixture m;
   m.jours[1] = jourMarque(1, 3);
   ASSERT_TRUE(ecritMois(rep + "/2017-10.wlk", m));
-  ASSERT_TRUE(ouvreFichierWlk(rep + "/", "2017", "10", fichier, sc.console));
-  EXPECT_EQ(sc.sortie.str(), "Lecture du fichier de donnees Weatherlink '" + rep + "//2017-10.wlk' ...\n");
-  EXPECT_EQ(sc.erreur.str(), "");
+  const Statut s = ouvreFichierWlk(rep + "/", "2017", "10", fichier);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s.message(), "");
+  EXPECT_EQ(fichier.chemin, rep + "//2017-10.wlk");
+  EXPECT_EQ(texteLectureWlk(fichier.chemin),
+            "Lecture du fichier de donnees Weatherlink '" + rep + "//2017-10.wlk' ...\n");
 }
 
 TEST_F(DayWalk, DayWithoutDataTakesNoRoom) {
@@ -371,7 +374,7 @@ TEST_F(DayWalk, ReopeningOnAFaultyFileKeepsNothingOfThePreviousFile) {
   std::vector<unsigned char> octets = encodeMois(moisComplet(2, 5));
   octets.resize(octets.size() - 10);
   ASSERT_TRUE(ecritOctets(rep + "/2017-11.wlk", octets));
-  EXPECT_FALSE(ouvreFichierWlk(rep, "2017", "11", fichier, sc.console));
+  EXPECT_FALSE(ouvreFichierWlk(rep, "2017", "11", fichier));
   EXPECT_EQ(nbEnregistrementsDuJour(fichier, 1), 0);
   EXPECT_FALSE(litDailySummary1(fichier, 1, ds));
 }
@@ -436,11 +439,10 @@ TEST(OpeningFaults, CutOrCorruptedFilesAreRefusedBeforeAnythingIsPrinted) {
   for (const CasDefaut& c : cas) {
     SCOPED_TRACE(c.nom);
     ASSERT_TRUE(ecritOctets(rep + "/2017-10.wlk", c.octets()));
-    test::ConsoleCapturee sc;
     FichierWlk f;
-    EXPECT_FALSE(ouvreFichierWlk(rep, "2017", "10", f, sc.console));
-    EXPECT_EQ(sc.erreur.str(), messageTronque(rep + "/2017-10.wlk"));
-    EXPECT_EQ(sc.sortie.str(), "");
+    const Statut s = ouvreFichierWlk(rep, "2017", "10", f);
+    EXPECT_FALSE(s);
+    EXPECT_EQ(s.message(), messageTronque(rep + "/2017-10.wlk"));
     dailySummary1 ds;
     EXPECT_FALSE(litDailySummary1(f, 1, ds));
   }
@@ -452,9 +454,8 @@ TEST(OpeningFaults, LongerFileThanAnnouncedIsAccepted) {
   std::vector<unsigned char> o = encodeMois(moisComplet(2, 5));
   o.resize(o.size() + 88 * 3, 0);
   ASSERT_TRUE(ecritOctets(rep + "/2017-10.wlk", o));
-  test::ConsoleCapturee sc;
   FichierWlk f;
-  EXPECT_TRUE(ouvreFichierWlk(rep, "2017", "10", f, sc.console));
+  EXPECT_TRUE(ouvreFichierWlk(rep, "2017", "10", f));
 }
 
 TEST(OpeningFaults, MissingFileOrDirectoryGivesTheSystemError) {
@@ -464,12 +465,11 @@ TEST(OpeningFaults, MissingFileOrDirectoryGivesTheSystemError) {
   struct Cas { const char* mois; const char* texte_systeme; };
   for (const Cas& c : {Cas{"10", "No such file or directory"}, Cas{"09", "Is a directory"}}) {
     const std::string chemin = rep + "/2017-" + c.mois + ".wlk";
-    test::ConsoleCapturee sc;
     FichierWlk f;
-    EXPECT_FALSE(ouvreFichierWlk(rep, "2017", c.mois, f, sc.console));
-    EXPECT_EQ(sc.erreur.str(), "Erreur de lecture du fichier " + chemin + ".\nArret du programme!\n" +
-                                   chemin + ": " + c.texte_systeme + "\n");
-    EXPECT_EQ(sc.sortie.str(), "");
+    const Statut s = ouvreFichierWlk(rep, "2017", c.mois, f);
+    EXPECT_FALSE(s);
+    EXPECT_EQ(s.message(), "Erreur de lecture du fichier " + chemin + ".\nArret du programme!\n" + chemin + ": " +
+                               c.texte_systeme + "\n");
   }
 }
 
@@ -506,7 +506,7 @@ TEST(RealArchives, EveryDayIsFoundAtItsPlace) {
     SCOPED_TRACE(std::string(fr.annee) + "-" + fr.mois);
     test::ConsoleCapturee sc;
     FichierWlk f;
-    ASSERT_TRUE(ouvreFichierWlk(test::dossierArchivesReelles(), fr.annee, fr.mois, f, sc.console));
+    ASSERT_TRUE(ouvreFichierWlk(test::dossierArchivesReelles(), fr.annee, fr.mois, f));
     EXPECT_EQ(texteEnteteLu(f.entete).substr(0, 36), "Entete du fichier lu:  W D A T 5 . 3");
     long total = 0;
     for (int d = 1; d <= 31; ++d) {
@@ -558,7 +558,7 @@ TEST(SampleMonth, CommittedFileEqualsTheGeneratorOutput) {
 TEST(SampleMonth, SummariesAgreeWithTheRecords) {
   test::ConsoleCapturee sc;
   FichierWlk f;
-  ASSERT_TRUE(ouvreFichierWlk(std::string(BRUMEX_SOURCE_DIR) + "/examples", "2017", "10", f, sc.console));
+  ASSERT_TRUE(ouvreFichierWlk(std::string(BRUMEX_SOURCE_DIR) + "/examples", "2017", "10", f));
   int jours_de_pluie = 0;
   for (int d = 1; d <= 31; ++d) {
     SCOPED_TRACE("jour " + std::to_string(d));
