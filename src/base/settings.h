@@ -29,7 +29,7 @@ inline constexpr int kNombreFormats = 5;
 
 // French labels (messages), English labels, and the format names, which are
 // also the extensions of the result files.
-inline constexpr std::array<std::string_view, kNombreTypesExport> _type_export = {
+inline constexpr std::array<std::string_view, kNombreTypesExport> kLibellesTypes = {
     "Donnees quotidiennes Resume 1",
     "Donnees quotidiennes Resume 2",
     "Donnees mesurees",
@@ -39,7 +39,7 @@ inline constexpr std::array<std::string_view, kNombreTypesExport> _type_export =
     "Donnees quotidiennes Resumes 1,2,3",
     "Donnees quotidiennes pour ClimatIC (c)Infoclimat",
 };
-inline constexpr std::array<std::string_view, kNombreTypesExport> _type_export_en = {
+inline constexpr std::array<std::string_view, kNombreTypesExport> kLibellesTypesEn = {
     "Daily data (resume1)",
     "Daily data (resume2)",
     "Measured data",
@@ -49,7 +49,7 @@ inline constexpr std::array<std::string_view, kNombreTypesExport> _type_export_e
     "Daily data (resume1, resume2, resume3)",
     "Daily data for ClimatIC (c)Infoclimat",
 };
-inline constexpr std::array<std::string_view, kNombreFormats> _format_out = {
+inline constexpr std::array<std::string_view, kNombreFormats> kNomsFormats = {
     "csv", "sql", "html", "json", "xml"};
 
 inline constexpr std::string_view kVersionCourte = "1.2";

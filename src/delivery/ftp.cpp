@@ -220,14 +220,14 @@ int envoieEnInterne(const ConfigTraitement& cfg, const std::vector<std::string>&
   std::size_t reussis = 0;
   for (std::size_t i = 0; i < prevus; ++i) {
     std::string raison;
-    const IssueEnvoi issue = session.envoie(fichiers[i], cfg.ftp_repertoire, raison);
-    if (issue == IssueEnvoi::ok) {
+    const BilanEnvoi issue = session.envoie(fichiers[i], cfg.ftp_repertoire, raison);
+    if (issue == BilanEnvoi::ok) {
       ++reussis;
       continue;
     }
     journal << raison << std::endl;
     signale(raison);
-    if (issue == IssueEnvoi::fatale) break;
+    if (issue == BilanEnvoi::fatale) break;
   }
   journal << "quit : " << reussis << " fichier(s) envoye(s) sur " << prevus << std::endl;
   return afficheBilan(reussis == prevus ? 0 : 1, console);

@@ -268,13 +268,13 @@ int executeScriptFtp(const ScriptFtp& script, bool verbeux, Console& console) {
   std::size_t reussis = 0;
   for (const EnvoiFtp& envoi : script.envois) {
     std::string raison;
-    const IssueEnvoi issue = session.envoie(envoi.fichier_local, envoi.repertoire_distant, raison);
-    if (issue == IssueEnvoi::ok) {
+    const BilanEnvoi issue = session.envoie(envoi.fichier_local, envoi.repertoire_distant, raison);
+    if (issue == BilanEnvoi::ok) {
       ++reussis;
       continue;
     }
     console.erreur << "brumex-ftp: " << raison << '\n';
-    if (issue == IssueEnvoi::fatale) break;
+    if (issue == BilanEnvoi::fatale) break;
   }
   if (verbeux)
     console.sortie << "quit : " << reussis << " fichier(s) envoye(s) sur " << script.envois.size() << std::endl;

@@ -287,17 +287,17 @@ SessionTransfert::~SessionTransfert() {
   delete etat_;
 }
 
-IssueEnvoi SessionTransfert::envoie(const std::string& fichier_local, const std::string& repertoire,
+BilanEnvoi SessionTransfert::envoie(const std::string& fichier_local, const std::string& repertoire,
                                     std::string& raison) {
   Etat& e = *etat_;
   if (e.curl == nullptr) {
     raison = "initialisation de libcurl impossible";
-    return IssueEnvoi::fatale;
+    return BilanEnvoi::fatale;
   }
   if (e.destination.protocole == Protocole::sftp && access(e.destination.known_hosts.c_str(), R_OK) != 0) {
     raison = "fichier des cles d'hote connues '" + e.destination.known_hosts + "' illisible : " +
              std::strerror(errno) + " (voir ftp.sftp.known_hosts)";
-    return IssueEnvoi::fatale;
+    return BilanEnvoi::fatale;
   }
   std::FILE* fichier = std::fopen(fichier_local.c_str(), "rb");
   struct stat etat {};
@@ -306,7 +306,7 @@ IssueEnvoi SessionTransfert::envoie(const std::string& fichier_local, const std:
     raison = "fichier local '" + fichier_local +
              "' illisible : " + (fichier == nullptr ? std::strerror(numero) : "pas un fichier");
     if (fichier != nullptr) std::fclose(fichier);
-    return IssueEnvoi::echec;
+    return BilanEnvoi::echec;
   }
   const curl_off_t taille = etat.st_size;
   const std::string nom = nomDeBase(fichier_local);
@@ -315,7 +315,7 @@ IssueEnvoi SessionTransfert::envoie(const std::string& fichier_local, const std:
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
       std::fclose(fichier);
       raison = "nom de fichier local invalide (caractere de controle)";
-      return IssueEnvoi::echec;
+      return BilanEnvoi::echec;
     }
   }
   const std::string temporaire = nomTemporaire(nom);
@@ -336,27 +336,27 @@ IssueEnvoi SessionTransfert::envoie(const std::string& fichier_local, const std:
   std::fclose(fichier);
   if (code != CURLE_OK) {
     raison = "echec de l'envoi de '" + fichier_local + "' : " + e.raison(code);
-    if (estFatale(code)) return IssueEnvoi::fatale;
+    if (estFatale(code)) return BilanEnvoi::fatale;
     e.supprime(url_repertoire, repertoire, temporaire);
-    return IssueEnvoi::echec;
+    return BilanEnvoi::echec;
   }
   const curl_off_t recu = e.tailleDistante(url_temporaire);
   if (envoye != taille || (recu >= 0 && recu != taille)) {
     raison = "'" + distant + "' incomplet sur le serveur (" + std::to_string(recu >= 0 ? recu : envoye) +
              " octets sur " + std::to_string(taille) + ")";
     e.supprime(url_repertoire, repertoire, temporaire);
-    return IssueEnvoi::echec;
+    return BilanEnvoi::echec;
   }
   if (const CURLcode renommage = e.renomme(url_repertoire, repertoire, temporaire, nom); renommage != CURLE_OK) {
     raison = "echec du renommage de '" + cheminAffiche(repertoire, temporaire) + "' en '" + distant +
              "' : " + e.raison(renommage);
     e.supprime(url_repertoire, repertoire, temporaire);
-    return IssueEnvoi::echec;
+    return BilanEnvoi::echec;
   }
   if (e.trace != nullptr)
     *e.trace << "  ok, " << (recu >= 0 ? recu : envoye) << " octets sur le serveur"
              << (recu >= 0 ? "" : " (taille distante non communiquee)") << std::endl;
-  return IssueEnvoi::ok;
+  return BilanEnvoi::ok;
 }
 
 }  // namespace brumex

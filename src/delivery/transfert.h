@@ -39,7 +39,7 @@ std::string nomTemporaire(const std::string& nom);
 // may quote a server reply is shown only through it).
 std::string masqueSecret(std::string_view texte, std::string_view secret);
 
-enum class IssueEnvoi {
+enum class BilanEnvoi {
   ok,
   echec,   // this file did not arrive; the next ones may
   fatale,  // connection, login, TLS or host key: the next ones cannot fare better
@@ -60,7 +60,7 @@ class SessionTransfert {
   // leading '/' = from the server's root) under its base name. On failure
   // `raison` holds a French one-line reason with the library's own words,
   // and the temporary file is removed from the server when possible.
-  IssueEnvoi envoie(const std::string& fichier_local, const std::string& repertoire, std::string& raison);
+  BilanEnvoi envoie(const std::string& fichier_local, const std::string& repertoire, std::string& raison);
 
  private:
   struct Etat;

@@ -355,7 +355,7 @@ int exporteDernierePrevision(const ConfigTraitement& cfg, std::string_view date_
   console.sortie << texteLectureWlk(wlk.chemin);
 
   fichier_resultat = cfg.repertoire_destination + "/lastForecast." +
-                     std::string(_format_out[static_cast<std::size_t>(cfg.format_export)]);
+                     std::string(kNomsFormats[static_cast<std::size_t>(cfg.format_export)]);
   FichierResultat res;
   if (!ouvreResultat(res, fichier_resultat, console)) {
     fermeFichierWlk(wlk);
@@ -369,7 +369,7 @@ int exporteDernierePrevision(const ConfigTraitement& cfg, std::string_view date_
   } else {
     console.sortie << formate("Derniere prevision le %d/%s/%s a %02d:%02d : export au format %s\n- Code=%d\n",
                               p.jour, mois.c_str(), annee.c_str(), p.temps / 60, p.temps % 60,
-                              std::string(_format_out[static_cast<std::size_t>(cfg.format_export)]).c_str(),
+                              std::string(kNomsFormats[static_cast<std::size_t>(cfg.format_export)]).c_str(),
                               p.code);
     const std::string contenu = contenuDernierePrevision(cfg, p, annee, mois);
     std::fwrite(contenu.data(), 1, contenu.size(), res.fichier);

@@ -298,7 +298,7 @@ void ecritTitreHtml(std::string& sortie, int type, std::string_view texte_period
                     bool heures_utc, int decalage_minutes) {
   const bool anglais = locale == 'e';
   const std::size_t indice = type >= 0 && type < kNombreTypesExport ? static_cast<std::size_t>(type) : 0;
-  const std::string_view libelle = anglais ? _type_export_en[indice] : _type_export[indice];
+  const std::string_view libelle = anglais ? kLibellesTypesEn[indice] : kLibellesTypes[indice];
   sortie += anglais ? "<H2 class='brumex' title='Powered by Brumex version "
                     : "<H2 class='brumex' title='Propuls&eacute; par Brumex version ";
   sortie += kVersionCourte;

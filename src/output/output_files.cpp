@@ -69,7 +69,7 @@ std::unique_ptr<EcrivainLignes> creeEcrivain(FormatExport format, FichierResulta
 }
 
 void ecritSucces(Console& console, TypeExport type, const std::string& nom) {
-  console.sortie << "\nLes " << _type_export[static_cast<std::size_t>(type)] << " sont enregistrees dans le fichier "
+  console.sortie << "\nLes " << kLibellesTypes[static_cast<std::size_t>(type)] << " sont enregistrees dans le fichier "
                  << nom << " !!\n";
 }
 
@@ -105,7 +105,7 @@ std::string nomFichierFinal(const ConfigTraitement& cfg, SorteDonnees sorte) {
   const std::string debut =
       cfg.avec_id_station ? stationPourNom(copieLimitee(cfg.id_station, kLimiteIdStation)) + "_" : std::string();
   return cfg.repertoire_destination + "/" + debut + cfg.annee + "-" + cfg.mois + "_" + std::string(suffixe(sorte)) +
-         "." + std::string(_format_out[static_cast<std::size_t>(cfg.format_export)]);
+         "." + std::string(kNomsFormats[static_cast<std::size_t>(cfg.format_export)]);
 }
 
 SortiesExport::~SortiesExport() { abandonne(); }

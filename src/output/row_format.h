@@ -45,10 +45,10 @@ struct ContexteExport {
   bool fait_wdata = false, fait_resume1 = false, fait_resume2 = false, fait_resume3 = false;
 };
 
-// Set-up step 1: format, kind, station, missing-value text and the SQL names
+// Format, kind, station, missing-value text and the SQL names
 // of the date columns.
 void prepareValeurManquante(ContexteExport& ctx, const ConfigTraitement& cfg);
-// Set-up step 2: the value and header separators of the format, and the
+// The value and header separators of the format, and the
 // decimal mark (a comma only for CSV with csv_virgule_decimale).
 void prepareSeparateurs(ContexteExport& ctx, const ConfigTraitement& cfg);
 

@@ -17,10 +17,6 @@ namespace brumex {
 
 namespace {
 
-constexpr std::int16_t kAbsent8000 = -32768;
-constexpr std::int16_t kAbsent7FFF = 32767;
-constexpr std::uint16_t kMotifAbsent = 0x8000;
-constexpr std::uint8_t kOctetAbsent = 255;
 constexpr int kMinutesParJour = 1440;
 
 // Positions in the wdata catalogue (also the indices of the statistics).
@@ -85,7 +81,7 @@ void accumuleStatistiques(StatsWdata& stats, const Catalogue& cat, const weather
   }
   if (w[kET].inclus) getValeurCumulee(stats, r.ET, w[kET].unite, kET);
   if (w[kHiUV].inclus) {
-    const std::int16_t uv = r.hiUV == kOctetAbsent ? kAbsent8000 : r.hiUV;
+    const std::int16_t uv = r.hiUV == kAbsentOctet ? kAbsent16 : r.hiUV;
     getValeurMaximale(stats, uv, kUniteIndiceUv, kHiUV, kSansDirection);
   }
   // The warnings of a direction unit that has no text: once per record that
@@ -126,7 +122,7 @@ void ajouteDirection(LigneTypee& ligne, int code, int unite,
 // 8-bit temperatures: whole deg F plus 90.
 void ajouteTemperature8(LigneTypee& ligne, std::uint8_t octet,
                         int unite) {
-  if (octet == kOctetAbsent) {
+  if (octet == kAbsentOctet) {
     ajouteValeurManquante(ligne);
   } else {
     const auto dixiemes = static_cast<std::int16_t>(octet * 10 - 900);
@@ -135,7 +131,7 @@ void ajouteTemperature8(LigneTypee& ligne, std::uint8_t octet,
 }
 
 void ajouteOctet(LigneTypee& ligne, std::uint8_t octet) {
-  if (octet == kOctetAbsent) {
+  if (octet == kAbsentOctet) {
     ajouteValeurManquante(ligne);
   } else {
     ajouteEntier(ligne, octet);
@@ -153,7 +149,7 @@ void ajouteTemperature16(LigneTypee& ligne, std::int16_t brut,
 
 void ajouteHumidite16(LigneTypee& ligne, std::int16_t brut,
                       int unite) {
-  if (brut == kAbsent8000) {
+  if (brut == kAbsent16) {
     ajouteValeurManquante(ligne);
   } else {
     ajouteNombre(ligne, getPrecisionFloat(unite), getValeurHumidite(brut, unite));
@@ -176,7 +172,7 @@ void ajouteGroupes(LigneTypee& ligne, const Catalogue& cat,
   if (w[kInsideTemp].inclus) ajouteTemperature16(ligne, r.insideTemp, w[kInsideTemp].unite);
   // pressure
   if (w[kBarometer].inclus) {
-    if (r.barometer == kAbsent8000) {
+    if (r.barometer == kAbsent16) {
       ajouteValeurManquante(ligne);
     } else {
       const int unite = w[kBarometer].unite;
@@ -209,7 +205,7 @@ void ajouteGroupes(LigneTypee& ligne, const Catalogue& cat,
   if (w[kNumWindSamples].inclus) ajouteStat(ligne, stats[kNumWindSamples], 0);
   // solar
   if (w[kSolarRad].inclus) {
-    if (r.solarRad == kAbsent8000) {
+    if (r.solarRad == kAbsent16) {
       ajouteValeurManquante(ligne);
     } else {
       ajouteEntier(ligne, r.solarRad);
@@ -241,7 +237,7 @@ void ajouteGroupes(LigneTypee& ligne, const Catalogue& cat,
   for (std::size_t i = 0; i < r.extraHum.size(); ++i) {
     const auto& p = w[kExtraHum1 + i];
     if (!p.inclus) continue;
-    if (r.extraHum[i] == kOctetAbsent) {
+    if (r.extraHum[i] == kAbsentOctet) {
       ajouteValeurManquante(ligne);
     } else {
       const auto dixiemes = static_cast<std::int16_t>(r.extraHum[i] * 10);
@@ -312,7 +308,7 @@ float getValeurMaximale(StatsWdata& stats, std::int16_t brut, int unite, int pos
                         std::uint8_t direction) {
   StatParametre& s = stats[static_cast<std::size_t>(position)];
   // Outside temperatures also use 32767 when the sensor was not heard.
-  const bool absent = brut == kAbsent8000 || (position == kHiOutsideTemp && brut == kAbsent7FFF);
+  const bool absent = brut == kAbsent16 || (position == kHiOutsideTemp && brut == kAbsentMinimum);
   if (absent) {
     ++s.nb_manquantes;
     return s.valeur;
@@ -338,7 +334,7 @@ float getValeurMaximale(StatsWdata& stats, std::int16_t brut, int unite, int pos
 
 float getValeurMinimale(StatsWdata& stats, std::int16_t brut, int unite, int position) {
   StatParametre& s = stats[static_cast<std::size_t>(position)];
-  const bool absent = brut == kAbsent7FFF || (position == kLowOutsideTemp && brut == kAbsent8000);
+  const bool absent = brut == kAbsentMinimum || (position == kLowOutsideTemp && brut == kAbsent16);
   if (absent) {
     ++s.nb_manquantes;
     return s.valeur;
@@ -352,7 +348,7 @@ float getValeurMinimale(StatsWdata& stats, std::int16_t brut, int unite, int pos
 
 float getValeurCumulee(StatsWdata& stats, std::int16_t brut, int unite, int position) {
   StatParametre& s = stats[static_cast<std::size_t>(position)];
-  if (brut == kAbsent8000) {
+  if (brut == kAbsent16) {
     ++s.nb_manquantes;
     return s.valeur;
   }

@@ -15,7 +15,6 @@ namespace brumex {
 namespace {
 
 constexpr MinuteDuMois kMinutesParJour = 1440;
-constexpr std::uint16_t kPluieAbsente = 0x8000;
 
 MinuteDuMois divisionPlancher(MinuteDuMois a, MinuteDuMois b) {
   const MinuteDuMois q = a / b;
@@ -321,7 +320,7 @@ void accumuleOMM(CumulsOMM& c, const Catalogue& cat, const ConfigTraitement& cfg
   }
   // A rain field at 0x8000 holds nothing to add, and an error value of the
   // conversion (unknown collector) must not be summed as rain.
-  if (cfg.capteur_present[2] && r.rain != kPluieAbsente) {
+  if (cfg.capteur_present[2] && r.rain != kMotifAbsent) {
     if (cat.res3[kPosRr0606].inclus) {
       const float pluie = getValeurPluie(r.rain, cat.res3[kPosRr0606].unite);
       if (pluie > 0.0f) c.rr_0606 += pluie;

@@ -239,7 +239,7 @@ bool isLignePrise(std::string_view ligne) {
 
 void ecritArret(Console& console) { console.erreur << "Arret du programme!\n"; }
 
-IssueEtape refuseValeurTropLongue(const Cle& cle, std::string_view valeur, bool coupee,
+BilanEtape refuseValeurTropLongue(const Cle& cle, std::string_view valeur, bool coupee,
                                   const ConfigTraitement& cfg, Console& console) {
   console.erreur << "Valeur trop longue pour la cle '" << cle.nom << "' du fichier de configuration '"
                  << cfg.fichier_conf << "' (";
@@ -251,28 +251,28 @@ IssueEtape refuseValeurTropLongue(const Cle& cle, std::string_view valeur, bool 
   if (!cle.secret) console.erreur << " : '" << valeur << "'";
   console.erreur << ".\n";
   ecritArret(console);
-  return IssueEtape{Suite::terminer, -1};
+  return BilanEtape{Suite::terminer, -1};
 }
 
-IssueEtape refuseVersion(std::string_view valeur, const ConfigTraitement& cfg, Console& console) {
+BilanEtape refuseVersion(std::string_view valeur, const ConfigTraitement& cfg, Console& console) {
   console.sortie << "Veuillez mettre a jour votre fichier de configuration '" << cfg.fichier_conf << "'.\n"
                  << "La version detectee est incorrecte (version '" << valeur << "' au lieu de '"
                  << kVersionCourte << "' attendue).\n"
                  << "Arret du programme.\n";
   console.sortie.flush();
-  return IssueEtape{Suite::terminer, -1};
+  return BilanEtape{Suite::terminer, -1};
 }
 
 // A unit outside its family would write the error value in every row.
-IssueEtape refuseUnite(const Cle& cle, std::string_view valeur, const ConfigTraitement& cfg, Console& console) {
+BilanEtape refuseUnite(const Cle& cle, std::string_view valeur, const ConfigTraitement& cfg, Console& console) {
   console.erreur << "Erreur : unite '" << valeur << "' inconnue pour " << cle.nom << " du fichier de configuration '"
                  << cfg.fichier_conf << "' (unites possibles : " << unitesPossibles(cle.famille) << ")\n";
-  return IssueEtape{Suite::terminer, -1};
+  return BilanEtape{Suite::terminer, -1};
 }
 
 // Stores a text value by its key's rule; refuses a value that would not fit
 // where cutting it would change what it names.
-IssueEtape stockeTexte(const Cle& cle, std::string_view valeur, bool coupee,
+BilanEtape stockeTexte(const Cle& cle, std::string_view valeur, bool coupee,
                        ConfigTraitement& cfg, Console& console) {
   if (cle.lecture == Lecture::texte_2 && valeur.size() < 2) return kContinuer;
   const std::string complet = std::string(cle.prefixe) + std::string(valeur);
@@ -290,7 +290,7 @@ std::string_view sansEspaces(std::string_view valeur) {
 
 // The zone is looked up once, here: an unknown name stops the run before
 // anything is written. An empty value leaves the machine's zone.
-IssueEtape stockeFuseau(const Cle& cle, std::string_view valeur, ConfigTraitement& cfg,
+BilanEtape stockeFuseau(const Cle& cle, std::string_view valeur, ConfigTraitement& cfg,
                         Console& console) {
   const std::string_view nom = sansEspaces(valeur);
   if (nom.empty()) {
@@ -303,7 +303,7 @@ IssueEtape stockeFuseau(const Cle& cle, std::string_view valeur, ConfigTraitemen
                    << cfg.fichier_conf << "' : '" << nom
                    << "' (nom de la base des fuseaux horaires du systeme attendu, par exemple Europe/Paris).\n";
     ecritArret(console);
-    return IssueEtape{Suite::terminer, -1};
+    return BilanEtape{Suite::terminer, -1};
   }
   cfg.fuseau = std::move(*fuseau);
   return kContinuer;
@@ -316,7 +316,7 @@ std::string litSeparateur(std::string_view valeur) {
   return v;
 }
 
-IssueEtape stockeValeur(const Cle& cle, std::string_view valeur, bool coupee, ConfigTraitement& cfg,
+BilanEtape stockeValeur(const Cle& cle, std::string_view valeur, bool coupee, ConfigTraitement& cfg,
                         Console& console) {
   switch (cle.lecture) {
     case Lecture::version:
@@ -360,7 +360,7 @@ IssueEtape stockeValeur(const Cle& cle, std::string_view valeur, bool coupee, Co
   return kContinuer;
 }
 
-IssueEtape litLignes(std::FILE* fichier, ConfigTraitement& cfg, Console& console) {
+BilanEtape litLignes(std::FILE* fichier, ConfigTraitement& cfg, Console& console) {
   std::string morceau;
   bool coupee = false;
   int prises = 0;
@@ -370,7 +370,7 @@ IssueEtape litLignes(std::FILE* fichier, ConfigTraitement& cfg, Console& console
     ++prises;
     const Cle* cle = chercheCle(ligne);
     if (cle == nullptr) continue;
-    const IssueEtape issue = stockeValeur(*cle, ligne.substr(getPosSeparateur(ligne)), coupee, cfg, console);
+    const BilanEtape issue = stockeValeur(*cle, ligne.substr(getPosSeparateur(ligne)), coupee, cfg, console);
     if (issue.suite == Suite::terminer) return issue;
   }
   return kContinuer;
@@ -381,7 +381,7 @@ bool isRepertoire(const std::string& chemin) {
   return std::filesystem::is_directory(chemin, erreur);
 }
 
-IssueEtape refuseLecture(const std::string& chemin, bool donne_en_argument, int numero_erreur,
+BilanEtape refuseLecture(const std::string& chemin, bool donne_en_argument, int numero_erreur,
                          Console& console) {
   if (donne_en_argument)
     console.erreur << "Echec de lecture du fichier de configuration defini en argument -conf " << chemin << "\n";
@@ -389,7 +389,7 @@ IssueEtape refuseLecture(const std::string& chemin, bool donne_en_argument, int 
     console.erreur << "Echec de lecture du fichier de configuration '" << chemin << "'\n";
   ecritArret(console);
   ecritErreurSysteme(console, chemin, numero_erreur);
-  return IssueEtape{Suite::terminer, -1};
+  return BilanEtape{Suite::terminer, -1};
 }
 
 }  // namespace
@@ -409,13 +409,13 @@ std::size_t getPosSeparateur(std::string_view ligne) {
   return egal == std::string_view::npos ? std::string_view::npos : egal + 1;
 }
 
-IssueEtape verifieFichierConfiguration(const std::string& chemin, bool donne_en_argument,
+BilanEtape verifieFichierConfiguration(const std::string& chemin, bool donne_en_argument,
                                        Console& console) {
   if (chemin.size() > kLimiteChemin) {
     console.erreur << "Chemin du fichier de configuration trop long (" << chemin.size() << " caracteres, "
                    << kLimiteChemin << " au plus) : '" << chemin << "'\n";
     ecritArret(console);
-    return IssueEtape{Suite::terminer, -1};
+    return BilanEtape{Suite::terminer, -1};
   }
   if (isRepertoire(chemin)) return refuseLecture(chemin, donne_en_argument, EISDIR, console);
   std::FILE* fichier = std::fopen(chemin.c_str(), "r");
@@ -424,7 +424,7 @@ IssueEtape verifieFichierConfiguration(const std::string& chemin, bool donne_en_
   return kContinuer;
 }
 
-IssueEtape litFichierConfiguration(ConfigTraitement& cfg, bool avec_message, Console& console) {
+BilanEtape litFichierConfiguration(ConfigTraitement& cfg, bool avec_message, Console& console) {
   if (avec_message) {
     console.sortie << "\nLecture du fichier de configuration '" << cfg.fichier_conf << "' ...\n";
     console.sortie.flush();
@@ -432,7 +432,7 @@ IssueEtape litFichierConfiguration(ConfigTraitement& cfg, bool avec_message, Con
   if (isRepertoire(cfg.fichier_conf)) return refuseLecture(cfg.fichier_conf, false, EISDIR, console);
   std::FILE* fichier = std::fopen(cfg.fichier_conf.c_str(), "r");
   if (fichier == nullptr) return refuseLecture(cfg.fichier_conf, false, errno, console);
-  const IssueEtape issue = litLignes(fichier, cfg, console);
+  const BilanEtape issue = litLignes(fichier, cfg, console);
   std::fclose(fichier);
   // Files kept in UTC need no zone: their stamps are the UTC times.
   if (cfg.wlk_en_utc && !cfg.fuseau.isMachine()) cfg.fuseau = FuseauHoraire::utc();

@@ -15,17 +15,17 @@ namespace brumex {
 inline constexpr std::size_t kTailleMorceauLigne = 255;
 inline constexpr int kMaxLignesPrises = 500;
 
-// Step 2 of the run: refuses (message on console.erreur, status -1) a path
+// Before the configuration file is read: refuses (message on console.erreur, status -1) a path
 // longer than a path field, a directory, or a file that cannot be opened for
 // reading, with the "-conf" message when the path came from the command line.
-IssueEtape verifieFichierConfiguration(const std::string& chemin, bool donne_en_argument,
+BilanEtape verifieFichierConfiguration(const std::string& chemin, bool donne_en_argument,
                                        Console& console);
 
 // Reads cfg.fichier_conf into cfg. With `avec_message`, first prints the
 // reading message. Stops (status -1) on a version other than "1.2", on a
 // file that cannot be opened, on a path value too long for its field, and
 // on a unit name outside its key's family (message on console.erreur).
-IssueEtape litFichierConfiguration(ConfigTraitement& cfg, bool avec_message, Console& console);
+BilanEtape litFichierConfiguration(ConfigTraitement& cfg, bool avec_message, Console& console);
 
 // A line cut at its first line feed, then at its first carriage return.
 std::string_view str_finalize(std::string_view ligne);

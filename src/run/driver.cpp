@@ -53,7 +53,7 @@ std::string dateAffichee(const std::string& d) {
 void afficheResume(const ConfigTraitement& cfg, const SortiesExport& sorties, Console& console) {
   const Productions p = getProductions(cfg.type_export);
   auto& out = console.sortie;
-  out << "\n*** Type des donnees exportees : " << _type_export[cfg.type_export] << "\n";
+  out << "\n*** Type des donnees exportees : " << kLibellesTypes[cfg.type_export] << "\n";
   if (p.resume1) out << "  - Destination resume1 : " << sorties.nomFinal(SorteDonnees::resume1) << "\n";
   if (p.resume2) out << "  - Destination resume2 : " << sorties.nomFinal(SorteDonnees::resume2) << "\n";
   if (p.resume3) out << "  - Destination resume3 : " << sorties.nomFinal(SorteDonnees::resume3) << "\n";
@@ -68,7 +68,7 @@ void afficheResume(const ConfigTraitement& cfg, const SortiesExport& sorties, Co
   out << "  - Date de debut : " << dateAffichee(cfg.date_debut) << "\n";
   out << "  - Date de fin   : " << dateAffichee(cfg.date_fin) << "\n";
   if (cfg.avec_id_station) out << "  - Identifiant de station : " << cfg.id_station << "\n";
-  out << "  - Format : " << _format_out[cfg.format_export] << "\n";
+  out << "  - Format : " << kNomsFormats[cfg.format_export] << "\n";
   out << "  - Unites : " << getNomUnite(cfg.unite_temperature) << " (tempe.), " << getNomUnite(cfg.unite_humidite)
       << " (humid.), " << getNomUnite(cfg.unite_vent_force) << " (vent vit.), "
       << getNomUnite(cfg.unite_vent_direction) << " (vent dir.), " << getNomUnite(cfg.unite_precipitation)
@@ -132,7 +132,7 @@ void ecritEchecEnvoi(int statut, const std::string& raison, Console& console) {
   console.erreur << "\n";
 }
 
-// Step 8: the last-forecast branch.
+// The last-forecast branch.
 int brancheDernierePrevision(const ConfigTraitement& cfg, Console& console) {
   std::string fichier, raison;
   const int statut = exporteDernierePrevision(cfg, fichier, console);
@@ -147,7 +147,7 @@ int brancheDernierePrevision(const ConfigTraitement& cfg, Console& console) {
   return statut;
 }
 
-// Step 21. Returns the send's status; on failure the line also goes to
+// The upload of the results. Returns the send's status; on failure the line also goes to
 // standard error, with the reason.
 int envoiFinal(const ConfigTraitement& cfg, const SortiesExport& sorties, JournalTraitement& journal,
                 Console& console) {
@@ -170,10 +170,10 @@ int envoiFinal(const ConfigTraitement& cfg, const SortiesExport& sorties, Journa
 
 std::string libelleProgression(TypeExport type) {
   if (type == ALL) return "donnees mesurees et des donnees quotidiennes des Resumes 1, 2, 3";
-  return std::string(_type_export[type]);
+  return std::string(kLibellesTypes[type]);
 }
 
-// Step 19: the day loop.
+// The day loop.
 void boucleDesJours(ConfigTraitement& cfg, SortiesExport& sorties, const Catalogue& catalogue, FichierWlk& wlk,
                     JournalTraitement& journal, Console& console) {
   EtatMesures mesures;
@@ -210,7 +210,8 @@ void boucleDesJours(ConfigTraitement& cfg, SortiesExport& sorties, const Catalog
   termineMesures(mesures, sorties, catalogue, cfg, console);
 }
 
-// Steps 13 to 22: the month export proper, once the month file is open.
+// The month export proper, once the month file is open: results opened,
+// question, run log, columns, day loop, results closed, upload.
 int exporteMois(ConfigTraitement& cfg, Catalogue& catalogue, FichierWlk& wlk,
                 const std::vector<std::string>& arguments, Console& console, std::istream& entree) {
   SortiesExport sorties;
@@ -273,7 +274,7 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
   ConfigTraitement cfg;
 
   // Help, version and licence need no working directory.
-  IssueEtape issue = traiteOptionImmediate(arguments, console);
+  BilanEtape issue = traiteOptionImmediate(arguments, console);
   if (issue.suite == Suite::terminer) return issue.statut;
 
   bool conf_en_argument = false;

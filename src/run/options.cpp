@@ -198,9 +198,9 @@ bool afficheTexteImmediat(std::string_view argument, Console& console) {
   return true;
 }
 
-IssueEtape refuseLigneDeCommande(Console& console) {
+BilanEtape refuseLigneDeCommande(Console& console) {
   print_usage(false, console);
-  return IssueEtape{Suite::terminer, -1};
+  return BilanEtape{Suite::terminer, -1};
 }
 
 }  // namespace
@@ -230,13 +230,13 @@ std::string choisitFichierConfiguration(const std::vector<std::string>& argument
   return chemin;
 }
 
-IssueEtape traiteOptionImmediate(const std::vector<std::string>& arguments, Console& console) {
+BilanEtape traiteOptionImmediate(const std::vector<std::string>& arguments, Console& console) {
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     if (chercheOption(arguments[i]) != nullptr) {
       ++i;  // its value, whatever it looks like
       continue;
     }
-    if (afficheTexteImmediat(arguments[i], console)) return IssueEtape{Suite::terminer, 0};
+    if (afficheTexteImmediat(arguments[i], console)) return BilanEtape{Suite::terminer, 0};
   }
   return kContinuer;
 }
@@ -250,7 +250,7 @@ bool isIdentifiantStationValide(const std::string& identifiant) {
   return true;
 }
 
-IssueEtape litOptions(const std::vector<std::string>& arguments, ConfigTraitement& cfg,
+BilanEtape litOptions(const std::vector<std::string>& arguments, ConfigTraitement& cfg,
                       Console& console) {
   cfg.type_export = WDATA;
   cfg.format_export = CSV;
@@ -270,13 +270,13 @@ IssueEtape litOptions(const std::vector<std::string>& arguments, ConfigTraitemen
                        << "' refuse : il fait partie des noms de fichiers et ne doit contenir ni '/', "
                           "ni '\\', ni espace, ni caractere de controle, ni valoir '.' ou '..'.\n"
                           "Arret du programme!\n";
-        return IssueEtape{Suite::terminer, -1};
+        return BilanEtape{Suite::terminer, -1};
       }
       const Verdict verdict = appliqueValeur(*option, valeur, cfg, console);
-      if (verdict == Verdict::arret) return IssueEtape{Suite::terminer, -1};
+      if (verdict == Verdict::arret) return BilanEtape{Suite::terminer, -1};
       if (verdict == Verdict::ligne_invalide) valide = false;
     } else if (afficheTexteImmediat(argument, console)) {
-      return IssueEtape{Suite::terminer, 0};
+      return BilanEtape{Suite::terminer, 0};
     } else {
       console.erreur << "\nWarning: argument inconnu '" << argument << "'.\n\n";
       console.erreur.flush();

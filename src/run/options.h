@@ -16,12 +16,12 @@ namespace brumex {
 // What a step of the run tells the driver: go on, or end the run with
 // `statut` (0 or -1) once the step has printed what it had to.
 enum class Suite { continuer, terminer };
-struct IssueEtape {
+struct BilanEtape {
   Suite suite;
   int statut;
 };
 
-inline constexpr IssueEtape kContinuer{Suite::continuer, 0};
+inline constexpr BilanEtape kContinuer{Suite::continuer, 0};
 
 // The configuration file path from the arguments (program name first): the
 // last "-conf" followed by a value gives "conf/" + value (a value starting
@@ -34,7 +34,7 @@ std::string choisitFichierConfiguration(const std::vector<std::string>& argument
 // wherever they stand (an option's value is never taken for one): the first
 // one found prints its text and ends the run with status 0, before any file
 // is read. Otherwise continues.
-IssueEtape traiteOptionImmediate(const std::vector<std::string>& arguments, Console& console);
+BilanEtape traiteOptionImmediate(const std::vector<std::string>& arguments, Console& console);
 
 // Reads the options (arguments[0] is the program name) into cfg, left to
 // right. Ends the run with status 0 after the version, licence or "-h" help
@@ -45,7 +45,7 @@ IssueEtape traiteOptionImmediate(const std::vector<std::string>& arguments, Cons
 // that cannot be part of a file name, end the run with their message and
 // status -1 at once. An identifier longer than its field is cut, with a
 // warning.
-IssueEtape litOptions(const std::vector<std::string>& arguments, ConfigTraitement& cfg,
+BilanEtape litOptions(const std::vector<std::string>& arguments, ConfigTraitement& cfg,
                       Console& console);
 
 // The leading decimal digits of a value as a number (none gives 0; a number

@@ -78,28 +78,28 @@ void coupeFinDeLigne(std::string& ligne) {
 }
 
 // Taken lines are counted whether or not they name an entry.
-enum class IssueLigne { ignoree, sans_cle, renommee };
+enum class BilanLigne { ignoree, sans_cle, renommee };
 
-IssueLigne traiteLigne(const std::vector<CleNom>& cles, std::string ligne, std::string& message) {
+BilanLigne traiteLigne(const std::vector<CleNom>& cles, std::string ligne, std::string& message) {
   coupeFinDeLigne(ligne);
   std::string_view valeur;
-  if (!valeurDeLaLigne(ligne, valeur)) return IssueLigne::ignoree;
+  if (!valeurDeLaLigne(ligne, valeur)) return BilanLigne::ignoree;
   for (const CleNom& cle : cles) {
     if (!contientCle(ligne, cle, cles)) continue;
     cle.entree->nom_utilisateur = copieLimitee(valeur, kLimiteNomUtilisateur);
     message = "  - le nom du parametre " + std::string(cle.genre) + " '" +
               std::string(cle.entree->nom) + "' est remplace par '" +
               cle.entree->nom_utilisateur + "'.\n";
-    return IssueLigne::renommee;
+    return BilanLigne::renommee;
   }
-  return IssueLigne::sans_cle;
+  return BilanLigne::sans_cle;
 }
 
 }  // namespace
 
 bool appliqueLigneNomsParametres(Catalogue& catalogue, std::string ligne, std::string& message) {
   const std::vector<CleNom> cles = clesDeRecherche(catalogue);
-  return traiteLigne(cles, std::move(ligne), message) == IssueLigne::renommee;
+  return traiteLigne(cles, std::move(ligne), message) == BilanLigne::renommee;
 }
 
 void litNomsDesParametres(Catalogue& catalogue, const std::string& fichier, Console& console) {
@@ -115,13 +115,13 @@ void litNomsDesParametres(Catalogue& catalogue, const std::string& fichier, Cons
          std::fgets(tampon.data(), static_cast<int>(tampon.size()), flux) != nullptr) {
     std::string message;
     switch (traiteLigne(cles, std::string(tampon.data()), message)) {
-      case IssueLigne::ignoree: break;
-      case IssueLigne::renommee:
+      case BilanLigne::ignoree: break;
+      case BilanLigne::renommee:
         ++renommees;
         console.sortie << message;
         ++lues;
         break;
-      case IssueLigne::sans_cle: ++lues; break;
+      case BilanLigne::sans_cle: ++lues; break;
     }
   }
   std::fclose(flux);

@@ -12,16 +12,12 @@
 #include <vector>
 
 #include "base/status.h"
+#include "station/no_data.h"
 
 namespace brumex {
 
 inline constexpr std::size_t kTailleEntete = 212, kTailleEnregistrement = 88;
 inline constexpr int kNombreJoursIndex = 32;  // entries 0..31; entry 0 is never read
-
-// No-data markers of the raw fields.
-inline constexpr std::int16_t kAbsent16 = -32768;       // 0x8000: maximum, average, sum
-inline constexpr std::int16_t kAbsentMinimum = 32767;   // 0x7FFF: minimum temperature
-inline constexpr std::uint8_t kAbsentOctet = 255;
 
 struct WlkHeader {
   std::array<unsigned char, 16> codeFichier{};

@@ -146,7 +146,7 @@ TEST(FtpFileList, EachKindSendsItsFilesInOrder) {
   for (const Cas& c : cas)
     EXPECT_EQ(listeFichiersAEnvoyer(getProductions(c.type), "w.csv", "r1.csv", "r2.csv", "r3.csv", "r123.csv"),
               c.attendu)
-        << _type_export[c.type];
+        << kLibellesTypes[c.type];
 }
 
 TEST(FtpScript, LinesAreExactWithRemoteDirectory) {

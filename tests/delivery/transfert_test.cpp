@@ -70,9 +70,9 @@ TEST_P(Transfer, FilesArriveWholeUnderTheirFinalNamesAndReplaceOlderOnes) {
   std::ostringstream trace;
   SessionTransfert session(banc.destination, &trace);
   std::string raison;
-  ASSERT_EQ(session.envoie(wdata, "meteo", raison), IssueEnvoi::ok) << raison;
-  ASSERT_EQ(session.envoie(resume, "/meteo", raison), IssueEnvoi::ok) << raison;
-  ASSERT_EQ(session.envoie(resume, "", raison), IssueEnvoi::ok) << raison;
+  ASSERT_EQ(session.envoie(wdata, "meteo", raison), BilanEnvoi::ok) << raison;
+  ASSERT_EQ(session.envoie(resume, "/meteo", raison), BilanEnvoi::ok) << raison;
+  ASSERT_EQ(session.envoie(resume, "", raison), BilanEnvoi::ok) << raison;
   EXPECT_EQ(serveur.fichiers("meteo"), (std::vector<std::string>{"2016-04_wdata.csv", "r.csv"}));
   EXPECT_TRUE(serveur.litFichier("meteo/2016-04_wdata.csv") == binaire);
   EXPECT_EQ(serveur.litFichier("meteo/r.csv"), "court\n");
@@ -88,16 +88,16 @@ struct CasEchec {
   OptionsServeur options;
   std::string motdepasse;  // empty: the right one
   std::string repertoire;
-  IssueEnvoi issue;
+  BilanEnvoi issue;
   const char* indice;  // part of the reason
 };
 
 TEST_P(Transfer, FailuresGiveTheReasonAndLeaveNoFileOnTheServer) {
   const CasEchec cas[] = {
-      {"mot de passe faux", {}, "Faux-Secret-77", "meteo", IssueEnvoi::fatale,
+      {"mot de passe faux", {}, "Faux-Secret-77", "meteo", BilanEnvoi::fatale,
        "identifiant ou mot de passe refuse par le serveur (libcurl : "},
-      {"repertoire absent", {}, "", "absent", IssueEnvoi::echec, "echec de l'envoi de '"},
-      {"coupure pendant l'envoi", {false, true}, "", "meteo", IssueEnvoi::echec, "echec de l'envoi de '"},
+      {"repertoire absent", {}, "", "absent", BilanEnvoi::echec, "echec de l'envoi de '"},
+      {"coupure pendant l'envoi", {false, true}, "", "meteo", BilanEnvoi::echec, "echec de l'envoi de '"},
   };
   const std::string gros = ecritLocal("gros.csv", contenuBinaire(2 * 1024 * 1024));
   for (const CasEchec& c : cas) {
@@ -124,10 +124,10 @@ TEST_P(Transfer, MissingLocalFileOrNameWithALineEndFailsAloneWithoutConnecting) 
   SessionTransfert session(Destination{GetParam(), "127.0.0.1", test::portSansServeur(), "u", "p", "", "/dev/null"},
                            nullptr);
   std::string raison;
-  EXPECT_EQ(session.envoie((local.chemin() / "absent.csv").string(), "", raison), IssueEnvoi::echec);
+  EXPECT_EQ(session.envoie((local.chemin() / "absent.csv").string(), "", raison), BilanEnvoi::echec);
   EXPECT_NE(raison.find("absent.csv' illisible"), std::string::npos) << raison;
   // It would end the rename command and start another one.
-  EXPECT_EQ(session.envoie(ecritLocal("a.csv\r\nDELE index.html", "a\n"), "", raison), IssueEnvoi::echec);
+  EXPECT_EQ(session.envoie(ecritLocal("a.csv\r\nDELE index.html", "a\n"), "", raison), BilanEnvoi::echec);
   EXPECT_EQ(raison, "nom de fichier local invalide (caractere de controle)");
 }
 
@@ -162,7 +162,7 @@ TEST(Trust, UntrustedOrPlainServersAreRefusedBeforeAnyFileIsWritten) {
                   c.certificat_ca == "*" ? serveur.certificat().string() : c.certificat_ca, ""};
     SessionTransfert session(d, nullptr);
     std::string raison;
-    EXPECT_NE(session.envoie(fichier, "", raison), IssueEnvoi::ok) << c.nom;
+    EXPECT_NE(session.envoie(fichier, "", raison), BilanEnvoi::ok) << c.nom;
     EXPECT_NE(raison.find(c.indice), std::string::npos) << c.nom << " : " << raison;
     EXPECT_TRUE(serveur.fichiers(".").empty()) << c.nom;
   }
@@ -193,7 +193,7 @@ TEST(Trust, SftpHostNotInKnownHostsOrUnreadableFileIsRefused) {
                   known_hosts};
     SessionTransfert session(d, nullptr);
     std::string raison;
-    EXPECT_EQ(session.envoie(fichier, "", raison), IssueEnvoi::fatale) << known_hosts;
+    EXPECT_EQ(session.envoie(fichier, "", raison), BilanEnvoi::fatale) << known_hosts;
     EXPECT_NE(raison.find(indice), std::string::npos) << known_hosts << " : " << raison;
     EXPECT_TRUE(serveur.fichiers(".").empty()) << known_hosts;
   }

@@ -240,7 +240,10 @@ TEST_F(ClimaticSheet, RealArchivesGivePlausibleSheets) {
     cfg.annee = a.annee;
     cfg.mois = a.mois;
     FichierWlk fichier;
-    ASSERT_TRUE(ouvreFichierWlk(cfg.repertoire_wlk, cfg.annee, cfg.mois, fichier)) << erreur.str();
+    {
+      const Statut ouvert = ouvreFichierWlk(cfg.repertoire_wlk, cfg.annee, cfg.mois, fichier);
+      ASSERT_TRUE(ouvert) << ouvert.message();
+    }
     ASSERT_EQ(exporteClimatic(cfg, fichier, console), 0) << erreur.str();
 
     const std::vector<std::string> l = lignes(litFichier(nomFichierClimatic(cfg)));

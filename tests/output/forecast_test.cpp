@@ -200,7 +200,7 @@ TEST_F(LastForecast, JsonAndXmlGiveAnEmptyFile) {
   for (const FormatExport format : {JSON, XML}) {
     cfg.format_export = format;
     ASSERT_EQ(lance(moisAvecDernierCode(6)), 0);
-    EXPECT_EQ(resultat, dest + "/lastForecast." + std::string(_format_out[format]));
+    EXPECT_EQ(resultat, dest + "/lastForecast." + std::string(kNomsFormats[format]));
     EXPECT_TRUE(fs::exists(resultat));
     EXPECT_EQ(litFichier(resultat), "");
   }

@@ -481,10 +481,11 @@ TEST(DailyRows, SummariesReadFromAMonthFileGiveTheSameRows) {
   mois.jours[1].ds2 = resume2Complet();
   const std::string repertoire = ::testing::TempDir();
   ASSERT_TRUE(ecritMois(repertoire + "/2017-10.wlk", mois));
-  std::ostringstream so, se;
-  Console console{so, se};
   FichierWlk fichier;
-  ASSERT_TRUE(ouvreFichierWlk(repertoire, "2017", "10", fichier)) << se.str();
+  {
+    const Statut ouvert = ouvreFichierWlk(repertoire, "2017", "10", fichier);
+    ASSERT_TRUE(ouvert) << ouvert.message();
+  }
   dailySummary1 ds1;
   dailySummary2 ds2;
   ASSERT_TRUE(litDailySummary1(fichier, 1, ds1));
@@ -510,12 +511,12 @@ TEST(RealArchives, RowsAgreeWithWhatTheStationMeasured) {
   for (const auto& [mois, basculement] : {std::pair<std::string, double>{"2016-04", 0.254}, {"2012-02", 0.2}}) {
     const std::map<int, double> pluie =
         test::pluieDesBasculements(test::dossierArchivesReelles() + "/" + mois + ".wlk", basculement);
-    std::ostringstream so, se;
-    Console console{so, se};
     FichierWlk fichier;
-    ASSERT_TRUE(ouvreFichierWlk(test::dossierArchivesReelles(), mois.substr(0, 4),
-                                mois.substr(5, 2), fichier))
-        << se.str();
+    {
+      const Statut ouvert = ouvreFichierWlk(test::dossierArchivesReelles(), mois.substr(0, 4),
+                                mois.substr(5, 2), fichier);
+      ASSERT_TRUE(ouvert) << ouvert.message();
+    }
     const ConfigTraitement cfg = reglages(
         [](ConfigTraitement& x) { x.type_export = ALL; }, mois.substr(0, 4) + mois.substr(5, 2));
     Catalogue cat = creeCatalogue();

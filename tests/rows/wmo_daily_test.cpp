@@ -46,7 +46,10 @@ struct Passe {
     test::SortieCapturee capture(cfg, cat);
     JournalTraitement journal;
     FichierWlk fichier;
-    ASSERT_TRUE(ouvreFichierWlk(repertoire, cfg.annee, cfg.mois, fichier));
+    {
+      const Statut ouvert = ouvreFichierWlk(repertoire, cfg.annee, cfg.mois, fichier);
+      ASSERT_TRUE(ouvert) << ouvert.message();
+    }
     EtatMesures etat;
     initialiseMesures(etat, cfg);
     for (int jour = 1; jour <= 31; ++jour) {

@@ -31,7 +31,7 @@ class ConfigFile : public ::testing::Test {
   void TearDown() override { fs::remove_all(dossier_); }
 
   // Writes the text as the configuration file and reads it into cfg.
-  IssueEtape lit(const std::string& contenu, bool avec_message = false) {
+  BilanEtape lit(const std::string& contenu, bool avec_message = false) {
     const fs::path chemin = dossier_ / "Brumex.conf";
     std::ofstream(chemin, std::ios::binary) << contenu;
     cfg.fichier_conf = chemin.string();
@@ -440,7 +440,7 @@ TEST_F(ConfigFile, StationTimeZone) {
 }
 
 TEST_F(ConfigFile, UnknownStationTimeZoneStopsTheRun) {
-  const IssueEtape issue = lit("station.fuseau_horaire=Mars/Olympus\nrepertoire.wlk=ailleurs\n");
+  const BilanEtape issue = lit("station.fuseau_horaire=Mars/Olympus\nrepertoire.wlk=ailleurs\n");
   EXPECT_EQ(issue.suite, Suite::terminer);
   EXPECT_EQ(issue.statut, -1);
   EXPECT_EQ(erreur.str(), "Fuseau horaire inconnu pour la cle 'station.fuseau_horaire' du fichier de configuration '" +

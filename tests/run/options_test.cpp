@@ -17,7 +17,7 @@ struct Passe {
   std::ostringstream sortie, erreur;
   Console console{sortie, erreur};
   ConfigTraitement cfg;
-  IssueEtape issue{Suite::continuer, 0};
+  BilanEtape issue{Suite::continuer, 0};
 
   explicit Passe(std::vector<std::string> options) {
     options.insert(options.begin(), "brumex");
@@ -264,7 +264,7 @@ TEST(ImmediateScan, FindsTheFirstImmediateOptionButNoValue) {
   for (const Cas& c : cas) {
     std::ostringstream sortie, erreur;
     Console console{sortie, erreur};
-    const IssueEtape issue = traiteOptionImmediate(c.arguments, console);
+    const BilanEtape issue = traiteOptionImmediate(c.arguments, console);
     EXPECT_TRUE(erreur.str().empty());
     if (c.attendu == nullptr) {
       EXPECT_EQ(issue.suite, Suite::continuer) << c.arguments.size();

@@ -506,7 +506,10 @@ TEST(RealArchives, EveryDayIsFoundAtItsPlace) {
     SCOPED_TRACE(std::string(fr.annee) + "-" + fr.mois);
     test::ConsoleCapturee sc;
     FichierWlk f;
-    ASSERT_TRUE(ouvreFichierWlk(test::dossierArchivesReelles(), fr.annee, fr.mois, f));
+    {
+      const Statut ouvert = ouvreFichierWlk(test::dossierArchivesReelles(), fr.annee, fr.mois, f);
+      ASSERT_TRUE(ouvert) << ouvert.message();
+    }
     EXPECT_EQ(texteEnteteLu(f.entete).substr(0, 36), "Entete du fichier lu:  W D A T 5 . 3");
     long total = 0;
     for (int d = 1; d <= 31; ++d) {
@@ -558,7 +561,10 @@ TEST(SampleMonth, CommittedFileEqualsTheGeneratorOutput) {
 TEST(SampleMonth, SummariesAgreeWithTheRecords) {
   test::ConsoleCapturee sc;
   FichierWlk f;
-  ASSERT_TRUE(ouvreFichierWlk(std::string(BRUMEX_SOURCE_DIR) + "/examples", "2017", "10", f));
+  {
+    const Statut ouvert = ouvreFichierWlk(std::string(BRUMEX_SOURCE_DIR) + "/examples", "2017", "10", f);
+    ASSERT_TRUE(ouvert) << ouvert.message();
+  }
   int jours_de_pluie = 0;
   for (int d = 1; d <= 31; ++d) {
     SCOPED_TRACE("jour " + std::to_string(d));
