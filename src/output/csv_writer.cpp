@@ -58,7 +58,12 @@ void texteLigneCsv(std::string& t, const LigneTypee& ligne, const ReglagesEcritu
         break;
       case GenreChamp::manquant: t += reglages.valeur_manquante; break;
     }
-    t += s;
+    // Most often one character: this runs for every field of every row.
+    if (s.size() == 1) {
+      t.push_back(s[0]);
+    } else {
+      t += s;
+    }
   }
   t.push_back('\n');
 }
