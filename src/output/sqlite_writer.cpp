@@ -1,0 +1,580 @@
+// The database output: the layout of the tables, the check of an existing
+// file against it, and the row inserts through one prepared statement per
+// table, bound field by field.
+#include "output/sqlite_writer.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <set>
+#include <string_view>
+
+namespace brumex {
+
+namespace {
+
+inline constexpr std::string_view kReel = "REAL";
+inline constexpr std::string_view kEntier = "INTEGER";
+inline constexpr std::string_view kTexte = "TEXT";
+
+const std::vector<ColonneSqlite>& colonnesDeLaTableColonnes() {
+  static const std::vector<ColonneSqlite> colonnes = {
+      {"nom_table", std::string(kTexte), {}, {}, {}, true},
+      {"colonne", std::string(kTexte), {}, {}, {}, true},
+      {"unite", std::string(kTexte), {}, {}, {}, false},
+      {"description_unite", std::string(kTexte), {}, {}, {}, false},
+      {"libelle", std::string(kTexte), {}, {}, {}, false},
+      {"langue", std::string(kTexte), {}, {}, {}, false},
+  };
+  return colonnes;
+}
+
+// The SQLite type of a value column: the schema's type when the unit has
+// one (a float, an int, a char), else what the field genre holds.
+std::string typeValeur(const DescriptionColonne& c) {
+  const std::string_view sql = c.type_sql;
+  if (c.genre == GenreChamp::texte || c.genre == GenreChamp::heure || c.genre == GenreChamp::date ||
+      c.genre == GenreChamp::date_heure)
+    return std::string(kTexte);
+  if (c.genre == GenreChamp::entier) return std::string(kEntier);
+  if (sql.starts_with("float") || sql.starts_with("double")) return std::string(kReel);
+  if (sql.starts_with("int") || sql.starts_with("smallint") || sql.starts_with("tinyint")) return std::string(kEntier);
+  if (sql.starts_with("char") || sql.starts_with("varchar")) return std::string(kTexte);
+  return std::string(c.decimales > 0 ? kReel : kEntier);
+}
+
+bool memeTexteSansCasse(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto bas = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (bas(a[i]) != bas(b[i])) return false;
+  }
+  return true;
+}
+
+std::string listeNoms(const std::vector<std::string>& noms) {
+  std::string texte;
+  for (const std::string& n : noms) {
+    if (!texte.empty()) texte += ", ";
+    texte += n;
+  }
+  return texte;
+}
+
+Statut refusLayout(const BaseSqlite& base, std::string_view table, const std::string& ecarts) {
+  return Statut::echec("Erreur : base SQLite '" + base.chemin() + "' : la table '" + std::string(table) +
+                       "' a d'autres colonnes que celles de ce traitement (" + ecarts +
+                       ") ; le fichier n'est pas modifie.\n");
+}
+
+// Whether `nom` names an object of the file (`existe`), and, when it is a
+// table, how its columns differ from `attendues` (a refusal naming them).
+// Columns may be in another order: inserts name them.
+Statut compareTable(BaseSqlite& base, const std::string& nom, const std::vector<ColonneSqlite>& attendues,
+                    bool& existe) {
+  existe = false;
+  RequeteSqlite objet;
+  Statut s = base.prepare("SELECT type FROM sqlite_schema WHERE name = ?1 COLLATE NOCASE", objet);
+  if (!s) return s;
+  objet.lieTexte(1, nom);
+  const EtapeSqlite e = objet.execute();
+  if (e == EtapeSqlite::erreur) return base.echec("lecture du schema impossible");
+  if (e == EtapeSqlite::terminee) return Statut::succes();
+  existe = true;
+  if (objet.colonneTexte(0) != "table") return refusLayout(base, nom, "ce n'est pas une table mais un objet " + objet.colonneTexte(0));
+
+  RequeteSqlite info;
+  s = base.prepare("SELECT name, type, pk FROM pragma_table_info(?1)", info);
+  if (!s) return s;
+  info.lieTexte(1, nom);
+  std::vector<std::string> en_trop, types, cles;
+  std::set<std::string> vues;
+  EtapeSqlite etape;
+  while ((etape = info.execute()) == EtapeSqlite::ligne) {
+    const std::string colonne = info.colonneTexte(0), type = info.colonneTexte(1);
+    const bool cle = info.colonneEntier(2) != 0;
+    vues.insert(colonne);
+    const ColonneSqlite* attendue = nullptr;
+    for (const ColonneSqlite& a : attendues)
+      if (a.nom == colonne) attendue = &a;
+    if (attendue == nullptr) {
+      en_trop.push_back(colonne);
+      continue;
+    }
+    if (!memeTexteSansCasse(type, attendue->type))
+      types.push_back(colonne + " " + (type.empty() ? std::string("sans type") : type) + " au lieu de " + attendue->type);
+    if (cle != attendue->cle) cles.push_back(colonne);
+  }
+  if (etape == EtapeSqlite::erreur) return base.echec("lecture des colonnes de la table '" + nom + "' impossible");
+  std::vector<std::string> absentes;
+  for (const ColonneSqlite& a : attendues)
+    if (vues.count(a.nom) == 0) absentes.push_back(a.nom);
+
+  std::string ecarts;
+  const auto ajoute = [&ecarts](std::string_view quoi, const std::vector<std::string>& noms) {
+    if (noms.empty()) return;
+    if (!ecarts.empty()) ecarts += " ; ";
+    ecarts += std::string(quoi) + " : " + listeNoms(noms);
+  };
+  ajoute("absentes de la base", absentes);
+  ajoute("en trop dans la base", en_trop);
+  ajoute("d'un autre type", types);
+  ajoute("d'une autre cle primaire", cles);
+  if (!ecarts.empty()) return refusLayout(base, nom, ecarts);
+  return Statut::succes();
+}
+
+// The units that `colonnes` already records for the table's columns must
+// be those of the run: the same name in another unit is another column.
+Statut compareUnites(BaseSqlite& base, const std::string& nom, const std::vector<ColonneSqlite>& attendues) {
+  RequeteSqlite unites;
+  Statut s = base.prepare("SELECT colonne, unite FROM " + identifiantSqlite(kTableColonnes) + " WHERE nom_table = ?1",
+                          unites);
+  if (!s) return s;
+  unites.lieTexte(1, nom);
+  std::vector<std::string> ecarts;
+  EtapeSqlite etape;
+  while ((etape = unites.execute()) == EtapeSqlite::ligne) {
+    const std::string colonne = unites.colonneTexte(0), unite = unites.colonneTexte(1);
+    for (const ColonneSqlite& a : attendues)
+      if (a.nom == colonne && a.unite != unite) ecarts.push_back(colonne + " en " + unite + " au lieu de " + a.unite);
+  }
+  if (etape == EtapeSqlite::erreur) return base.echec("lecture de la table 'colonnes' impossible");
+  if (!ecarts.empty()) return refusLayout(base, nom, "d'une autre unite : " + listeNoms(ecarts));
+  return Statut::succes();
+}
+
+// A date key packed in one integer for the undo list: day number in
+// aaaammjj, times 1440, plus the minutes of the day.
+std::int64_t cleCompacte(const Champ& c) {
+  const std::int64_t jour = (static_cast<std::int64_t>(c.annee) * 100 + c.mois) * 100 + c.jour;
+  return jour * 1440 + (c.genre == GenreChamp::date_heure ? c.minutes : 0);
+}
+
+void deuxChiffres(char* p, int n) {
+  p[0] = static_cast<char>('0' + n / 10 % 10);
+  p[1] = static_cast<char>('0' + n % 10);
+}
+
+// "aaaa-mm-jj" or "aaaa-mm-jj hh:mm:ss" into `p` (room for 24), its length.
+std::size_t texteCle(char* p, int annee, int mois, int jour, int minutes, bool avec_heure) {
+  if (annee < 0 || annee > 9999 || minutes < 0 || minutes >= 100 * 60) {
+    const int n = avec_heure ? std::snprintf(p, 24, "%04d-%02d-%02d %02d:%02d:00", annee, mois, jour, minutes / 60, minutes % 60)
+                             : std::snprintf(p, 24, "%04d-%02d-%02d", annee, mois, jour);
+    return n > 0 ? static_cast<std::size_t>(n < 24 ? n : 23) : 0;
+  }
+  deuxChiffres(p, annee / 100);
+  deuxChiffres(p + 2, annee % 100);
+  p[4] = '-';
+  deuxChiffres(p + 5, mois);
+  p[7] = '-';
+  deuxChiffres(p + 8, jour);
+  if (!avec_heure) return 10;
+  p[10] = ' ';
+  deuxChiffres(p + 11, minutes / 60);
+  p[13] = ':';
+  deuxChiffres(p + 14, minutes % 60);
+  p[16] = ':';
+  p[17] = '0';
+  p[18] = '0';
+  return 19;
+}
+
+inline constexpr std::array<double, 12> kPuissancesDeDix = {1e0, 1e1, 1e2, 1e3, 1e4,  1e5,
+                                                            1e6, 1e7, 1e8, 1e9, 1e10, 1e11};
+
+// The number that printf "%.*f" writes, as the nearest double. A float
+// times 10^d (d <= 11) is exact in a double, so rounding it to an integer
+// rounds the exact value as printf does; dividing that integer by 10^d is
+// then the correctly rounded value of the printed digits.
+double valeurEcrite(float valeur, int decimales) {
+  const int d = decimales < 0 ? 0 : (decimales > 11 ? 11 : decimales);
+  const double p = kPuissancesDeDix[static_cast<std::size_t>(d)];
+  return std::nearbyint(static_cast<double>(valeur) * p) / p;
+}
+
+}  // namespace
+
+std::vector<ColonneSqlite> colonnesSqlite(const DescriptionTable& table) {
+  std::vector<ColonneSqlite> colonnes;
+  bool a_date = false;
+  for (const DescriptionColonne& c : table.colonnes) {
+    switch (c.role) {
+      case RoleColonne::station:
+        colonnes.push_back({"station", std::string(kTexte), "id", {}, {}, true});
+        break;
+      case RoleColonne::date:
+      case RoleColonne::date_heure: {
+        const bool heure = c.role == RoleColonne::date_heure;
+        colonnes.push_back({c.nom, std::string(kTexte), heure ? "aaaa-mm-jj hh:mm:ss" : "aaaa-mm-jj", {}, {}, !a_date});
+        if (!a_date)
+          colonnes.push_back({"tstamp", std::string(kEntier), "s", {}, "secondes depuis 1970-01-01 00:00 UTC", false});
+        a_date = true;
+        break;
+      }
+      case RoleColonne::valeur:
+        colonnes.push_back({c.nom, typeValeur(c), c.texte_unite, c.nom_long, c.description_unite, false});
+        break;
+      case RoleColonne::heure_extreme:
+        colonnes.push_back({"T_" + c.nom_parametre, std::string(kTexte), "hh:mm", {}, {}, false});
+        break;
+    }
+  }
+  return colonnes;
+}
+
+// A table of the session: its description, its columns, the bound position
+// of each described column, its statements, and the keys the committed
+// months inserted (kept under `insert` only, to take the run back).
+struct SessionSqlite::Table {
+  DescriptionTable description;
+  std::vector<ColonneSqlite> colonnes;
+  std::vector<int> position;    // per described column: its parameter (1-based)
+  std::vector<bool> en_entier;  // per described column: an INTEGER column
+  int position_tstamp = 0;
+  std::size_t indice_date = 0;  // described column of the date key
+  bool avec_station = false, cle_horaire = false;
+  bool creee = false;
+  RequeteSqlite insertion;
+  std::vector<std::int64_t> cles_mois, cles_validees;
+};
+
+SessionSqlite::SessionSqlite() = default;
+
+SessionSqlite::~SessionSqlite() { base_.annuleTransaction(); }
+
+Statut SessionSqlite::prepareTable(const DescriptionTable& description, Table*& table) {
+  table = nullptr;
+  std::vector<ColonneSqlite> colonnes = colonnesSqlite(description);
+  std::string cle_nom = description.nom_table;
+  for (char& c : cle_nom)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (memeTexteSansCasse(description.nom_table, kTableColonnes))
+    return Statut::echec("Erreur : base SQLite '" + base_.chemin() + "' : le nom de table '" + description.nom_table +
+                         "' est reserve a la description des colonnes.\n");
+  const auto trouvee = tables_.find(cle_nom);
+  if (trouvee != tables_.end()) {
+    Table& t = *trouvee->second;
+    bool memes = t.colonnes.size() == colonnes.size();
+    for (std::size_t i = 0; memes && i < colonnes.size(); ++i)
+      memes = t.colonnes[i].nom == colonnes[i].nom && t.colonnes[i].type == colonnes[i].type &&
+              t.colonnes[i].unite == colonnes[i].unite;
+    if (!memes)
+      return Statut::echec("Erreur : base SQLite '" + base_.chemin() + "' : deux sortes de lignes vont dans la table '" +
+                           description.nom_table + "' avec des colonnes differentes.\n");
+    table = &t;
+    return Statut::succes();
+  }
+
+  auto t = std::make_unique<Table>();
+  t->description = description;
+  t->colonnes = std::move(colonnes);
+  int position = 0;
+  bool a_date = false;
+  for (std::size_t i = 0; i < description.colonnes.size(); ++i) {
+    const DescriptionColonne& c = description.colonnes[i];
+    t->position.push_back(++position);
+    t->en_entier.push_back(t->colonnes[static_cast<std::size_t>(position - 1)].type == kEntier);
+    if (c.role == RoleColonne::station) t->avec_station = true;
+    if ((c.role == RoleColonne::date || c.role == RoleColonne::date_heure) && !a_date) {
+      a_date = true;
+      t->indice_date = i;
+      t->cle_horaire = c.role == RoleColonne::date_heure;
+      t->position_tstamp = ++position;
+    }
+  }
+  if (!a_date)
+    return Statut::echec("Erreur : base SQLite '" + base_.chemin() + "' : la table '" + description.nom_table +
+                         "' n'a pas de colonne de date pour cle.\n");
+  table = t.get();
+  tables_.emplace(std::move(cle_nom), std::move(t));
+  return Statut::succes();
+}
+
+Statut SessionSqlite::ouvre(const std::string& chemin, InsertionSqlite mode,
+                            const std::vector<DescriptionTable>& tables) {
+  mode_ = mode;
+  base_.ferme();
+  tables_.clear();
+  Statut s;
+  // The checks read a file that must not change when it is refused: a
+  // read-only connection cannot write it, not even its journal mode.
+  if (!estFichierAbsentOuVide(chemin)) {
+    BaseSqlite lecture;
+    s = lecture.ouvre(chemin, AccesSqlite::lecture, kAttenteSqliteMs);
+    if (!s) return s;
+    bool existe = false;
+    s = compareTable(lecture, std::string(kTableColonnes), colonnesDeLaTableColonnes(), existe);
+    const bool avec_colonnes = existe;
+    for (std::size_t i = 0; s && i < tables.size(); ++i) {
+      s = compareTable(lecture, tables[i].nom_table, colonnesSqlite(tables[i]), existe);
+      if (s && avec_colonnes) s = compareUnites(lecture, tables[i].nom_table, colonnesSqlite(tables[i]));
+    }
+    if (!s) return s;
+  }
+  base_ = BaseSqlite();
+  for (const DescriptionTable& d : tables) {
+    Table* t = nullptr;
+    s = prepareTable(d, t);
+    if (!s) return s;
+  }
+  s = base_.ouvre(chemin, AccesSqlite::ecriture, kAttenteSqliteMs);
+  if (s) s = base_.activeWal();
+  if (!s) base_.ferme();
+  return s;
+}
+
+Statut SessionSqlite::creeTable(Table& t) {
+  // Checked again under the write lock: another run may have created the
+  // table since ouvre().
+  bool existe = false;
+  Statut s = compareTable(base_, std::string(kTableColonnes), colonnesDeLaTableColonnes(), existe);
+  if (s && existe) s = compareUnites(base_, t.description.nom_table, t.colonnes);
+  if (s) s = compareTable(base_, t.description.nom_table, t.colonnes, existe);
+  if (!s) return s;
+
+  const std::string nom = identifiantSqlite(t.description.nom_table);
+  std::string cle, liste, parametres;
+  std::string sql = "CREATE TABLE IF NOT EXISTS " + nom + " (";
+  for (std::size_t i = 0; i < t.colonnes.size(); ++i) {
+    const ColonneSqlite& c = t.colonnes[i];
+    const std::string id = identifiantSqlite(c.nom);
+    sql += id + " " + c.type + (c.cle ? " NOT NULL, " : ", ");
+    if (c.cle) cle += (cle.empty() ? "" : ", ") + id;
+    liste += (i == 0 ? "" : ", ") + id;
+    parametres += (i == 0 ? "?" : ", ?") + std::to_string(i + 1);
+  }
+  sql += "PRIMARY KEY (" + cle + ")) WITHOUT ROWID";
+  s = base_.execute(sql);
+  if (s) {
+    s = base_.execute("CREATE TABLE IF NOT EXISTS " + identifiantSqlite(kTableColonnes) +
+                      " (nom_table TEXT NOT NULL, colonne TEXT NOT NULL, unite TEXT, description_unite TEXT, "
+                      "libelle TEXT, langue TEXT, PRIMARY KEY (nom_table, colonne)) WITHOUT ROWID");
+  }
+  RequeteSqlite description;
+  if (s)
+    s = base_.prepare("INSERT OR REPLACE INTO " + identifiantSqlite(kTableColonnes) +
+                          " (nom_table, colonne, unite, description_unite, libelle, langue) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+                      description);
+  const std::string langue = t.description.locale == 'e' ? "en" : "fr";
+  for (const ColonneSqlite& c : t.colonnes) {
+    if (!s) break;
+    description.lieTexte(1, t.description.nom_table);
+    description.lieTexte(2, c.nom);
+    const std::array<const std::string*, 3> textes = {&c.unite, &c.description_unite, &c.libelle};
+    for (std::size_t i = 0; i < textes.size(); ++i) {
+      if (textes[i]->empty()) {
+        description.lieNul(static_cast<int>(i) + 3);
+      } else {
+        description.lieTexte(static_cast<int>(i) + 3, *textes[i]);
+      }
+    }
+    description.lieTexte(6, langue);
+    if (description.execute() != EtapeSqlite::terminee) s = base_.echec("ecriture de la table 'colonnes' impossible");
+    description.reinitialise();
+  }
+  if (s && !t.insertion.valide()) {
+    const char* verbe = mode_ == InsertionSqlite::replace  ? "INSERT OR REPLACE INTO "
+                        : mode_ == InsertionSqlite::ignore ? "INSERT OR IGNORE INTO "
+                                                           : "INSERT INTO ";
+    s = base_.prepare(verbe + nom + " (" + liste + ") VALUES (" + parametres + ")", t.insertion);
+  }
+  if (s) t.creee = true;
+  return s;
+}
+
+Statut SessionSqlite::debutMois() {
+  if (!base_.ouverte()) return Statut::echec("Erreur : base SQLite non ouverte.\n");
+  Statut s = base_.debutTransaction();
+  if (!s) return s;
+  mois_ouvert_ = true;
+  doublon_ = false;
+  lignes_mois_ = 0;
+  for (auto& [nom, t] : tables_) {
+    t->cles_mois.clear();
+    if (!t->creee) s = creeTable(*t);
+    if (!s) {
+      abandonneMois();
+      return s;
+    }
+  }
+  return s;
+}
+
+Statut SessionSqlite::finMois() {
+  if (!mois_ouvert_) return Statut::echec("Erreur : base SQLite '" + base_.chemin() + "' : aucun mois en cours.\n");
+  Statut s = base_.valideTransaction();
+  if (!s) {
+    abandonneMois();
+    return s;
+  }
+  mois_ouvert_ = false;
+  lignes_validees_ += lignes_mois_;
+  for (auto& [nom, t] : tables_) {
+    if (mode_ == InsertionSqlite::insert)
+      t->cles_validees.insert(t->cles_validees.end(), t->cles_mois.begin(), t->cles_mois.end());
+    t->cles_mois.clear();
+  }
+  return s;
+}
+
+Statut SessionSqlite::abandonneMois() {
+  base_.annuleTransaction();
+  mois_ouvert_ = false;
+  for (auto& [nom, t] : tables_) {
+    t->cles_mois.clear();
+    // A table created in the rolled-back month no longer exists.
+    if (t->creee) {
+      bool existe = true;
+      compareTable(base_, t->description.nom_table, t->colonnes, existe);
+      t->creee = existe;
+    }
+  }
+  const bool doublon = doublon_;
+  doublon_ = false;
+  if (doublon && mode_ == InsertionSqlite::insert) return effaceMoisValides();
+  return Statut::succes();
+}
+
+Statut SessionSqlite::effaceMoisValides() {
+  bool reste = false;
+  for (auto& [nom, t] : tables_) reste = reste || !t->cles_validees.empty();
+  if (!reste) return Statut::succes();
+  Statut s = base_.debutTransaction();
+  for (auto& [nom, t] : tables_) {
+    if (!s || t->cles_validees.empty()) continue;
+    std::string sql = "DELETE FROM " + identifiantSqlite(t->description.nom_table) + " WHERE ";
+    const std::string& date = t->colonnes[t->avec_station ? 1 : 0].nom;
+    sql += t->avec_station ? "station = ?2 AND " : "";
+    sql += identifiantSqlite(date) + " = ?1";
+    RequeteSqlite effacement;
+    s = base_.prepare(sql, effacement);
+    if (t->avec_station) effacement.lieTexte(2, t->description.station);
+    for (std::size_t i = 0; s && i < t->cles_validees.size(); ++i) {
+      const std::int64_t cle = t->cles_validees[i];
+      const std::int64_t jour = cle / 1440;
+      std::array<char, 24> texte{};
+      const std::size_t n = texteCle(texte.data(), static_cast<int>(jour / 10000), static_cast<int>(jour / 100 % 100),
+                                     static_cast<int>(jour % 100), static_cast<int>(cle % 1440), t->cle_horaire);
+      effacement.lieTexte(1, std::string_view(texte.data(), n));
+      if (effacement.execute() != EtapeSqlite::terminee) s = base_.echec("effacement des mois deja ecrits impossible");
+      effacement.reinitialise();
+    }
+    if (s) t->cles_validees.clear();
+  }
+  if (s) s = base_.valideTransaction();
+  if (!s) base_.annuleTransaction();
+  return s;
+}
+
+Statut SessionSqlite::refuseDoublon(const Table& t, std::string_view cle) {
+  doublon_ = true;
+  return Statut::echec("Erreur : base SQLite '" + base_.chemin() + "' : la table '" + t.description.nom_table +
+                       "' contient deja la ligne de cle " + std::string(cle) +
+                       " (sql.insertion=insert) ; rien de ce traitement n'est ecrit.\n");
+}
+
+// The writer of one table: its rows bound field by field into the table's
+// prepared insert, texts formatted into buffers that live as long as it.
+class EcrivainSqlite final : public EcrivainLignes {
+ public:
+  explicit EcrivainSqlite(SessionSqlite& session) : session_(session) {}
+
+  Statut debut(const DescriptionTable& description) override {
+    if (!session_.mois_ouvert_)
+      return Statut::echec("Erreur : base SQLite '" + session_.base_.chemin() + "' : aucun mois en cours.\n");
+    Statut s = session_.prepareTable(description, table_);
+    if (s && !table_->creee) s = session_.creeTable(*table_);
+    if (s) textes_.assign(table_->position.size(), {});
+    return s;
+  }
+
+  Statut ligne(const LigneTypee& ligne) override {
+    SessionSqlite::Table& t = *table_;
+    if (ligne.champs.size() != t.position.size())
+      return Statut::echec("Erreur : base SQLite '" + session_.base_.chemin() + "' : une ligne de la table '" +
+                           t.description.nom_table + "' n'a pas autant de champs que de colonnes.\n");
+    RequeteSqlite& r = t.insertion;
+    for (std::size_t i = 0; i < ligne.champs.size(); ++i) lieChamp(r, t, i, ligne.champs[i]);
+    const EtapeSqlite e = r.execute();
+    r.reinitialise();
+    if (e != EtapeSqlite::terminee) return echecLigne(t, ligne);
+    if (session_.mode_ == InsertionSqlite::insert) t.cles_mois.push_back(cleCompacte(ligne.champs[t.indice_date]));
+    ++session_.lignes_mois_;
+    return Statut::succes();
+  }
+
+  Statut fin(const BilanTable&) override { return Statut::succes(); }
+
+ private:
+  void lieChamp(RequeteSqlite& r, const SessionSqlite::Table& t, std::size_t i, const Champ& c) {
+    const int p = t.position[i];
+    std::array<char, 24>& texte = textes_[i];
+    switch (c.genre) {
+      case GenreChamp::nombre: {
+        const double v = valeurEcrite(c.valeur, c.decimales);
+        if (!std::isfinite(v)) {
+          r.lieNul(p);
+        } else if (t.en_entier[i] && c.decimales <= 0 && std::fabs(v) < 9.0e15) {
+          r.lieEntier(p, static_cast<std::int64_t>(v));
+        } else {
+          r.lieReel(p, v);
+        }
+        break;
+      }
+      case GenreChamp::entier: r.lieEntier(p, c.valeur_entiere); break;
+      case GenreChamp::texte: r.lieTexte(p, c.texte); break;
+      case GenreChamp::heure: {
+        std::size_t n = 0;
+        if (c.minutes >= 0 && c.minutes < 100 * 60) {
+          deuxChiffres(texte.data(), c.minutes / 60);
+          texte[2] = ':';
+          deuxChiffres(texte.data() + 3, c.minutes % 60);
+          n = 5;
+        } else {
+          const int l = std::snprintf(texte.data(), texte.size(), "%02d:%02d", c.minutes / 60, c.minutes % 60);
+          n = l > 0 ? static_cast<std::size_t>(l) : 0;
+        }
+        r.lieTexte(p, std::string_view(texte.data(), n));
+        break;
+      }
+      case GenreChamp::date:
+      case GenreChamp::date_heure: {
+        const std::size_t n =
+            texteCle(texte.data(), c.annee, c.mois, c.jour, c.minutes, c.genre == GenreChamp::date_heure);
+        r.lieTexte(p, std::string_view(texte.data(), n));
+        if (i == t.indice_date) r.lieEntier(t.position_tstamp, c.instant);
+        break;
+      }
+      case GenreChamp::manquant:
+        r.lieNul(p);
+        if (i == t.indice_date) r.lieNul(t.position_tstamp);
+        break;
+    }
+  }
+
+  Statut echecLigne(const SessionSqlite::Table& t, const LigneTypee& ligne) {
+    if (!session_.base_.doublonDeCle()) return session_.base_.echec("ecriture dans la table '" + t.description.nom_table + "' impossible");
+    std::string cle;
+    if (t.avec_station) {
+      for (std::size_t i = 0; i < ligne.champs.size(); ++i)
+        if (t.description.colonnes[i].role == RoleColonne::station)
+          cle += "station '" + std::string(ligne.champs[i].texte) + "', ";
+    }
+    const Champ& date = ligne.champs[t.indice_date];
+    std::array<char, 24> texte{};
+    const std::size_t n =
+        texteCle(texte.data(), date.annee, date.mois, date.jour, date.minutes, date.genre == GenreChamp::date_heure);
+    cle += t.colonnes[t.avec_station ? 1 : 0].nom + " '" + std::string(texte.data(), n) + "'";
+    return session_.refuseDoublon(t, cle);
+  }
+
+  SessionSqlite& session_;
+  SessionSqlite::Table* table_ = nullptr;
+  std::vector<std::array<char, 24>> textes_;
+};
+
+std::unique_ptr<EcrivainLignes> SessionSqlite::ecrivain() { return std::make_unique<EcrivainSqlite>(*this); }
+
+}  // namespace brumex

@@ -1,0 +1,96 @@
+// The database output: one SQLite file that accumulates the runs, one table
+// per table description (named by its nom_table), a `colonnes` table that
+// gives every column's unit and the language of its name, and one
+// transaction per month. The session owns the connection and the month's
+// transaction; its writers insert the rows of one table each.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/status.h"
+#include "output/row_writer.h"
+#include "output/sqlite_database.h"
+#include "rows/row.h"
+
+namespace brumex {
+
+// What happens to a row whose key (station, date) is already in its table.
+enum class InsertionSqlite : std::uint8_t {
+  insert,   // the run is refused and nothing of it stays
+  replace,  // the row is overwritten
+  ignore,   // the row in the database is kept
+};
+
+// The name of the table that describes the columns of the others.
+inline constexpr std::string_view kTableColonnes = "colonnes";
+// How long a writer waits for another one that holds the database.
+inline constexpr int kAttenteSqliteMs = 60000;
+
+// One column as the database holds it: name, SQLite type, unit text, long
+// name and unit description (the last three for the `colonnes` table).
+struct ColonneSqlite {
+  std::string nom;
+  std::string type;  // "REAL", "INTEGER" or "TEXT"
+  std::string unite;
+  std::string libelle;
+  std::string description_unite;
+  bool cle = false;  // part of the primary key
+};
+
+// The columns of a table in the database, in order: station (when the table
+// has one), the date or date-time, tstamp, then the value and time columns.
+std::vector<ColonneSqlite> colonnesSqlite(const DescriptionTable& table);
+
+class SessionSqlite {
+ public:
+  SessionSqlite();
+  ~SessionSqlite();  // rolls back a month left open
+  SessionSqlite(const SessionSqlite&) = delete;
+  SessionSqlite& operator=(const SessionSqlite&) = delete;
+
+  // Opens the database of a run that writes `tables`. An existing file is
+  // first read only and refused, unchanged, when it is not a database or
+  // when one of these tables (or `colonnes`) exists with other columns,
+  // another key, or a column in another unit; the message names the table
+  // and the columns. Then the journal goes to WAL mode (the file is created
+  // when missing). The tables themselves are created with the first month.
+  Statut ouvre(const std::string& chemin, InsertionSqlite mode, const std::vector<DescriptionTable>& tables);
+
+  // A month: debutMois(), the writers' rows, finMois() which commits it
+  // whole. After a failure, abandonneMois() rolls the month back; when the
+  // failure was a key already present under `insert`, the rows committed by
+  // the earlier months of this session are deleted too, so that nothing of
+  // the run stays; the status says whether that deletion succeeded.
+  Statut debutMois();
+  Statut finMois();
+  Statut abandonneMois();
+
+  // A writer of one table into the month in progress. Its debut() takes a
+  // table given to ouvre(), or checks a new one against the file first.
+  std::unique_ptr<EcrivainLignes> ecrivain();
+
+  // Rows written by the committed months.
+  std::size_t lignesValidees() const { return lignes_validees_; }
+
+  struct Table;
+
+ private:
+  friend class EcrivainSqlite;
+  Statut prepareTable(const DescriptionTable& description, Table*& table);
+  Statut creeTable(Table& table);
+  Statut refuseDoublon(const Table& table, std::string_view cle);
+  Statut effaceMoisValides();
+
+  BaseSqlite base_;
+  InsertionSqlite mode_ = InsertionSqlite::insert;
+  std::map<std::string, std::unique_ptr<Table>> tables_;
+  bool mois_ouvert_ = false;
+  bool doublon_ = false;
+  std::size_t lignes_mois_ = 0, lignes_validees_ = 0;
+};
+
+}  // namespace brumex
