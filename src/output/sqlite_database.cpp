@@ -130,6 +130,10 @@ Statut BaseSqlite::activeWal() {
   return Statut::succes();
 }
 
+int BaseSqlite::limiteParametres() const {
+  return base_ ? sqlite3_limit(base_.get(), SQLITE_LIMIT_VARIABLE_NUMBER, -1) : 999;
+}
+
 int BaseSqlite::codeErreur() const { return base_ ? sqlite3_extended_errcode(base_.get()) : SQLITE_CANTOPEN; }
 
 bool BaseSqlite::doublonDeCle() const { return codeErreur() == SQLITE_CONSTRAINT_PRIMARYKEY; }

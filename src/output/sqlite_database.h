@@ -87,6 +87,9 @@ class BaseSqlite {
   void annuleTransaction();
   bool enTransaction() const;
 
+  // The most parameters a statement may have.
+  int limiteParametres() const;
+
   // The journal in write-ahead mode; fails when SQLite keeps another mode.
   Statut activeWal();
 

@@ -3,6 +3,7 @@
 // table, bound field by field.
 #include "output/sqlite_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -236,7 +237,9 @@ struct SessionSqlite::Table {
   std::size_t indice_date = 0;  // described column of the date key
   bool avec_station = false, cle_horaire = false;
   bool creee = false;
-  RequeteSqlite insertion;
+  RequeteSqlite insertion;  // one row
+  RequeteSqlite paquet;     // kLignesParPaquet rows
+  int lignes_par_paquet = 1;
   std::vector<std::int64_t> cles_mois, cles_validees;
 };
 
@@ -320,6 +323,11 @@ Statut SessionSqlite::ouvre(const std::string& chemin, InsertionSqlite mode,
     if (!s) return s;
   }
   s = base_.ouvre(chemin, AccesSqlite::ecriture, kAttenteSqliteMs);
+  // Pages of 16 KiB (a new file only) and a cache that holds a month of
+  // rows: fewer page splits and no spill before the commit.
+  const bool nouvelle = estFichierAbsentOuVide(chemin);
+  if (s && nouvelle) s = base_.execute("PRAGMA page_size=16384");
+  if (s) s = base_.execute("PRAGMA cache_size=-65536");
   if (s) s = base_.activeWal();
   if (!s) base_.ferme();
   return s;
@@ -378,7 +386,19 @@ Statut SessionSqlite::creeTable(Table& t) {
     const char* verbe = mode_ == InsertionSqlite::replace  ? "INSERT OR REPLACE INTO "
                         : mode_ == InsertionSqlite::ignore ? "INSERT OR IGNORE INTO "
                                                            : "INSERT INTO ";
-    s = base_.prepare(verbe + nom + " (" + liste + ") VALUES (" + parametres + ")", t.insertion);
+    const std::string tete = verbe + nom + " (" + liste + ") VALUES ";
+    s = base_.prepare(tete + "(" + parametres + ")", t.insertion);
+    // Several rows per statement: the statement's own work (cursor,
+    // journal of the statement) is shared by all of them.
+    const int nombre = static_cast<int>(t.colonnes.size());
+    t.lignes_par_paquet = std::max(1, std::min(kLignesParPaquet, base_.limiteParametres() / nombre));
+    std::string paquet = tete;
+    for (int l = 0; l < t.lignes_par_paquet; ++l) {
+      paquet += l == 0 ? "(" : ", (";
+      for (int i = 0; i < nombre; ++i) paquet += (i == 0 ? "?" : ", ?") + std::to_string(l * nombre + i + 1);
+      paquet += ")";
+    }
+    if (s) s = base_.prepare(paquet, t.paquet);
   }
   if (s) t.creee = true;
   return s;
@@ -475,8 +495,10 @@ Statut SessionSqlite::refuseDoublon(const Table& t, std::string_view cle) {
                        " (sql.insertion=insert) ; rien de ce traitement n'est ecrit.\n");
 }
 
-// The writer of one table: its rows bound field by field into the table's
-// prepared insert, texts formatted into buffers that live as long as it.
+// The writer of one table. Rows are kept until a packet of them is full,
+// their texts copied, then bound field by field into the table's prepared
+// insert of a packet; the rows left at fin() go in one by one. Texts bound
+// point into buffers that live until the statement ran.
 class EcrivainSqlite final : public EcrivainLignes {
  public:
   explicit EcrivainSqlite(SessionSqlite& session) : session_(session) {}
@@ -486,7 +508,11 @@ class EcrivainSqlite final : public EcrivainLignes {
       return Statut::echec("Erreur : base SQLite '" + session_.base_.chemin() + "' : aucun mois en cours.\n");
     Statut s = session_.prepareTable(description, table_);
     if (s && !table_->creee) s = session_.creeTable(*table_);
-    if (s) textes_.assign(table_->position.size(), {});
+    if (!s) return s;
+    const std::size_t lignes = static_cast<std::size_t>(table_->lignes_par_paquet);
+    tampon_.assign(lignes, {});
+    textes_.assign(lignes * table_->position.size(), {});
+    nombre_ = 0;
     return s;
   }
 
@@ -495,22 +521,65 @@ class EcrivainSqlite final : public EcrivainLignes {
     if (ligne.champs.size() != t.position.size())
       return Statut::echec("Erreur : base SQLite '" + session_.base_.chemin() + "' : une ligne de la table '" +
                            t.description.nom_table + "' n'a pas autant de champs que de colonnes.\n");
-    RequeteSqlite& r = t.insertion;
-    for (std::size_t i = 0; i < ligne.champs.size(); ++i) lieChamp(r, t, i, ligne.champs[i]);
-    const EtapeSqlite e = r.execute();
-    r.reinitialise();
-    if (e != EtapeSqlite::terminee) return echecLigne(t, ligne);
-    if (session_.mode_ == InsertionSqlite::insert) t.cles_mois.push_back(cleCompacte(ligne.champs[t.indice_date]));
-    ++session_.lignes_mois_;
+    Tampon& copie = tampon_[nombre_];
+    copie.champs.assign(ligne.champs.begin(), ligne.champs.end());
+    copie.textes.resize(ligne.champs.size());
+    for (std::size_t i = 0; i < copie.champs.size(); ++i) {
+      if (copie.champs[i].genre != GenreChamp::texte) continue;
+      copie.textes[i].assign(copie.champs[i].texte);
+      copie.champs[i].texte = copie.textes[i];
+    }
+    if (++nombre_ < tampon_.size()) return Statut::succes();
+    return ecritTampon();
+  }
+
+  Statut fin(const BilanTable&) override { return ecritTampon(); }
+
+ private:
+  struct Tampon {
+    std::vector<Champ> champs;
+    std::vector<std::string> textes;
+  };
+
+  // The rows kept: a full packet in one statement, else one by one. A
+  // failed statement leaves none of its rows; one by one then finds the
+  // row at fault.
+  Statut ecritTampon() {
+    SessionSqlite::Table& t = *table_;
+    const std::size_t nombre = nombre_;
+    nombre_ = 0;
+    if (nombre == tampon_.size() && nombre > 1) {
+      const int decalage = static_cast<int>(t.colonnes.size());
+      for (std::size_t l = 0; l < nombre; ++l) lieLigne(t.paquet, t, tampon_[l], l, static_cast<int>(l) * decalage);
+      const EtapeSqlite e = t.paquet.execute();
+      t.paquet.reinitialise();
+      if (e == EtapeSqlite::terminee) return compteLignes(t, 0, nombre);
+    }
+    for (std::size_t l = 0; l < nombre; ++l) {
+      lieLigne(t.insertion, t, tampon_[l], l, 0);
+      const EtapeSqlite e = t.insertion.execute();
+      t.insertion.reinitialise();
+      if (e != EtapeSqlite::terminee) return echecLigne(t, tampon_[l]);
+      (void)compteLignes(t, l, l + 1);
+    }
     return Statut::succes();
   }
 
-  Statut fin(const BilanTable&) override { return Statut::succes(); }
+  Statut compteLignes(SessionSqlite::Table& t, std::size_t de, std::size_t a) {
+    if (session_.mode_ == InsertionSqlite::insert)
+      for (std::size_t l = de; l < a; ++l) t.cles_mois.push_back(cleCompacte(tampon_[l].champs[t.indice_date]));
+    session_.lignes_mois_ += a - de;
+    return Statut::succes();
+  }
 
- private:
-  void lieChamp(RequeteSqlite& r, const SessionSqlite::Table& t, std::size_t i, const Champ& c) {
-    const int p = t.position[i];
-    std::array<char, 24>& texte = textes_[i];
+  void lieLigne(RequeteSqlite& r, const SessionSqlite::Table& t, const Tampon& ligne, std::size_t rang, int decalage) {
+    for (std::size_t i = 0; i < ligne.champs.size(); ++i)
+      lieChamp(r, t, i, ligne.champs[i], textes_[rang * t.position.size() + i], decalage);
+  }
+
+  static void lieChamp(RequeteSqlite& r, const SessionSqlite::Table& t, std::size_t i, const Champ& c,
+                       std::array<char, 24>& texte, int decalage) {
+    const int p = t.position[i] + decalage;
     switch (c.genre) {
       case GenreChamp::nombre: {
         const double v = valeurEcrite(c.valeur, c.decimales);
@@ -544,18 +613,19 @@ class EcrivainSqlite final : public EcrivainLignes {
         const std::size_t n =
             texteCle(texte.data(), c.annee, c.mois, c.jour, c.minutes, c.genre == GenreChamp::date_heure);
         r.lieTexte(p, std::string_view(texte.data(), n));
-        if (i == t.indice_date) r.lieEntier(t.position_tstamp, c.instant);
+        if (i == t.indice_date) r.lieEntier(t.position_tstamp + decalage, c.instant);
         break;
       }
       case GenreChamp::manquant:
         r.lieNul(p);
-        if (i == t.indice_date) r.lieNul(t.position_tstamp);
+        if (i == t.indice_date) r.lieNul(t.position_tstamp + decalage);
         break;
     }
   }
 
-  Statut echecLigne(const SessionSqlite::Table& t, const LigneTypee& ligne) {
-    if (!session_.base_.doublonDeCle()) return session_.base_.echec("ecriture dans la table '" + t.description.nom_table + "' impossible");
+  Statut echecLigne(const SessionSqlite::Table& t, const Tampon& ligne) {
+    if (!session_.base_.doublonDeCle())
+      return session_.base_.echec("ecriture dans la table '" + t.description.nom_table + "' impossible");
     std::string cle;
     if (t.avec_station) {
       for (std::size_t i = 0; i < ligne.champs.size(); ++i)
@@ -572,6 +642,8 @@ class EcrivainSqlite final : public EcrivainLignes {
 
   SessionSqlite& session_;
   SessionSqlite::Table* table_ = nullptr;
+  std::vector<Tampon> tampon_;
+  std::size_t nombre_ = 0;
   std::vector<std::array<char, 24>> textes_;
 };
 

@@ -29,6 +29,8 @@ enum class InsertionSqlite : std::uint8_t {
 inline constexpr std::string_view kTableColonnes = "colonnes";
 // How long a writer waits for another one that holds the database.
 inline constexpr int kAttenteSqliteMs = 60000;
+// Rows inserted by one statement (fewer when the table is wide).
+inline constexpr int kLignesParPaquet = 64;
 
 // One column as the database holds it: name, SQLite type, unit text, long
 // name and unit description (the last three for the `colonnes` table).
@@ -71,6 +73,9 @@ class SessionSqlite {
 
   // A writer of one table into the month in progress. Its debut() takes a
   // table given to ouvre(), or checks a new one against the file first.
+  // Rows wait in the writer until a packet of them is full: a row refused
+  // (a key already there under `insert`) may show only at a later ligne()
+  // or at fin(), which must come before finMois().
   std::unique_ptr<EcrivainLignes> ecrivain();
 
   // Rows written by the committed months.

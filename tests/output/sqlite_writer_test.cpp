@@ -114,7 +114,7 @@ class SqliteWriter : public ::testing::Test {
 
   std::vector<LigneTypee> jour(const DescriptionTable& t, int j, float tabri) {
     std::vector<LigneTypee> lignes;
-    for (int m = 0; m < 24 * 60; m += 360) lignes.push_back(ligneWdata(t, j, m, tabri + static_cast<float>(m) / 60));
+    for (int m = 0; m < 24 * 60; m += 10) lignes.push_back(ligneWdata(t, j, m, tabri + static_cast<float>(m) / 60));
     return lignes;
   }
 
@@ -229,7 +229,7 @@ TEST_F(SqliteWriter, InsertionModesOnARerun) {
     const Statut s = ecritMois(t, relance, c.mode);
     EXPECT_EQ(bool(s), c.reussi) << s.message();
     EXPECT_EQ(valeurSqlite(chemin, "SELECT Tabri FROM wdata WHERE jourHeure = '2017-10-01 00:00:00'"), c.tabri_ensuite);
-    EXPECT_EQ(valeurSqlite(chemin, "SELECT count(*) FROM wdata"), c.reussi ? "8" : "4");
+    EXPECT_EQ(valeurSqlite(chemin, "SELECT count(*) FROM wdata"), c.reussi ? "288" : "144");
     if (!c.reussi) {
       EXPECT_EQ(s.message(), "Erreur : base SQLite '" + chemin +
                                  "' : la table 'wdata' contient deja la ligne de cle station 'O'Br\"ien', jourHeure "
@@ -259,9 +259,12 @@ TEST_F(SqliteWriter, AFailedMonthLeavesWholeMonthsOnly) {
     ASSERT_TRUE(second->ligne(jour(t, 5, 3.0f)[0]));
     LigneTypee mauvaise = jour(t, 20, 4.0f)[0];
     if (mode != InsertionSqlite::insert) mauvaise.champs.pop_back();  // a row the table cannot take
-    EXPECT_FALSE(second->ligne(mauvaise));
+    // Rows may wait in the writer until fin(): the failure shows by then.
+    Statut s = second->ligne(mauvaise);
+    if (s) s = second->fin({});
+    EXPECT_FALSE(s);
     ASSERT_TRUE(session.abandonneMois());
-    const char* attendu = mode == InsertionSqlite::insert ? "2017-10-20:4" : "2017-10-01:4,2017-10-20:4";
+    const char* attendu = mode == InsertionSqlite::insert ? "2017-10-20:144" : "2017-10-01:144,2017-10-20:144";
     EXPECT_EQ(valeurSqlite(chemin, "SELECT group_concat(j || ':' || n) FROM (SELECT substr(jourHeure, 1, 10) AS j, "
                                    "count(*) AS n FROM wdata GROUP BY j ORDER BY j)"),
               attendu);
