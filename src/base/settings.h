@@ -22,10 +22,11 @@ enum TypeExport : int {
   CLIMATIC = 7,
 };
 
-enum FormatExport : int { CSV = 0, SQL = 1, HTML = 2, JSON = 3, XML = 4 };
+// SQLITE writes into one database file (sqlite.fichier) instead of result files.
+enum FormatExport : int { CSV = 0, SQL = 1, HTML = 2, JSON = 3, XML = 4, SQLITE = 5 };
 
 inline constexpr int kNombreTypesExport = 8;
-inline constexpr int kNombreFormats = 5;
+inline constexpr int kNombreFormats = 6;
 
 // French labels (messages), English labels, and the format names, which are
 // also the extensions of the result files.
@@ -50,7 +51,7 @@ inline constexpr std::array<std::string_view, kNombreTypesExport> kLibellesTypes
     "Daily data for ClimatIC (c)Infoclimat",
 };
 inline constexpr std::array<std::string_view, kNombreFormats> kNomsFormats = {
-    "csv", "sql", "html", "json", "xml"};
+    "csv", "sql", "html", "json", "xml", "sqlite"};
 
 inline constexpr std::string_view kVersionCourte = "1.2";
 inline constexpr std::string_view kVersionLongue = "1.2 du 25/10/2017";
@@ -148,6 +149,8 @@ struct ConfigTraitement {
   std::string sql_table_resume123 = "RESUME123";
   std::string sql_table_wdata = "WEATHERDATA";
   InsertionSql sql_insertion = InsertionSql::insert;
+  // The database of -to sqlite; empty: <repertoire_destination>/brumex.sqlite.
+  std::string sqlite_fichier;
 
   // Run log and delivery.
   bool trace_all = true;

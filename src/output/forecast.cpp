@@ -331,6 +331,7 @@ std::string contenuDernierePrevision(const ConfigTraitement& cfg, const Derniere
       return contenuHtml(cfg, p, annee, mois, s, message);
     case JSON:
     case XML:
+    case SQLITE:  // refused before: a forecast is no table row
       break;
   }
   return {};

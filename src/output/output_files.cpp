@@ -101,7 +101,12 @@ bool isLigneProduite(TypeExport type, SorteDonnees sorte) {
   }
 }
 
+std::string nomBaseSqlite(const ConfigTraitement& cfg) {
+  return cfg.sqlite_fichier.empty() ? cfg.repertoire_destination + "/brumex.sqlite" : cfg.sqlite_fichier;
+}
+
 std::string nomFichierFinal(const ConfigTraitement& cfg, SorteDonnees sorte) {
+  if (cfg.format_export == SQLITE) return nomBaseSqlite(cfg);
   const std::string debut =
       cfg.avec_id_station ? stationPourNom(copieLimitee(cfg.id_station, kLimiteIdStation)) + "_" : std::string();
   return cfg.repertoire_destination + "/" + debut + cfg.annee + "-" + cfg.mois + "_" + std::string(suffixe(sorte)) +
@@ -121,6 +126,7 @@ bool SortiesExport::ouvre(const ConfigTraitement& cfg, Console& console) {
   for (const SorteDonnees s : fichiersDuType(type_)) {
     Resultat& r = resultats_.emplace_back();
     r.sorte = s;
+    if (format_ == SQLITE) continue;  // the database is opened once the tables are known
     if (!ouvreResultat(r.fichier, noms_[indice(s)], console)) {
       resultats_.pop_back();
       abandonne();
@@ -144,6 +150,7 @@ Statut SortiesExport::prepare(const Catalogue& cat, const ConfigTraitement& cfg,
     textes_.push_back(copieLimitee(cfg.id_station, kLimiteIdStation));
     station = textes_.back();
   }
+  if (format_ == SQLITE) return ouvreBase(cat, cfg);
   for (Resultat& r : resultats_) {
     r.table = decritTable(r.sorte, cat, cfg);
     r.ecrivain = creeEcrivain(format_, r.fichier, reglages_);
@@ -156,6 +163,59 @@ Statut SortiesExport::prepare(const Catalogue& cat, const ConfigTraitement& cfg,
     }
   }
   return Statut::succes();
+}
+
+// Every table is checked against the file before anything is written, and
+// the month's rows of all kinds go in one transaction.
+Statut SortiesExport::ouvreBase(const Catalogue& cat, const ConfigTraitement& cfg) {
+  std::vector<DescriptionTable> tables;
+  for (Resultat& r : resultats_) {
+    r.table = decritTable(r.sorte, cat, cfg);
+    tables.push_back(r.table);
+  }
+  const InsertionSqlite mode = cfg.sql_insertion == InsertionSql::replace  ? InsertionSqlite::replace
+                               : cfg.sql_insertion == InsertionSql::ignore ? InsertionSqlite::ignore
+                                                                            : InsertionSqlite::insert;
+  base_ = std::make_unique<SessionSqlite>();
+  Statut s = base_->ouvre(nomBaseSqlite(cfg), mode, tables);
+  if (s) s = base_->debutMois();
+  for (std::size_t i = 0; s && i < resultats_.size(); ++i) {
+    Resultat& r = resultats_[i];
+    r.ecrivain = base_->ecrivain();
+    s = r.ecrivain->debut(r.table);
+    if (s && r.sorte == SorteDonnees::resume123) {
+      colonnes_parties_ = {nombreColonnesValeurs(r.table, SorteDonnees::resume1),
+                           nombreColonnesValeurs(r.table, SorteDonnees::resume2),
+                           nombreColonnesValeurs(r.table, SorteDonnees::resume3)};
+    }
+  }
+  if (!s) abandonne();
+  return s;
+}
+
+bool SortiesExport::termineBase(Console& console) {
+  Statut s;
+  for (Resultat& r : resultats_) {
+    if (r.ecrivain == nullptr) continue;
+    if (r.sorte == SorteDonnees::resume123) joinsResume123(r);
+    s = r.statut;
+    if (s) s = r.ecrivain->fin(BilanTable{decalage_utc_minutes, r.nombre_lignes});
+    if (!s) break;
+  }
+  if (s) s = base_->finMois();
+  if (s) s = base_->ferme();
+  if (!s) {
+    console.erreur << s.message();
+    abandonne();
+    return false;
+  }
+  for (Resultat& r : resultats_) {
+    r.ecrivain.reset();
+    console.sortie << "\nLes " << kLibellesTypes[static_cast<std::size_t>(typeDuFichier(r.sorte))]
+                   << " sont enregistrees dans la base " << noms_[indice(r.sorte)] << " !!\n";
+  }
+  base_.reset();
+  return true;
 }
 
 SortiesExport::Resultat* SortiesExport::resultat(SorteDonnees sorte) {
@@ -211,6 +271,7 @@ void SortiesExport::joinsResume123(Resultat& r) {
 }
 
 bool SortiesExport::termine(Console& console) {
+  if (base_ != nullptr) return termineBase(console);
   for (Resultat& r : resultats_) {
     if (r.ecrivain == nullptr) continue;
     if (r.sorte == SorteDonnees::resume123) joinsResume123(r);
@@ -231,6 +292,13 @@ bool SortiesExport::termine(Console& console) {
 }
 
 void SortiesExport::abandonne() {
+  if (base_ != nullptr) {
+    for (Resultat& r : resultats_) r.ecrivain.reset();
+    // A refused key under insert takes back nothing more than this month:
+    // a run is one month.
+    (void)base_->abandonneMois();
+    base_.reset();
+  }
   for (Resultat& r : resultats_) {
     r.ecrivain.reset();
     if (r.fichier.fichier != nullptr) abandonneResultat(r.fichier);

@@ -16,6 +16,7 @@
 
 #include "output/result_file.h"
 #include "output/row_writer.h"
+#include "output/sqlite_writer.h"
 #include "output/writer_settings.h"
 #include "rows/row_sink.h"
 #include "base/console.h"
@@ -35,8 +36,11 @@ std::vector<SorteDonnees> fichiersDuType(TypeExport type);
 bool isLigneProduite(TypeExport type, SorteDonnees sorte);
 
 // The final name of the result of one kind:
-// "<destination>/[<station>_]<year>-<month>_<kind>.<format>".
+// "<destination>/[<station>_]<year>-<month>_<kind>.<format>"; with -to
+// sqlite, the database that holds every kind (nomBaseSqlite).
 std::string nomFichierFinal(const ConfigTraitement& cfg, SorteDonnees sorte);
+// sqlite.fichier, by default "<destination>/brumex.sqlite".
+std::string nomBaseSqlite(const ConfigTraitement& cfg);
 
 class SortiesExport final : public SortieLignes {
  public:
@@ -77,8 +81,13 @@ class SortiesExport final : public SortieLignes {
   Resultat* resultat(SorteDonnees sorte);
   void joinsResume123(Resultat& r);
 
+  // -to sqlite: the month's transaction over every kind, instead of files.
+  Statut ouvreBase(const Catalogue& cat, const ConfigTraitement& cfg);
+  bool termineBase(Console& console);
+
   TypeExport type_ = WDATA;
   FormatExport format_ = CSV;
+  std::unique_ptr<SessionSqlite> base_;
   ReglagesEcriture reglages_;
   std::deque<Resultat> resultats_;  // never moves a result: its writer holds it
   std::array<std::string, 5> noms_;

@@ -404,6 +404,14 @@ Statut SessionSqlite::creeTable(Table& t) {
   return s;
 }
 
+Statut SessionSqlite::ferme() {
+  if (!base_.ouverte()) return Statut::succes();
+  if (mois_ouvert_) (void)abandonneMois();
+  Statut s = base_.execute("PRAGMA wal_checkpoint(TRUNCATE)");
+  base_.ferme();
+  return s;
+}
+
 Statut SessionSqlite::debutMois() {
   if (!base_.ouverte()) return Statut::echec("Erreur : base SQLite non ouverte.\n");
   Statut s = base_.debutTransaction();

@@ -78,6 +78,10 @@ class SessionSqlite {
   // or at fin(), which must come before finMois().
   std::unique_ptr<EcrivainLignes> ecrivain();
 
+  // Folds the journal into the database file (a checkpoint), so that the
+  // file alone holds every committed month (an upload sends it), and closes.
+  Statut ferme();
+
   // Rows written by the committed months.
   std::size_t lignesValidees() const { return lignes_validees_; }
 

@@ -88,10 +88,11 @@ using C = ConfigTraitement;
 
 // Tested in this order: the first name found anywhere in a line decides, so
 // longer names come before the names they contain.
-inline constexpr std::array<Cle, 98> mes_cles = {{
+inline constexpr std::array<Cle, 99> mes_cles = {{
     {"brumex.version", Lecture::version},
     chemin("repertoire.wlk", &C::repertoire_wlk),
     chemin("repertoire.destination", &C::repertoire_destination),
+    chemin("sqlite.fichier", &C::sqlite_fichier),
     booleen("parametres.wlk_en_UTC", Lecture::lettre_o, &C::wlk_en_utc),
     booleen("parametres.decalage_horaire_ete_hiver", Lecture::lettre_o, &C::decalage_ete_hiver),
     texte("parametres.resume1", &C::parametres_resume1, kLimiteListe),

@@ -155,8 +155,10 @@ int envoiFinal(const ConfigTraitement& cfg, const SortiesExport& sorties, Journa
   console.sortie << annonce;
   ecritLigneDansFichierLog(journal, annonce);
   std::string raison;
+  // A database is one file whatever the kinds it holds.
   const int statut = envoieFichiersFtp(
       cfg,
+      cfg.format_export == SQLITE ? std::vector<std::string>{sorties.nomFinal(SorteDonnees::wdata)} :
       listeFichiersAEnvoyer(getProductions(cfg.type_export), sorties.nomFinal(SorteDonnees::wdata), sorties.nomFinal(SorteDonnees::resume1),
                             sorties.nomFinal(SorteDonnees::resume2), sorties.nomFinal(SorteDonnees::resume3), sorties.nomFinal(SorteDonnees::resume123)),
       console, &raison);
@@ -302,6 +304,11 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
 
   if (!verifieVirguleDecimale(cfg, console)) return -1;
   if (cfg.ftp && !verifieParametresFtp(cfg, console)) return -1;
+  if (cfg.format_export == SQLITE && (cfg.type_export == LASTFORECAST || cfg.type_export == CLIMATIC)) {
+    console.erreur << "Erreur : l'export '" << (cfg.type_export == CLIMATIC ? "climatic" : "lastForecast")
+                   << "' ne s'ecrit pas dans une base SQLite (-to sqlite) : choisissez -to csv\n";
+    return -1;
+  }
   if (cfg.type_export == LASTFORECAST) return brancheDernierePrevision(cfg, console);
 
   if (!verifieDatesPeriode(cfg, console) || !normalisePeriode(cfg, console)) return -1;

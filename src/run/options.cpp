@@ -55,7 +55,7 @@ struct NomCode {
 };
 
 inline constexpr std::array<NomCode, kNombreFormats> mes_formats = {{
-    {"CSV", CSV}, {"SQL", SQL}, {"HTML", HTML}, {"JSON", JSON}, {"XML", XML}}};
+    {"CSV", CSV}, {"SQL", SQL}, {"HTML", HTML}, {"JSON", JSON}, {"XML", XML}, {"SQLITE", SQLITE}}};
 
 inline constexpr std::array<NomCode, kNombreTypesExport> mes_types = {{
     {"RESUME1", RESUME1}, {"RESUME2", RESUME2}, {"RESUME3", RESUME3},
