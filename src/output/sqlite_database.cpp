@@ -95,6 +95,7 @@ Statut BaseSqlite::ouvre(const std::string& chemin, AccesSqlite acces, int atten
 }
 
 Statut BaseSqlite::execute(const std::string& sql) {
+  if (!base_) return echec("execution de " + sql);
   char* message = nullptr;
   const int code = sqlite3_exec(base_.get(), sql.c_str(), nullptr, nullptr, &message);
   sqlite3_free(message);
@@ -103,6 +104,8 @@ Statut BaseSqlite::execute(const std::string& sql) {
 }
 
 Statut BaseSqlite::prepare(const std::string& sql, RequeteSqlite& requete) {
+  requete.requete_.reset();
+  if (!base_) return echec("preparation de " + sql);
   sqlite3_stmt* preparee = nullptr;
   const int code = sqlite3_prepare_v3(base_.get(), sql.data(), static_cast<int>(sql.size()),
                                       SQLITE_PREPARE_PERSISTENT, &preparee, nullptr);

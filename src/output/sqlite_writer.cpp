@@ -450,6 +450,7 @@ Statut SessionSqlite::finMois() {
 Statut SessionSqlite::abandonneMois() {
   base_.annuleTransaction();
   mois_ouvert_ = false;
+  if (!base_.ouverte()) return Statut::succes();
   for (auto& [nom, t] : tables_) {
     t->cles_mois.clear();
     // A table created in the rolled-back month no longer exists.
