@@ -29,7 +29,7 @@ DescriptionColonne colonne(RoleColonne role, std::string nom, GenreChamp genre, 
   c.genre = genre;
   c.decimales = decimales;
   c.nom = std::move(nom);
-  c.texte_unite = "u";
+  c.texte_unite.assign(1, 'u');
   c.type_sql = std::move(type_sql);
   return c;
 }
