@@ -142,6 +142,21 @@ TEST_F(SqliteExport, EveryKindHoldsTheValuesOfTheCsvResults) {
             "deg.C");
 }
 
+// User column names with a quote, markup and an accent become the columns
+// of the table as they are, and the values stay those of the CSV.
+TEST_F(SqliteExport, UserColumnNamesStayIntact) {
+  dossier.ecritFichier("conf/Brumex.conf", "brumex.version=1.2\nexport.traceAll=non\nexport.mes_noms_de_parametres=oui\n");
+  dossier.ecritFichier("conf/nom_des_parametres.conf", "name.hiHeat=Chal\"Max<&\xC3\xA9\nname.lowHeat=Chal'Min\n");
+  ASSERT_EQ(dossier.lance(arguments("csv", "resume2")).statut, 0);
+  const Resultat r = dossier.lance(arguments("sqlite", "resume2"));
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  compareAvecCsv(kStation + "_2017-10_resume2.csv", "RESUME2", false);
+  const std::string colonnes = valeurSqlite(base(), "SELECT group_concat(name, '|') FROM pragma_table_info('RESUME2')");
+  EXPECT_NE(colonnes.find("|Chal\"Max<&\xC3\xA9|T_Chal\"Max<&\xC3\xA9|Chal'Min|T_Chal'Min|"), std::string::npos) << colonnes;
+  EXPECT_EQ(valeurSqlite(base(), "SELECT unite FROM colonnes WHERE nom_table = 'RESUME2' AND colonne = 'Chal\"Max<&\xC3\xA9'"),
+            "deg.C");
+}
+
 TEST_F(SqliteExport, InsertionModesOnARerunOfTheMonth) {
   ASSERT_EQ(dossier.lance(arguments("sqlite", "all")).statut, 0);
   const Lignes premier = contenu();
