@@ -23,10 +23,10 @@ enum TypeExport : int {
 };
 
 // SQLITE writes into one database file (sqlite.fichier) instead of result files.
-enum FormatExport : int { CSV = 0, SQL = 1, HTML = 2, JSON = 3, XML = 4, SQLITE = 5 };
+enum FormatExport : int { CSV = 0, SQL = 1, HTML = 2, JSON = 3, XML = 4, SQLITE = 5, SVG = 6 };
 
 inline constexpr int kNombreTypesExport = 8;
-inline constexpr int kNombreFormats = 6;
+inline constexpr int kNombreFormats = 7;
 
 // French labels (messages), English labels, and the format names, which are
 // also the extensions of the result files.
@@ -51,7 +51,7 @@ inline constexpr std::array<std::string_view, kNombreTypesExport> kLibellesTypes
     "Daily data for ClimatIC (c)Infoclimat",
 };
 inline constexpr std::array<std::string_view, kNombreFormats> kNomsFormats = {
-    "csv", "sql", "html", "json", "xml", "sqlite"};
+    "csv", "sql", "html", "json", "xml", "sqlite", "svg"};
 
 inline constexpr std::string_view kVersionCourte = "1.2";
 inline constexpr std::string_view kVersionLongue = "1.2 du 25/10/2017";
@@ -151,6 +151,9 @@ struct ConfigTraitement {
   InsertionSql sql_insertion = InsertionSql::insert;
   // The database of -to sqlite; empty: <repertoire_destination>/brumex.sqlite.
   std::string sqlite_fichier;
+  // The charts' size in pixels (svg.taille).
+  int svg_largeur = 1200;
+  int svg_hauteur = 600;
 
   // Run log and delivery.
   bool trace_all = true;

@@ -311,7 +311,7 @@ std::string dateHeureSql(const std::string& annee, const std::string& mois, int 
   return formate("%04d-%02d-%02d %02d:%02d:00", a, m, jour, temps / 60, temps % 60);
 }
 
-// The file's content for the kept forecast, by format (JSON and XML: empty).
+// The file's content for the kept forecast, by format (JSON, XML and SVG: empty).
 std::string contenuDernierePrevision(const ConfigTraitement& cfg, const DernierePrevision& p,
                                      const std::string& annee, const std::string& mois) {
   ContexteExport ctx;
@@ -332,6 +332,7 @@ std::string contenuDernierePrevision(const ConfigTraitement& cfg, const Derniere
     case JSON:
     case XML:
     case SQLITE:  // refused before: a forecast is no table row
+    case SVG:
       break;
   }
   return {};

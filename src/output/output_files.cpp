@@ -10,6 +10,7 @@
 #include "output/csv_writer.h"
 #include "output/html_writer.h"
 #include "output/sql_writer.h"
+#include "output/svg_writer.h"
 #include "rows/table_description.h"
 
 namespace brumex {
@@ -64,6 +65,7 @@ std::unique_ptr<EcrivainLignes> creeEcrivain(FormatExport format, FichierResulta
     case CSV: return std::make_unique<EcrivainCsv>(f, r);
     case SQL: return std::make_unique<EcrivainSql>(f, r);
     case HTML: return std::make_unique<EcrivainHtml>(f, r);
+    case SVG: return std::make_unique<EcrivainSvg>(f.fichier, f.nom, TailleSvg{r.largeur_svg, r.hauteur_svg});
     default: return std::make_unique<EcrivainVide>();
   }
 }

@@ -6,11 +6,13 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <span>
 #include <string_view>
 #include <utility>
 
+#include "output/field_text.h"
 #include "station/catalogue.h"
 #include "station/units.h"
 
@@ -151,12 +153,17 @@ long long joursDepuis1970(int annee, int mois, int jour) {
   return static_cast<long long>(ere) * 146097 + jour_ere - 719468;
 }
 
-// A field's value; the conversions' error values are no measurement.
+// A field's value as the other results write it (rounded to its decimals,
+// so that a chart never shows what a table of the same run does not); the
+// conversions' error values are no measurement.
 double valeurDe(const Champ& c) {
   switch (c.genre) {
-    case GenreChamp::nombre:
+    case GenreChamp::nombre: {
       if (!std::isfinite(c.valeur) || c.valeur == kValeurErreur || c.valeur == kValeurErreurHumidite) return kManquant;
-      return static_cast<double>(c.valeur);
+      std::string texte;
+      texteNombre(texte, c.decimales, c.valeur);
+      return std::strtod(texte.c_str(), nullptr);
+    }
     case GenreChamp::entier: return static_cast<double>(c.valeur_entiere);
     default: return kManquant;
   }

@@ -22,6 +22,8 @@ ReglagesEcriture reglagesEcriture(const ConfigTraitement& cfg, std::string horod
   r.style_html = getStyleHtml(cfg);
   r.titre_html = cfg.html_titre;
   r.heures_utc = cfg.wlk_en_utc;
+  r.largeur_svg = cfg.svg_largeur;
+  r.hauteur_svg = cfg.svg_hauteur;
   return r;
 }
 

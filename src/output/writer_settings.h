@@ -1,6 +1,6 @@
 // What the CSV, SQL and HTML writers take from the run's settings, resolved
 // once: separators, missing-value text, decimal mark, header rows, SQL verb
-// and banner stamp, HTML style and title.
+// and banner stamp, HTML style and title, chart size.
 #pragma once
 
 #include <string>
@@ -19,6 +19,7 @@ struct ReglagesEcriture {
   std::string style_html;               // the style sheet (never empty)
   bool titre_html = true;
   bool heures_utc = false;              // the records are stamped in UTC
+  int largeur_svg = 1200, hauteur_svg = 600;  // the charts, in pixels
 };
 
 // The settings of `cfg` for its format; horodatage is the banner's stamp.

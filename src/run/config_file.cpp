@@ -9,6 +9,7 @@
 #include <optional>
 #include <system_error>
 
+#include "output/svg_chart.h"
 #include "station/units.h"
 
 namespace brumex {
@@ -32,6 +33,7 @@ enum class Lecture {
   capteur,     // evalBoolean into capteur_present
   insertion,   // insert / replace / ignore
   fuseau,      // a zone name of the system's time zone database
+  taille_svg,  // "LARGEURxHAUTEUR" in pixels
 };
 
 // What a value longer than its field does: cut to the field, or stop the
@@ -191,6 +193,7 @@ inline constexpr std::array<Cle, 99> mes_cles = {{
     chemin("ftp.sftp.known_hosts", &C::ftp_known_hosts),
     {"station.fuseau_horaire", Lecture::fuseau},
     booleen("csv.virgule_decimale", Lecture::oui_mot, &C::csv_virgule_decimale),
+    {"svg.taille", Lecture::taille_svg},
 }};
 
 struct ModeInsertion {
@@ -310,6 +313,24 @@ BilanEtape stockeFuseau(const Cle& cle, std::string_view valeur, ConfigTraitemen
   return kContinuer;
 }
 
+// A size the charts cannot be drawn at stops the run before anything is
+// written; an empty value keeps the default.
+BilanEtape stockeTailleSvg(const Cle& cle, std::string_view valeur, ConfigTraitement& cfg, Console& console) {
+  const std::string_view texte = sansEspaces(valeur);
+  if (texte.empty()) return kContinuer;
+  TailleSvg taille;
+  if (!litTailleSvg(texte, taille)) {
+    console.erreur << "Taille incorrecte pour la cle '" << cle.nom << "' du fichier de configuration '"
+                   << cfg.fichier_conf << "' : '" << texte << "' (largeur x hauteur en pixels attendues, de "
+                   << kTailleSvgMin << " a " << kTailleSvgMax << ", par exemple 1200x600).\n";
+    ecritArret(console);
+    return BilanEtape{Suite::terminer, -1};
+  }
+  cfg.svg_largeur = taille.largeur;
+  cfg.svg_hauteur = taille.hauteur;
+  return kContinuer;
+}
+
 std::string litSeparateur(std::string_view valeur) {
   const std::string v = enMinuscules(valeur);
   if (v == "espace") return " ";
@@ -357,6 +378,7 @@ BilanEtape stockeValeur(const Cle& cle, std::string_view valeur, bool coupee, Co
       break;
     }
     case Lecture::fuseau: return stockeFuseau(cle, valeur, cfg, console);
+    case Lecture::taille_svg: return stockeTailleSvg(cle, valeur, cfg, console);
   }
   return kContinuer;
 }

@@ -55,7 +55,8 @@ struct NomCode {
 };
 
 inline constexpr std::array<NomCode, kNombreFormats> mes_formats = {{
-    {"CSV", CSV}, {"SQL", SQL}, {"HTML", HTML}, {"JSON", JSON}, {"XML", XML}, {"SQLITE", SQLITE}}};
+    {"CSV", CSV}, {"SQL", SQL}, {"HTML", HTML}, {"JSON", JSON}, {"XML", XML}, {"SQLITE", SQLITE},
+    {"SVG", SVG}}};
 
 inline constexpr std::array<NomCode, kNombreTypesExport> mes_types = {{
     {"RESUME1", RESUME1}, {"RESUME2", RESUME2}, {"RESUME3", RESUME3},

@@ -126,7 +126,8 @@ TEST(SvgWriter, MeasuredDataChartsTheSelectedParametersAndMapsBackToTheRows) {
     // The outside sensor dead on the 3rd: missing fields, and once the
     // conversion's error value.
     if (c <= 4 && i >= 2 * 288 && i < 3 * 288) v = i == 2 * 288 + 5 ? kValeurErreur : kNaN;
-    valeurs[c].push_back(c <= 4 && i == 2 * 288 + 5 ? kNaN : v);
+    // Drawn as the tables write it, with the field's one decimal.
+    valeurs[c].push_back(c <= 4 && i == 2 * 288 + 5 ? kNaN : std::round(v * 10.0) / 10.0);
     return v;
   };
   const std::vector<double> temps = ecritLignes(e, t, 5, valeur);
@@ -171,7 +172,7 @@ TEST(SvgWriter, MeasuredDataChartsTheSelectedParametersAndMapsBackToTheRows) {
       }
     }
   }
-  EXPECT_GT(tp.gauche_bas, 0.0);
+  EXPECT_GE(tp.gauche_bas, 0.0);  // the error value did not pull the axis down
   // Rain: bars per row and the running total on the right-hand axis.
   const test::PanneauLu& pluie = lu->panneaux[2];
   const test::SerieLue* barres = pluie.serie("Pluie (mm)");

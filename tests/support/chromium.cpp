@@ -66,6 +66,38 @@ std::string dumpDom(const std::string& fichier_html) {
   return texte;
 }
 
+bool captureEcran(const std::string& fichier, int largeur, int hauteur, const std::string& png) {
+  const std::string chromium = trouveChromium();
+  if (chromium.empty()) return false;
+  char modele[] = "/tmp/brumex-chromium-XXXXXX";
+  if (mkdtemp(modele) == nullptr) return false;
+  const std::string profil = modele;
+  std::error_code ec;
+  fs::remove(png, ec);
+  std::vector<std::string> args = {chromium, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                                   "--disable-background-networking", "--disable-component-update",
+                                   "--disable-sync", "--hide-scrollbars", "--user-data-dir=" + profil + "/profil",
+                                   "--window-size=" + std::to_string(largeur) + "," + std::to_string(hauteur),
+                                   "--screenshot=" + fs::absolute(png).string()};
+  if (geteuid() == 0) args.push_back("--no-sandbox");
+  args.push_back("file://" + fs::absolute(fichier).string());
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int nul = open("/dev/null", O_WRONLY);
+    dup2(nul, 1);
+    dup2(nul, 2);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(chromium.c_str(), argv.data());
+    _exit(127);
+  }
+  int etat = 0;
+  waitpid(pid, &etat, 0);
+  fs::remove_all(profil, ec);
+  return fs::file_size(png, ec) > 0 && !ec;
+}
+
 std::vector<std::vector<std::string>> cellulesDesLignes(const std::string& dom) {
   static const std::regex ligne(R"(<tr[^>]*>([\s\S]*?)</tr>)");
   static const std::regex cellule(R"(<t[hd][^>]*>([\s\S]*?)</t[hd]>)");

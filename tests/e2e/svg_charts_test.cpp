@@ -1,0 +1,249 @@
+// The -to svg charts of whole runs: every chart of the sample month and of
+// the real months parses as XML, its series map back to the CSV values of
+// the same run within one pixel (the measured-data chart under 300 KB), and
+// headless Chromium renders it to a picture that is not blank and holds the
+// series' colours; a dead outside sensor leaves a gap; a bad svg.taille
+// stops the run before anything is written.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/chromium.h"
+#include "support/e2e_support.h"
+#include "support/month_writer.h"
+#include "support/png_image.h"
+#include "support/svg_support.h"
+
+namespace brumex::e2e {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Days since 1970-01-01 of a civil date, computed here rather than by the
+// code under test.
+long long jours1970(int a, int m, int j) {
+  a -= m <= 2;
+  const long long ere = (a >= 0 ? a : a - 399) / 400;
+  const long long ae = a - ere * 400;
+  const long long ja = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + j - 1;
+  return ere * 146097 + ae * 365 + ae / 4 - ae / 100 + ja - 719468;
+}
+
+// A CSV result: its columns by name (first of a name), its unit row, and
+// the chart's time of each row.
+struct Csv {
+  std::map<std::string, std::size_t> colonnes;
+  std::vector<std::string> unites;
+  std::vector<std::vector<std::string>> lignes;
+  std::vector<double> temps;
+
+  std::vector<double> valeurs(const std::string& nom) const {
+    std::vector<double> v;
+    const std::size_t c = colonnes.at(nom);
+    for (const auto& l : lignes) {
+      const std::string& t = c < l.size() ? l[c] : "";
+      v.push_back(t.empty() || t == "-999" ? kNaN : std::strtod(t.c_str(), nullptr));
+    }
+    return v;
+  }
+};
+
+Csv litCsv(const std::string& texte) {
+  Csv csv;
+  const std::vector<std::string> toutes = lignes(texte);
+  if (toutes.size() < 2) return csv;
+  const std::vector<std::string> noms = test::champs(toutes[0], ';');
+  for (std::size_t i = 0; i < noms.size(); ++i) csv.colonnes.emplace(noms[i], i);
+  csv.unites = test::champs(toutes[1], ';');
+  const bool avec_heure = csv.colonnes.count("Heure") > 0 && csv.colonnes.at("Heure") == 1;
+  for (std::size_t k = 2; k < toutes.size(); ++k) {
+    csv.lignes.push_back(test::champs(toutes[k], ';'));
+    const std::string& date = csv.lignes.back().at(0);
+    double t = static_cast<double>(jours1970(std::stoi(date.substr(6, 4)), std::stoi(date.substr(3, 2)),
+                                             std::stoi(date.substr(0, 2)))) * 86400.0;
+    if (avec_heure) {
+      const std::string& h = csv.lignes.back().at(1);
+      t += (std::stoi(h.substr(0, 2)) * 60 + std::stoi(h.substr(3, 2))) * 60.0;
+    } else {
+      t += 43200.0;
+    }
+    csv.temps.push_back(t);
+  }
+  return csv;
+}
+
+// A charted parameter: its long name in the legend, its CSV column.
+struct Parametre {
+  const char* nom_long;
+  const char* colonne;
+  bool barres;
+};
+
+std::vector<Parametre> parametresDe(const std::string& sorte) {
+  if (sorte == "wdata") {
+    return {{"Temperature sous abri", "Tabri", false}, {"Humidite sous abri", "Uabri", false},
+            {"Pression", "Pmer", false},               {"Pluie", "Pluie", true},
+            {"Vent moyen", "VentMoy", false},          {"Rafale maximale", "VentRaf", false}};
+  }
+  if (sorte == "resume2") {
+    return {{"Indice de chaleur maximal", "ChaleurMax", false},
+            {"Indice de chaleur minimal", "ChaleurMin", false},
+            {"Rayonnement solaire maximal", "SoleilMax", false},
+            {"Evapo-transpiration quotidienne", "ETTotalJour", true}};
+  }
+  if (sorte == "resume3") {
+    return {{"Temperature sous abri maximale (06-06 UTC)", "TabriMax_0606", false},
+            {"Temperature sous abri minimale (18-18 UTC)", "TabriMin_1818", false},
+            {"Pluie (06-06 UTC)", "Pluie_0606", true}};
+  }
+  return {{"Temperature maximale sous abri", "TabriMax", false},
+          {"Temperature minimale sous abri", "TabriMin", false},
+          {"Total des precipitions quotidiennes", "PrecipQuot", true},
+          {"Vent moyen sur 10' maximal", "Vent10Max", false},
+          {"Rafale de vent maximale", "RafMax", false}};
+}
+
+bool avecChromium() { return !trouveChromium().empty(); }
+
+// Converts `mois` (the month file in the working directory's wlk folder)
+// to CSV and SVG and checks each chart against the CSV of the same run.
+void verifieGraphiques(const DossierTravail& d, const std::string& mois, const std::string& prefixe) {
+  for (const char* format : {"csv", "svg"}) {
+    for (const char* type : {"all", "resume123"}) {
+      const Resultat r = d.lance({"-to", format, "-export", type, "-d1", mois, "-confirm", "non"});
+      ASSERT_EQ(r.statut, 0) << format << " " << type << "\n" << r.erreur;
+    }
+  }
+  for (const std::string sorte : {"wdata", "resume1", "resume2", "resume3", "resume123"}) {
+    SCOPED_TRACE(prefixe + " " + sorte);
+    const std::string nom = prefixe + "_" + sorte + ".svg";
+    const std::string svg = d.litFichier(nom);
+    if (sorte == "wdata") {
+      EXPECT_LT(svg.size(), 300u * 1024u);
+    }
+    const auto lu = test::litGraphique(svg);
+    ASSERT_TRUE(lu.has_value()) << "XML mal forme";
+    EXPECT_EQ(lu->largeur, 1200);
+    EXPECT_EQ(lu->hauteur, 600);
+    const Csv csv = litCsv(d.litFichier(prefixe + "_" + sorte + ".csv"));
+    ASSERT_FALSE(csv.lignes.empty());
+    std::vector<std::string> couleurs;
+    for (const Parametre& p : parametresDe(sorte)) {
+      const std::string legende = std::string(p.nom_long) + " (" + csv.unites.at(csv.colonnes.at(p.colonne)) + ")";
+      const test::PanneauLu* panneau = nullptr;
+      const test::SerieLue* s = lu->serie(legende, &panneau);
+      ASSERT_NE(s, nullptr) << legende;
+      const std::vector<double> v = csv.valeurs(p.colonne);
+      if (!s->traits.empty() || !s->barres.empty()) couleurs.push_back(s->couleur);
+      if (!p.barres) {
+        EXPECT_EQ(test::verifiePoints(*lu, *panneau, *s, csv.temps, v, false, true), "");
+        continue;
+      }
+      EXPECT_EQ(test::verifieBarres(*lu, *panneau, *s, csv.temps, v), "");
+      std::vector<double> cumul = v;
+      double total = 0.0;
+      for (double& x : cumul) {
+        if (!std::isnan(x)) x = total += x;
+      }
+      const test::SerieLue* c = panneau->serie("Cumul (" + csv.unites.at(csv.colonnes.at(p.colonne)) + ")");
+      ASSERT_NE(c, nullptr);
+      EXPECT_EQ(test::verifiePoints(*lu, *panneau, *c, csv.temps, cumul, true, true), "");
+      if (!c->traits.empty()) couleurs.push_back(c->couleur);
+    }
+    if (!avecChromium()) continue;
+    const std::string png = d.chemin(nom + ".png").string();
+    ASSERT_TRUE(captureEcran(d.chemin(nom).string(), lu->largeur, lu->hauteur, png));
+    const auto image = test::lisPng(png);
+    ASSERT_TRUE(image.has_value());
+    const long total = static_cast<long>(image->largeur) * image->hauteur;
+    EXPECT_GT(total - test::pixelsDeCouleur(*image, "#FFFFFF", 8), total / 50) << "image blanche";
+    for (const std::string& couleur : couleurs) {
+      EXPECT_GE(test::pixelsDeCouleur(*image, couleur, 24), 15) << couleur;
+    }
+  }
+}
+
+class SvgCharts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (avecChromium() || std::getenv("CI") == nullptr) return;
+    FAIL() << "chromium introuvable alors que CI est defini";
+  }
+};
+
+TEST_F(SvgCharts, SampleMonthChartsMatchItsCsvAndRender) {
+  DossierTravail d;
+  ASSERT_TRUE(ecritMois(d.chemin("2017-10.wlk").string(), genereMoisExemple()));
+  verifieGraphiques(d, "201710", "2017-10");
+  if (!avecChromium()) GTEST_SKIP() << "chromium introuvable: images non verifiees";
+}
+
+TEST_F(SvgCharts, RealMonthsChartsMatchTheirCsvAndRender) {
+  BRUMEX_EXIGE_ARCHIVES_REELLES();
+  for (const char* mois : {"2012-02", "2016-04"}) {
+    DossierTravail d("repertoire.wlk=" + test::dossierArchivesReelles() + "\n");
+    const std::string m(mois);
+    verifieGraphiques(d, m.substr(0, 4) + m.substr(5, 2), m);
+  }
+  if (!avecChromium()) GTEST_SKIP() << "chromium introuvable: images non verifiees";
+}
+
+TEST_F(SvgCharts, DeadOutsideSensorLeavesAGapThatDay) {
+  MoisFixture m = moisComplet(5, 5);
+  for (int jour = 1; jour <= 5; ++jour) {
+    int k = 0;
+    for (weatherDataRecord& r : m.jours[static_cast<std::size_t>(jour)].enregistrements) {
+      r.outsideTemp = tempC(8 + (k++ / 12) % 10);
+      if (jour == 3) r.outsideTemp = r.hiOutsideTemp = r.lowOutsideTemp = -32768;
+    }
+  }
+  DossierTravail d;
+  ASSERT_TRUE(ecritMois(d.chemin("2017-10.wlk").string(), m));
+  const Resultat r = d.lance({"-to", "svg", "-export", "wdata", "-d1", "201710", "-confirm", "non"});
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  const auto lu = test::litGraphique(d.litFichier("2017-10_wdata.svg"));
+  ASSERT_TRUE(lu.has_value());
+  const test::PanneauLu* p = nullptr;
+  const test::SerieLue* t = lu->serie("Temperature sous abri (deg.C)", &p);
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->traits.size(), 2u);
+  const double debut_jour3 = static_cast<double>(jours1970(2017, 10, 3)) * 86400.0;
+  for (const auto& trait : t->traits) {
+    for (const auto& [x, y] : trait) {
+      const double heures = (p->temps(x, lu->debut, lu->fin) - debut_jour3) / 3600.0;
+      EXPECT_FALSE(heures > 1.0 && heures < 23.0) << heures;
+      EXPECT_GT(p->valeur(y), 7.0);  // never a fall to zero or -999
+    }
+  }
+  const test::SerieLue* u = lu->serie("Humidite sous abri (%)");
+  ASSERT_NE(u, nullptr);
+  EXPECT_EQ(u->traits.size(), 1u);  // the humidity sensor went on
+}
+
+TEST_F(SvgCharts, SizeKeySetsTheChartsAndABadOneStopsTheRun) {
+  DossierTravail d("svg.taille=800x400\n");
+  ASSERT_TRUE(ecritMois(d.chemin("2017-10.wlk").string(), genereMoisExemple()));
+  ASSERT_EQ(d.lance({"-to", "svg", "-export", "resume1", "-d1", "201710", "-confirm", "non"}).statut, 0);
+  const auto lu = test::litGraphique(d.litFichier("2017-10_resume1.svg"));
+  ASSERT_TRUE(lu.has_value());
+  EXPECT_EQ(lu->largeur, 800);
+  EXPECT_EQ(lu->hauteur, 400);
+
+  DossierTravail mauvais("svg.taille=1200 par 600\n");
+  ASSERT_TRUE(ecritMois(mauvais.chemin("2017-10.wlk").string(), genereMoisExemple()));
+  const Resultat r = mauvais.lance({"-to", "svg", "-export", "resume1", "-d1", "201710", "-confirm", "non"});
+  EXPECT_EQ(r.statut, 255);
+  EXPECT_NE(r.erreur.find("Taille incorrecte pour la cle 'svg.taille' du fichier de configuration "
+                          "'conf/Brumex.conf' : '1200 par 600'"),
+            std::string::npos)
+      << r.erreur;
+  EXPECT_FALSE(mauvais.existe("2017-10_resume1.svg"));
+}
+
+}  // namespace
+}  // namespace brumex::e2e
