@@ -225,6 +225,47 @@ TEST_F(SvgCharts, DeadOutsideSensorLeavesAGapThatDay) {
   EXPECT_EQ(u->traits.size(), 1u);  // the humidity sensor went on
 }
 
+TEST_F(SvgCharts, OneMinuteMonthStaysUnder300KilobytesAndMapsBack) {
+  // 44,640 one-minute records whose every charted value moves each minute:
+  // the worst case of the per-column reduction.
+  MoisFixture m = moisComplet(31, 1);
+  int k = 0;
+  for (int jour = 1; jour <= 31; ++jour) {
+    for (weatherDataRecord& r : m.jours[static_cast<std::size_t>(jour)].enregistrements) {
+      ++k;
+      r.outsideTemp = static_cast<std::int16_t>(500 + (k * 37) % 200);
+      r.hiOutsideTemp = static_cast<std::int16_t>(r.outsideTemp + 5);
+      r.lowOutsideTemp = static_cast<std::int16_t>(r.outsideTemp - 5);
+      r.barometer = static_cast<std::int16_t>(29800 + (k * 13) % 400);
+      r.outsideHum = static_cast<std::int16_t>(300 + (k * 29) % 700);
+      r.rain = static_cast<std::uint16_t>(0x2000 | (k % 7 == 0 ? k % 3 : 0));
+      r.windSpeed = static_cast<std::int16_t>((k * 7) % 400);
+      r.hiWindSpeed = static_cast<std::int16_t>(r.windSpeed + (k * 11) % 300);
+    }
+  }
+  DossierTravail d;
+  ASSERT_TRUE(ecritMois(d.chemin("2017-10.wlk").string(), m));
+  for (const char* format : {"csv", "svg"}) {
+    ASSERT_EQ(d.lance({"-to", format, "-export", "wdata", "-d1", "201710", "-confirm", "non"}).statut, 0);
+  }
+  const std::string svg = d.litFichier("2017-10_wdata.svg");
+  EXPECT_LT(svg.size(), 300u * 1024u);
+  const auto lu = test::litGraphique(svg);
+  ASSERT_TRUE(lu.has_value());
+  const Csv csv = litCsv(d.litFichier("2017-10_wdata.csv"));
+  ASSERT_EQ(csv.lignes.size(), 44640u);
+  for (const Parametre& p : parametresDe("wdata")) {
+    const std::string legende = std::string(p.nom_long) + " (" + csv.unites.at(csv.colonnes.at(p.colonne)) + ")";
+    const test::PanneauLu* panneau = nullptr;
+    const test::SerieLue* s = lu->serie(legende, &panneau);
+    ASSERT_NE(s, nullptr) << legende;
+    const std::vector<double> v = csv.valeurs(p.colonne);
+    EXPECT_EQ(p.barres ? test::verifieBarres(*lu, *panneau, *s, csv.temps, v)
+                       : test::verifiePoints(*lu, *panneau, *s, csv.temps, v, false, true),
+              "");
+  }
+}
+
 TEST_F(SvgCharts, SizeKeySetsTheChartsAndABadOneStopsTheRun) {
   DossierTravail d("svg.taille=800x400\n");
   ASSERT_TRUE(ecritMois(d.chemin("2017-10.wlk").string(), genereMoisExemple()));
