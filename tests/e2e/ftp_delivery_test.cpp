@@ -100,6 +100,16 @@ TEST_F(FtpDelivery, AllRunSendsItsFourFilesByteForByteInOrder) {
   attendMotDePasseNullePart(r, serveur.motdepasse());
 }
 
+TEST_F(FtpDelivery, SvgChartsAreSentLikeAnyResult) {
+  const Resultat r = dossier.lance({"-to", "svg", "-export", "all", "-d1", "201710", "-confirm", "non", "-ftp", "oui"});
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  const std::vector<std::string> locaux = resultatsLocaux();
+  ASSERT_EQ(locaux.size(), 4u);
+  for (const std::string& f : locaux) EXPECT_EQ(f.substr(f.size() - 4), ".svg") << f;
+  EXPECT_EQ(serveur.fichiers("meteo"), locaux);
+  for (const std::string& f : locaux) EXPECT_TRUE(serveur.litFichier("meteo/" + f) == dossier.litFichier(f)) << f;
+}
+
 TEST_F(FtpDelivery, Resume123RunSendsItsOneFile) {
   const Resultat r = exporte("resume123");
   ASSERT_EQ(r.statut, 0) << r.erreur;
