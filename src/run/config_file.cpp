@@ -90,7 +90,7 @@ using C = ConfigTraitement;
 
 // Tested in this order: the first name found anywhere in a line decides, so
 // longer names come before the names they contain.
-inline constexpr std::array<Cle, 99> mes_cles = {{
+inline constexpr std::array<Cle, 100> mes_cles = {{
     {"brumex.version", Lecture::version},
     chemin("repertoire.wlk", &C::repertoire_wlk),
     chemin("repertoire.destination", &C::repertoire_destination),
