@@ -6,7 +6,8 @@ set -euo pipefail
 paquets=(cmake g++ make libcurl4-openssl-dev libhowardhinnant-date-dev libsqlite3-dev tzdata)
 if [ "${1:-}" = "test" ]; then
   paquets+=(googletest libgtest-dev libbenchmark-dev clang mariadb-server mariadb-client
-            chromium libxml2-dev libpng-dev python3 python3-pyftpdlib python3-openssl python3-paramiko)
+            chromium libxml2-dev libpng-dev nlohmann-json3-dev python3 python3-pyftpdlib python3-openssl
+            python3-paramiko)
 fi
 
 manquants=()

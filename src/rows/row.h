@@ -155,6 +155,12 @@ struct DescriptionTable {
   std::string texte_periode;
   // 'f' French, 'e' English: the language of the fixed texts of a file.
   char locale = 'f';
+  // The exported period on the station clock, "AAAA-MM-JJTHH:MM" (an end at
+  // the end of a day is "T24:00"), and the name of the zone of that clock
+  // ("UTC", a zone of the time zone database, or the machine's zone): what
+  // the JSON and XML documents state. Empty when not known.
+  std::string debut_periode, fin_periode;
+  std::string fuseau;
 };
 
 }  // namespace brumex
