@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <utility>
 
+#include "output/json_writer.h"
 #include "output/result_file.h"
 #include "output/row_format.h"
+#include "output/xml_writer.h"
 #include "station/wlk_file.h"
 #include "base/time_base.h"
 
@@ -311,7 +313,7 @@ std::string dateHeureSql(const std::string& annee, const std::string& mois, int 
   return formate("%04d-%02d-%02d %02d:%02d:00", a, m, jour, temps / 60, temps % 60);
 }
 
-// The file's content for the kept forecast, by format (JSON, XML and SVG: empty).
+// The file's content for the kept forecast, by format (SVG: empty).
 std::string contenuDernierePrevision(const ConfigTraitement& cfg, const DernierePrevision& p,
                                      const std::string& annee, const std::string& mois) {
   ContexteExport ctx;
@@ -330,7 +332,16 @@ std::string contenuDernierePrevision(const ConfigTraitement& cfg, const Derniere
     case HTML:
       return contenuHtml(cfg, p, annee, mois, s, message);
     case JSON:
-    case XML:
+    case XML: {
+      const PrevisionDocument d{std::atoi(annee.c_str()), std::atoi(mois.c_str()), p.jour, p.temps, p.code, message};
+      std::string texte;
+      if (cfg.format_export == JSON) {
+        documentPrevisionJson(texte, d);
+      } else {
+        documentPrevisionXml(texte, d);
+      }
+      return texte;
+    }
     case SQLITE:  // refused before: a forecast is no table row
     case SVG:
       break;

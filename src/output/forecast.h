@@ -1,6 +1,6 @@
 // Forecast messages of the Davis console (code -> English/French sentence)
 // and the last-forecast export, which writes the most recent forecast of the
-// current UTC month as a small CSV, SQL or HTML file.
+// current UTC month as a small CSV, SQL, HTML, JSON or XML file.
 #pragma once
 
 #include <string>

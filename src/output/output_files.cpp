@@ -6,11 +6,15 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 
 #include "output/csv_writer.h"
+#include "output/document_text.h"
 #include "output/html_writer.h"
+#include "output/json_writer.h"
 #include "output/sql_writer.h"
 #include "output/svg_writer.h"
+#include "output/xml_writer.h"
 #include "rows/table_description.h"
 
 namespace brumex {
@@ -52,22 +56,30 @@ std::string stationPourNom(std::string_view station) {
   return nom;
 }
 
-// Formats without a writer yet give an empty result.
-class EcrivainVide final : public EcrivainLignes {
- public:
-  Statut debut(const DescriptionTable&) override { return Statut::succes(); }
-  Statut ligne(const LigneTypee&) override { return Statut::succes(); }
-  Statut fin(const BilanTable&) override { return Statut::succes(); }
-};
-
 std::unique_ptr<EcrivainLignes> creeEcrivain(FormatExport format, FichierResultat& f, const ReglagesEcriture& r) {
   switch (format) {
     case CSV: return std::make_unique<EcrivainCsv>(f, r);
     case SQL: return std::make_unique<EcrivainSql>(f, r);
     case HTML: return std::make_unique<EcrivainHtml>(f, r);
     case SVG: return std::make_unique<EcrivainSvg>(f.fichier, f.nom, TailleSvg{r.largeur_svg, r.hauteur_svg});
-    default: return std::make_unique<EcrivainVide>();
+    case JSON: return std::make_unique<EcrivainJson>(f.fichier, f.nom);
+    case XML: return std::make_unique<EcrivainXml>(f.fichier, f.nom);
+    case SQLITE: break;  // the database session writes the rows, not a file writer
   }
+  return nullptr;
+}
+
+// The zone the documents name: UTC for files stamped in UTC, the settings'
+// zone, or for the machine's zone the TZ variable the platform converts
+// with (empty when unset).
+std::string nomDuFuseau(const ConfigTraitement& cfg) {
+  if (cfg.wlk_en_utc) return "UTC";
+  if (!cfg.fuseau.isMachine()) return cfg.fuseau.nom();
+  const char* tz = std::getenv("TZ");
+  if (tz == nullptr) return {};
+  std::string_view nom(tz);
+  if (!nom.empty() && nom.front() == ':') nom.remove_prefix(1);
+  return std::string(nom);
 }
 
 void ecritSucces(Console& console, TypeExport type, const std::string& nom) {
@@ -155,6 +167,9 @@ Statut SortiesExport::prepare(const Catalogue& cat, const ConfigTraitement& cfg,
   if (format_ == SQLITE) return ouvreBase(cat, cfg);
   for (Resultat& r : resultats_) {
     r.table = decritTable(r.sorte, cat, cfg);
+    r.table.debut_periode = dateHeureIso(cfg.date_debut);
+    r.table.fin_periode = dateHeureIso(cfg.date_fin);
+    r.table.fuseau = nomDuFuseau(cfg);
     r.ecrivain = creeEcrivain(format_, r.fichier, reglages_);
     Statut s = r.ecrivain->debut(r.table);
     if (!s) return s;

@@ -97,6 +97,12 @@ std::vector<CasPrevision> casPrevisions() {
            "<u>Weather trend for the next few hours</u> :: <small>estimation @M/04/@Y at 24:00</small><br>\n"
            "Warning: unknown id.\n" +
            kPiedHtml},
+      {"json_fr_194", "", {"-to", "json"}, 194, "json",
+       "{\"type\":\"lastForecast\",\"date\":\"@Y-@M-04\",\"heure\":\"24:00\",\"code\":194,"
+       "\"message\":\"G\xC3\xA9n\xC3\xA9ralement d\xC3\xA9gag\xC3\xA9 et frais\"}\n"},
+      {"xml_en_200", "", {"-to", "xml", "-locale", "en"}, 200, "xml",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<export type=\"lastForecast\">\n"
+       "<prevision date=\"@Y-@M-04\" heure=\"24:00\" code=\"200\">Warning: unknown id</prevision>\n</export>\n"},
       // A database has no hour 24: the SQL date is the next day at 00:00.
       {"sql_fr_200", "", {"-to", "sql"}, 200, "sql", "('@Y-@M-05 00:00:00', '200', 'Anomalie: code inconnnu');\n"},
   };
