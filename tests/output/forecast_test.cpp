@@ -196,13 +196,22 @@ TEST_F(LastForecast, HtmlEnglishUnknownCodeAndQuotedStyle) {
             "</div>\n</body>\n</html>\n");
 }
 
-TEST_F(LastForecast, JsonAndXmlGiveAnEmptyFile) {
-  for (const FormatExport format : {JSON, XML}) {
-    cfg.format_export = format;
+TEST_F(LastForecast, JsonAndXmlGiveTheirSmallDocument) {
+  const std::string message = "Partiellement nuageux avec l\xC3\xA9ger changement de temp\xC3\xA9rature";
+  const struct {
+    FormatExport format;
+    std::string contenu;
+  } cas[] = {
+      {JSON, "{\"type\":\"lastForecast\",\"date\":\"2018-01-05\",\"heure\":\"14:30\",\"code\":6,\"message\":\"" +
+                 message + "\"}\n"},
+      {XML, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<export type=\"lastForecast\">\n"
+            "<prevision date=\"2018-01-05\" heure=\"14:30\" code=\"6\">" + message + "</prevision>\n</export>\n"},
+  };
+  for (const auto& c : cas) {
+    cfg.format_export = c.format;
     ASSERT_EQ(lance(moisAvecDernierCode(6)), 0);
-    EXPECT_EQ(resultat, dest + "/lastForecast." + std::string(kNomsFormats[format]));
-    EXPECT_TRUE(fs::exists(resultat));
-    EXPECT_EQ(litFichier(resultat), "");
+    EXPECT_EQ(resultat, dest + "/lastForecast." + std::string(kNomsFormats[c.format]));
+    EXPECT_EQ(litFichier(resultat), c.contenu);
   }
 }
 

@@ -280,14 +280,47 @@ TEST_F(OutputFiles, Resume123SqlTuplesCompleteAndStatementClosed) {
             "('st', '2017-10-03', '1506981600', '12.3', '07:05:00','512', '13:00:00',NULL);\n");
 }
 
-TEST_F(OutputFiles, JsonGivesEmptyFileAndMessage) {
-  prepare(JSON, RESUME2, false);
-  ASSERT_TRUE(ouvre());
-  ligneResume2(1);
-  ASSERT_TRUE(termine());
-  EXPECT_TRUE(fs::exists("dest/2017-10_resume2.json"));
-  EXPECT_EQ(litFichier("dest/2017-10_resume2.json"), "");
-  EXPECT_EQ(sortie.str(), "\nLes Donnees quotidiennes Resume 2 sont enregistrees dans le fichier dest/2017-10_resume2.json !!\n");
+// The documents name the run's period and zone (UTC for files in UTC).
+class OutputDocuments : public OutputFiles {
+ protected:
+  std::string document(FormatExport format) {
+    prepare(format, RESUME2, true);
+    cfg.date_debut = "201710010000";
+    cfg.date_fin = "201710312400";
+    cfg.wlk_en_utc = true;
+    EXPECT_TRUE(ouvre());
+    ligneResume2(1);
+    EXPECT_TRUE(termine());
+    const std::string nom = std::string("dest/st_2017-10_resume2.") + (format == JSON ? "json" : "xml");
+    EXPECT_EQ(sortie.str(), "\nLes Donnees quotidiennes Resume 2 sont enregistrees dans le fichier " + nom + " !!\n");
+    return litFichier(nom);
+  }
+};
+
+TEST_F(OutputDocuments, JsonGivesItsDocumentAndMessage) {
+  EXPECT_EQ(document(JSON),
+       "{\"station\":\"st\",\"type\":\"resume2\",\"periode\":{\"debut\":\"2017-10-01T00:00\",\"fin\":\"2017-10-31T24:00\"},"
+       "\"fuseau\":\"UTC\",\"colonnes\":[\n"
+       "{\"nom\":\"Station\",\"unite\":\"id\"},\n"
+       "{\"nom\":\"Date\",\"unite\":\"aaaa-mm-jj\"},\n"
+       "{\"nom\":\"SoleilMax\",\"unite\":\"W/m2\",\"libelle\":\"Rayonnement solaire maximal\"},\n"
+       "{\"nom\":\"T_SoleilMax\",\"unite\":\"hh:mm\",\"libelle\":\"Heure\"}],\n"
+       "\"lignes\":[\n"
+       "{\"Station\":\"st\",\"Date\":\"2017-10-01\",\"SoleilMax\":512,\"T_SoleilMax\":\"13:00\"}\n"
+       "]}\n");
+}
+
+TEST_F(OutputDocuments, XmlGivesItsDocumentAndMessage) {
+  EXPECT_EQ(document(XML),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<export type=\"resume2\" station=\"st\" debut=\"2017-10-01T00:00\" fin=\"2017-10-31T24:00\" fuseau=\"UTC\">\n"
+            "<colonne nom=\"Station\" unite=\"id\"/>\n"
+            "<colonne nom=\"Date\" unite=\"aaaa-mm-jj\"/>\n"
+            "<colonne nom=\"SoleilMax\" unite=\"W/m2\" libelle=\"Rayonnement solaire maximal\"/>\n"
+            "<colonne nom=\"T_SoleilMax\" unite=\"hh:mm\" libelle=\"Heure\"/>\n"
+            "<ligne><v nom=\"Station\">st</v><v nom=\"Date\">2017-10-01</v><v nom=\"SoleilMax\">512</v>"
+            "<v nom=\"T_SoleilMax\">13:00</v></ligne>\n"
+            "</export>\n");
 }
 
 TEST_F(OutputFiles, WdataIntervalOutsideTheListStopsTheRun) {
