@@ -197,6 +197,7 @@ SortieDocument::SortieDocument(std::FILE* fichier, std::string nom)
 SortieDocument::SortieDocument(std::string& texte_proprietaire) : texte_(&texte_proprietaire) {}
 
 Statut SortieDocument::ecrit() {
+  errno = 0;
   if (!tampon_.empty() && std::fwrite(tampon_.data(), 1, tampon_.size(), fichier_) != tampon_.size()) {
     const int numero = errno != 0 ? errno : EIO;
     return Statut::echec("Erreur d'ecriture sur fichier " + nom_ + ".\nArret du programme!\n" + nom_ + ": " +
