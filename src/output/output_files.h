@@ -85,8 +85,8 @@ class SortiesExport final : public SortieLignes {
   Statut ouvreBase(const Catalogue& cat, const ConfigTraitement& cfg);
   bool termineBase(Console& console);
 
-  TypeExport type_ = WDATA;
-  FormatExport format_ = CSV;
+  TypeExport type_ = TypeExport::wdata;
+  FormatExport format_ = FormatExport::csv;
   std::unique_ptr<SessionSqlite> base_;
   ReglagesEcriture reglages_;
   std::deque<Resultat> resultats_;  // never moves a result: its writer holds it

@@ -42,7 +42,7 @@ bool isDirectionConnue(int unite) {
 }
 
 bool isTypeExportAvecEnregistrements(TypeExport type) {
-  return type == WDATA || type == RESUME3 || type == ALL || type == RESUME123;
+  return type == TypeExport::wdata || type == TypeExport::resume3 || type == TypeExport::all || type == TypeExport::resume123;
 }
 
 // Feeds every aggregated column that the run exports with one record.

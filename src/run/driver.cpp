@@ -53,7 +53,7 @@ std::string dateAffichee(const std::string& d) {
 void afficheResume(const ConfigTraitement& cfg, const SortiesExport& sorties, Console& console) {
   const Productions p = getProductions(cfg.type_export);
   auto& out = console.sortie;
-  out << "\n*** Type des donnees exportees : " << kLibellesTypes[cfg.type_export] << "\n";
+  out << "\n*** Type des donnees exportees : " << libelleType(cfg.type_export) << "\n";
   if (p.resume1) out << "  - Destination resume1 : " << sorties.nomFinal(SorteDonnees::resume1) << "\n";
   if (p.resume2) out << "  - Destination resume2 : " << sorties.nomFinal(SorteDonnees::resume2) << "\n";
   if (p.resume3) out << "  - Destination resume3 : " << sorties.nomFinal(SorteDonnees::resume3) << "\n";
@@ -68,7 +68,7 @@ void afficheResume(const ConfigTraitement& cfg, const SortiesExport& sorties, Co
   out << "  - Date de debut : " << dateAffichee(cfg.date_debut) << "\n";
   out << "  - Date de fin   : " << dateAffichee(cfg.date_fin) << "\n";
   if (cfg.avec_id_station) out << "  - Identifiant de station : " << cfg.id_station << "\n";
-  out << "  - Format : " << kNomsFormats[cfg.format_export] << "\n";
+  out << "  - Format : " << nomFormat(cfg.format_export) << "\n";
   out << "  - Unites : " << getNomUnite(cfg.unite_temperature) << " (tempe.), " << getNomUnite(cfg.unite_humidite)
       << " (humid.), " << getNomUnite(cfg.unite_vent_force) << " (vent vit.), "
       << getNomUnite(cfg.unite_vent_direction) << " (vent dir.), " << getNomUnite(cfg.unite_precipitation)
@@ -79,7 +79,7 @@ void afficheResume(const ConfigTraitement& cfg, const SortiesExport& sorties, Co
 
 // A comma cannot be both the decimal mark and the field separator.
 bool verifieVirguleDecimale(const ConfigTraitement& cfg, Console& console) {
-  if (!cfg.csv_virgule_decimale || cfg.format_export != CSV || cfg.type_export == CLIMATIC) return true;
+  if (!cfg.csv_virgule_decimale || cfg.format_export != FormatExport::csv || cfg.type_export == TypeExport::climatic) return true;
   if (cfg.csv_separateur.find(',') == std::string::npos) return true;
   console.erreur << "Erreur : le separateur csv '" << cfg.csv_separateur
                  << "' ne peut pas accompagner la virgule decimale (csv.virgule_decimale=oui ou -decimale "
@@ -158,7 +158,7 @@ int envoiFinal(const ConfigTraitement& cfg, const SortiesExport& sorties, Journa
   // A database is one file whatever the kinds it holds.
   const int statut = envoieFichiersFtp(
       cfg,
-      cfg.format_export == SQLITE ? std::vector<std::string>{sorties.nomFinal(SorteDonnees::wdata)} :
+      cfg.format_export == FormatExport::sqlite ? std::vector<std::string>{sorties.nomFinal(SorteDonnees::wdata)} :
       listeFichiersAEnvoyer(getProductions(cfg.type_export), sorties.nomFinal(SorteDonnees::wdata), sorties.nomFinal(SorteDonnees::resume1),
                             sorties.nomFinal(SorteDonnees::resume2), sorties.nomFinal(SorteDonnees::resume3), sorties.nomFinal(SorteDonnees::resume123)),
       console, &raison);
@@ -171,8 +171,8 @@ int envoiFinal(const ConfigTraitement& cfg, const SortiesExport& sorties, Journa
 }
 
 std::string libelleProgression(TypeExport type) {
-  if (type == ALL) return "donnees mesurees et des donnees quotidiennes des Resumes 1, 2, 3";
-  return std::string(kLibellesTypes[type]);
+  if (type == TypeExport::all) return "donnees mesurees et des donnees quotidiennes des Resumes 1, 2, 3";
+  return std::string(libelleType(type));
 }
 
 // The day loop.
@@ -304,12 +304,12 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
 
   if (!verifieVirguleDecimale(cfg, console)) return -1;
   if (cfg.ftp && !verifieParametresFtp(cfg, console)) return -1;
-  if (cfg.format_export == SQLITE && (cfg.type_export == LASTFORECAST || cfg.type_export == CLIMATIC)) {
-    console.erreur << "Erreur : l'export '" << (cfg.type_export == CLIMATIC ? "climatic" : "lastForecast")
+  if (cfg.format_export == FormatExport::sqlite && (cfg.type_export == TypeExport::last_forecast || cfg.type_export == TypeExport::climatic)) {
+    console.erreur << "Erreur : l'export '" << (cfg.type_export == TypeExport::climatic ? "climatic" : "lastForecast")
                    << "' ne s'ecrit pas dans une base SQLite (-to sqlite) : choisissez -to csv\n";
     return -1;
   }
-  if (cfg.type_export == LASTFORECAST) return brancheDernierePrevision(cfg, console);
+  if (cfg.type_export == TypeExport::last_forecast) return brancheDernierePrevision(cfg, console);
 
   if (!verifieDatesPeriode(cfg, console) || !normalisePeriode(cfg, console)) return -1;
   FichierWlk wlk;
@@ -319,7 +319,7 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
     return -1;
   }
   console.sortie << texteLectureWlk(wlk.chemin);
-  if (cfg.type_export == CLIMATIC) {
+  if (cfg.type_export == TypeExport::climatic) {
     const int statut = exporteClimatic(cfg, wlk, console);
     fermeFichierWlk(wlk);
     return statut;
