@@ -370,7 +370,8 @@ int exporteDernierePrevision(const ConfigTraitement& cfg, std::string_view date_
   fichier_resultat = cfg.repertoire_destination + "/lastForecast." +
                      std::string(nomFormat(cfg.format_export));
   FichierResultat res;
-  if (!ouvreResultat(res, fichier_resultat, console)) {
+  if (const Statut ouvert = ouvreResultat(res, fichier_resultat); !ouvert) {
+    console.erreur << ouvert.message();
     fermeFichierWlk(wlk);
     return -1;
   }
@@ -388,7 +389,9 @@ int exporteDernierePrevision(const ConfigTraitement& cfg, std::string_view date_
     std::fwrite(contenu.data(), 1, contenu.size(), res.fichier);
   }
   fermeFichierWlk(wlk);
-  return termineResultat(res, console) ? 0 : -1;
+  const Statut fini = termineResultat(res);
+  if (!fini) console.erreur << fini.message();
+  return fini ? 0 : -1;
 }
 
 }  // namespace brumex

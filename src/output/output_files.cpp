@@ -82,9 +82,9 @@ std::string nomDuFuseau(const ConfigTraitement& cfg) {
   return std::string(nom);
 }
 
-void ecritSucces(Console& console, TypeExport type, const std::string& nom) {
-  console.sortie << "\nLes " << libelleType(type) << " sont enregistrees dans le fichier "
-                 << nom << " !!\n";
+std::string texteSucces(TypeExport type, std::string_view lieu, const std::string& nom) {
+  return "\nLes " + std::string(libelleType(type)) + " sont enregistrees dans " + std::string(lieu) + " " +
+         nom + " !!\n";
 }
 
 }  // namespace
@@ -129,7 +129,7 @@ std::string nomFichierFinal(const ConfigTraitement& cfg, SorteDonnees sorte) {
 
 SortiesExport::~SortiesExport() { abandonne(); }
 
-bool SortiesExport::ouvre(const ConfigTraitement& cfg, Console& console) {
+Statut SortiesExport::ouvre(const ConfigTraitement& cfg) {
   type_ = cfg.type_export;
   format_ = cfg.format_export;
   suite_de_ligne = type_ == TypeExport::resume123;
@@ -141,21 +141,21 @@ bool SortiesExport::ouvre(const ConfigTraitement& cfg, Console& console) {
     Resultat& r = resultats_.emplace_back();
     r.sorte = s;
     if (format_ == FormatExport::sqlite) continue;  // the database is opened once the tables are known
-    if (!ouvreResultat(r.fichier, noms_[indice(s)], console)) {
+    if (Statut ouvert = ouvreResultat(r.fichier, noms_[indice(s)]); !ouvert) {
       resultats_.pop_back();
       abandonne();
-      return false;
+      return ouvert;
     }
   }
   if (isLigneProduite(type_, SorteDonnees::wdata) && !isIntervalleWdataValide(cfg.intervalle_wdata)) {
-    console.erreur << "L'intervalle de temps entre 2 mesures est invalide ('-intervalWdata "
-                   << cfg.intervalle_wdata << "').\n"
-                   << "Les valeurs autorisées en minutes sont 1,2,3,5,10,15,20,30,60,120,180,240,360,720 ou 1440.\n"
-                      "Arret du programme!\n";
     abandonne();
-    return false;
+    return Statut::echec("L'intervalle de temps entre 2 mesures est invalide ('-intervalWdata " +
+                         std::to_string(cfg.intervalle_wdata) +
+                         "').\n"
+                         "Les valeurs autorisées en minutes sont 1,2,3,5,10,15,20,30,60,120,180,240,360,720 ou 1440.\n"
+                         "Arret du programme!\n");
   }
-  return true;
+  return Statut::succes();
 }
 
 Statut SortiesExport::prepare(const Catalogue& cat, const ConfigTraitement& cfg, std::string horodatage) {
@@ -210,7 +210,8 @@ Statut SortiesExport::ouvreBase(const Catalogue& cat, const ConfigTraitement& cf
   return s;
 }
 
-bool SortiesExport::termineBase(Console& console) {
+BilanSorties SortiesExport::termineBase() {
+  BilanSorties bilan;
   Statut s;
   for (Resultat& r : resultats_) {
     if (r.ecrivain == nullptr) continue;
@@ -222,17 +223,16 @@ bool SortiesExport::termineBase(Console& console) {
   if (s) s = base_->finMois();
   if (s) s = base_->ferme();
   if (!s) {
-    console.erreur << s.message();
     abandonne();
-    return false;
+    bilan.statut = s;
+    return bilan;
   }
   for (Resultat& r : resultats_) {
     r.ecrivain.reset();
-    console.sortie << "\nLes " << libelleType(typeDuFichier(r.sorte))
-                   << " sont enregistrees dans la base " << noms_[indice(r.sorte)] << " !!\n";
+    bilan.annonces.push_back(texteSucces(typeDuFichier(r.sorte), "la base", noms_[indice(r.sorte)]));
   }
   base_.reset();
-  return true;
+  return bilan;
 }
 
 SortiesExport::Resultat* SortiesExport::resultat(SorteDonnees sorte) {
@@ -287,25 +287,25 @@ void SortiesExport::joinsResume123(Resultat& r) {
   }
 }
 
-bool SortiesExport::termine(Console& console) {
-  if (base_ != nullptr) return termineBase(console);
+BilanSorties SortiesExport::termine() {
+  if (base_ != nullptr) return termineBase();
+  BilanSorties bilan;
   for (Resultat& r : resultats_) {
     if (r.ecrivain == nullptr) continue;
     if (r.sorte == SorteDonnees::resume123) joinsResume123(r);
     if (r.statut) r.statut = r.ecrivain->fin(BilanTable{decalage_utc_minutes, r.nombre_lignes});
+    if (r.statut) {
+      r.ecrivain.reset();
+      r.statut = termineResultat(r.fichier);
+    }
     if (!r.statut) {
-      console.erreur << r.statut.message();
+      bilan.statut = r.statut;
       abandonne();
-      return false;
+      return bilan;
     }
-    r.ecrivain.reset();
-    if (!termineResultat(r.fichier, console)) {
-      abandonne();
-      return false;
-    }
-    ecritSucces(console, typeDuFichier(r.sorte), r.fichier.nom);
+    bilan.annonces.push_back(texteSucces(typeDuFichier(r.sorte), "le fichier", r.fichier.nom));
   }
-  return true;
+  return bilan;
 }
 
 void SortiesExport::abandonne() {

@@ -217,7 +217,8 @@ void boucleDesJours(ConfigTraitement& cfg, SortiesExport& sorties, const Catalog
 int exporteMois(ConfigTraitement& cfg, Catalogue& catalogue, FichierWlk& wlk,
                 const std::vector<std::string>& arguments, Console& console, std::istream& entree) {
   SortiesExport sorties;
-  if (!sorties.ouvre(cfg, console)) {
+  if (const Statut ouvertes = sorties.ouvre(cfg); !ouvertes) {
+    console.erreur << ouvertes.message();
     fermeFichierWlk(wlk);
     return -1;
   }
@@ -257,7 +258,10 @@ int exporteMois(ConfigTraitement& cfg, Catalogue& catalogue, FichierWlk& wlk,
   boucleDesJours(cfg, sorties, catalogue, wlk, journal, console);
 
   fermeFichierWlk(wlk);
-  if (!sorties.termine(console)) {
+  const BilanSorties bilan = sorties.termine();
+  for (const std::string& annonce : bilan.annonces) console.sortie << annonce;
+  if (!bilan.statut) {
+    console.erreur << bilan.statut.message();
     fermeJournal(journal);
     return -1;
   }

@@ -59,7 +59,10 @@ class OutputFiles : public ::testing::Test {
 
   // Opens the results and writes their heads, as the driver does.
   bool ouvre() {
-    if (!sorties.ouvre(cfg, console)) return false;
+    if (const Statut ouvertes = sorties.ouvre(cfg); !ouvertes) {
+      erreur << ouvertes.message();
+      return false;
+    }
     const Statut s = sorties.prepare(cat, cfg, "H");
     sorties.decalage_utc_minutes = 120;
     return static_cast<bool>(s);
@@ -98,7 +101,14 @@ class OutputFiles : public ::testing::Test {
     sorties.recoit(ligne);
   }
 
-  bool termine() { return sorties.termine(console); }
+  // Closes the results and shows their announcements and failure as the
+  // run does.
+  bool termine() {
+    const BilanSorties bilan = sorties.termine();
+    for (const std::string& annonce : bilan.annonces) sortie << annonce;
+    erreur << bilan.statut.message();
+    return static_cast<bool>(bilan.statut);
+  }
 
   const test::DossierTemporaire temporaire_{"brumex-sortie-"};
   fs::path ancien_, dossier_;
@@ -106,7 +116,6 @@ class OutputFiles : public ::testing::Test {
   Catalogue cat = creeCatalogue();
   SortiesExport sorties;
   std::ostringstream sortie, erreur;
-  Console console{sortie, erreur};
 };
 
 TEST_F(OutputFiles, Resume1CsvWholeFileWithoutStation) {
@@ -367,8 +376,9 @@ TEST_F(OutputFiles, FinalFileThatCannotBeWrittenStopsTheRun) {
     if (!c.retire_destination) fs::create_directories("dest/2017-10_resume1.csv");
     prepare(FormatExport::csv, TypeExport::resume1, false);
     SortiesExport refusees;
-    EXPECT_FALSE(refusees.ouvre(cfg, console));
-    EXPECT_EQ(erreur.str(), c.attendu);
+    const Statut s = refusees.ouvre(cfg);
+    EXPECT_FALSE(s);
+    EXPECT_EQ(s.message(), c.attendu);
     if (!c.retire_destination) {
       EXPECT_EQ(std::distance(fs::directory_iterator("dest"), fs::directory_iterator()), 1);
       EXPECT_TRUE(fs::is_directory("dest/2017-10_resume1.csv"));
