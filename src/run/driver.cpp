@@ -203,6 +203,10 @@ void boucleDesJours(ConfigTraitement& cfg, SortiesExport& sorties, const Catalog
       continue;
     }
     traiteJourMesures(mesures, sorties, catalogue, cfg, wlk, jour, journal, console);
+    if (mesures.intervalle_a_annoncer) {
+      console.sortie << texteIntervalleEnregistrement(*mesures.intervalle_a_annoncer);
+      mesures.intervalle_a_annoncer.reset();
+    }
     char progression[32];
     std::snprintf(progression, sizeof progression, "%02d/%s/%s", jour, cfg.mois.c_str(), cfg.annee.c_str());
     const std::string ligne = std::string(progression) + ": ecriture des " + libelleProgression(cfg.type_export);

@@ -63,6 +63,8 @@ struct Passe {
     for (int jour = 1; jour <= 31; ++jour) {
       if (nbEnregistrementsDuJour(fichier, jour) > 2) {
         traiteJourMesures(etat, capture, cat, cfg, fichier, jour, log, console);
+        if (etat.intervalle_a_annoncer) sortie << texteIntervalleEnregistrement(*etat.intervalle_a_annoncer);
+        etat.intervalle_a_annoncer.reset();
       }
     }
     termineMesures(etat, capture, cat, cfg, console);
