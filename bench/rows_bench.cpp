@@ -63,8 +63,8 @@ class SortieFlux final : public SortieLignes {
       fichiers_[i].nom = "flux";
       fichiers_[i].fichier = flux;
       switch (cfg.format_export) {
-        case CSV: ecrivains_[i] = std::make_unique<EcrivainCsv>(fichiers_[i], reglages_); break;
-        case SQL: ecrivains_[i] = std::make_unique<EcrivainSql>(fichiers_[i], reglages_); break;
+        case FormatExport::csv: ecrivains_[i] = std::make_unique<EcrivainCsv>(fichiers_[i], reglages_); break;
+        case FormatExport::sql: ecrivains_[i] = std::make_unique<EcrivainSql>(fichiers_[i], reglages_); break;
         default: ecrivains_[i] = std::make_unique<EcrivainHtml>(fichiers_[i], reglages_); break;
       }
       ecrivains_[i]->debut(tables_[i]);
@@ -169,7 +169,7 @@ struct Capture {
 
 // The yardstick does the same job: same bytes as wdata CSV at interval 1.
 bool memesLignes(const std::string& repertoire) {
-  Execution x(WDATA, CSV, 1);
+  Execution x(TypeExport::wdata, FormatExport::csv, 1);
   FichierWlk fichier;
   if (!ouvreFichierWlk(repertoire, "2017", "10", fichier)) return false;
   Capture wdata, simple;
@@ -190,7 +190,7 @@ void BM_ConvertisseurSimpleToChars(benchmark::State& state) {
     state.SkipWithError("the plain converter's rows differ from the wdata rows");
     return;
   }
-  Execution x(WDATA, CSV, 1);
+  Execution x(TypeExport::wdata, FormatExport::csv, 1);
   FichierWlk fichier;
   if (!ouvreFichierWlk(mois.repertoire, "2017", "10", fichier)) {
     state.SkipWithError("month file not opened");
@@ -203,20 +203,20 @@ void BM_ConvertisseurSimpleToChars(benchmark::State& state) {
 BENCHMARK(BM_ConvertisseurSimpleToChars)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", minimum);
 
 void BM_MoisMinuteWdataCsv(benchmark::State& state) {
-  executeMois(state, WDATA, CSV, static_cast<int>(state.range(0)));
+  executeMois(state, TypeExport::wdata, FormatExport::csv, static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_MoisMinuteWdataCsv)->Arg(1)->Arg(10)->Arg(60)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", minimum);
 
 void BM_MoisMinuteAll(benchmark::State& state) {
-  executeMois(state, ALL, static_cast<FormatExport>(state.range(0)), 1);
+  executeMois(state, TypeExport::all, static_cast<FormatExport>(state.range(0)), 1);
 }
-BENCHMARK(BM_MoisMinuteAll)->Arg(CSV)->Arg(SQL)->Arg(HTML)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", minimum);
+BENCHMARK(BM_MoisMinuteAll)->Arg(static_cast<int>(FormatExport::csv))->Arg(static_cast<int>(FormatExport::sql))->Arg(static_cast<int>(FormatExport::html))->Unit(benchmark::kMillisecond)->ComputeStatistics("min", minimum);
 
 // The record loop alone: one day of records already decoded, wdata CSV.
 void BM_EnregistrementsWdataCsv(benchmark::State& state) {
   const MoisFixture mois = moisMinuteVarie(1);
   const std::vector<weatherDataRecord>& jour = mois.jours[1].enregistrements;
-  Execution x(WDATA, CSV, 1);
+  Execution x(TypeExport::wdata, FormatExport::csv, 1);
   SortieFlux sortie(x.cfg, x.cat, x.nul);
   EtatMesures etat;
   initialiseMesures(etat, x.cfg);

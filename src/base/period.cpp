@@ -136,7 +136,7 @@ std::int64_t bornesDuJour(const ConfigTraitement& cfg, int jour, int heure, int 
 }  // namespace
 
 bool verifieDatesPeriode(const ConfigTraitement& cfg, Console& console) {
-  if (cfg.type_export == LASTFORECAST) return true;
+  if (cfg.type_export == TypeExport::last_forecast) return true;
   if (!cfg.date_debut.empty() && !isDateDuCalendrier(cfg.date_debut)) {
     erreurDateDebut(cfg.date_debut, console);
     return false;
@@ -155,7 +155,7 @@ bool verifieDatesPeriode(const ConfigTraitement& cfg, Console& console) {
 }
 
 bool normalisePeriode(ConfigTraitement& cfg, Console& console, std::int64_t maintenant) {
-  if (cfg.type_export == LASTFORECAST) return true;
+  if (cfg.type_export == TypeExport::last_forecast) return true;
   std::string debut = cfg.date_debut;
   std::string fin = cfg.date_fin;
   if (!debut.empty()) {

@@ -8,14 +8,14 @@ namespace brumex {
 Productions getProductions(TypeExport type) {
   Productions p;
   switch (type) {
-    case RESUME1: p.resume1 = true; break;
-    case RESUME2: p.resume2 = true; break;
-    case WDATA: p.wdata = true; break;
-    case ALL: p.wdata = p.resume1 = p.resume2 = p.resume3 = true; break;
-    case RESUME3: p.resume3 = true; break;
-    case RESUME123: p.resume123 = true; break;
-    case LASTFORECAST:
-    case CLIMATIC: break;
+    case TypeExport::resume1: p.resume1 = true; break;
+    case TypeExport::resume2: p.resume2 = true; break;
+    case TypeExport::wdata: p.wdata = true; break;
+    case TypeExport::all: p.wdata = p.resume1 = p.resume2 = p.resume3 = true; break;
+    case TypeExport::resume3: p.resume3 = true; break;
+    case TypeExport::resume123: p.resume123 = true; break;
+    case TypeExport::last_forecast:
+    case TypeExport::climatic: break;
   }
   return p;
 }

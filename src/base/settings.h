@@ -11,19 +11,19 @@
 
 namespace brumex {
 
-enum TypeExport : int {
-  RESUME1 = 0,
-  RESUME2 = 1,
-  WDATA = 2,
-  ALL = 3,
-  LASTFORECAST = 4,
-  RESUME3 = 5,
-  RESUME123 = 6,
-  CLIMATIC = 7,
+enum class TypeExport : int {
+  resume1 = 0,
+  resume2 = 1,
+  wdata = 2,
+  all = 3,
+  last_forecast = 4,
+  resume3 = 5,
+  resume123 = 6,
+  climatic = 7,
 };
 
-// SQLITE writes into one database file (sqlite.fichier) instead of result files.
-enum FormatExport : int { CSV = 0, SQL = 1, HTML = 2, JSON = 3, XML = 4, SQLITE = 5, SVG = 6 };
+// sqlite writes into one database file (sqlite.fichier) instead of result files.
+enum class FormatExport : int { csv = 0, sql = 1, html = 2, json = 3, xml = 4, sqlite = 5, svg = 6 };
 
 inline constexpr int kNombreTypesExport = 8;
 inline constexpr int kNombreFormats = 7;
@@ -52,6 +52,13 @@ inline constexpr std::array<std::string_view, kNombreTypesExport> kLibellesTypes
 };
 inline constexpr std::array<std::string_view, kNombreFormats> kNomsFormats = {
     "csv", "sql", "html", "json", "xml", "sqlite", "svg"};
+
+// Position of a kind or format in the tables above (their codes are the
+// positions).
+constexpr std::size_t indice(TypeExport type) { return static_cast<std::size_t>(type); }
+constexpr std::size_t indice(FormatExport format) { return static_cast<std::size_t>(format); }
+constexpr std::string_view libelleType(TypeExport type) { return kLibellesTypes[indice(type)]; }
+constexpr std::string_view nomFormat(FormatExport format) { return kNomsFormats[indice(format)]; }
 
 inline constexpr std::string_view kVersionCourte = "1.2";
 inline constexpr std::string_view kVersionLongue = "1.2 du 25/10/2017";
@@ -94,8 +101,8 @@ struct ConfigTraitement {
   std::string fichier_noms_parametres = "conf/nom_des_parametres.conf";
 
   // Export choice.
-  TypeExport type_export = WDATA;
-  FormatExport format_export = CSV;
+  TypeExport type_export = TypeExport::wdata;
+  FormatExport format_export = FormatExport::csv;
   std::string date_debut;
   std::string date_fin;
   std::string id_station;

@@ -112,7 +112,8 @@ int exporteClimatic(const ConfigTraitement& cfg, FichierWlk& fichier, Console& c
   ctx.separateur_valeurs = ",";
 
   FichierResultat res;
-  if (!ouvreResultat(res, nomFichierClimatic(cfg), console)) {
+  if (const Statut ouvert = ouvreResultat(res, nomFichierClimatic(cfg)); !ouvert) {
+    console.erreur << ouvert.message();
     fermeFichierWlk(fichier);
     return -1;
   }
@@ -127,7 +128,10 @@ int exporteClimatic(const ConfigTraitement& cfg, FichierWlk& fichier, Console& c
     std::fwrite(ligne.data(), 1, ligne.size(), res.fichier);
   }
   fermeFichierWlk(fichier);
-  if (!termineResultat(res, console)) return -1;
+  if (const Statut fini = termineResultat(res); !fini) {
+    console.erreur << fini.message();
+    return -1;
+  }
   console.sortie << "\nLe fichier ClimatIC est termine: " << res.nom << "\n";
   return 0;
 }

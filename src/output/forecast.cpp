@@ -323,27 +323,27 @@ std::string contenuDernierePrevision(const ConfigTraitement& cfg, const Derniere
   const std::string_view message = getMessagePrevision(p.code, cfg.locale);
   const int hh = p.temps / 60, mm = p.temps % 60;
   switch (cfg.format_export) {
-    case CSV:
+    case FormatExport::csv:
       return formate("%02d/%s/%s%s%02d:%02d", p.jour, mois.c_str(), annee.c_str(), s.c_str(), hh, mm) +
              s + std::to_string(p.code) + s + "\"" + echappeCsvGuillemets(message) + "\"" + s + "\n";
-    case SQL:
+    case FormatExport::sql:
       return "('" + dateHeureSql(annee, mois, p.jour, p.temps) + s +
              std::to_string(p.code) + s + echappeSqlTexte(message) + "');\n";
-    case HTML:
+    case FormatExport::html:
       return contenuHtml(cfg, p, annee, mois, s, message);
-    case JSON:
-    case XML: {
+    case FormatExport::json:
+    case FormatExport::xml: {
       const PrevisionDocument d{std::atoi(annee.c_str()), std::atoi(mois.c_str()), p.jour, p.temps, p.code, message};
       std::string texte;
-      if (cfg.format_export == JSON) {
+      if (cfg.format_export == FormatExport::json) {
         documentPrevisionJson(texte, d);
       } else {
         documentPrevisionXml(texte, d);
       }
       return texte;
     }
-    case SQLITE:  // refused before: a forecast is no table row
-    case SVG:
+    case FormatExport::sqlite:  // refused before: a forecast is no table row
+    case FormatExport::svg:
       break;
   }
   return {};
@@ -368,9 +368,10 @@ int exporteDernierePrevision(const ConfigTraitement& cfg, std::string_view date_
   console.sortie << texteLectureWlk(wlk.chemin);
 
   fichier_resultat = cfg.repertoire_destination + "/lastForecast." +
-                     std::string(kNomsFormats[static_cast<std::size_t>(cfg.format_export)]);
+                     std::string(nomFormat(cfg.format_export));
   FichierResultat res;
-  if (!ouvreResultat(res, fichier_resultat, console)) {
+  if (const Statut ouvert = ouvreResultat(res, fichier_resultat); !ouvert) {
+    console.erreur << ouvert.message();
     fermeFichierWlk(wlk);
     return -1;
   }
@@ -382,13 +383,15 @@ int exporteDernierePrevision(const ConfigTraitement& cfg, std::string_view date_
   } else {
     console.sortie << formate("Derniere prevision le %d/%s/%s a %02d:%02d : export au format %s\n- Code=%d\n",
                               p.jour, mois.c_str(), annee.c_str(), p.temps / 60, p.temps % 60,
-                              std::string(kNomsFormats[static_cast<std::size_t>(cfg.format_export)]).c_str(),
+                              std::string(nomFormat(cfg.format_export)).c_str(),
                               p.code);
     const std::string contenu = contenuDernierePrevision(cfg, p, annee, mois);
     std::fwrite(contenu.data(), 1, contenu.size(), res.fichier);
   }
   fermeFichierWlk(wlk);
-  return termineResultat(res, console) ? 0 : -1;
+  const Statut fini = termineResultat(res);
+  if (!fini) console.erreur << fini.message();
+  return fini ? 0 : -1;
 }
 
 }  // namespace brumex

@@ -61,12 +61,12 @@ void ajouteCellulesDebut(EnteteExport& e, Sorte sorte, const ContexteExport& ctx
   const bool wdata = sorte == Sorte::wdata;
   const std::string& s = ctx.separateur_entete;
   switch (ctx.format) {
-    case HTML:
+    case FormatExport::html:
       e.ligne_noms = wdata ? "<tr><th>Date</th><th>Heure</th><th>" : "<tr><th>Date</th><th>";
       e.ligne_unites = wdata ? "<tr><th><small>jj/mm/aaaa</small></th><th><small>hh:mm</small></th><th>"
                              : "<tr><th><small>jj/mm/aaaa</small></th><th>";
       break;
-    case CSV:
+    case FormatExport::csv:
       if (ctx.avec_station) {
         e.ligne_noms = "Station" + s;
         e.ligne_unites = "id" + s;
@@ -78,7 +78,7 @@ void ajouteCellulesDebut(EnteteExport& e, Sorte sorte, const ContexteExport& ctx
         e.ligne_unites += "hh:mm" + s;
       }
       break;
-    case SQL: {
+    case FormatExport::sql: {
       const std::string cle = echappeSqlIdentifiant(wdata ? ctx.nom_champ_datetime : ctx.nom_champ_date);
       if (ctx.avec_station) {
         e.ligne_noms = "`station`, ";
@@ -97,7 +97,7 @@ void ajouteCelluleParametre(EnteteExport& e, Sorte sorte, const Colonne& c, cons
   const std::string& s = ctx.separateur_entete;
   const std::string_view symbole = getNomUnite(c.unite);
   switch (ctx.format) {
-    case HTML:
+    case FormatExport::html:
       if (c.nom_long.empty()) {
         e.ligne_noms += echappeHtml(c.nom) + s;
       } else {
@@ -110,11 +110,11 @@ void ajouteCelluleParametre(EnteteExport& e, Sorte sorte, const Colonne& c, cons
         e.ligne_unites += echappeHtml(symbole) + s;
       }
       break;
-    case CSV:
+    case FormatExport::csv:
       e.ligne_noms += c.nom + s;
       e.ligne_unites += std::string(symbole) + s;
       break;
-    case SQL: {
+    case FormatExport::sql: {
       const std::string nom = echappeSqlIdentifiant(c.nom);
       e.ligne_noms += nom + s;
       e.colonnes_sql += "  `" + nom + "` " + std::string(getTypeSql(c.unite)) + ",\n";
@@ -129,12 +129,12 @@ void ajouteCelluleHeure(EnteteExport& e, Sorte sorte, const Colonne& c, const Co
   const std::string& s = ctx.separateur_entete;
   const std::string nom_heure = sorte == Sorte::resume3 ? "UTC" : (cfg.locale == 'f' ? "Heure" : "Time");
   switch (ctx.format) {
-    case HTML:
-    case CSV:
+    case FormatExport::html:
+    case FormatExport::csv:
       e.ligne_noms += nom_heure + s;
       e.ligne_unites += "hh:mm" + s;
       break;
-    case SQL: {
+    case FormatExport::sql: {
       const std::string nom = echappeSqlIdentifiant(c.nom);
       e.ligne_noms += "T_" + nom + s;
       e.colonnes_sql += "  `T_" + nom + "` time DEFAULT NULL,\n";
@@ -147,7 +147,7 @@ void ajouteCelluleHeure(EnteteExport& e, Sorte sorte, const Colonne& c, const Co
 EnteteExport construitEnteteDuType(Sorte sorte, const Catalogue& cat, const ContexteExport& ctx,
                                    const ConfigTraitement& cfg) {
   EnteteExport e;
-  const bool suite_de_ligne = ctx.type_export == RESUME123 && (sorte == Sorte::resume2 || sorte == Sorte::resume3);
+  const bool suite_de_ligne = ctx.type_export == TypeExport::resume123 && (sorte == Sorte::resume2 || sorte == Sorte::resume3);
   if (!suite_de_ligne) ajouteCellulesDebut(e, sorte, ctx);
   for (const Colonne& c : colonnesDuType(sorte, cat, cfg)) {
     ajouteCelluleParametre(e, sorte, c, ctx);
@@ -175,7 +175,7 @@ void fermeLigneHtml(std::string& texte, bool suite) {
 }
 
 void fermeEntetesHtml(ContexteExport& ctx) {
-  const bool combine = ctx.type_export == RESUME123;
+  const bool combine = ctx.type_export == TypeExport::resume123;
   const bool a_resume2 = !ctx.entete_resume2.ligne_noms.empty();
   const bool a_resume3 = !ctx.entete_resume3.ligne_noms.empty();
   const std::array<std::pair<EnteteExport*, bool>, 4> entetes = {{
@@ -218,20 +218,20 @@ std::string utcPlus(int minutes) {
   return n > 0 ? std::string(tampon.data(), static_cast<std::size_t>(n)) : std::string();
 }
 
-void ecritNoteHtmlAnglaise(std::string& sortie, int type, bool heures_utc, int decalage_minutes) {
+void ecritNoteHtmlAnglaise(std::string& sortie, TypeExport type, bool heures_utc, int decalage_minutes) {
   switch (type) {
-    case RESUME1:
-    case RESUME2:
-    case WDATA:
+    case TypeExport::resume1:
+    case TypeExport::resume2:
+    case TypeExport::wdata:
       sortie += heures_utc ? "<div class='brumex'>All times are UTC.</div>\n"
                            : "<div class='brumex'>All times are in local time (same hours as those of the file ' wlk ')</div>\n";
       break;
-    case RESUME3:
+    case TypeExport::resume3:
       sortie += "<div class='brumex'>All times are UTC. The original data file ' wlk ' are ";
       sortie += heures_utc ? std::string("UTC.") : "local time. Offset used: local time = " + utcPlus(decalage_minutes);
       sortie += "</div>\n";
       break;
-    case RESUME123:
+    case TypeExport::resume123:
       sortie += heures_utc ? std::string("<div class='brumex'>Toutes les heures sont indiqu&eacute;es en UTC.</div>\n")
                            : "<div class='brumex'>Les colonnes 'Heure' sont indiqu&eacute;es en Heure locale avec: Heure locale = " + utcPlus(decalage_minutes) + "</div>\n";
       break;
@@ -239,15 +239,15 @@ void ecritNoteHtmlAnglaise(std::string& sortie, int type, bool heures_utc, int d
   }
 }
 
-void ecritNoteHtmlFrancaise(std::string& sortie, int type, bool heures_utc, int decalage_minutes) {
+void ecritNoteHtmlFrancaise(std::string& sortie, TypeExport type, bool heures_utc, int decalage_minutes) {
   switch (type) {
-    case RESUME1:
-    case RESUME2:
-    case WDATA:
+    case TypeExport::resume1:
+    case TypeExport::resume2:
+    case TypeExport::wdata:
       sortie += heures_utc ? "<div class='brumex'>Les heures sont indiqu&eacute;es en UTC.</div>\n"
                            : "<div class='brumex'>Les heures sont indiqu&eacute;es en Heure locale (m&ecirc;me syst&egrave;me que les heures du fichier 'wlk')</div>\n";
       break;
-    case RESUME3:
+    case TypeExport::resume3:
       sortie += "<div class='brumex'>Les heures sont indiqu&eacute;es en UTC. Les donn&eacute;es originales du fichier 'wlk' sont en ";
       if (heures_utc) {
         sortie += "UTC.";
@@ -257,7 +257,7 @@ void ecritNoteHtmlFrancaise(std::string& sortie, int type, bool heures_utc, int 
       }
       sortie += "</div>\n";
       break;
-    case RESUME123:
+    case TypeExport::resume123:
       if (heures_utc) {
         sortie += "<div class='brumex'>Toutes les heures sont indiqu&eacute;es en UTC.</div>\n";
       } else {
@@ -274,16 +274,16 @@ void ecritNoteHtmlFrancaise(std::string& sortie, int type, bool heures_utc, int 
 
 void construitEntetes(ContexteExport& ctx, const Catalogue& cat, const ConfigTraitement& cfg) {
   ctx.prefixe_ligne.clear();
-  if (ctx.avec_station && ctx.format == CSV) ctx.prefixe_ligne = ctx.station + ctx.separateur_valeurs;
-  if (ctx.avec_station && ctx.format == SQL) ctx.prefixe_ligne = echappeSqlTexte(ctx.station) + "', '";
+  if (ctx.avec_station && ctx.format == FormatExport::csv) ctx.prefixe_ligne = ctx.station + ctx.separateur_valeurs;
+  if (ctx.avec_station && ctx.format == FormatExport::sql) ctx.prefixe_ligne = echappeSqlTexte(ctx.station) + "', '";
   if (ctx.texte_periode.empty()) ctx.texte_periode = cfg.texte_periode;
 
   ctx.entete_resume1 = construitEnteteDuType(Sorte::resume1, cat, ctx, cfg);
   ctx.entete_resume2 = construitEnteteDuType(Sorte::resume2, cat, ctx, cfg);
   ctx.entete_resume3 = construitEnteteDuType(Sorte::resume3, cat, ctx, cfg);
   ctx.entete_wdata = construitEnteteDuType(Sorte::wdata, cat, ctx, cfg);
-  if (ctx.format == HTML) fermeEntetesHtml(ctx);
-  if (ctx.format == SQL) fermeEntetesSql(ctx);
+  if (ctx.format == FormatExport::html) fermeEntetesHtml(ctx);
+  if (ctx.format == FormatExport::sql) fermeEntetesSql(ctx);
 }
 
 std::string_view getStyleHtml(const ConfigTraitement& cfg) {
@@ -294,11 +294,10 @@ void ecritStationHtml(std::string& sortie, std::string_view station) {
   sortie += "<H1 class='brumex'>Station : " + echappeHtml(station) + "</H1>\n";
 }
 
-void ecritTitreHtml(std::string& sortie, int type, std::string_view texte_periode, char locale,
+void ecritTitreHtml(std::string& sortie, TypeExport type, std::string_view texte_periode, char locale,
                     bool heures_utc, int decalage_minutes) {
   const bool anglais = locale == 'e';
-  const std::size_t indice = type >= 0 && type < kNombreTypesExport ? static_cast<std::size_t>(type) : 0;
-  const std::string_view libelle = anglais ? kLibellesTypesEn[indice] : kLibellesTypes[indice];
+  const std::string_view libelle = anglais ? kLibellesTypesEn[indice(type)] : libelleType(type);
   sortie += anglais ? "<H2 class='brumex' title='Powered by Brumex version "
                     : "<H2 class='brumex' title='Propuls&eacute; par Brumex version ";
   sortie += kVersionCourte;
@@ -314,7 +313,7 @@ void ecritTitreHtml(std::string& sortie, int type, std::string_view texte_period
   }
 }
 
-void ecritDebutHtml(std::string& sortie, const ContexteExport& ctx, const ConfigTraitement& cfg, int type) {
+void ecritDebutHtml(std::string& sortie, const ContexteExport& ctx, const ConfigTraitement& cfg, TypeExport type) {
   sortie +=
       "<html>\n<head>\n<title>Export fichier par Brumex</title>\n"
       "<meta name='generator' content='Brumex (version ";

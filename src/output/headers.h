@@ -27,12 +27,12 @@ std::string_view getStyleHtml(const ConfigTraitement& cfg);
 
 // The pieces below append their text to `sortie`.
 void ecritStationHtml(std::string& sortie, std::string_view station);
-// type: TypeExport code of the file; locale 'e' gives the English texts;
+// type: kind of the file; locale 'e' gives the English texts;
 // decalage_minutes: local time = UTC + it, shown in hours (and minutes).
-void ecritTitreHtml(std::string& sortie, int type, std::string_view texte_periode, char locale,
+void ecritTitreHtml(std::string& sortie, TypeExport type, std::string_view texte_periode, char locale,
                     bool heures_utc, int decalage_minutes);
 // HTML document head up to the opening of the table, for a file of `type`.
-void ecritDebutHtml(std::string& sortie, const ContexteExport& ctx, const ConfigTraitement& cfg, int type);
+void ecritDebutHtml(std::string& sortie, const ContexteExport& ctx, const ConfigTraitement& cfg, TypeExport type);
 
 // SQL banner and CREATE TABLE: partie 0 for a whole statement, 1, 2, 3 for
 // the pieces of the resume123 statement. horodatage is getUTCsysteme(1).

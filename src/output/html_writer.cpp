@@ -27,13 +27,13 @@ void deuxChiffres(std::string& texte, int n) {
   texte.push_back(static_cast<char>('0' + n % 10));
 }
 
-int typeDuFichier(SorteDonnees sorte) {
+TypeExport typeDuFichier(SorteDonnees sorte) {
   switch (sorte) {
-    case SorteDonnees::resume1: return RESUME1;
-    case SorteDonnees::resume2: return RESUME2;
-    case SorteDonnees::resume3: return RESUME3;
-    case SorteDonnees::resume123: return RESUME123;
-    default: return WDATA;
+    case SorteDonnees::resume1: return TypeExport::resume1;
+    case SorteDonnees::resume2: return TypeExport::resume2;
+    case SorteDonnees::resume3: return TypeExport::resume3;
+    case SorteDonnees::resume123: return TypeExport::resume123;
+    default: return TypeExport::wdata;
   }
 }
 

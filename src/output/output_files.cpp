@@ -28,11 +28,11 @@ std::size_t indice(SorteDonnees sorte) { return static_cast<std::size_t>(sorte);
 
 TypeExport typeDuFichier(SorteDonnees sorte) {
   switch (sorte) {
-    case SorteDonnees::resume1: return RESUME1;
-    case SorteDonnees::resume2: return RESUME2;
-    case SorteDonnees::resume3: return RESUME3;
-    case SorteDonnees::resume123: return RESUME123;
-    default: return WDATA;
+    case SorteDonnees::resume1: return TypeExport::resume1;
+    case SorteDonnees::resume2: return TypeExport::resume2;
+    case SorteDonnees::resume3: return TypeExport::resume3;
+    case SorteDonnees::resume123: return TypeExport::resume123;
+    default: return TypeExport::wdata;
   }
 }
 
@@ -58,13 +58,13 @@ std::string stationPourNom(std::string_view station) {
 
 std::unique_ptr<EcrivainLignes> creeEcrivain(FormatExport format, FichierResultat& f, const ReglagesEcriture& r) {
   switch (format) {
-    case CSV: return std::make_unique<EcrivainCsv>(f, r);
-    case SQL: return std::make_unique<EcrivainSql>(f, r);
-    case HTML: return std::make_unique<EcrivainHtml>(f, r);
-    case SVG: return std::make_unique<EcrivainSvg>(f.fichier, f.nom, TailleSvg{r.largeur_svg, r.hauteur_svg});
-    case JSON: return std::make_unique<EcrivainJson>(f.fichier, f.nom);
-    case XML: return std::make_unique<EcrivainXml>(f.fichier, f.nom);
-    case SQLITE: break;  // the database session writes the rows, not a file writer
+    case FormatExport::csv: return std::make_unique<EcrivainCsv>(f, r);
+    case FormatExport::sql: return std::make_unique<EcrivainSql>(f, r);
+    case FormatExport::html: return std::make_unique<EcrivainHtml>(f, r);
+    case FormatExport::svg: return std::make_unique<EcrivainSvg>(f.fichier, f.nom, TailleSvg{r.largeur_svg, r.hauteur_svg});
+    case FormatExport::json: return std::make_unique<EcrivainJson>(f.fichier, f.nom);
+    case FormatExport::xml: return std::make_unique<EcrivainXml>(f.fichier, f.nom);
+    case FormatExport::sqlite: break;  // the database session writes the rows, not a file writer
   }
   return nullptr;
 }
@@ -82,9 +82,9 @@ std::string nomDuFuseau(const ConfigTraitement& cfg) {
   return std::string(nom);
 }
 
-void ecritSucces(Console& console, TypeExport type, const std::string& nom) {
-  console.sortie << "\nLes " << kLibellesTypes[static_cast<std::size_t>(type)] << " sont enregistrees dans le fichier "
-                 << nom << " !!\n";
+std::string texteSucces(TypeExport type, std::string_view lieu, const std::string& nom) {
+  return "\nLes " + std::string(libelleType(type)) + " sont enregistrees dans " + std::string(lieu) + " " +
+         nom + " !!\n";
 }
 
 }  // namespace
@@ -120,19 +120,19 @@ std::string nomBaseSqlite(const ConfigTraitement& cfg) {
 }
 
 std::string nomFichierFinal(const ConfigTraitement& cfg, SorteDonnees sorte) {
-  if (cfg.format_export == SQLITE) return nomBaseSqlite(cfg);
+  if (cfg.format_export == FormatExport::sqlite) return nomBaseSqlite(cfg);
   const std::string debut =
       cfg.avec_id_station ? stationPourNom(copieLimitee(cfg.id_station, kLimiteIdStation)) + "_" : std::string();
   return cfg.repertoire_destination + "/" + debut + cfg.annee + "-" + cfg.mois + "_" + std::string(suffixe(sorte)) +
-         "." + std::string(kNomsFormats[static_cast<std::size_t>(cfg.format_export)]);
+         "." + std::string(nomFormat(cfg.format_export));
 }
 
 SortiesExport::~SortiesExport() { abandonne(); }
 
-bool SortiesExport::ouvre(const ConfigTraitement& cfg, Console& console) {
+Statut SortiesExport::ouvre(const ConfigTraitement& cfg) {
   type_ = cfg.type_export;
   format_ = cfg.format_export;
-  suite_de_ligne = type_ == RESUME123;
+  suite_de_ligne = type_ == TypeExport::resume123;
   for (const SorteDonnees s : {SorteDonnees::wdata, SorteDonnees::resume1, SorteDonnees::resume2,
                                SorteDonnees::resume3, SorteDonnees::resume123}) {
     noms_[indice(s)] = nomFichierFinal(cfg, s);
@@ -140,22 +140,22 @@ bool SortiesExport::ouvre(const ConfigTraitement& cfg, Console& console) {
   for (const SorteDonnees s : fichiersDuType(type_)) {
     Resultat& r = resultats_.emplace_back();
     r.sorte = s;
-    if (format_ == SQLITE) continue;  // the database is opened once the tables are known
-    if (!ouvreResultat(r.fichier, noms_[indice(s)], console)) {
+    if (format_ == FormatExport::sqlite) continue;  // the database is opened once the tables are known
+    if (Statut ouvert = ouvreResultat(r.fichier, noms_[indice(s)]); !ouvert) {
       resultats_.pop_back();
       abandonne();
-      return false;
+      return ouvert;
     }
   }
   if (isLigneProduite(type_, SorteDonnees::wdata) && !isIntervalleWdataValide(cfg.intervalle_wdata)) {
-    console.erreur << "L'intervalle de temps entre 2 mesures est invalide ('-intervalWdata "
-                   << cfg.intervalle_wdata << "').\n"
-                   << "Les valeurs autorisées en minutes sont 1,2,3,5,10,15,20,30,60,120,180,240,360,720 ou 1440.\n"
-                      "Arret du programme!\n";
     abandonne();
-    return false;
+    return Statut::echec("L'intervalle de temps entre 2 mesures est invalide ('-intervalWdata " +
+                         std::to_string(cfg.intervalle_wdata) +
+                         "').\n"
+                         "Les valeurs autorisées en minutes sont 1,2,3,5,10,15,20,30,60,120,180,240,360,720 ou 1440.\n"
+                         "Arret du programme!\n");
   }
-  return true;
+  return Statut::succes();
 }
 
 Statut SortiesExport::prepare(const Catalogue& cat, const ConfigTraitement& cfg, std::string horodatage) {
@@ -164,7 +164,7 @@ Statut SortiesExport::prepare(const Catalogue& cat, const ConfigTraitement& cfg,
     textes_.push_back(copieLimitee(cfg.id_station, kLimiteIdStation));
     station = textes_.back();
   }
-  if (format_ == SQLITE) return ouvreBase(cat, cfg);
+  if (format_ == FormatExport::sqlite) return ouvreBase(cat, cfg);
   for (Resultat& r : resultats_) {
     r.table = decritTable(r.sorte, cat, cfg);
     r.table.debut_periode = dateHeureIso(cfg.date_debut);
@@ -210,7 +210,8 @@ Statut SortiesExport::ouvreBase(const Catalogue& cat, const ConfigTraitement& cf
   return s;
 }
 
-bool SortiesExport::termineBase(Console& console) {
+BilanSorties SortiesExport::termineBase() {
+  BilanSorties bilan;
   Statut s;
   for (Resultat& r : resultats_) {
     if (r.ecrivain == nullptr) continue;
@@ -222,17 +223,16 @@ bool SortiesExport::termineBase(Console& console) {
   if (s) s = base_->finMois();
   if (s) s = base_->ferme();
   if (!s) {
-    console.erreur << s.message();
     abandonne();
-    return false;
+    bilan.statut = s;
+    return bilan;
   }
   for (Resultat& r : resultats_) {
     r.ecrivain.reset();
-    console.sortie << "\nLes " << kLibellesTypes[static_cast<std::size_t>(typeDuFichier(r.sorte))]
-                   << " sont enregistrees dans la base " << noms_[indice(r.sorte)] << " !!\n";
+    bilan.annonces.push_back(texteSucces(typeDuFichier(r.sorte), "la base", noms_[indice(r.sorte)]));
   }
   base_.reset();
-  return true;
+  return bilan;
 }
 
 SortiesExport::Resultat* SortiesExport::resultat(SorteDonnees sorte) {
@@ -243,7 +243,7 @@ SortiesExport::Resultat* SortiesExport::resultat(SorteDonnees sorte) {
 }
 
 bool SortiesExport::attend(SorteDonnees sorte) const {
-  if (type_ == RESUME123) {
+  if (type_ == TypeExport::resume123) {
     return sorte == SorteDonnees::resume1 || sorte == SorteDonnees::resume2 || sorte == SorteDonnees::resume3;
   }
   for (const Resultat& r : resultats_) {
@@ -253,7 +253,7 @@ bool SortiesExport::attend(SorteDonnees sorte) const {
 }
 
 void SortiesExport::recoit(const LigneTypee& ligne) {
-  if (type_ == RESUME123) {
+  if (type_ == TypeExport::resume123) {
     if (ligne.sorte == SorteDonnees::wdata || ligne.sorte == SorteDonnees::resume123) return;
     const std::size_t partie = indice(ligne.sorte) - indice(SorteDonnees::resume1);
     LigneTypee& gardee = parties_[partie].emplace_back(ligne);
@@ -287,25 +287,25 @@ void SortiesExport::joinsResume123(Resultat& r) {
   }
 }
 
-bool SortiesExport::termine(Console& console) {
-  if (base_ != nullptr) return termineBase(console);
+BilanSorties SortiesExport::termine() {
+  if (base_ != nullptr) return termineBase();
+  BilanSorties bilan;
   for (Resultat& r : resultats_) {
     if (r.ecrivain == nullptr) continue;
     if (r.sorte == SorteDonnees::resume123) joinsResume123(r);
     if (r.statut) r.statut = r.ecrivain->fin(BilanTable{decalage_utc_minutes, r.nombre_lignes});
+    if (r.statut) {
+      r.ecrivain.reset();
+      r.statut = termineResultat(r.fichier);
+    }
     if (!r.statut) {
-      console.erreur << r.statut.message();
+      bilan.statut = r.statut;
       abandonne();
-      return false;
+      return bilan;
     }
-    r.ecrivain.reset();
-    if (!termineResultat(r.fichier, console)) {
-      abandonne();
-      return false;
-    }
-    ecritSucces(console, typeDuFichier(r.sorte), r.fichier.nom);
+    bilan.annonces.push_back(texteSucces(typeDuFichier(r.sorte), "le fichier", r.fichier.nom));
   }
-  return true;
+  return bilan;
 }
 
 void SortiesExport::abandonne() {

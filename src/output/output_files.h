@@ -19,7 +19,6 @@
 #include "output/sqlite_writer.h"
 #include "output/writer_settings.h"
 #include "rows/row_sink.h"
-#include "base/console.h"
 #include "base/settings.h"
 #include "station/catalogue.h"
 
@@ -42,6 +41,14 @@ std::string nomFichierFinal(const ConfigTraitement& cfg, SorteDonnees sorte);
 // sqlite.fichier, by default "<destination>/brumex.sqlite".
 std::string nomBaseSqlite(const ConfigTraitement& cfg);
 
+// What closing the results gives the run to show: one announcement per
+// result made ("\nLes ... sont enregistrees dans le fichier ... !!\n"), in
+// order, then the failure that stopped the others, if any.
+struct BilanSorties {
+  std::vector<std::string> annonces;
+  Statut statut;
+};
+
 class SortiesExport final : public SortieLignes {
  public:
   SortiesExport() = default;
@@ -50,9 +57,8 @@ class SortiesExport final : public SortieLignes {
   ~SortiesExport() override;
 
   // Opens the results of the run's kind under their temporary names, then
-  // checks the wdata interval. Prints the message and returns false on
-  // failure, leaving nothing behind.
-  bool ouvre(const ConfigTraitement& cfg, Console& console);
+  // checks the wdata interval. A failure leaves nothing behind.
+  Statut ouvre(const ConfigTraitement& cfg);
   // Once the columns are selected: the tables' descriptions and writers,
   // whose heads are written. horodatage is the SQL banner's stamp.
   Statut prepare(const Catalogue& cat, const ConfigTraitement& cfg, std::string horodatage);
@@ -60,10 +66,10 @@ class SortiesExport final : public SortieLignes {
   bool attend(SorteDonnees sorte) const override;
   void recoit(const LigneTypee& ligne) override;
 
-  // Every result of the run, in order, closed, renamed and announced ("Les
-  // ... sont enregistrees dans le fichier ..."). Returns false after
-  // printing when a result could not be made; the later ones are dropped.
-  bool termine(Console& console);
+  // Every result of the run, in order, closed and renamed, each with its
+  // announcement. On a result that could not be made, the announcements
+  // of those before it and the failure; the later ones are dropped.
+  BilanSorties termine();
   // Drops every result still open (temporary names removed).
   void abandonne();
 
@@ -83,10 +89,10 @@ class SortiesExport final : public SortieLignes {
 
   // -to sqlite: the month's transaction over every kind, instead of files.
   Statut ouvreBase(const Catalogue& cat, const ConfigTraitement& cfg);
-  bool termineBase(Console& console);
+  BilanSorties termineBase();
 
-  TypeExport type_ = WDATA;
-  FormatExport format_ = CSV;
+  TypeExport type_ = TypeExport::wdata;
+  FormatExport format_ = FormatExport::csv;
   std::unique_ptr<SessionSqlite> base_;
   ReglagesEcriture reglages_;
   std::deque<Resultat> resultats_;  // never moves a result: its writer holds it

@@ -5,32 +5,31 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace brumex {
 
-void ecritErreurEcriture(Console& console, const std::string& nom, int numero_erreur) {
-  console.erreur << "Erreur d'ecriture sur fichier " << nom << ".\nArret du programme!\n";
-  ecritErreurSysteme(console, nom, numero_erreur);
+std::string texteErreurEcriture(const std::string& nom, int numero_erreur) {
+  return "Erreur d'ecriture sur fichier " + nom + ".\nArret du programme!\n" + nom + ": " +
+         std::strerror(numero_erreur) + "\n";
 }
 
-bool ouvreResultat(FichierResultat& f, const std::string& nom, Console& console) {
+Statut ouvreResultat(FichierResultat& f, const std::string& nom) {
   f.nom = nom;
   f.nom_temporaire = nom + "." + std::to_string(static_cast<long>(getpid())) + ".part";
   struct stat etat {};
   if (stat(nom.c_str(), &etat) == 0) {
     std::FILE* existant = std::fopen(nom.c_str(), "r+");
     if (existant == nullptr) {
-      ecritErreurEcriture(console, nom, errno);
-      return false;
+      return Statut::echec(texteErreurEcriture(nom, errno));
     }
     std::fclose(existant);
   }
   f.fichier = std::fopen(f.nom_temporaire.c_str(), "w");
   if (f.fichier == nullptr) {
-    ecritErreurEcriture(console, nom, errno);
-    return false;
+    return Statut::echec(texteErreurEcriture(nom, errno));
   }
-  return true;
+  return Statut::succes();
 }
 
 void ecritResultat(FichierResultat& f, std::string_view texte) {
@@ -43,7 +42,7 @@ void abandonneResultat(FichierResultat& f) {
   std::remove(f.nom_temporaire.c_str());
 }
 
-bool termineResultat(FichierResultat& f, Console& console) {
+Statut termineResultat(FichierResultat& f) {
   errno = 0;
   const bool defaut = std::fflush(f.fichier) != 0 || std::ferror(f.fichier) != 0;
   int numero = errno;
@@ -52,16 +51,14 @@ bool termineResultat(FichierResultat& f, Console& console) {
   f.fichier = nullptr;
   if (defaut || ferme != 0) {
     std::remove(f.nom_temporaire.c_str());
-    ecritErreurEcriture(console, f.nom, numero != 0 ? numero : EIO);
-    return false;
+    return Statut::echec(texteErreurEcriture(f.nom, numero != 0 ? numero : EIO));
   }
   if (std::rename(f.nom_temporaire.c_str(), f.nom.c_str()) != 0) {
     numero = errno;
     std::remove(f.nom_temporaire.c_str());
-    ecritErreurEcriture(console, f.nom, numero);
-    return false;
+    return Statut::echec(texteErreurEcriture(f.nom, numero));
   }
-  return true;
+  return Statut::succes();
 }
 
 }  // namespace brumex

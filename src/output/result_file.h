@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/console.h"
+#include "base/status.h"
 
 namespace brumex {
 
@@ -19,17 +19,17 @@ struct FichierResultat {
 };
 
 // "Erreur d'ecriture sur fichier %s.\nArret du programme!\n" and the system's
-// error text for that name.
-void ecritErreurEcriture(Console& console, const std::string& nom, int numero_erreur);
+// error text for that name ("<nom>: <text>\n").
+std::string texteErreurEcriture(const std::string& nom, int numero_erreur);
 
 // Opens the temporary file. An existing result that could not be overwritten
 // in place (read-only, a directory) is refused, as writing it directly would
-// be; the message is printed and false returned.
-bool ouvreResultat(FichierResultat& f, const std::string& nom, Console& console);
+// be: the failure carries texteErreurEcriture.
+Statut ouvreResultat(FichierResultat& f, const std::string& nom);
 void ecritResultat(FichierResultat& f, std::string_view texte);
 // Flushes, closes and renames into place; a failure at any step removes the
-// temporary file, prints the message and returns false.
-bool termineResultat(FichierResultat& f, Console& console);
+// temporary file and fails with texteErreurEcriture.
+Statut termineResultat(FichierResultat& f);
 // Gives up: closes and removes the temporary file.
 void abandonneResultat(FichierResultat& f);
 

@@ -65,9 +65,9 @@ std::string valeurManquanteDuFormat(const ConfigTraitement& cfg) {
     return reglage;
   };
   switch (cfg.format_export) {
-    case CSV: return choisit(cfg.csv_valeur_manquante, "-999");
-    case SQL: return choisit(cfg.sql_valeur_manquante, "NULL");
-    case HTML: return choisit(cfg.html_valeur_manquante, "-");
+    case FormatExport::csv: return choisit(cfg.csv_valeur_manquante, "-999");
+    case FormatExport::sql: return choisit(cfg.sql_valeur_manquante, "NULL");
+    case FormatExport::html: return choisit(cfg.html_valeur_manquante, "-");
     default: return std::string(kManquantJsonXml);
   }
 }
@@ -350,16 +350,16 @@ void prepareSeparateurs(ContexteExport& ctx, const ConfigTraitement& cfg) {
   ctx.separateur_valeurs.clear();
   ctx.separateur_entete.clear();
   switch (cfg.format_export) {
-    case CSV:
+    case FormatExport::csv:
       ctx.separateur_valeurs = separateurCsv(cfg);
       ctx.separateur_entete = ctx.separateur_valeurs;
       ctx.marque_decimale = cfg.csv_virgule_decimale ? ',' : '.';
       break;
-    case SQL:
+    case FormatExport::sql:
       ctx.separateur_valeurs = kSeparateurSql;
       ctx.separateur_entete = kSeparateurEnteteSql;
       break;
-    case HTML:
+    case FormatExport::html:
       ctx.separateur_valeurs = kSeparateurHtml;
       ctx.separateur_entete = kSeparateurEnteteHtml;
       break;
@@ -401,9 +401,9 @@ void ajouteNombre(const ContexteExport& ctx, std::string& ligne, int decimales, 
 
 void ajouteValeurManquante(const ContexteExport& ctx, std::string& ligne) {
   const std::string_view texte = ctx.valeur_manquante;
-  if (ctx.format == SQL && texte.find_first_of("'\\") != std::string_view::npos) {
+  if (ctx.format == FormatExport::sql && texte.find_first_of("'\\") != std::string_view::npos) {
     ajouteChamp(ctx, ligne, echappeSqlTexte(texte));
-  } else if (ctx.format == HTML && texte.find_first_of("&<>\"'") != std::string_view::npos) {
+  } else if (ctx.format == FormatExport::html && texte.find_first_of("&<>\"'") != std::string_view::npos) {
     ajouteChamp(ctx, ligne, echappeHtml(texte));
   } else {
     ajouteChamp(ctx, ligne, texte);
@@ -414,7 +414,7 @@ void ajouteHeure(const ContexteExport& ctx, std::string& ligne, int minutes) {
   const int heure = minutes / 60, minute = minutes % 60;
   if (minutes < 0 || heure > 99) {
     std::array<char, 32> tampon{};
-    const int n = std::snprintf(tampon.data(), tampon.size(), ctx.format == SQL ? "%02d:%02d:00" : "%02d:%02d",
+    const int n = std::snprintf(tampon.data(), tampon.size(), ctx.format == FormatExport::sql ? "%02d:%02d:00" : "%02d:%02d",
                                 heure, minute);
     if (n > 0) ajouteChamp(ctx, ligne, std::string_view(tampon.data(), static_cast<std::size_t>(n)));
     return;
@@ -426,7 +426,7 @@ void ajouteHeure(const ContexteExport& ctx, std::string& ligne, int minutes) {
   tampon[5] = ':';
   tampon[6] = '0';
   tampon[7] = '0';
-  ajouteChamp(ctx, ligne, std::string_view(tampon.data(), ctx.format == SQL ? 8 : 5));
+  ajouteChamp(ctx, ligne, std::string_view(tampon.data(), ctx.format == FormatExport::sql ? 8 : 5));
 }
 
 void ajouteEntier(const ContexteExport& ctx, std::string& ligne, long valeur) {
@@ -442,9 +442,9 @@ void ajouteEntier(const ContexteExport& ctx, std::string& ligne, long valeur) {
 }
 
 void ajouteTexte(const ContexteExport& ctx, std::string& ligne, std::string_view texte) {
-  if (ctx.format == SQL && texte.find_first_of("'\\") != std::string_view::npos) {
+  if (ctx.format == FormatExport::sql && texte.find_first_of("'\\") != std::string_view::npos) {
     ajouteChamp(ctx, ligne, echappeSqlTexte(texte));
-  } else if (ctx.format == HTML && texte.find_first_of("&<>\"'") != std::string_view::npos) {
+  } else if (ctx.format == FormatExport::html && texte.find_first_of("&<>\"'") != std::string_view::npos) {
     ajouteChamp(ctx, ligne, echappeHtml(texte));
   } else {
     ajouteChamp(ctx, ligne, texte);
@@ -477,7 +477,7 @@ void champDate(const ContexteExport& ctx, std::string& ligne, int jour, std::str
   deuxChiffres(jj.data(), jour % 100);
   const std::string_view j2(jj.data(), 2);
   TexteCourt champ;
-  if (ctx.format == SQL) {
+  if (ctx.format == FormatExport::sql) {
     champ.ajoute(annee);
     champ.ajoute("-");
     champ.ajoute(mois);
@@ -506,7 +506,7 @@ void champDateHeure(const ContexteExport& ctx, std::string& ligne, int jour, std
   deuxChiffres(jj.data(), jour % 100);
   const std::string_view j2(jj.data(), 2);
   TexteCourt champ;
-  if (ctx.format == SQL) {
+  if (ctx.format == FormatExport::sql) {
     champ.ajoute(annee);
     champ.ajoute("-");
     champ.ajoute(mois);
@@ -535,11 +535,11 @@ void champDateHeure(const ContexteExport& ctx, std::string& ligne, int jour, std
 void exporteLaLigne(std::FILE* fichier, std::string& ligne, std::string_view separateur,
                     FormatExport format, int derniere, int partie) {
   switch (format) {
-    case CSV:
+    case FormatExport::csv:
       ligne += '\n';
       ecrit(fichier, ligne);
       break;
-    case SQL:
+    case FormatExport::sql:
       if (separateur == kSeparateurSql) {
         tupleSqlEnPlace(ligne);
       } else {
@@ -548,7 +548,7 @@ void exporteLaLigne(std::FILE* fichier, std::string& ligne, std::string_view sep
       ligne += derniere != 0 ? ";\n" : ",\n";
       ecrit(fichier, ligne);
       break;
-    case HTML: {
+    case FormatExport::html: {
       ligne.resize(ligne.size() > separateur.size() ? ligne.size() - separateur.size() : 0);
       const char* ouverture = partie == 2 || partie == 3 ? "<td>" : "<tr><td>";
       const char* fermeture = partie == 1 || partie == 2 ? "</td>\n" : "</td></tr>\n";

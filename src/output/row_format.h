@@ -26,8 +26,8 @@ struct EnteteExport {
 };
 
 struct ContexteExport {
-  FormatExport format = CSV;
-  TypeExport type_export = WDATA;
+  FormatExport format = FormatExport::csv;
+  TypeExport type_export = TypeExport::wdata;
   std::string separateur_valeurs, separateur_entete, valeur_manquante, prefixe_ligne, station;
   char marque_decimale = '.';  // ',' only in CSV, on request
   bool avec_station = false;

@@ -308,7 +308,7 @@ void construitLigneResume1(LigneTypee& ligne, std::string_view station, const Ca
 void construitLigneResume2(LigneTypee& ligne, std::string_view station, const Catalogue& cat,
                            const ConfigTraitement& cfg, int jour, const dailySummary2& ds) {
   ligne.vide(SorteDonnees::resume2);
-  if (cfg.type_export != RESUME123) debutDeLigne(ligne, station, cfg, jour);
+  if (cfg.type_export != TypeExport::resume123) debutDeLigne(ligne, station, cfg, jour);
   ajouteChamps(ligne, cat.res2, champs_res2, kCodeBaseRes2, ds, cfg, sansAlerte, nullptr);
 }
 

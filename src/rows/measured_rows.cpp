@@ -42,7 +42,7 @@ bool isDirectionConnue(int unite) {
 }
 
 bool isTypeExportAvecEnregistrements(TypeExport type) {
-  return type == WDATA || type == RESUME3 || type == ALL || type == RESUME123;
+  return type == TypeExport::wdata || type == TypeExport::resume3 || type == TypeExport::all || type == TypeExport::resume123;
 }
 
 // Feeds every aggregated column that the run exports with one record.
@@ -387,6 +387,10 @@ void initialiseMesures(EtatMesures& etat, const ConfigTraitement& cfg) {
   etat.cumuls.ligne.champs.reserve(2 * kNombreParamRes3 + 2);
 }
 
+std::string texteIntervalleEnregistrement(int minutes) {
+  return "  - Intervalle d'enregistrement entre 2 mesures : " + std::to_string(minutes) + " minute(s)\n\n";
+}
+
 void traiteEnregistrement(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
                           const ConfigTraitement& cfg, int jour, int indice,
                           const weatherDataRecord& r, JournalTraitement& journal,
@@ -394,10 +398,7 @@ void traiteEnregistrement(EtatMesures& etat, SortieLignes& sortie, const Catalog
   const int packed = r.packedTime;
   const int heure = packed / 60, minute = packed % 60;
   if (jour == 1 && indice == 0) {
-    // The minute of the first stamp of the month is taken as the station's
-    // recording interval.
-    console.sortie << "  - Intervalle d'enregistrement entre 2 mesures : " << minute
-                   << " minute(s)\n\n";
+    etat.intervalle_a_annoncer = minute;
   }
   const std::int64_t t = instantEnregistrement(etat, cfg.fuseau, jour, heure, minute);
   if (!isEnregistrementDansPeriode(cfg, t)) return;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "rows/row_sink.h"
@@ -78,12 +79,19 @@ struct EtatMesures {
   int jour_heures = 0;
   std::array<std::int64_t, 25> instant_heure{};
   std::array<bool, 25> heure_connue{};
+
+  // The minute of the month's first stamp, taken as the station's recording
+  // interval, from its record until the run has shown it (and reset this).
+  std::optional<int> intervalle_a_annoncer;
 };
+
+// "  - Intervalle d'enregistrement entre 2 mesures : <minutes> minute(s)\n\n"
+std::string texteIntervalleEnregistrement(int minutes);
 
 void initialiseMesures(EtatMesures& etat, const ConfigTraitement& cfg);
 
 // One archive record of day `jour`, `indice` its position in the day (the
-// first one of day 1 prints the recording interval).
+// first one of day 1 gives the recording interval to announce).
 void traiteEnregistrement(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
                           const ConfigTraitement& cfg, int jour, int indice,
                           const weatherDataRecord& r, JournalTraitement& journal,

@@ -248,7 +248,7 @@ int decalageEnregistrement(DecalagesDuMois& decalages, const ConfigTraitement& c
 void initialiseCumulsOMM(CumulsOMM& cumuls) { cumuls = CumulsOMM{}; }
 
 bool isSortieOMM(const ConfigTraitement& cfg) {
-  return getProductions(cfg.type_export).resume3 || cfg.type_export == RESUME123;
+  return getProductions(cfg.type_export).resume3 || cfg.type_export == TypeExport::resume123;
 }
 
 void gereBornesOMM(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,

@@ -53,7 +53,7 @@ std::string dateAffichee(const std::string& d) {
 void afficheResume(const ConfigTraitement& cfg, const SortiesExport& sorties, Console& console) {
   const Productions p = getProductions(cfg.type_export);
   auto& out = console.sortie;
-  out << "\n*** Type des donnees exportees : " << kLibellesTypes[cfg.type_export] << "\n";
+  out << "\n*** Type des donnees exportees : " << libelleType(cfg.type_export) << "\n";
   if (p.resume1) out << "  - Destination resume1 : " << sorties.nomFinal(SorteDonnees::resume1) << "\n";
   if (p.resume2) out << "  - Destination resume2 : " << sorties.nomFinal(SorteDonnees::resume2) << "\n";
   if (p.resume3) out << "  - Destination resume3 : " << sorties.nomFinal(SorteDonnees::resume3) << "\n";
@@ -68,7 +68,7 @@ void afficheResume(const ConfigTraitement& cfg, const SortiesExport& sorties, Co
   out << "  - Date de debut : " << dateAffichee(cfg.date_debut) << "\n";
   out << "  - Date de fin   : " << dateAffichee(cfg.date_fin) << "\n";
   if (cfg.avec_id_station) out << "  - Identifiant de station : " << cfg.id_station << "\n";
-  out << "  - Format : " << kNomsFormats[cfg.format_export] << "\n";
+  out << "  - Format : " << nomFormat(cfg.format_export) << "\n";
   out << "  - Unites : " << getNomUnite(cfg.unite_temperature) << " (tempe.), " << getNomUnite(cfg.unite_humidite)
       << " (humid.), " << getNomUnite(cfg.unite_vent_force) << " (vent vit.), "
       << getNomUnite(cfg.unite_vent_direction) << " (vent dir.), " << getNomUnite(cfg.unite_precipitation)
@@ -79,7 +79,7 @@ void afficheResume(const ConfigTraitement& cfg, const SortiesExport& sorties, Co
 
 // A comma cannot be both the decimal mark and the field separator.
 bool verifieVirguleDecimale(const ConfigTraitement& cfg, Console& console) {
-  if (!cfg.csv_virgule_decimale || cfg.format_export != CSV || cfg.type_export == CLIMATIC) return true;
+  if (!cfg.csv_virgule_decimale || cfg.format_export != FormatExport::csv || cfg.type_export == TypeExport::climatic) return true;
   if (cfg.csv_separateur.find(',') == std::string::npos) return true;
   console.erreur << "Erreur : le separateur csv '" << cfg.csv_separateur
                  << "' ne peut pas accompagner la virgule decimale (csv.virgule_decimale=oui ou -decimale "
@@ -158,7 +158,7 @@ int envoiFinal(const ConfigTraitement& cfg, const SortiesExport& sorties, Journa
   // A database is one file whatever the kinds it holds.
   const int statut = envoieFichiersFtp(
       cfg,
-      cfg.format_export == SQLITE ? std::vector<std::string>{sorties.nomFinal(SorteDonnees::wdata)} :
+      cfg.format_export == FormatExport::sqlite ? std::vector<std::string>{sorties.nomFinal(SorteDonnees::wdata)} :
       listeFichiersAEnvoyer(getProductions(cfg.type_export), sorties.nomFinal(SorteDonnees::wdata), sorties.nomFinal(SorteDonnees::resume1),
                             sorties.nomFinal(SorteDonnees::resume2), sorties.nomFinal(SorteDonnees::resume3), sorties.nomFinal(SorteDonnees::resume123)),
       console, &raison);
@@ -171,8 +171,8 @@ int envoiFinal(const ConfigTraitement& cfg, const SortiesExport& sorties, Journa
 }
 
 std::string libelleProgression(TypeExport type) {
-  if (type == ALL) return "donnees mesurees et des donnees quotidiennes des Resumes 1, 2, 3";
-  return std::string(kLibellesTypes[type]);
+  if (type == TypeExport::all) return "donnees mesurees et des donnees quotidiennes des Resumes 1, 2, 3";
+  return std::string(libelleType(type));
 }
 
 // The day loop.
@@ -203,6 +203,10 @@ void boucleDesJours(ConfigTraitement& cfg, SortiesExport& sorties, const Catalog
       continue;
     }
     traiteJourMesures(mesures, sorties, catalogue, cfg, wlk, jour, journal, console);
+    if (mesures.intervalle_a_annoncer) {
+      console.sortie << texteIntervalleEnregistrement(*mesures.intervalle_a_annoncer);
+      mesures.intervalle_a_annoncer.reset();
+    }
     char progression[32];
     std::snprintf(progression, sizeof progression, "%02d/%s/%s", jour, cfg.mois.c_str(), cfg.annee.c_str());
     const std::string ligne = std::string(progression) + ": ecriture des " + libelleProgression(cfg.type_export);
@@ -217,7 +221,8 @@ void boucleDesJours(ConfigTraitement& cfg, SortiesExport& sorties, const Catalog
 int exporteMois(ConfigTraitement& cfg, Catalogue& catalogue, FichierWlk& wlk,
                 const std::vector<std::string>& arguments, Console& console, std::istream& entree) {
   SortiesExport sorties;
-  if (!sorties.ouvre(cfg, console)) {
+  if (const Statut ouvertes = sorties.ouvre(cfg); !ouvertes) {
+    console.erreur << ouvertes.message();
     fermeFichierWlk(wlk);
     return -1;
   }
@@ -257,7 +262,10 @@ int exporteMois(ConfigTraitement& cfg, Catalogue& catalogue, FichierWlk& wlk,
   boucleDesJours(cfg, sorties, catalogue, wlk, journal, console);
 
   fermeFichierWlk(wlk);
-  if (!sorties.termine(console)) {
+  const BilanSorties bilan = sorties.termine();
+  for (const std::string& annonce : bilan.annonces) console.sortie << annonce;
+  if (!bilan.statut) {
+    console.erreur << bilan.statut.message();
     fermeJournal(journal);
     return -1;
   }
@@ -304,12 +312,12 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
 
   if (!verifieVirguleDecimale(cfg, console)) return -1;
   if (cfg.ftp && !verifieParametresFtp(cfg, console)) return -1;
-  if (cfg.format_export == SQLITE && (cfg.type_export == LASTFORECAST || cfg.type_export == CLIMATIC)) {
-    console.erreur << "Erreur : l'export '" << (cfg.type_export == CLIMATIC ? "climatic" : "lastForecast")
+  if (cfg.format_export == FormatExport::sqlite && (cfg.type_export == TypeExport::last_forecast || cfg.type_export == TypeExport::climatic)) {
+    console.erreur << "Erreur : l'export '" << (cfg.type_export == TypeExport::climatic ? "climatic" : "lastForecast")
                    << "' ne s'ecrit pas dans une base SQLite (-to sqlite) : choisissez -to csv\n";
     return -1;
   }
-  if (cfg.type_export == LASTFORECAST) return brancheDernierePrevision(cfg, console);
+  if (cfg.type_export == TypeExport::last_forecast) return brancheDernierePrevision(cfg, console);
 
   if (!verifieDatesPeriode(cfg, console) || !normalisePeriode(cfg, console)) return -1;
   FichierWlk wlk;
@@ -319,7 +327,7 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
     return -1;
   }
   console.sortie << texteLectureWlk(wlk.chemin);
-  if (cfg.type_export == CLIMATIC) {
+  if (cfg.type_export == TypeExport::climatic) {
     const int statut = exporteClimatic(cfg, wlk, console);
     fermeFichierWlk(wlk);
     return statut;

@@ -49,24 +49,25 @@ inline constexpr std::array<OptionAvecValeur, 18> mes_options_avec_valeur = {{
     {"-decimale", Valeur::decimale},
 }};
 
+template <typename Code>
 struct NomCode {
   std::string_view nom;
-  int code;
+  Code code;
 };
 
-inline constexpr std::array<NomCode, kNombreFormats> mes_formats = {{
-    {"CSV", CSV}, {"SQL", SQL}, {"HTML", HTML}, {"JSON", JSON}, {"XML", XML}, {"SQLITE", SQLITE},
-    {"SVG", SVG}}};
+inline constexpr std::array<NomCode<FormatExport>, kNombreFormats> mes_formats = {{
+    {"CSV", FormatExport::csv}, {"SQL", FormatExport::sql}, {"HTML", FormatExport::html}, {"JSON", FormatExport::json}, {"XML", FormatExport::xml}, {"SQLITE", FormatExport::sqlite},
+    {"SVG", FormatExport::svg}}};
 
-inline constexpr std::array<NomCode, kNombreTypesExport> mes_types = {{
-    {"RESUME1", RESUME1}, {"RESUME2", RESUME2}, {"RESUME3", RESUME3},
-    {"RESUME123", RESUME123}, {"WDATA", WDATA}, {"ALL", ALL},
-    {"LASTFORECAST", LASTFORECAST}, {"CLIMATIC", CLIMATIC}}};
+inline constexpr std::array<NomCode<TypeExport>, kNombreTypesExport> mes_types = {{
+    {"RESUME1", TypeExport::resume1}, {"RESUME2", TypeExport::resume2}, {"RESUME3", TypeExport::resume3},
+    {"RESUME123", TypeExport::resume123}, {"WDATA", TypeExport::wdata}, {"ALL", TypeExport::all},
+    {"LASTFORECAST", TypeExport::last_forecast}, {"CLIMATIC", TypeExport::climatic}}};
 
-template <std::size_t N>
-std::optional<int> chercheCode(const std::array<NomCode, N>& table, std::string_view valeur) {
+template <typename Code, std::size_t N>
+std::optional<Code> chercheCode(const std::array<NomCode<Code>, N>& table, std::string_view valeur) {
   const std::string majuscules = enMajuscules(valeur);
-  for (const NomCode& entree : table)
+  for (const NomCode<Code>& entree : table)
     if (entree.nom == majuscules) return entree.code;
   return std::nullopt;
 }
@@ -133,13 +134,13 @@ Verdict appliqueValeur(const OptionAvecValeur& option, const std::string& valeur
     case Valeur::format: {
       const auto code = chercheCode(mes_formats, valeur);
       if (!code) return refuseValeur(option.nom, valeur, console);
-      cfg.format_export = static_cast<FormatExport>(*code);
+      cfg.format_export = *code;
       return Verdict::accepte;
     }
     case Valeur::type: {
       const auto code = chercheCode(mes_types, valeur);
       if (!code) return refuseValeur(option.nom, valeur, console);
-      cfg.type_export = static_cast<TypeExport>(*code);
+      cfg.type_export = *code;
       return Verdict::accepte;
     }
     case Valeur::intervalle: cfg.intervalle_wdata = chiffresEnTete(valeur); return Verdict::accepte;
@@ -253,8 +254,8 @@ bool isIdentifiantStationValide(const std::string& identifiant) {
 
 BilanEtape litOptions(const std::vector<std::string>& arguments, ConfigTraitement& cfg,
                       Console& console) {
-  cfg.type_export = WDATA;
-  cfg.format_export = CSV;
+  cfg.type_export = TypeExport::wdata;
+  cfg.format_export = FormatExport::csv;
   cfg.avec_id_station = false;
   bool valide = true;
 

@@ -29,7 +29,7 @@ class Period : public ::testing::Test {
   Console console{sortie, erreur};
   ConfigTraitement cfg;
 
-  Period() { cfg.type_export = RESUME1; }
+  Period() { cfg.type_export = TypeExport::resume1; }
 
   bool normalise(const std::string& d1, const std::string& d2, char locale = 'f') {
     cfg.date_debut = d1;
@@ -166,7 +166,7 @@ TEST_F(Period, PeriodTextFollowsTheLanguage) {
 }
 
 TEST_F(Period, LastForecastLeavesTheDatesAlone) {
-  cfg.type_export = LASTFORECAST;
+  cfg.type_export = TypeExport::last_forecast;
   cfg.date_debut = "bad";
   EXPECT_TRUE(normalisePeriode(cfg, console, utc(2018, 6, 1, 12, 0)));
   EXPECT_EQ(cfg.date_debut, "bad");
@@ -278,7 +278,7 @@ TEST(CalendarDates, AreCheckedBeforeThePeriodIsCompleted) {
     std::ostringstream sortie, erreur;
     Console console{sortie, erreur};
     ConfigTraitement cfg;
-    cfg.type_export = RESUME1;
+    cfg.type_export = TypeExport::resume1;
     cfg.date_debut = c.d1;
     cfg.date_fin = c.d2;
     const bool accepte = verifieDatesPeriode(cfg, console);
@@ -301,7 +301,7 @@ TEST(CalendarDates, AreCheckedBeforeThePeriodIsCompleted) {
   }
   // The last forecast has no period: its dates are not looked at.
   ConfigTraitement prevision;
-  prevision.type_export = LASTFORECAST;
+  prevision.type_export = TypeExport::last_forecast;
   prevision.date_debut = "20121399";
   std::ostringstream sortie, erreur;
   Console console{sortie, erreur};

@@ -135,18 +135,18 @@ TEST(FtpFileList, EachKindSendsItsFilesInOrder) {
     std::vector<std::string> attendu;
   };
   const Cas cas[] = {
-      {ALL, {"w.csv", "r1.csv", "r2.csv", "r3.csv"}},
-      {RESUME123, {"r123.csv"}},
-      {RESUME1, {"r1.csv"}},
-      {RESUME2, {"r2.csv"}},
-      {RESUME3, {"r3.csv"}},
-      {WDATA, {"w.csv"}},
-      {CLIMATIC, {}},
+      {TypeExport::all, {"w.csv", "r1.csv", "r2.csv", "r3.csv"}},
+      {TypeExport::resume123, {"r123.csv"}},
+      {TypeExport::resume1, {"r1.csv"}},
+      {TypeExport::resume2, {"r2.csv"}},
+      {TypeExport::resume3, {"r3.csv"}},
+      {TypeExport::wdata, {"w.csv"}},
+      {TypeExport::climatic, {}},
   };
   for (const Cas& c : cas)
     EXPECT_EQ(listeFichiersAEnvoyer(getProductions(c.type), "w.csv", "r1.csv", "r2.csv", "r3.csv", "r123.csv"),
               c.attendu)
-        << kLibellesTypes[c.type];
+        << libelleType(c.type);
 }
 
 TEST(FtpScript, LinesAreExactWithRemoteDirectory) {

@@ -51,7 +51,7 @@ void lisCommeClimaticEtPrevision(const std::uint8_t* donnees, std::size_t taille
   cfg.format_export = static_cast<FormatExport>(taille % 3);
   FichierWlk wlk;
   if (ouvreFichierWlkChemin(chemin, wlk)) {
-    cfg.type_export = CLIMATIC;
+    cfg.type_export = TypeExport::climatic;
     exporteClimatic(cfg, wlk, console);
     fermeFichierWlk(wlk);
   }
@@ -59,7 +59,7 @@ void lisCommeClimaticEtPrevision(const std::uint8_t* donnees, std::size_t taille
   if (mois == nullptr) return;
   if (taille > 0) std::fwrite(donnees, 1, taille, mois);
   std::fclose(mois);
-  cfg.type_export = LASTFORECAST;
+  cfg.type_export = TypeExport::last_forecast;
   std::string resultat;
   exporteDernierePrevision(cfg, "20180105-1431.07", resultat, console);
 }
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   if (!ouvreFichierWlkChemin(memoire.chemin(), wlk)) return 0;
 
   ConfigTraitement cfg;
-  cfg.type_export = ALL;
+  cfg.type_export = TypeExport::all;
   cfg.format_export = static_cast<FormatExport>(taille % 3);  // CSV, SQL or HTML
   cfg.date_debut = "201710";
   cfg.intervalle_wdata = 5;

@@ -84,7 +84,7 @@ class ClimaticSheet : public ::testing::Test {
     dest = dossier + "/dest";
     fs::create_directory(wlk);
     fs::create_directory(dest);
-    cfg.type_export = CLIMATIC;
+    cfg.type_export = TypeExport::climatic;
     cfg.repertoire_wlk = wlk;
     cfg.repertoire_destination = dest;
     cfg.annee = "2018";
@@ -170,7 +170,7 @@ TEST_F(ClimaticSheet, MissingValueTextOfTheRunsFormat) {
     const char* csv_manquante;
     const char* attendu;
   };
-  for (const Cas c : {Cas{CSV, "NA", "NA"}, Cas{SQL, "-999", "NULL"}, Cas{HTML, "-999", "-"}}) {
+  for (const Cas c : {Cas{FormatExport::csv, "NA", "NA"}, Cas{FormatExport::sql, "-999", "NULL"}, Cas{FormatExport::html, "-999", "-"}}) {
     cfg.format_export = c.format;
     cfg.csv_valeur_manquante = c.csv_manquante;
     ASSERT_EQ(lance(moisAvril()), 0);

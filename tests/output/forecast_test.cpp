@@ -98,7 +98,7 @@ class LastForecast : public ::testing::Test {
     dest = dossier + "/dest";
     fs::create_directory(wlk);
     fs::create_directory(dest);
-    cfg.type_export = LASTFORECAST;
+    cfg.type_export = TypeExport::last_forecast;
     cfg.repertoire_wlk = wlk;
     cfg.repertoire_destination = dest;
   }
@@ -135,7 +135,7 @@ TEST_F(LastForecast, CsvTabSeparatorEndsTheLineWithATab) {
 }
 
 TEST_F(LastForecast, SqlDoublesTheApostropheOfTheMessage) {
-  cfg.format_export = SQL;
+  cfg.format_export = FormatExport::sql;
   ASSERT_EQ(lance(moisAvecDernierCode(70)), 0);
   EXPECT_EQ(resultat, dest + "/lastForecast.sql");
   EXPECT_EQ(litFichier(resultat),
@@ -146,7 +146,7 @@ TEST_F(LastForecast, SqlDoublesTheApostropheOfTheMessage) {
 // The tuple must load as the values of an INSERT and give back the message.
 TEST_F(LastForecast, SqlApostropheMessageLoads) {
   if (std::system("sqlite3 -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "sqlite3 absent";
-  cfg.format_export = SQL;
+  cfg.format_export = FormatExport::sql;
   ASSERT_EQ(lance(moisAvecDernierCode(46)), 0);
   const std::string script = dossier + "/charge.sql";
   std::ofstream(script) << "CREATE TABLE p(d, c, m);\nINSERT INTO p VALUES " << litFichier(resultat)
@@ -161,7 +161,7 @@ TEST_F(LastForecast, SqlApostropheMessageLoads) {
 }
 
 TEST_F(LastForecast, HtmlFrenchFragmentWholeFile) {
-  cfg.format_export = HTML;
+  cfg.format_export = FormatExport::html;
   cfg.html_style = "style.css";
   ASSERT_EQ(lance(moisAvecDernierCode(70)), 0);
   EXPECT_EQ(resultat, dest + "/lastForecast.html");
@@ -179,7 +179,7 @@ TEST_F(LastForecast, HtmlFrenchFragmentWholeFile) {
 }
 
 TEST_F(LastForecast, HtmlEnglishUnknownCodeAndQuotedStyle) {
-  cfg.format_export = HTML;
+  cfg.format_export = FormatExport::html;
   cfg.locale = 'e';
   cfg.html_style = "a'b.css";
   ASSERT_EQ(lance(moisAvecDernierCode(200)), 0);
@@ -202,15 +202,15 @@ TEST_F(LastForecast, JsonAndXmlGiveTheirSmallDocument) {
     FormatExport format;
     std::string contenu;
   } cas[] = {
-      {JSON, "{\"type\":\"lastForecast\",\"date\":\"2018-01-05\",\"heure\":\"14:30\",\"code\":6,\"message\":\"" +
+      {FormatExport::json, "{\"type\":\"lastForecast\",\"date\":\"2018-01-05\",\"heure\":\"14:30\",\"code\":6,\"message\":\"" +
                  message + "\"}\n"},
-      {XML, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<export type=\"lastForecast\">\n"
+      {FormatExport::xml, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<export type=\"lastForecast\">\n"
             "<prevision date=\"2018-01-05\" heure=\"14:30\" code=\"6\">" + message + "</prevision>\n</export>\n"},
   };
   for (const auto& c : cas) {
     cfg.format_export = c.format;
     ASSERT_EQ(lance(moisAvecDernierCode(6)), 0);
-    EXPECT_EQ(resultat, dest + "/lastForecast." + std::string(kNomsFormats[c.format]));
+    EXPECT_EQ(resultat, dest + "/lastForecast." + std::string(nomFormat(c.format)));
     EXPECT_EQ(litFichier(resultat), c.contenu);
   }
 }
@@ -255,7 +255,7 @@ TEST_F(LastForecast, SqlRecordStampedAtMidnightIsTheNextDayAtZeroHour) {
     int jour;
     const char* attendu;
   };
-  cfg.format_export = SQL;
+  cfg.format_export = FormatExport::sql;
   for (const Cas& c : {Cas{"2018-01.wlk", "20180105-2330.00", 5, "('2018-01-06 00:00:00', '6', '"},
                        Cas{"2018-02.wlk", "20180228-2330.00", 28, "('2018-03-01 00:00:00', '6', '"},
                        Cas{"2017-12.wlk", "20171231-2330.00", 31, "('2018-01-01 00:00:00', '6', '"}}) {

@@ -36,7 +36,7 @@ void prepare(Essai& r, FormatExport format, TypeExport type, bool station) {
 
 TEST(ColumnHeaders, CsvRowsWithAndWithoutStation) {
   Essai sans;
-  prepare(sans, CSV, RESUME1, false);
+  prepare(sans, FormatExport::csv, TypeExport::resume1, false);
   EXPECT_EQ(sans.ctx.entete_resume1.ligne_noms, "Date;TabriMax;Heure;");
   EXPECT_EQ(sans.ctx.entete_resume1.ligne_unites, "jj/mm/aaaa;deg.C;hh:mm;");
   EXPECT_EQ(sans.ctx.entete_resume1.nb_colonnes, 2);
@@ -45,7 +45,7 @@ TEST(ColumnHeaders, CsvRowsWithAndWithoutStation) {
   EXPECT_EQ(sans.ctx.prefixe_ligne, "");
 
   Essai avec;
-  prepare(avec, CSV, RESUME1, true);
+  prepare(avec, FormatExport::csv, TypeExport::resume1, true);
   EXPECT_EQ(avec.ctx.entete_resume1.ligne_noms, "Station;Date;TabriMax;Heure;");
   EXPECT_EQ(avec.ctx.entete_resume1.ligne_unites, "id;jj/mm/aaaa;deg.C;hh:mm;");
   EXPECT_EQ(avec.ctx.entete_resume3.ligne_noms, "Station;Date;Pluie_0606;");
@@ -56,7 +56,7 @@ TEST(ColumnHeaders, EnglishTimeNamesAndNoTimeColumnsWhenOff) {
   Essai en;
   en.cfg.locale = 'e';
   en.cfg.parametres_resume3 = "/Tx_0606/";
-  prepare(en, CSV, ALL, false);
+  prepare(en, FormatExport::csv, TypeExport::all, false);
   EXPECT_EQ(en.ctx.entete_resume1.ligne_noms, "Date;hiOutTemp;Time;");
   EXPECT_EQ(en.ctx.entete_resume2.ligne_noms, "Date;hiSolar;Time;");
   EXPECT_EQ(en.ctx.entete_resume3.ligne_noms, "Date;Tx_0606;UTC;");
@@ -64,7 +64,7 @@ TEST(ColumnHeaders, EnglishTimeNamesAndNoTimeColumnsWhenOff) {
 
   Essai off;
   off.cfg.heure_extremes = false;
-  prepare(off, SQL, ALL, false);
+  prepare(off, FormatExport::sql, TypeExport::all, false);
   EXPECT_EQ(off.ctx.entete_resume1.ligne_noms, "`jour`, `tstamp`, `TabriMax`");
   EXPECT_EQ(off.ctx.entete_resume1.nb_colonnes, 1);
   EXPECT_EQ(off.ctx.entete_wdata.ligne_noms, "`jourHeure`, `tstamp`, `Tabri`");
@@ -72,7 +72,7 @@ TEST(ColumnHeaders, EnglishTimeNamesAndNoTimeColumnsWhenOff) {
 
 TEST(ColumnHeaders, SqlSchemaLoadsInStrictMode) {
   Essai r;
-  prepare(r, SQL, RESUME1, true);
+  prepare(r, FormatExport::sql, TypeExport::resume1, true);
   EXPECT_EQ(r.ctx.entete_resume1.ligne_noms, "`station`, `jour`, `tstamp`, `TabriMax`, `T_TabriMax`");
   EXPECT_EQ(r.ctx.entete_resume1.colonnes_sql,
             "  `station` char(10),\n"
@@ -92,13 +92,13 @@ TEST(ColumnHeaders, UserNamesCannotBreakSqlIdentifiersOrHtml) {
   Essai sql;
   sql.cat.res1[1].nom_utilisateur = "T`max<b>";
   sql.cfg.avec_noms_parametres = true;
-  prepare(sql, SQL, RESUME1, false);
+  prepare(sql, FormatExport::sql, TypeExport::resume1, false);
   EXPECT_EQ(sql.ctx.entete_resume1.ligne_noms, "`jour`, `tstamp`, `T``max<b>`, `T_T``max<b>`");
 
   Essai html;
   html.cat.res1[1].nom_utilisateur = "T`max<b>";
   html.cfg.avec_noms_parametres = true;
-  prepare(html, HTML, RESUME1, false);
+  prepare(html, FormatExport::html, TypeExport::resume1, false);
   EXPECT_EQ(html.ctx.entete_resume1.ligne_noms,
             "<tr><th>Date</th><th><span title=\"Temperature maximale sous abri\">T`max&lt;b&gt;</span></th>"
             "<th>Heure</th></tr>");
@@ -107,7 +107,7 @@ TEST(ColumnHeaders, UserNamesCannotBreakSqlIdentifiersOrHtml) {
 TEST(ColumnHeaders, HtmlRowsOfSingleKinds) {
   Essai r;
   r.cfg.parametres_resume3 = "/nothing/";
-  prepare(r, HTML, ALL, true);
+  prepare(r, FormatExport::html, TypeExport::all, true);
   EXPECT_EQ(r.ctx.entete_resume1.ligne_noms,
             "<tr><th>Date</th><th><span title=\"Temperature maximale sous abri\">TabriMax</span></th>"
             "<th>Heure</th></tr>");
@@ -124,7 +124,7 @@ TEST(ColumnHeaders, HtmlRowsOfSingleKinds) {
 
 TEST(ColumnHeaders, Resume123HeaderRowsChainIntoOneRow) {
   Essai html;
-  prepare(html, HTML, RESUME123, false);
+  prepare(html, FormatExport::html, TypeExport::resume123, false);
   const auto& c = html.ctx;
   EXPECT_EQ(c.entete_resume1.ligne_noms + c.entete_resume2.ligne_noms + c.entete_resume3.ligne_noms,
             "<tr><th>Date</th><th><span title=\"Temperature maximale sous abri\">TabriMax</span></th><th>Heure</th>"
@@ -134,7 +134,7 @@ TEST(ColumnHeaders, Resume123HeaderRowsChainIntoOneRow) {
   // A middle kind without any column leaves the row well formed.
   Essai vide;
   vide.cfg.parametres_resume2 = "/nothing/";
-  prepare(vide, HTML, RESUME123, false);
+  prepare(vide, FormatExport::html, TypeExport::resume123, false);
   const auto& v = vide.ctx;
   EXPECT_EQ(v.entete_resume1.ligne_unites + v.entete_resume2.ligne_unites + v.entete_resume3.ligne_unites,
             "<tr><th><small>jj/mm/aaaa</small></th><th><span title=\"degre Celsius\">deg.C</span></th><th>hh:mm</th>"
@@ -142,7 +142,7 @@ TEST(ColumnHeaders, Resume123HeaderRowsChainIntoOneRow) {
   EXPECT_EQ(v.entete_resume2.nb_colonnes, 0);
 
   Essai sql;
-  prepare(sql, SQL, RESUME123, true);
+  prepare(sql, FormatExport::sql, TypeExport::resume123, true);
   EXPECT_EQ(sql.ctx.entete_resume2.ligne_noms, "SoleilMax`, `T_SoleilMax`");
   EXPECT_EQ(sql.ctx.entete_resume2.colonnes_sql, "  `SoleilMax` float DEFAULT NULL,\n  `T_SoleilMax` time DEFAULT NULL,");
   EXPECT_EQ(sql.ctx.entete_resume3.ligne_noms, "Pluie_0606`");
@@ -150,64 +150,64 @@ TEST(ColumnHeaders, Resume123HeaderRowsChainIntoOneRow) {
 
 TEST(HtmlHead, TitlesAndTimeNotes) {
   struct Cas {
-    int type;
+    TypeExport type;
     char locale;
     bool utc;
     int decalage_minutes;
     const char* attendu;
   };
   const Cas cas[] = {
-      {RESUME1, 'f', false, 120,
+      {TypeExport::resume1, 'f', false, 120,
        "<H2 class='brumex' title='Propuls&eacute; par Brumex version 1.2'>Donnees quotidiennes Resume 1, P</H2>\n"
        "<div class='brumex'>Les heures sont indiqu&eacute;es en Heure locale (m&ecirc;me syst&egrave;me que les heures du fichier 'wlk')</div>\n"},
-      {WDATA, 'e', true, 120,
+      {TypeExport::wdata, 'e', true, 120,
        "<H2 class='brumex' title='Powered by Brumex version 1.2'>Measured data, P</H2>\n"
        "<div class='brumex'>All times are UTC.</div>\n"},
-      {RESUME3, 'e', false, 0,
+      {TypeExport::resume3, 'e', false, 0,
        "<H2 class='brumex' title='Powered by Brumex version 1.2'>Daily data (resume3), P</H2>\n"
        "<div class='brumex'>All times are UTC. The original data file ' wlk ' are local time. Offset used: local time = UTC + 0</div>\n"},
-      {RESUME3, 'f', false, 0,
+      {TypeExport::resume3, 'f', false, 0,
        "<H2 class='brumex' title='Propuls&eacute; par Brumex version 1.2'>Donnees quotidiennes Resume 3, P</H2>\n"
        "<div class='brumex'>Les heures sont indiqu&eacute;es en UTC. Les donn&eacute;es originales du fichier 'wlk' sont en Heure locale.</div>\n"},
-      {RESUME3, 'f', false, 60,
+      {TypeExport::resume3, 'f', false, 60,
        "<H2 class='brumex' title='Propuls&eacute; par Brumex version 1.2'>Donnees quotidiennes Resume 3, P</H2>\n"
        "<div class='brumex'>Les heures sont indiqu&eacute;es en UTC. Les donn&eacute;es originales du fichier 'wlk' sont en Heure locale. D&eacute;calage utilis&eacute; pour le calcul: Heure locale = UTC + 1</div>\n"},
-      {RESUME123, 'e', false, 120,
+      {TypeExport::resume123, 'e', false, 120,
        "<H2 class='brumex' title='Powered by Brumex version 1.2'>Daily data (resume1, resume2, resume3), P</H2>\n"
        "<div class='brumex'>Les colonnes 'Heure' sont indiqu&eacute;es en Heure locale avec: Heure locale = UTC + 2</div>\n"},
-      {RESUME123, 'f', false, 0,
+      {TypeExport::resume123, 'f', false, 0,
        "<H2 class='brumex' title='Propuls&eacute; par Brumex version 1.2'>Donnees quotidiennes Resumes 1,2,3, P</H2>\n"
        "<div class='brumex'>Les colonnes 'Heure' sont indiqu&eacute;es en Heure locale</div>\n"},
-      {RESUME123, 'f', true, 120,
+      {TypeExport::resume123, 'f', true, 120,
        "<H2 class='brumex' title='Propuls&eacute; par Brumex version 1.2'>Donnees quotidiennes Resumes 1,2,3, P</H2>\n"
        "<div class='brumex'>Toutes les heures sont indiqu&eacute;es en UTC.</div>\n"},
       // Zones far from Europe: a negative offset, an offset with minutes.
-      {RESUME3, 'f', false, -240,
+      {TypeExport::resume3, 'f', false, -240,
        "<H2 class='brumex' title='Propuls&eacute; par Brumex version 1.2'>Donnees quotidiennes Resume 3, P</H2>\n"
        "<div class='brumex'>Les heures sont indiqu&eacute;es en UTC. Les donn&eacute;es originales du fichier 'wlk' sont en Heure locale. D&eacute;calage utilis&eacute; pour le calcul: Heure locale = UTC - 4</div>\n"},
-      {RESUME3, 'e', false, 330,
+      {TypeExport::resume3, 'e', false, 330,
        "<H2 class='brumex' title='Powered by Brumex version 1.2'>Daily data (resume3), P</H2>\n"
        "<div class='brumex'>All times are UTC. The original data file ' wlk ' are local time. Offset used: local time = UTC + 5:30</div>\n"},
-      {RESUME123, 'f', false, -570,
+      {TypeExport::resume123, 'f', false, -570,
        "<H2 class='brumex' title='Propuls&eacute; par Brumex version 1.2'>Donnees quotidiennes Resumes 1,2,3, P</H2>\n"
        "<div class='brumex'>Les colonnes 'Heure' sont indiqu&eacute;es en Heure locale avec: Heure locale = UTC - 9:30</div>\n"},
-      {ALL, 'x', false, 120,
+      {TypeExport::all, 'x', false, 120,
        "<H2 class='brumex' title='Propuls&eacute; par Brumex version 1.2'>Donnees mesurees & quotidiennes, P</H2>\n"},
   };
   for (const Cas& c : cas) {
     std::string texte;
     ecritTitreHtml(texte, c.type, "P", c.locale, c.utc, c.decalage_minutes);
-    EXPECT_EQ(texte, c.attendu) << c.type << " " << c.locale;
+    EXPECT_EQ(texte, c.attendu) << libelleType(c.type) << " " << c.locale;
   }
 }
 
 TEST(HtmlHead, DocumentHeadEscapesStationAndStyle) {
   Essai r;
   r.cfg.html_style = "a'b.css";
-  prepare(r, HTML, RESUME1, true);
+  prepare(r, FormatExport::html, TypeExport::resume1, true);
   r.ctx.texte_periode = "octobre 2017";
   std::string texte;
-  ecritDebutHtml(texte, r.ctx, r.cfg, RESUME1);
+  ecritDebutHtml(texte, r.ctx, r.cfg, TypeExport::resume1);
   EXPECT_EQ(texte,
             "<html>\n<head>\n<title>Export fichier par Brumex</title>\n"
             "<meta name='generator' content='Brumex (version 1.2)'/>\n</head>\n<body>\n<div>\n"
@@ -219,9 +219,9 @@ TEST(HtmlHead, DocumentHeadEscapesStationAndStyle) {
 
   Essai defaut;
   defaut.cfg.html_titre = false;
-  prepare(defaut, HTML, RESUME1, false);
+  prepare(defaut, FormatExport::html, TypeExport::resume1, false);
   std::string sans_titre;
-  ecritDebutHtml(sans_titre, defaut.ctx, defaut.cfg, RESUME1);
+  ecritDebutHtml(sans_titre, defaut.ctx, defaut.cfg, TypeExport::resume1);
   EXPECT_EQ(sans_titre,
             "<html>\n<head>\n<title>Export fichier par Brumex</title>\n"
             "<meta name='generator' content='Brumex (version 1.2)'/>\n</head>\n<body>\n<div>\n"

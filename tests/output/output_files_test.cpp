@@ -59,7 +59,10 @@ class OutputFiles : public ::testing::Test {
 
   // Opens the results and writes their heads, as the driver does.
   bool ouvre() {
-    if (!sorties.ouvre(cfg, console)) return false;
+    if (const Statut ouvertes = sorties.ouvre(cfg); !ouvertes) {
+      erreur << ouvertes.message();
+      return false;
+    }
     const Statut s = sorties.prepare(cat, cfg, "H");
     sorties.decalage_utc_minutes = 120;
     return static_cast<bool>(s);
@@ -67,7 +70,7 @@ class OutputFiles : public ::testing::Test {
 
   void debutDaily(LigneTypee& ligne, SorteDonnees sorte, int jour, bool suite) {
     ligne.vide(sorte);
-    if (suite && cfg.type_export == RESUME123) return;
+    if (suite && cfg.type_export == TypeExport::resume123) return;
     if (cfg.avec_id_station) ligne.ajoute(Champ::deTexte("st"));
     ligne.ajoute(Champ::date(2017, 10, jour, 1506808800 + (jour - 1) * 86400));
   }
@@ -98,7 +101,14 @@ class OutputFiles : public ::testing::Test {
     sorties.recoit(ligne);
   }
 
-  bool termine() { return sorties.termine(console); }
+  // Closes the results and shows their announcements and failure as the
+  // run does.
+  bool termine() {
+    const BilanSorties bilan = sorties.termine();
+    for (const std::string& annonce : bilan.annonces) sortie << annonce;
+    erreur << bilan.statut.message();
+    return static_cast<bool>(bilan.statut);
+  }
 
   const test::DossierTemporaire temporaire_{"brumex-sortie-"};
   fs::path ancien_, dossier_;
@@ -106,11 +116,10 @@ class OutputFiles : public ::testing::Test {
   Catalogue cat = creeCatalogue();
   SortiesExport sorties;
   std::ostringstream sortie, erreur;
-  Console console{sortie, erreur};
 };
 
 TEST_F(OutputFiles, Resume1CsvWholeFileWithoutStation) {
-  prepare(CSV, RESUME1, false);
+  prepare(FormatExport::csv, TypeExport::resume1, false);
   ASSERT_TRUE(ouvre());
   ligneResume1(1, true);
   ligneResume1(2, false);
@@ -123,7 +132,7 @@ TEST_F(OutputFiles, Resume1CsvWholeFileWithoutStation) {
 }
 
 TEST_F(OutputFiles, Resume1CsvWholeFileWithStation) {
-  prepare(CSV, RESUME1, true);
+  prepare(FormatExport::csv, TypeExport::resume1, true);
   ASSERT_TRUE(ouvre());
   EXPECT_EQ(sorties.nomFinal(SorteDonnees::wdata), "dest/st_2017-10_wdata.csv");
   ligneResume1(1, true);
@@ -133,7 +142,7 @@ TEST_F(OutputFiles, Resume1CsvWholeFileWithStation) {
 }
 
 TEST_F(OutputFiles, StationWithSlashStaysInTheDestination) {
-  prepare(CSV, RESUME1, true);
+  prepare(FormatExport::csv, TypeExport::resume1, true);
   cfg.id_station = "../x";
   EXPECT_EQ(nomFichierFinal(cfg, SorteDonnees::resume1), "dest/.._x_2017-10_resume1.csv");
 }
@@ -141,7 +150,7 @@ TEST_F(OutputFiles, StationWithSlashStaysInTheDestination) {
 // The INSERT statement is closed after the last tuple.
 TEST_F(OutputFiles, SqlStatementClosedAfterTheLastTuple) {
   {
-    prepare(SQL, RESUME1, true);
+    prepare(FormatExport::sql, TypeExport::resume1, true);
     cfg.sql_insertion = InsertionSql::replace;
     ASSERT_TRUE(ouvre());
     ligneResume1(1, true);
@@ -163,7 +172,7 @@ TEST_F(OutputFiles, SqlStatementClosedAfterTheLastTuple) {
 }
 
 TEST_F(OutputFiles, SqlWithoutRowsHasNoInsertHead) {
-  prepare(SQL, WDATA, false);
+  prepare(FormatExport::sql, TypeExport::wdata, false);
   ASSERT_TRUE(ouvre());
   ASSERT_TRUE(termine());
   EXPECT_EQ(litFichier("dest/2017-10_wdata.sql"),
@@ -177,7 +186,7 @@ TEST_F(OutputFiles, SqlWithoutRowsHasNoInsertHead) {
 }
 
 TEST_F(OutputFiles, AllInHtmlGivesFourClosedDocumentsInOrder) {
-  prepare(HTML, ALL, false);
+  prepare(FormatExport::html, TypeExport::all, false);
   cfg.html_titre = false;
   ASSERT_TRUE(ouvre());
   ligneResume1(1, true);
@@ -207,7 +216,7 @@ TEST_F(OutputFiles, AllInHtmlGivesFourClosedDocumentsInOrder) {
 }
 
 TEST_F(OutputFiles, Resume123CsvPadsShortResume3Part) {
-  prepare(CSV, RESUME123, false);
+  prepare(FormatExport::csv, TypeExport::resume123, false);
   ASSERT_TRUE(ouvre());
   for (int jour = 1; jour <= 3; ++jour) {
     ligneResume1(jour, true);
@@ -226,7 +235,7 @@ TEST_F(OutputFiles, Resume123CsvPadsShortResume3Part) {
 }
 
 TEST_F(OutputFiles, Resume123HtmlPadsShortResume2Part) {
-  prepare(HTML, RESUME123, true);
+  prepare(FormatExport::html, TypeExport::resume123, true);
   ASSERT_TRUE(ouvre());
   for (int jour = 1; jour <= 2; ++jour) {
     ligneResume1(jour, jour == 1);
@@ -253,7 +262,7 @@ TEST_F(OutputFiles, Resume123HtmlPadsShortResume2Part) {
 }
 
 TEST_F(OutputFiles, Resume123SqlTuplesCompleteAndStatementClosed) {
-  prepare(SQL, RESUME123, true);
+  prepare(FormatExport::sql, TypeExport::resume123, true);
   ASSERT_TRUE(ouvre());
   for (int jour = 1; jour <= 3; ++jour) {
     ligneResume1(jour, true);
@@ -284,21 +293,21 @@ TEST_F(OutputFiles, Resume123SqlTuplesCompleteAndStatementClosed) {
 class OutputDocuments : public OutputFiles {
  protected:
   std::string document(FormatExport format) {
-    prepare(format, RESUME2, true);
+    prepare(format, TypeExport::resume2, true);
     cfg.date_debut = "201710010000";
     cfg.date_fin = "201710312400";
     cfg.wlk_en_utc = true;
     EXPECT_TRUE(ouvre());
     ligneResume2(1);
     EXPECT_TRUE(termine());
-    const std::string nom = std::string("dest/st_2017-10_resume2.") + (format == JSON ? "json" : "xml");
+    const std::string nom = std::string("dest/st_2017-10_resume2.") + (format == FormatExport::json ? "json" : "xml");
     EXPECT_EQ(sortie.str(), "\nLes Donnees quotidiennes Resume 2 sont enregistrees dans le fichier " + nom + " !!\n");
     return litFichier(nom);
   }
 };
 
 TEST_F(OutputDocuments, JsonGivesItsDocumentAndMessage) {
-  EXPECT_EQ(document(JSON),
+  EXPECT_EQ(document(FormatExport::json),
        "{\"station\":\"st\",\"type\":\"resume2\",\"periode\":{\"debut\":\"2017-10-01T00:00\",\"fin\":\"2017-10-31T24:00\"},"
        "\"fuseau\":\"UTC\",\"colonnes\":[\n"
        "{\"nom\":\"Station\",\"unite\":\"id\"},\n"
@@ -311,7 +320,7 @@ TEST_F(OutputDocuments, JsonGivesItsDocumentAndMessage) {
 }
 
 TEST_F(OutputDocuments, XmlGivesItsDocumentAndMessage) {
-  EXPECT_EQ(document(XML),
+  EXPECT_EQ(document(FormatExport::xml),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<export type=\"resume2\" station=\"st\" debut=\"2017-10-01T00:00\" fin=\"2017-10-31T24:00\" fuseau=\"UTC\">\n"
             "<colonne nom=\"Station\" unite=\"id\"/>\n"
@@ -324,7 +333,7 @@ TEST_F(OutputDocuments, XmlGivesItsDocumentAndMessage) {
 }
 
 TEST_F(OutputFiles, WdataIntervalOutsideTheListStopsTheRun) {
-  prepare(CSV, WDATA, false);
+  prepare(FormatExport::csv, TypeExport::wdata, false);
   cfg.intervalle_wdata = 7;
   EXPECT_FALSE(ouvre());
   EXPECT_EQ(erreur.str(),
@@ -338,7 +347,7 @@ TEST_F(OutputFiles, WdataIntervalOutsideTheListStopsTheRun) {
 
 // Rows go straight to their writers: no scratch directory is needed.
 TEST_F(OutputFiles, NoScratchDirectoryIsNeeded) {
-  prepare(CSV, RESUME1, false);
+  prepare(FormatExport::csv, TypeExport::resume1, false);
   cfg.entete_noms = cfg.entete_unites = false;
   fs::remove("tmp");
   ASSERT_TRUE(ouvre());
@@ -365,10 +374,11 @@ TEST_F(OutputFiles, FinalFileThatCannotBeWrittenStopsTheRun) {
     erreur.str("");
     fs::remove_all("dest");
     if (!c.retire_destination) fs::create_directories("dest/2017-10_resume1.csv");
-    prepare(CSV, RESUME1, false);
+    prepare(FormatExport::csv, TypeExport::resume1, false);
     SortiesExport refusees;
-    EXPECT_FALSE(refusees.ouvre(cfg, console));
-    EXPECT_EQ(erreur.str(), c.attendu);
+    const Statut s = refusees.ouvre(cfg);
+    EXPECT_FALSE(s);
+    EXPECT_EQ(s.message(), c.attendu);
     if (!c.retire_destination) {
       EXPECT_EQ(std::distance(fs::directory_iterator("dest"), fs::directory_iterator()), 1);
       EXPECT_TRUE(fs::is_directory("dest/2017-10_resume1.csv"));
@@ -380,7 +390,7 @@ TEST_F(OutputFiles, FinalFileThatCannotBeWrittenStopsTheRun) {
 // A full disk while the final file is written: no final file, no leftover
 // temporary file, the message and failure.
 TEST_F(OutputFiles, WriteFailureLeavesNoHalfWrittenResult) {
-  prepare(CSV, RESUME1, false);
+  prepare(FormatExport::csv, TypeExport::resume1, false);
   ASSERT_TRUE(ouvre());
   for (int jour = 1; jour <= 31; ++jour) ligneResume1(jour, true);
   rlimit ancienne{};
@@ -403,7 +413,7 @@ TEST_F(OutputFiles, WriteFailureLeavesNoHalfWrittenResult) {
 // A result that cannot be completed stops the run: the later results of
 // the kind are dropped, and no temporary file stays behind.
 TEST_F(OutputFiles, FailedResultDropsTheLaterOnes) {
-  prepare(CSV, ALL, false);
+  prepare(FormatExport::csv, TypeExport::all, false);
   ASSERT_TRUE(ouvre());
   for (int jour = 1; jour <= 31; ++jour) ligneResume1(jour, true);
   rlimit ancienne{};

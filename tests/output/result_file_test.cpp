@@ -23,17 +23,15 @@ class ResultFile : public ::testing::Test {
 
   const test::DossierTemporaire temporaire{"brumex-resultat-"};
   fs::path dossier;
-  std::ostringstream sortie, erreur;
-  Console console{sortie, erreur};
 };
 
 TEST_F(ResultFile, NothingStandsUnderTheFinalNameUntilTheFileIsComplete) {
   const std::string nom = (dossier / "r.csv").string();
   FichierResultat f;
-  ASSERT_TRUE(ouvreResultat(f, nom, console));
+  ASSERT_TRUE(ouvreResultat(f, nom));
   ecritResultat(f, "a;b;\n");
   EXPECT_FALSE(fs::exists(nom));
-  ASSERT_TRUE(termineResultat(f, console));
+  ASSERT_TRUE(termineResultat(f));
   EXPECT_EQ(litFichier(nom), "a;b;\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(dossier), fs::directory_iterator()), 1);
 }
@@ -42,7 +40,7 @@ TEST_F(ResultFile, AbandonedFileLeavesThePreviousResultAndNoTemporaryFile) {
   const std::string nom = (dossier / "r.csv").string();
   std::ofstream(nom) << "ancien\n";
   FichierResultat f;
-  ASSERT_TRUE(ouvreResultat(f, nom, console));
+  ASSERT_TRUE(ouvreResultat(f, nom));
   ecritResultat(f, "nouveau\n");
   abandonneResultat(f);
   EXPECT_EQ(litFichier(nom), "ancien\n");
@@ -53,16 +51,18 @@ TEST_F(ResultFile, ResultThatIsADirectoryIsRefusedWithTheWriteMessage) {
   const std::string nom = (dossier / "r.csv").string();
   fs::create_directory(nom);
   FichierResultat f;
-  EXPECT_FALSE(ouvreResultat(f, nom, console));
-  EXPECT_EQ(erreur.str(), "Erreur d'ecriture sur fichier " + nom + ".\nArret du programme!\n" + nom +
+  const Statut s = ouvreResultat(f, nom);
+  EXPECT_FALSE(s);
+  EXPECT_EQ(s.message(), "Erreur d'ecriture sur fichier " + nom + ".\nArret du programme!\n" + nom +
                               ": Is a directory\n");
 }
 
 TEST_F(ResultFile, MissingDestinationDirectoryIsReported) {
   const std::string nom = (dossier / "absent" / "r.csv").string();
   FichierResultat f;
-  EXPECT_FALSE(ouvreResultat(f, nom, console));
-  EXPECT_NE(erreur.str().find("Erreur d'ecriture sur fichier " + nom), std::string::npos);
+  const Statut s = ouvreResultat(f, nom);
+  EXPECT_FALSE(s);
+  EXPECT_NE(s.message().find("Erreur d'ecriture sur fichier " + nom), std::string::npos);
 }
 
 }  // namespace

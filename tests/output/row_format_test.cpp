@@ -110,7 +110,7 @@ std::string champNombre(const ContexteExport& ctx, int decimales, float valeur) 
 // HTML's nine.
 std::vector<ContexteExport> contextesDesFormats() {
   std::vector<ContexteExport> contextes;
-  for (const FormatExport f : {CSV, SQL, HTML}) {
+  for (const FormatExport f : {FormatExport::csv, FormatExport::sql, FormatExport::html}) {
     ConfigTraitement cfg;
     cfg.format_export = f;
     contextes.push_back(contexte(cfg));
@@ -178,9 +178,9 @@ TEST(AppendNumber, DecimalCommaReplacesOnlyThePointInCsv) {
   }
   EXPECT_EQ(champNombre(ctx, 1, 12.5f), "12,5\t");
   EXPECT_EQ(champNombre(ctx, 0, 12.5f), "12\t");
-  for (const FormatExport f : {SQL, HTML}) {
+  for (const FormatExport f : {FormatExport::sql, FormatExport::html}) {
     cfg.format_export = f;
-    EXPECT_EQ(contexte(cfg).marque_decimale, '.') << f;
+    EXPECT_EQ(contexte(cfg).marque_decimale, '.') << nomFormat(f);
   }
 }
 
@@ -229,7 +229,7 @@ TEST(AppendNumber, EveryConvertedArchiveValueMatchesPrintf) {
 // Integers and hours are written digit by digit: "%ld" and "%02d:%02d" all
 // the same, the extremes of long included.
 TEST(AppendIntegerAndTime, MatchPrintfIncludingExtremes) {
-  for (const FormatExport f : {CSV, SQL, HTML}) {
+  for (const FormatExport f : {FormatExport::csv, FormatExport::sql, FormatExport::html}) {
     ConfigTraitement cfg;
     cfg.format_export = f;
     const ContexteExport ctx = contexte(cfg);
@@ -245,7 +245,7 @@ TEST(AppendIntegerAndTime, MatchPrintfIncludingExtremes) {
       std::string ligne;
       ajouteHeure(ctx, ligne, m);
       char tampon[48];
-      std::snprintf(tampon, sizeof tampon, f == SQL ? "%02d:%02d:00" : "%02d:%02d", m / 60, m % 60);
+      std::snprintf(tampon, sizeof tampon, f == FormatExport::sql ? "%02d:%02d:00" : "%02d:%02d", m / 60, m % 60);
       EXPECT_EQ(ligne, tampon + ctx.separateur_valeurs) << m;
     }
   }
@@ -262,16 +262,16 @@ TEST(PerFormatStrings, SeparatorAndMissingValueSettings) {
     const char* manquant;
   };
   const Cas cas[] = {
-      {CSV, ";", "-999", "NULL", ";", ";", "-999"},
-      {CSV, "TaB", "NA", "NULL", "\t", "\t", "NA"},
-      {CSV, "Espace", "", "NULL", " ", " ", "-999"},
-      {CSV, "|", "123456789012", "NULL", "|", "|", "-999"},
-      {SQL, ";", "-999", "NULL", "', '", "`, `", "NULL"},
-      {SQL, ";", "-999", "-999", "', '", "`, `", "-999"},
-      {SQL, ";", "-999", "0123456789", "', '", "`, `", "NULL"},
-      {HTML, ";", "-999", "NULL", "</td><td>", "</th><th>", "-"},
-      {JSON, ";", "-999", "NULL", "", "", "mqt"},
-      {XML, ";", "-999", "NULL", "", "", "mqt"},
+      {FormatExport::csv, ";", "-999", "NULL", ";", ";", "-999"},
+      {FormatExport::csv, "TaB", "NA", "NULL", "\t", "\t", "NA"},
+      {FormatExport::csv, "Espace", "", "NULL", " ", " ", "-999"},
+      {FormatExport::csv, "|", "123456789012", "NULL", "|", "|", "-999"},
+      {FormatExport::sql, ";", "-999", "NULL", "', '", "`, `", "NULL"},
+      {FormatExport::sql, ";", "-999", "-999", "', '", "`, `", "-999"},
+      {FormatExport::sql, ";", "-999", "0123456789", "', '", "`, `", "NULL"},
+      {FormatExport::html, ";", "-999", "NULL", "</td><td>", "</th><th>", "-"},
+      {FormatExport::json, ";", "-999", "NULL", "", "", "mqt"},
+      {FormatExport::xml, ";", "-999", "NULL", "", "", "mqt"},
   };
   for (const Cas& c : cas) {
     ConfigTraitement cfg;
@@ -280,9 +280,9 @@ TEST(PerFormatStrings, SeparatorAndMissingValueSettings) {
     cfg.csv_valeur_manquante = c.manquant_csv;
     cfg.sql_valeur_manquante = c.sql_manquant;
     const ContexteExport ctx = contexte(cfg);
-    EXPECT_EQ(ctx.separateur_valeurs, c.sep_valeurs) << c.format << " " << c.separateur_csv;
+    EXPECT_EQ(ctx.separateur_valeurs, c.sep_valeurs) << nomFormat(c.format) << " " << c.separateur_csv;
     EXPECT_EQ(ctx.separateur_entete, c.sep_entete);
-    EXPECT_EQ(ctx.valeur_manquante, c.manquant) << c.format << " " << c.manquant_csv;
+    EXPECT_EQ(ctx.valeur_manquante, c.manquant) << nomFormat(c.format) << " " << c.manquant_csv;
   }
 }
 
@@ -315,24 +315,24 @@ TEST(RowFormats, WholeRowsPerFormat) {
     const char* attendu_wdata;
   };
   const Cas cas[] = {
-      {CSV, "NULL", false, 0, 0, "01/10/2017;12.3;-999;07:05;42;NNE;\n", "01/10/2017;00:05;-999;\n"},
-      {CSV, "NULL", true, 1, 0, "st;01/10/2017;12.3;-999;07:05;42;NNE;\n", "st;01/10/2017;00:05;-999;\n"},
-      {SQL, "NULL", false, 0, 0, "('2017-10-01', '1506808800', '12.3', NULL, '07:05:00', '42', 'NNE'),\n",
+      {FormatExport::csv, "NULL", false, 0, 0, "01/10/2017;12.3;-999;07:05;42;NNE;\n", "01/10/2017;00:05;-999;\n"},
+      {FormatExport::csv, "NULL", true, 1, 0, "st;01/10/2017;12.3;-999;07:05;42;NNE;\n", "st;01/10/2017;00:05;-999;\n"},
+      {FormatExport::sql, "NULL", false, 0, 0, "('2017-10-01', '1506808800', '12.3', NULL, '07:05:00', '42', 'NNE'),\n",
        "('2017-10-01 00:05:00', '1506809100', NULL),\n"},
-      {SQL, "NULL", true, 1, 0, "('st', '2017-10-01', '1506808800', '12.3', NULL, '07:05:00', '42', 'NNE');\n",
+      {FormatExport::sql, "NULL", true, 1, 0, "('st', '2017-10-01', '1506808800', '12.3', NULL, '07:05:00', '42', 'NNE');\n",
        "('st', '2017-10-01 00:05:00', '1506809100', NULL);\n"},
-      {SQL, "-999", false, 0, 0, "('2017-10-01', '1506808800', '12.3', '-999', '07:05:00', '42', 'NNE'),\n",
+      {FormatExport::sql, "-999", false, 0, 0, "('2017-10-01', '1506808800', '12.3', '-999', '07:05:00', '42', 'NNE'),\n",
        "('2017-10-01 00:05:00', '1506809100', '-999'),\n"},
-      {HTML, "NULL", true, 0, 0, "<tr><td>01/10/2017</td><td>12.3</td><td>-</td><td>07:05</td><td>42</td><td>NNE</td></tr>\n",
+      {FormatExport::html, "NULL", true, 0, 0, "<tr><td>01/10/2017</td><td>12.3</td><td>-</td><td>07:05</td><td>42</td><td>NNE</td></tr>\n",
        "<tr><td>01/10/2017</td><td>00:05</td><td>-</td></tr>\n"},
-      {HTML, "NULL", false, 0, 1, "<tr><td>01/10/2017</td><td>12.3</td><td>-</td><td>07:05</td><td>42</td><td>NNE</td>\n",
+      {FormatExport::html, "NULL", false, 0, 1, "<tr><td>01/10/2017</td><td>12.3</td><td>-</td><td>07:05</td><td>42</td><td>NNE</td>\n",
        "<tr><td>01/10/2017</td><td>00:05</td><td>-</td>\n"},
-      {HTML, "NULL", false, 0, 2, "<td>01/10/2017</td><td>12.3</td><td>-</td><td>07:05</td><td>42</td><td>NNE</td>\n",
+      {FormatExport::html, "NULL", false, 0, 2, "<td>01/10/2017</td><td>12.3</td><td>-</td><td>07:05</td><td>42</td><td>NNE</td>\n",
        "<td>01/10/2017</td><td>00:05</td><td>-</td>\n"},
-      {HTML, "NULL", false, 0, 3, "<td>01/10/2017</td><td>12.3</td><td>-</td><td>07:05</td><td>42</td><td>NNE</td></tr>\n",
+      {FormatExport::html, "NULL", false, 0, 3, "<td>01/10/2017</td><td>12.3</td><td>-</td><td>07:05</td><td>42</td><td>NNE</td></tr>\n",
        "<td>01/10/2017</td><td>00:05</td><td>-</td></tr>\n"},
-      {JSON, "NULL", true, 1, 0, "", ""},
-      {XML, "NULL", false, 0, 0, "", ""},
+      {FormatExport::json, "NULL", true, 1, 0, "", ""},
+      {FormatExport::xml, "NULL", false, 0, 0, "", ""},
   };
   for (const Cas& c : cas) {
     ConfigTraitement cfg;
@@ -341,8 +341,8 @@ TEST(RowFormats, WholeRowsPerFormat) {
     cfg.id_station = "st";
     cfg.avec_id_station = c.station;
     ContexteExport ctx = contexte(cfg);
-    if (c.station && c.format == CSV) ctx.prefixe_ligne = "st;";
-    if (c.station && c.format == SQL) ctx.prefixe_ligne = "st', '";
+    if (c.station && c.format == FormatExport::csv) ctx.prefixe_ligne = "st;";
+    if (c.station && c.format == FormatExport::sql) ctx.prefixe_ligne = "st', '";
     std::string ligne = ctx.prefixe_ligne;
     champDate(ctx, ligne, 1, "10", "2017", 1506808800);
     ajouteNombre(ctx, ligne, 1, 12.3f);
@@ -351,19 +351,19 @@ TEST(RowFormats, WholeRowsPerFormat) {
     ajouteEntier(ctx, ligne, 42);
     ajouteTexte(ctx, ligne, "NNE");
     EXPECT_EQ(ecritLigne(ligne, ctx.separateur_valeurs, c.format, c.derniere, c.partie), c.attendu_jour)
-        << "format " << c.format << " partie " << c.partie;
+        << "format " << nomFormat(c.format) << " partie " << c.partie;
 
     std::string wdata = ctx.prefixe_ligne;
     champDateHeure(ctx, wdata, 1, "10", "2017", 0, 5, 1506809100);
     ajouteValeurManquante(ctx, wdata);
     EXPECT_EQ(ecritLigne(wdata, ctx.separateur_valeurs, c.format, c.derniere, c.partie), c.attendu_wdata)
-        << "format " << c.format << " partie " << c.partie;
+        << "format " << nomFormat(c.format) << " partie " << c.partie;
   }
 }
 
 TEST(RowFormats, SqlNullsInEveryPosition) {
   ConfigTraitement cfg;
-  cfg.format_export = SQL;
+  cfg.format_export = FormatExport::sql;
   const ContexteExport ctx = contexte(cfg);
   std::string ligne;
   ajouteValeurManquante(ctx, ligne);
@@ -371,39 +371,39 @@ TEST(RowFormats, SqlNullsInEveryPosition) {
   ajouteNombre(ctx, ligne, 0, 3.0f);
   ajouteValeurManquante(ctx, ligne);
   ajouteValeurManquante(ctx, ligne);
-  EXPECT_EQ(ecritLigne(ligne, ctx.separateur_valeurs, SQL, 1, 0), "(NULL, NULL, '3', NULL, NULL);\n");
+  EXPECT_EQ(ecritLigne(ligne, ctx.separateur_valeurs, FormatExport::sql, 1, 0), "(NULL, NULL, '3', NULL, NULL);\n");
 }
 
 // A quote in outside text must stay inside its value, also when the text
 // spells 'NULL' between quotes.
 TEST(RowFormats, SqlQuoteInTextCannotEndTheValue) {
   ConfigTraitement cfg;
-  cfg.format_export = SQL;
+  cfg.format_export = FormatExport::sql;
   cfg.sql_valeur_manquante = "n'a";
   const ContexteExport ctx = contexte(cfg);
   std::string ligne = echappeSqlTexte("'NULL'") + "', '";
   ajouteTexte(ctx, ligne, "x', 'y");
   ajouteValeurManquante(ctx, ligne);
   ajouteTexte(ctx, ligne, "NULL");
-  EXPECT_EQ(ecritLigne(ligne, ctx.separateur_valeurs, SQL, 0, 0),
+  EXPECT_EQ(ecritLigne(ligne, ctx.separateur_valeurs, FormatExport::sql, 0, 0),
             "('''NULL''', 'x'', ''y', 'n''a', NULL),\n");
 }
 
 TEST(RowFormats, HtmlTextIsEscaped) {
   ConfigTraitement cfg;
-  cfg.format_export = HTML;
+  cfg.format_export = FormatExport::html;
   cfg.html_valeur_manquante = "<n/a>";
   const ContexteExport ctx = contexte(cfg);
   std::string ligne;
   ajouteTexte(ctx, ligne, "a&b\"'");
   ajouteValeurManquante(ctx, ligne);
-  EXPECT_EQ(ecritLigne(ligne, ctx.separateur_valeurs, HTML, 0, 0),
+  EXPECT_EQ(ecritLigne(ligne, ctx.separateur_valeurs, FormatExport::html, 0, 0),
             "<tr><td>a&amp;b&quot;&#39;</td><td>&lt;n/a&gt;</td></tr>\n");
 }
 
 TEST(RowFormats, RowNeverGrowsPastItsLimit) {
   ConfigTraitement cfg;
-  cfg.format_export = HTML;
+  cfg.format_export = FormatExport::html;
   const ContexteExport ctx = contexte(cfg);
   std::string ligne;
   for (int i = 0; i < 400; ++i) ajouteNombre(ctx, ligne, 3, -9999.999f);

@@ -49,7 +49,7 @@ std::string repete(const std::string& texte, int n) {
 ConfigTraitement reglages(std::function<void(ConfigTraitement&)> regle = {},
                           const std::string& debut = "201710", const std::string& fin = "") {
   ConfigTraitement cfg;
-  cfg.type_export = RESUME1;
+  cfg.type_export = TypeExport::resume1;
   cfg.date_debut = debut;
   cfg.date_fin = fin;
   if (regle) regle(cfg);
@@ -160,11 +160,11 @@ TEST(DailyRows, EveryValuePresentGivesTheWholeLineInEachFormat) {
     std::string resume1, resume2;
   };
   const std::vector<Cas> cas = {
-      {"csv", CSV, false, "01/10/2017;" + kValeursResume1Csv + "\n",
+      {"csv", FormatExport::csv, false, "01/10/2017;" + kValeursResume1Csv + "\n",
        "01/10/2017;" + kValeursResume2Csv + "\n"},
-      {"csv with station", CSV, true, "st;01/10/2017;" + kValeursResume1Csv + "\n",
+      {"csv with station", FormatExport::csv, true, "st;01/10/2017;" + kValeursResume1Csv + "\n",
        "st;01/10/2017;" + kValeursResume2Csv + "\n"},
-      {"sql with station", SQL, true,
+      {"sql with station", FormatExport::sql, true,
        "('st', '2017-10-01', '" + kInstant1Octobre +
            "', '20.0', '00:05:00', '10.0', '01:05:00', '15.0', '22.0', '02:05:00', '19.0', "
            "'03:05:00', '21.0', '20.0', '04:05:00', '8.0', '05:05:00', '14.0', '12.0', '06:05:00', "
@@ -176,7 +176,7 @@ TEST(DailyRows, EveryValuePresentGivesTheWholeLineInEachFormat) {
            "', '32768', '37000', '850', '00:10:00', '120', '300', '3.8', '20.0', '01:10:00', "
            "'10.0', '02:10:00', '15.0', '22.0', '03:10:00', '8.0', '06:10:00', '21.0', '05:10:00', "
            "'6.0', '04:10:00', '0.0', '0.0', '14.0', '07:10:00', '6.0', '08:10:00', '10.0'),\n"},
-      {"html", HTML, true,
+      {"html", FormatExport::html, true,
        "<tr><td>01/10/2017</td><td>20.0</td><td>00:05</td><td>10.0</td><td>01:05</td><td>15.0</td>"
        "<td>22.0</td><td>02:05</td><td>19.0</td><td>03:05</td><td>21.0</td><td>20.0</td>"
        "<td>04:05</td><td>8.0</td><td>05:05</td><td>14.0</td><td>12.0</td><td>06:05</td>"
@@ -194,7 +194,7 @@ TEST(DailyRows, EveryValuePresentGivesTheWholeLineInEachFormat) {
   };
   for (const Cas& c : cas) {
     const ConfigTraitement cfg = reglages([&c](ConfigTraitement& x) {
-      x.type_export = ALL;
+      x.type_export = TypeExport::all;
       x.format_export = c.format;
       x.avec_id_station = c.station;
       x.id_station = c.station ? "st" : "";
@@ -212,26 +212,26 @@ TEST(DailyRows, EveryValueAbsentIsMissingWithItsTime) {
     std::string resume1, resume2;
   };
   const std::vector<Cas> cas = {
-      {CSV, "01/10/2017;" + repete("-999;", 48) + "\n", "01/10/2017;0;" + repete("-999;", 26) + "\n"},
-      {SQL, "('2017-10-01', '" + kInstant1Octobre + "', " + repete("NULL, ", 47) + "NULL),\n",
+      {FormatExport::csv, "01/10/2017;" + repete("-999;", 48) + "\n", "01/10/2017;0;" + repete("-999;", 26) + "\n"},
+      {FormatExport::sql, "('2017-10-01', '" + kInstant1Octobre + "', " + repete("NULL, ", 47) + "NULL),\n",
        "('2017-10-01', '" + kInstant1Octobre + "', '0', " + repete("NULL, ", 25) + "NULL),\n"},
-      {HTML, "<tr><td>01/10/2017</td>" + repete("<td>-</td>", 48) + "</tr>\n",
+      {FormatExport::html, "<tr><td>01/10/2017</td>" + repete("<td>-</td>", 48) + "</tr>\n",
        "<tr><td>01/10/2017</td><td>0</td>" + repete("<td>-</td>", 26) + "</tr>\n"},
   };
   for (const Cas& c : cas) {
     const ConfigTraitement cfg = reglages([&c](ConfigTraitement& x) {
-      x.type_export = ALL;
+      x.type_export = TypeExport::all;
       x.format_export = c.format;
     });
     const Resultat r = exporteJour(cfg, 1, resume1Vide(), resume2Vide());
-    EXPECT_EQ(r.resume1, c.resume1) << c.format;
-    EXPECT_EQ(r.resume2, c.resume2) << c.format;
+    EXPECT_EQ(r.resume1, c.resume1) << nomFormat(c.format);
+    EXPECT_EQ(r.resume2, c.resume2) << nomFormat(c.format);
   }
 }
 
 TEST(DailyRows, TimesOfExtremesOffLeaveOnlyTheValues) {
   const ConfigTraitement cfg = reglages([](ConfigTraitement& x) {
-    x.type_export = ALL;
+    x.type_export = TypeExport::all;
     x.heure_extremes = false;
   });
   const Resultat r = exporteJour(cfg, 1, resume1Complet(), resume2Complet());
@@ -252,7 +252,7 @@ TEST(DailyRows, BothTemperatureMarkersMeanNoData) {
   ds2.hiHeat = 32767;
   ds2.lowHeat = -32768;
   const ConfigTraitement cfg = reglages([](ConfigTraitement& x) {
-    x.type_export = ALL;
+    x.type_export = TypeExport::all;
     x.parametres_resume1 = "/hiOutTemp/lowOutTemp/avgOutTemp/hiInTemp/";
     x.parametres_resume2 = "/hiHeat/lowHeat/avgHeat/";
   });
@@ -310,7 +310,7 @@ TEST(DailyRows, UnitOptionsConvertEveryKindOfField) {
   };
   for (const Cas& c : cas) {
     const ConfigTraitement cfg = reglages([&c](ConfigTraitement& x) {
-      x.type_export = ALL;
+      x.type_export = TypeExport::all;
       x.parametres_resume1 =
           "/hiOutTemp/hiOutHum/hiBar/hiSpeed/dailyWindRunTotal/dirHiSpeed/dailyRainTotal/"
           "hiRainRate_Q/";
@@ -364,15 +364,15 @@ TEST(DailyRows, Resume123PartsContinueTheResume1Line) {
     std::string resume1, resume2;
   };
   const std::vector<Cas> cas = {
-      {CSV, "st;01/10/2017;20.0;00:05;\n", "32768;850;00:10;\n"},
-      {HTML, "<tr><td>01/10/2017</td><td>20.0</td><td>00:05</td></tr>\n",
+      {FormatExport::csv, "st;01/10/2017;20.0;00:05;\n", "32768;850;00:10;\n"},
+      {FormatExport::html, "<tr><td>01/10/2017</td><td>20.0</td><td>00:05</td></tr>\n",
        "<tr><td>32768</td><td>850</td><td>00:10</td></tr>\n"},
-      {SQL, "('st', '2017-10-01', '" + kInstant1Octobre + "', '20.0', '00:05:00'),\n",
+      {FormatExport::sql, "('st', '2017-10-01', '" + kInstant1Octobre + "', '20.0', '00:05:00'),\n",
        "('32768', '850', '00:10:00'),\n"},
   };
   for (const Cas& c : cas) {
     const ConfigTraitement cfg = reglages([&c](ConfigTraitement& x) {
-      x.type_export = RESUME123;
+      x.type_export = TypeExport::resume123;
       x.format_export = c.format;
       x.avec_id_station = true;
       x.id_station = "st";
@@ -380,8 +380,8 @@ TEST(DailyRows, Resume123PartsContinueTheResume1Line) {
       x.parametres_resume2 = "/todaysWeather/hiSolar/";
     });
     const Resultat r = exporteJour(cfg, 1, resume1Complet(), resume2Complet());
-    EXPECT_EQ(r.resume1, c.resume1) << c.format;
-    EXPECT_EQ(r.resume2, c.resume2) << c.format;
+    EXPECT_EQ(r.resume1, c.resume1) << nomFormat(c.format);
+    EXPECT_EQ(r.resume2, c.resume2) << nomFormat(c.format);
   }
 }
 
@@ -402,20 +402,20 @@ TEST(DailyRows, PeriodAndKindDecideWhatIsWritten) {
     return "('2017-10-0" + std::to_string(jour) + "', '" + instant + "', " + valeur + fin + "\n";
   };
   const std::vector<Cas> cas = {
-      {"a day before the period", ALL, 1, "", ""},
-      {"a day after the period", ALL, 4, "", ""},
-      {"a day inside", ALL, 2, ligne(2, r1, ","), ligne(2, r2, ",")},
-      {"the last day", ALL, 3, ligne(3, r1, ","), ligne(3, r2, ",")},
-      {"resume1 only", RESUME1, 2, ligne(2, r1, ","), ""},
-      {"resume2 only", RESUME2, 2, "", ligne(2, r2, ",")},
-      {"measured data only", WDATA, 2, "", ""},
-      {"resume3 only", RESUME3, 2, "", ""},
+      {"a day before the period", TypeExport::all, 1, "", ""},
+      {"a day after the period", TypeExport::all, 4, "", ""},
+      {"a day inside", TypeExport::all, 2, ligne(2, r1, ","), ligne(2, r2, ",")},
+      {"the last day", TypeExport::all, 3, ligne(3, r1, ","), ligne(3, r2, ",")},
+      {"resume1 only", TypeExport::resume1, 2, ligne(2, r1, ","), ""},
+      {"resume2 only", TypeExport::resume2, 2, "", ligne(2, r2, ",")},
+      {"measured data only", TypeExport::wdata, 2, "", ""},
+      {"resume3 only", TypeExport::resume3, 2, "", ""},
   };
   for (const Cas& c : cas) {
     const ConfigTraitement cfg = reglages(
         [&c](ConfigTraitement& x) {
           x.type_export = c.type;
-          x.format_export = SQL;
+          x.format_export = FormatExport::sql;
           x.parametres_resume1 = "/hiOutTemp/";
           x.parametres_resume2 = "/hiSolar/";
           x.heure_extremes = false;
@@ -456,7 +456,7 @@ TEST(DailyRows, FieldCountsMatchTheRows) {
   };
   for (const Cas& c : cas) {
     const ConfigTraitement cfg = reglages([&c](ConfigTraitement& x) {
-      x.type_export = ALL;
+      x.type_export = TypeExport::all;
       c.regle(x);
     });
     Catalogue cat = creeCatalogue();
@@ -491,7 +491,7 @@ TEST(DailyRows, SummariesReadFromAMonthFileGiveTheSameRows) {
   ASSERT_TRUE(litDailySummary1(fichier, 1, ds1));
   ASSERT_TRUE(litDailySummary2(fichier, 1, ds2));
   fermeFichierWlk(fichier);
-  const ConfigTraitement cfg = reglages([](ConfigTraitement& x) { x.type_export = ALL; });
+  const ConfigTraitement cfg = reglages([](ConfigTraitement& x) { x.type_export = TypeExport::all; });
   const Resultat r = exporteJour(cfg, 1, ds1, ds2);
   EXPECT_EQ(r.resume1, "01/10/2017;" + kValeursResume1Csv + "\n");
   EXPECT_EQ(r.resume2, "01/10/2017;" + kValeursResume2Csv + "\n");
@@ -518,7 +518,7 @@ TEST(RealArchives, RowsAgreeWithWhatTheStationMeasured) {
       ASSERT_TRUE(ouvert) << ouvert.message();
     }
     const ConfigTraitement cfg = reglages(
-        [](ConfigTraitement& x) { x.type_export = ALL; }, mois.substr(0, 4) + mois.substr(5, 2));
+        [](ConfigTraitement& x) { x.type_export = TypeExport::all; }, mois.substr(0, 4) + mois.substr(5, 2));
     Catalogue cat = creeCatalogue();
     selectionneColonnes(cat, cfg);
     const ReglagesEcriture csv = reglagesEcriture(cfg, "");

@@ -63,6 +63,8 @@ struct Passe {
     for (int jour = 1; jour <= 31; ++jour) {
       if (nbEnregistrementsDuJour(fichier, jour) > 2) {
         traiteJourMesures(etat, capture, cat, cfg, fichier, jour, log, console);
+        if (etat.intervalle_a_annoncer) sortie << texteIntervalleEnregistrement(*etat.intervalle_a_annoncer);
+        etat.intervalle_a_annoncer.reset();
       }
     }
     termineMesures(etat, capture, cat, cfg, console);
@@ -330,7 +332,7 @@ TEST(WdataRows, RecordStampedMidnightIsTheNextDaysZeroHour) {
 TEST(WdataRows, SqlMidnightRowCarriesTheNextDayAndItsInstantAndIsTheOnlyLast) {
   Passe p;
   p.cfg.intervalle_wdata = 60;
-  p.cfg.format_export = SQL;
+  p.cfg.format_export = FormatExport::sql;
   p.cfg.parametres_wdata = "/outsideTemp/";
   p.lance(moisDeJours(30, 31, 5), "201801310000", "201801312400");
   Console c{p.sortie, p.erreur};
@@ -359,7 +361,7 @@ TEST(WdataRows, LastRowMarkFallsOnTheRowWhoseIntervalPassesTheEnd) {
     SCOPED_TRACE(c.d2);
     Passe p;
     p.cfg.intervalle_wdata = c.intervalle;
-    p.cfg.format_export = SQL;
+    p.cfg.format_export = FormatExport::sql;
     p.cfg.parametres_wdata = "/outsideTemp/";
     p.lance(moisDeJours(19, 21, 5), "20180119", c.d2);
     ASSERT_FALSE(p.wdata.empty());
@@ -397,9 +399,9 @@ TEST(WdataRows, KindsWithoutWdataWriteNoRowAndDailyKindsReadNoRecord) {
     const char* sortie;
   };
   const Cas cas[] = {
-      {RESUME3, 0, "  - Intervalle d'enregistrement entre 2 mesures : 5 minute(s)\n\n"},
-      {RESUME1, 0, ""},
-      {ALL, 288, "  - Intervalle d'enregistrement entre 2 mesures : 5 minute(s)\n\n"},
+      {TypeExport::resume3, 0, "  - Intervalle d'enregistrement entre 2 mesures : 5 minute(s)\n\n"},
+      {TypeExport::resume1, 0, ""},
+      {TypeExport::all, 288, "  - Intervalle d'enregistrement entre 2 mesures : 5 minute(s)\n\n"},
   };
   for (const Cas& c : cas) {
     Passe p;
@@ -413,7 +415,7 @@ TEST(WdataRows, KindsWithoutWdataWriteNoRowAndDailyKindsReadNoRecord) {
 
 TEST(WdataIntervals, InvalidIntervalInAResume3RunDoesNotDivideByZero) {
   Passe p;
-  p.cfg.type_export = RESUME3;
+  p.cfg.type_export = TypeExport::resume3;
   p.cfg.intervalle_wdata = 0;
   p.lance(moisDeJours(1, 2, 5), "201801");
   EXPECT_TRUE(p.wdata.empty());

@@ -31,7 +31,7 @@ struct Passe {
   Console console{sortie, erreur};
   std::vector<std::string> lignes;
 
-  Passe() { cfg.type_export = RESUME3; }
+  Passe() { cfg.type_export = TypeExport::resume3; }
 
   void lance(const MoisFixture& mois, const std::string& d1, const std::string& d2 = "") {
     cfg.date_debut = d1;
@@ -99,7 +99,7 @@ TEST(WmoRows, WinterRowIsWrittenAtSevenLocalWithUtcTimes) {
 
 TEST(WmoRows, Resume123PartHasNeitherPrefixNorDate) {
   Passe p;
-  p.cfg.type_export = RESUME123;
+  p.cfg.type_export = TypeExport::resume123;
   p.lance(moisHiver(), "201801");
   ASSERT_EQ(p.lignes.size(), 3u);
   EXPECT_EQ(p.lignes[0], "22.2;05:55;-1.1;09:00;1.2;21.1;14:10;-1.1;09:00;1.6;");
@@ -209,7 +209,7 @@ TEST(WmoRows, DataStoppingBeforeTheEndGiveTheirLastDayARowAndNothingAfter) {
   m.jours[25].enregistrements[hm(12, 0) / 5 - 1].lowOutsideTemp = 200;  // 12:00
   m.jours[25].enregistrements[hm(18, 45) / 5 - 1].rain = 0x2001;        // the last record
   Passe p;
-  p.cfg.format_export = SQL;
+  p.cfg.format_export = FormatExport::sql;
   p.lance(m, "201801");
   // The 22nd (the 23rd's records before 07:00), the 23rd, the 24th, the 25th.
   ASSERT_EQ(p.lignes.size(), 4u);

@@ -45,15 +45,15 @@ TEST_P(OptionValueIsRead, IntoItsField) {
 INSTANTIATE_TEST_SUITE_P(
     Options, OptionValueIsRead,
     ::testing::Values(
-        CasValide{"FormatAnyCase", {"-to", "Html"}, [](auto& c) { return c.format_export == HTML; }},
-        CasValide{"FormatJson", {"-to", "json"}, [](auto& c) { return c.format_export == JSON; }},
-        CasValide{"KindLowerCase", {"-export", "lastforecast"}, [](auto& c) { return c.type_export == LASTFORECAST; }},
-        CasValide{"KindMixedCase", {"-export", "LastForecast"}, [](auto& c) { return c.type_export == LASTFORECAST; }},
-        CasValide{"KindClimatic", {"-export", "climatic"}, [](auto& c) { return c.type_export == CLIMATIC; }},
-        CasValide{"KindResume123", {"-export", "RESUME123"}, [](auto& c) { return c.type_export == RESUME123; }},
+        CasValide{"FormatAnyCase", {"-to", "Html"}, [](auto& c) { return c.format_export == FormatExport::html; }},
+        CasValide{"FormatJson", {"-to", "json"}, [](auto& c) { return c.format_export == FormatExport::json; }},
+        CasValide{"KindLowerCase", {"-export", "lastforecast"}, [](auto& c) { return c.type_export == TypeExport::last_forecast; }},
+        CasValide{"KindMixedCase", {"-export", "LastForecast"}, [](auto& c) { return c.type_export == TypeExport::last_forecast; }},
+        CasValide{"KindClimatic", {"-export", "climatic"}, [](auto& c) { return c.type_export == TypeExport::climatic; }},
+        CasValide{"KindResume123", {"-export", "RESUME123"}, [](auto& c) { return c.type_export == TypeExport::resume123; }},
         CasValide{"NoKindNoFormatGivesWdataCsv", {"-d1", "201710"},
-                  [](auto& c) { return c.type_export == WDATA && c.format_export == CSV; }},
-        CasValide{"LastValueWins", {"-to", "sql", "-to", "xml"}, [](auto& c) { return c.format_export == XML; }},
+                  [](auto& c) { return c.type_export == TypeExport::wdata && c.format_export == FormatExport::csv; }},
+        CasValide{"LastValueWins", {"-to", "sql", "-to", "xml"}, [](auto& c) { return c.format_export == FormatExport::xml; }},
         CasValide{"IntervalLeadingDigits", {"-intervalWdata", "15min"}, [](auto& c) { return c.intervalle_wdata == 15; }},
         CasValide{"IntervalWithoutDigits", {"-intervalWdata", "abc"}, [](auto& c) { return c.intervalle_wdata == 0; }},
         CasValide{"IntervalTooLargeStaysRefusable", {"-intervalWdata", "99999999999999999999"},
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasValide{"LocaleFirstLetterLowered", {"-locale", "EN"}, [](auto& c) { return c.locale == 'e'; }},
         CasValide{"EmptyLocaleKeepsLocale", {"-locale", ""}, [](auto& c) { return c.locale == 'f'; }},
         CasValide{"ConfValueSkipped", {"-conf", "-to", "-export", "resume1"},
-                  [](auto& c) { return c.type_export == RESUME1 && c.format_export == CSV; }}),
+                  [](auto& c) { return c.type_export == TypeExport::resume1 && c.format_export == FormatExport::csv; }}),
     [](const auto& cas) { return std::string(cas.param.nom); });
 
 TEST(OptionPass, FtpNonOverridesConfiguration) {
@@ -193,7 +193,7 @@ TEST(InvalidCommandLine, UnknownArgumentWarningIsExact) {
 
 TEST(InvalidCommandLine, InvalidFormatLeavesFieldUnchanged) {
   Passe p({"-to", "sql", "-to", "pdf"});
-  EXPECT_EQ(p.cfg.format_export, SQL);
+  EXPECT_EQ(p.cfg.format_export, FormatExport::sql);
 }
 
 TEST(InvalidCommandLine, ValueIsTakenWhateverItLooksLike) {

@@ -13,7 +13,7 @@ SortieCapturee::SortieCapturee(const ConfigTraitement& cfg, const Catalogue& cat
     : type_(cfg.type_export), format_(cfg.format_export), reglages_(reglagesEcriture(cfg, "")) {
   if (cfg.avec_id_station) station_ = copieLimitee(cfg.id_station, kLimiteIdStation);
   station = station_;
-  suite_de_ligne = type_ == RESUME123;
+  suite_de_ligne = type_ == TypeExport::resume123;
   for (const SorteDonnees s : {SorteDonnees::wdata, SorteDonnees::resume1, SorteDonnees::resume2,
                                SorteDonnees::resume3}) {
     DescriptionTable t = decritTable(s, cat, cfg);
@@ -33,19 +33,19 @@ void SortieCapturee::recoit(const LigneTypee& ligne) {
   std::string texte;
   const DescriptionTable& table = tables_[indice(ligne.sorte)];
   switch (format_) {
-    case CSV: texteLigneCsv(texte, ligne, reglages_); break;
-    case SQL:
+    case FormatExport::csv: texteLigneCsv(texte, ligne, reglages_); break;
+    case FormatExport::sql:
       texteTupleSql(texte, ligne, table, reglages_);
       texte += ",\n";
       break;
-    case HTML: texteLigneHtml(texte, ligne, table, reglages_); break;
+    case FormatExport::html: texteLigneHtml(texte, ligne, table, reglages_); break;
     default: break;
   }
   lignes_[indice(ligne.sorte)].push_back(std::move(texte));
 }
 
 void SortieCapturee::termine() {
-  if (format_ != SQL) return;
+  if (format_ != FormatExport::sql) return;
   for (std::vector<std::string>& l : lignes_) {
     if (!l.empty()) l.back().replace(l.back().size() - 2, 2, ";\n");
   }
