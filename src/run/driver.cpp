@@ -306,7 +306,7 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
   Catalogue catalogue = creeCatalogue();
   if (cfg.avec_noms_parametres && nb_arguments >= 2) {
     if (isFichierLisible(cfg.fichier_noms_parametres))
-      litNomsDesParametres(catalogue, cfg.fichier_noms_parametres, console);
+      for (const std::string& ligne : litNomsDesParametres(catalogue, cfg.fichier_noms_parametres)) console.sortie << ligne;
     else
       console.erreur << "Attention : fichier des noms de parametres '" << cfg.fichier_noms_parametres
                      << "' introuvable ou illisible, les noms par defaut sont utilises\n";
