@@ -106,34 +106,32 @@ std::string nomFichierClimatic(const ConfigTraitement& cfg) {
   return nom + cfg.annee + "-" + cfg.mois + "_climatIC.csv";
 }
 
-int exporteClimatic(const ConfigTraitement& cfg, FichierWlk& fichier, Console& console) {
+BilanSorties exporteClimatic(const ConfigTraitement& cfg, FichierWlk& fichier) {
+  BilanSorties bilan;
   ContexteExport ctx;
   prepareValeurManquante(ctx, cfg);
   ctx.separateur_valeurs = ",";
 
   FichierResultat res;
-  if (const Statut ouvert = ouvreResultat(res, nomFichierClimatic(cfg)); !ouvert) {
-    console.erreur << ouvert.message();
+  bilan.statut = ouvreResultat(res, nomFichierClimatic(cfg));
+  if (!bilan.statut) {
     fermeFichierWlk(fichier);
-    return -1;
+    return bilan;
   }
   std::fwrite(kPremiereLigneClimatic.data(), 1, kPremiereLigneClimatic.size(), res.fichier);
   for (int jour = 1; jour <= 31; ++jour) {
     const int n = nbEnregistrementsDuJour(fichier, jour);
     if (n <= 0) {
-      console.sortie << "Aucun enregistrement trouve le " << jour << " pour ClimatIC\n";
+      bilan.annonces.push_back("Aucun enregistrement trouve le " + std::to_string(jour) + " pour ClimatIC\n");
       continue;
     }
     const std::string ligne = ligneDuJour(ctx, cfg, fichier, jour, n);
     std::fwrite(ligne.data(), 1, ligne.size(), res.fichier);
   }
   fermeFichierWlk(fichier);
-  if (const Statut fini = termineResultat(res); !fini) {
-    console.erreur << fini.message();
-    return -1;
-  }
-  console.sortie << "\nLe fichier ClimatIC est termine: " << res.nom << "\n";
-  return 0;
+  bilan.statut = termineResultat(res);
+  if (bilan.statut) bilan.annonces.push_back("\nLe fichier ClimatIC est termine: " + res.nom + "\n");
+  return bilan;
 }
 
 }  // namespace brumex

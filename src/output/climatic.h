@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/console.h"
+#include "output/result_file.h"
 #include "base/settings.h"
 
 namespace brumex {
@@ -21,7 +21,8 @@ inline constexpr std::string_view kPremiereLigneClimatic =
 std::string nomFichierClimatic(const ConfigTraitement& cfg);
 
 // Writes the sheet from the month file the driver has just opened (cfg.annee,
-// cfg.mois give the month), closes that file and returns the exit status (0 or -1).
-int exporteClimatic(const ConfigTraitement& cfg, FichierWlk& fichier, Console& console);
+// cfg.mois give the month) and closes that file; the lines to show are a
+// missing day's and the closing one.
+BilanSorties exporteClimatic(const ConfigTraitement& cfg, FichierWlk& fichier);
 
 }  // namespace brumex

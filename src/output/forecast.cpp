@@ -351,47 +351,46 @@ std::string contenuDernierePrevision(const ConfigTraitement& cfg, const Derniere
 
 }  // namespace
 
-int exporteDernierePrevision(const ConfigTraitement& cfg, std::string& fichier_resultat, Console& console) {
-  return exporteDernierePrevision(cfg, getUTCsysteme(0), fichier_resultat, console);
+BilanSorties exporteDernierePrevision(const ConfigTraitement& cfg, std::string& fichier_resultat) {
+  return exporteDernierePrevision(cfg, getUTCsysteme(0), fichier_resultat);
 }
 
-int exporteDernierePrevision(const ConfigTraitement& cfg, std::string_view date_utc,
-                             std::string& fichier_resultat, Console& console) {
+BilanSorties exporteDernierePrevision(const ConfigTraitement& cfg, std::string_view date_utc,
+                                      std::string& fichier_resultat) {
+  BilanSorties bilan;
   const std::string annee(date_utc.substr(0, 4));
   const std::string mois(date_utc.substr(std::min<std::size_t>(4, date_utc.size()), 2));
   FichierWlk wlk;
   const Statut lecture = ouvreFichierWlk(cfg.repertoire_wlk, annee, mois, wlk);
   if (!lecture) {
-    console.erreur << lecture.message();
-    return -1;
+    bilan.statut = lecture;
+    return bilan;
   }
-  console.sortie << texteLectureWlk(wlk.chemin);
+  bilan.annonces.push_back(texteLectureWlk(wlk.chemin));
 
   fichier_resultat = cfg.repertoire_destination + "/lastForecast." +
                      std::string(nomFormat(cfg.format_export));
   FichierResultat res;
-  if (const Statut ouvert = ouvreResultat(res, fichier_resultat); !ouvert) {
-    console.erreur << ouvert.message();
+  bilan.statut = ouvreResultat(res, fichier_resultat);
+  if (!bilan.statut) {
     fermeFichierWlk(wlk);
-    return -1;
+    return bilan;
   }
 
   const DernierePrevision p = chercheDernierePrevision(wlk);
   if (p.code == kCodeSansPrevision || p.jour == 0) {
-    console.sortie << "Anomalie: le fichier " << wlk.chemin
-                   << " ne contient pas de parametre 'forecast' !!\n";
+    bilan.annonces.push_back("Anomalie: le fichier " + wlk.chemin + " ne contient pas de parametre 'forecast' !!\n");
   } else {
-    console.sortie << formate("Derniere prevision le %d/%s/%s a %02d:%02d : export au format %s\n- Code=%d\n",
+    bilan.annonces.push_back(formate("Derniere prevision le %d/%s/%s a %02d:%02d : export au format %s\n- Code=%d\n",
                               p.jour, mois.c_str(), annee.c_str(), p.temps / 60, p.temps % 60,
                               std::string(nomFormat(cfg.format_export)).c_str(),
-                              p.code);
+                              p.code));
     const std::string contenu = contenuDernierePrevision(cfg, p, annee, mois);
     std::fwrite(contenu.data(), 1, contenu.size(), res.fichier);
   }
   fermeFichierWlk(wlk);
-  const Statut fini = termineResultat(res);
-  if (!fini) console.erreur << fini.message();
-  return fini ? 0 : -1;
+  bilan.statut = termineResultat(res);
+  return bilan;
 }
 
 }  // namespace brumex

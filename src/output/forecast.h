@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/console.h"
+#include "output/result_file.h"
 #include "base/settings.h"
 
 namespace brumex {
@@ -29,13 +29,14 @@ inline constexpr std::string_view kPrevisionInconnueFr = "Anomalie: code inconnn
 std::string_view getMessagePrevision(int code, char locale);
 
 // Writes "<destination>/lastForecast.<ext>" from the month file of the current
-// UTC month (getUTCsysteme(0)). Returns the exit status (0 or -1) and fills
-// fichier_resultat with the file written.
-int exporteDernierePrevision(const ConfigTraitement& cfg, std::string& fichier_resultat, Console& console);
+// UTC month (getUTCsysteme(0)) and fills fichier_resultat with the file
+// written; the lines to show are the month file's reading and the forecast
+// found (or the anomaly of a file without one).
+BilanSorties exporteDernierePrevision(const ConfigTraitement& cfg, std::string& fichier_resultat);
 
 // The same with the current UTC time given as the text of getUTCsysteme(0)
 // (year in its first 4 characters, month in the next 2), so tests pick the month.
-int exporteDernierePrevision(const ConfigTraitement& cfg, std::string_view date_utc,
-                             std::string& fichier_resultat, Console& console);
+BilanSorties exporteDernierePrevision(const ConfigTraitement& cfg, std::string_view date_utc,
+                                      std::string& fichier_resultat);
 
 }  // namespace brumex

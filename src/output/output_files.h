@@ -41,14 +41,6 @@ std::string nomFichierFinal(const ConfigTraitement& cfg, SorteDonnees sorte);
 // sqlite.fichier, by default "<destination>/brumex.sqlite".
 std::string nomBaseSqlite(const ConfigTraitement& cfg);
 
-// What closing the results gives the run to show: one announcement per
-// result made ("\nLes ... sont enregistrees dans le fichier ... !!\n"), in
-// order, then the failure that stopped the others, if any.
-struct BilanSorties {
-  std::vector<std::string> annonces;
-  Statut statut;
-};
-
 class SortiesExport final : public SortieLignes {
  public:
   SortiesExport() = default;

@@ -7,10 +7,20 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/status.h"
 
 namespace brumex {
+
+// What making results gives the run to show: its lines for standard output
+// in order (for the export files, one announcement per result made: "\nLes
+// ... sont enregistrees dans le fichier ... !!\n"), then the failure that
+// stopped the run, if any.
+struct BilanSorties {
+  std::vector<std::string> annonces;
+  Statut statut;
+};
 
 struct FichierResultat {
   std::string nom;             // the final name

@@ -132,10 +132,19 @@ void ecritEchecEnvoi(int statut, const std::string& raison, Console& console) {
   console.erreur << "\n";
 }
 
+// The lines of a result on standard output, then its failure on standard
+// error; the exit status.
+int afficheBilan(const BilanSorties& bilan, Console& console) {
+  for (const std::string& annonce : bilan.annonces) console.sortie << annonce;
+  if (bilan.statut) return 0;
+  console.erreur << bilan.statut.message();
+  return -1;
+}
+
 // The last-forecast branch.
 int brancheDernierePrevision(const ConfigTraitement& cfg, Console& console) {
   std::string fichier, raison;
-  const int statut = exporteDernierePrevision(cfg, fichier, console);
+  const int statut = afficheBilan(exporteDernierePrevision(cfg, fichier), console);
   int envoi = 0;
   if (statut == 0 && cfg.ftp && !fichier.empty()) envoi = envoieFichiersFtp(cfg, {fichier}, console, &raison);
   supprimeStatistiques();
@@ -297,7 +306,7 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
   Catalogue catalogue = creeCatalogue();
   if (cfg.avec_noms_parametres && nb_arguments >= 2) {
     if (isFichierLisible(cfg.fichier_noms_parametres))
-      litNomsDesParametres(catalogue, cfg.fichier_noms_parametres, console);
+      for (const std::string& ligne : litNomsDesParametres(catalogue, cfg.fichier_noms_parametres)) console.sortie << ligne;
     else
       console.erreur << "Attention : fichier des noms de parametres '" << cfg.fichier_noms_parametres
                      << "' introuvable ou illisible, les noms par defaut sont utilises\n";
@@ -328,9 +337,9 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
   }
   console.sortie << texteLectureWlk(wlk.chemin);
   if (cfg.type_export == TypeExport::climatic) {
-    const int statut = exporteClimatic(cfg, wlk, console);
+    const BilanSorties bilan = exporteClimatic(cfg, wlk);
     fermeFichierWlk(wlk);
-    return statut;
+    return afficheBilan(bilan, console);
   }
   return exporteMois(cfg, catalogue, wlk, arguments, console, entree);
 }

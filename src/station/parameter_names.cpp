@@ -102,11 +102,11 @@ bool appliqueLigneNomsParametres(Catalogue& catalogue, std::string ligne, std::s
   return traiteLigne(cles, std::move(ligne), message) == BilanLigne::renommee;
 }
 
-void litNomsDesParametres(Catalogue& catalogue, const std::string& fichier, Console& console) {
+std::vector<std::string> litNomsDesParametres(Catalogue& catalogue, const std::string& fichier) {
+  std::vector<std::string> lignes;
   std::FILE* flux = std::fopen(fichier.c_str(), "r");
-  if (flux == nullptr) return;
-  console.sortie << "\nLecture du fichier de redefinition des noms de parametres '" << fichier
-                 << "' ...\n";
+  if (flux == nullptr) return lignes;
+  lignes.push_back("\nLecture du fichier de redefinition des noms de parametres '" + fichier + "' ...\n");
   const std::vector<CleNom> cles = clesDeRecherche(catalogue);
   int renommees = 0;
   int lues = 0;
@@ -118,7 +118,7 @@ void litNomsDesParametres(Catalogue& catalogue, const std::string& fichier, Cons
       case BilanLigne::ignoree: break;
       case BilanLigne::renommee:
         ++renommees;
-        console.sortie << message;
+        lignes.push_back(std::move(message));
         ++lues;
         break;
       case BilanLigne::sans_cle: ++lues; break;
@@ -126,9 +126,10 @@ void litNomsDesParametres(Catalogue& catalogue, const std::string& fichier, Cons
   }
   std::fclose(flux);
   if (renommees > 1) {
-    console.sortie << "==> " << renommees << " noms de parametres ont ete redefinis.\n";
+    lignes.push_back("==> " + std::to_string(renommees) + " noms de parametres ont ete redefinis.\n");
   }
-  console.sortie << "\n";
+  lignes.emplace_back("\n");
+  return lignes;
 }
 
 }  // namespace brumex

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "base/console.h"
 #include "station/catalogue.h"
 
 namespace brumex {
@@ -14,12 +14,12 @@ inline constexpr int kMaxLignesNomsParametres = 500;
 // Lines are read in pieces of at most this many characters.
 inline constexpr std::size_t kMaxLongueurLigneNoms = 255;
 
-// Reads the file and sets nom_utilisateur of each entry it names, printing
-// one line per renaming on console.sortie. A file that cannot be opened is
-// passed over without a word. The driver calls it only when
+// Reads the file and sets nom_utilisateur of each entry it names; returns
+// the lines to show (the reading, one per renaming, the count). A file that
+// cannot be opened is passed over without a word (no line). The driver calls it only when
 // avec_noms_parametres is on and the command line holds at least two
 // arguments after the program name.
-void litNomsDesParametres(Catalogue& catalogue, const std::string& fichier, Console& console);
+std::vector<std::string> litNomsDesParametres(Catalogue& catalogue, const std::string& fichier);
 
 // One line's renaming, without printing: true when the line is taken and
 // names an entry (its nom_utilisateur is then set); the entry's message is

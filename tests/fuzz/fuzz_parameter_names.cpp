@@ -6,10 +6,9 @@
 using namespace brumex;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
-  fuzz::ConsoleNulle nulle;
   fuzz::FichierMemoire memoire(donnees, taille);
   Catalogue catalogue = creeCatalogue();
-  litNomsDesParametres(catalogue, memoire.chemin(), nulle.console);
+  (void)litNomsDesParametres(catalogue, memoire.chemin());
   for (const Parametre& p : catalogue.res1) getNomCourtDuParametre(p, 'f', true);
   return 0;
 }

@@ -41,8 +41,7 @@ const std::string& dossierScratch() {
 
 // The other two readers: the ClimatIC sheet of the month and the last
 // forecast, which opens the month of its UTC date by name.
-void lisCommeClimaticEtPrevision(const std::uint8_t* donnees, std::size_t taille, const std::string& chemin,
-                                 Console& console) {
+void lisCommeClimaticEtPrevision(const std::uint8_t* donnees, std::size_t taille, const std::string& chemin) {
   ConfigTraitement cfg;
   cfg.repertoire_destination = dossierScratch();
   cfg.repertoire_wlk = dossierScratch();
@@ -52,7 +51,7 @@ void lisCommeClimaticEtPrevision(const std::uint8_t* donnees, std::size_t taille
   FichierWlk wlk;
   if (ouvreFichierWlkChemin(chemin, wlk)) {
     cfg.type_export = TypeExport::climatic;
-    exporteClimatic(cfg, wlk, console);
+    (void)exporteClimatic(cfg, wlk);
     fermeFichierWlk(wlk);
   }
   std::FILE* mois = std::fopen((dossierScratch() + "/2018-01.wlk").c_str(), "wb");
@@ -61,7 +60,7 @@ void lisCommeClimaticEtPrevision(const std::uint8_t* donnees, std::size_t taille
   std::fclose(mois);
   cfg.type_export = TypeExport::last_forecast;
   std::string resultat;
-  exporteDernierePrevision(cfg, "20180105-1431.07", resultat, console);
+  (void)exporteDernierePrevision(cfg, "20180105-1431.07", resultat);
 }
 
 }  // namespace
@@ -69,7 +68,7 @@ void lisCommeClimaticEtPrevision(const std::uint8_t* donnees, std::size_t taille
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
   fuzz::ConsoleNulle nulle;
   fuzz::FichierMemoire memoire(donnees, taille);
-  lisCommeClimaticEtPrevision(donnees, taille, memoire.chemin(), nulle.console);
+  lisCommeClimaticEtPrevision(donnees, taille, memoire.chemin());
   FichierWlk wlk;
   if (!ouvreFichierWlkChemin(memoire.chemin(), wlk)) return 0;
 

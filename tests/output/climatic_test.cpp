@@ -97,7 +97,7 @@ class ClimaticSheet : public ::testing::Test {
     FichierWlk fichier;
     if (!ouvreFichierWlk(cfg.repertoire_wlk, cfg.annee, cfg.mois, fichier)) return -99;
     sortie.str("");
-    const int statut = exporteClimatic(cfg, fichier, console);
+    const int statut = montre(exporteClimatic(cfg, fichier));
     EXPECT_EQ(fichier.flux, nullptr) << "month file left open";
     return statut;
   }
@@ -113,7 +113,12 @@ class ClimaticSheet : public ::testing::Test {
   std::string dossier, wlk, dest;
   ConfigTraitement cfg;
   std::ostringstream sortie, erreur;
-  Console console{sortie, erreur};
+  // Shows a result's lines and failure as the run does; the exit status.
+  int montre(const BilanSorties& bilan) {
+    for (const std::string& annonce : bilan.annonces) sortie << annonce;
+    erreur << bilan.statut.message();
+    return bilan.statut ? 0 : -1;
+  }
 };
 
 TEST_F(ClimaticSheet, MonthWithMissingRecordsWholeSheet) {
@@ -244,7 +249,7 @@ TEST_F(ClimaticSheet, RealArchivesGivePlausibleSheets) {
       const Statut ouvert = ouvreFichierWlk(cfg.repertoire_wlk, cfg.annee, cfg.mois, fichier);
       ASSERT_TRUE(ouvert) << ouvert.message();
     }
-    ASSERT_EQ(exporteClimatic(cfg, fichier, console), 0) << erreur.str();
+    ASSERT_EQ(montre(exporteClimatic(cfg, fichier)), 0) << erreur.str();
 
     const std::vector<std::string> l = lignes(litFichier(nomFichierClimatic(cfg)));
     ASSERT_EQ(l.size(), static_cast<std::size_t>(a.nb_jours) + 1);

@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,16 +46,12 @@ std::string fichierTemporaire(const std::string& nom, const std::string& contenu
 
 struct Lecture {
   Catalogue cat = creeCatalogue();
-  std::string sortie, erreur;
+  std::string sortie;  // the lines to show, joined
 };
 
 Lecture lit(const std::string& chemin) {
   Lecture l;
-  std::ostringstream so, se;
-  Console console{so, se};
-  litNomsDesParametres(l.cat, chemin, console);
-  l.sortie = so.str();
-  l.erreur = se.str();
+  for (const std::string& ligne : litNomsDesParametres(l.cat, chemin)) l.sortie += ligne;
   return l;
 }
 
@@ -119,7 +114,6 @@ TEST(ParameterNamesFile, SingleRenamingPrintsItsLineAndNoCount) {
                           "  - le nom du parametre Wdata 'outsideTemp' est remplace par "
                           "'Temperature'.\n\n");
   EXPECT_EQ(l.cat.wdata[1].nom_utilisateur, "Temperature");
-  EXPECT_EQ(l.erreur, "");
 }
 
 TEST(ParameterNamesFile, KindWordsAndCountFromTwoRenamings) {
@@ -147,7 +141,6 @@ TEST(ParameterNamesFile, KindWordsAndCountFromTwoRenamings) {
 TEST(ParameterNamesFile, MissingFileIsPassedOverSilently) {
   const Lecture l = lit(::testing::TempDir() + "/absent_noms.conf");
   EXPECT_EQ(l.sortie, "");
-  EXPECT_EQ(l.erreur, "");
   EXPECT_EQ(nombreRenommees(l.cat), 0);
 }
 
