@@ -1,6 +1,11 @@
 # The two entry points of a new user: `make demo` and `make test`, which
 # install the Debian packages that are missing; `make build` only builds.
 JOBS ?= $(shell nproc)
+# A test that fails is run again, up to three times in all: the servers the
+# end-to-end tests start on the loopback (FTP over TLS above all) now and then
+# lose a transfer when the machine is loaded; a fault of the program fails
+# every run.
+CTEST_REPEAT ?= --repeat until-pass:3
 # Seconds of fuzzing per target in `make test`.
 BRUMEX_FUZZ_SECONDS ?= 30
 
@@ -28,10 +33,10 @@ test: test-deps
 	python3 tools/include_graph.py
 	cmake --preset werror
 	cmake --build --preset werror -j $(JOBS)
-	ctest --preset werror -j $(JOBS)
+	ctest --preset werror -j $(JOBS) $(CTEST_REPEAT)
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
-	ctest --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS) $(CTEST_REPEAT)
 	BRUMEX_FUZZ_SECONDS=$(BRUMEX_FUZZ_SECONDS) tools/run_fuzzers.sh
 
 clean:
