@@ -24,7 +24,7 @@ namespace {
 using test::lignesDe;
 
 // A resume3 run of the record loop over a fixture month, as the driver's day
-// loop calls it; the resume3 scratch file is read back.
+// loop calls it, with the resume3 rows as their format writes them.
 struct Passe {
   ConfigTraitement cfg;
   std::ostringstream sortie, erreur;
