@@ -289,6 +289,19 @@ std::int64_t instantEnregistrement(EtatMesures& etat, const FuseauHoraire& fusea
   return etat.instant_heure[h] + 60 * static_cast<std::int64_t>(minute);
 }
 
+// A record of a neighbour month's boundary day, at its place (day 0 or the
+// day after the month's last one): the WMO windows only.
+void traiteEnregistrementVoisin(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
+                                const ConfigTraitement& cfg, int jour, const weatherDataRecord& r,
+                                Console& console) {
+  const int packed = r.packedTime;
+  const std::int64_t t = instantEnregistrement(etat, cfg.fuseau, jour, packed / 60, packed % 60);
+  const int jour_date = packed >= kMinutesParJour ? jour + 1 : jour;
+  const int decalage = decalageEnregistrement(etat.cumuls.decalages, cfg, jour_date, t, console);
+  gereBornesOMM(etat.cumuls, sortie, cat, cfg, jour, packed, console);
+  accumuleOMM(etat.cumuls, cat, cfg, r, decalage);
+}
+
 }  // namespace
 
 void reinit_mes_params_stats_wdata(StatsWdata& stats) {
@@ -429,6 +442,31 @@ void traiteJourMesures(EtatMesures& etat, SortieLignes& sortie, const Catalogue&
     if (!litWeatherDataRecord(fichier, jour, i, r)) break;
     traiteEnregistrement(etat, sortie, cat, cfg, jour, i, r, journal, console);
   }
+}
+
+void traiteJourVoisinOMM(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
+                         const ConfigTraitement& cfg, FichierWlk& voisin, int jour_voisin,
+                         VoisinOMM position, Console& console) {
+  if (!etat.avec_enregistrements || !isSortieOMM(cfg)) return;
+  CumulsOMM& c = etat.cumuls;
+  const bool suivant = position == VoisinOMM::suivant;
+  if (suivant) {
+    if (!c.bornes_initialisees || c.derniere_ecrite) return;
+    c.jour_limite_lignes = etat.dernier_jour;
+  }
+  const int jour = suivant ? etat.dernier_jour + 1 : 0;
+  const int n = nbEnregistrementsDuJour(voisin, jour_voisin) - 2;
+  weatherDataRecord r;
+  for (int i = 0; i < n; ++i) {
+    if (!litWeatherDataRecord(voisin, jour_voisin, i, r)) break;
+    if (suivant && isSautDeFenetreOMM(c, cfg, jour, r.packedTime, console)) break;
+    traiteEnregistrementVoisin(etat, sortie, cat, cfg, jour, r, console);
+    if (suivant && isFenetre0606FermeeOMM(c, cfg, etat.dernier_jour)) {
+      c.derniere_ecrite = true;
+      break;
+    }
+  }
+  if (!suivant) c.amorce = c.bornes_initialisees;
 }
 
 void termineMesures(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,

@@ -103,6 +103,37 @@ void traiteJourMesures(EtatMesures& etat, SortieLignes& sortie, const Catalogue&
                        const ConfigTraitement& cfg, FichierWlk& fichier, int jour,
                        JournalTraitement& journal, Console& console);
 
+// Which neighbour of the month a boundary day comes from.
+enum class VoisinOMM { precedent, suivant };
+
+// The WMO windows across a month end inside a longer period, each month
+// converted on its own: the neighbour month's boundary day feeds only the
+// 06-06, 18-18 and local-day windows, so that the rows of the month's first
+// and last days are those of one continuous record stream. No wdata row, no
+// statistic, no interval announcement, no resume3 row of a day outside the
+// month; the records are taken whatever the month's period (the caller
+// gives only a neighbour day that belongs to the whole period).
+// - precedent: jour_voisin is the previous month's last day; call after
+//   initialiseMesures and before the month's first traiteJourMesures. The
+//   windows then run from that day's records (day 0 of the month); they
+//   are dropped at the month's first own record if two 06:00 UTC bounds or
+//   more lie between (the month's start then keeps its one-month rule), and
+//   if the month has no record of its own.
+// - suivant: jour_voisin is the next month's first day (1); call after the
+//   month's last traiteJourMesures and before termineMesures, only when the
+//   period runs on past the month's last day. Its records are fed up to the
+//   one that closes the 06-06 window of the month's last day, whose row is
+//   then written as at any bound, termineMesures adding nothing; none if
+//   the month had no record of its own or the first of them passes two
+//   06:00 UTC bounds or more. When they end before that bound, termineMesures
+//   ends the month as if the data stopped there, with no row of the next
+//   month.
+// A neighbour file that is missing or refused is no call at all (or a day
+// without records): the month's edge keeps its one-month rule.
+void traiteJourVoisinOMM(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
+                         const ConfigTraitement& cfg, FichierWlk& voisin, int jour_voisin,
+                         VoisinOMM position, Console& console);
+
 // Rows due at the end of the period or of the data: the WMO rows of the last
 // processed day (termineOMM). The file assembly closes the statement of a
 // wdata file whose data stop early.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "station/units.h"
 #include "base/period.h"
@@ -100,7 +101,8 @@ void fermeFenetre0606(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,
                       const ConfigTraitement& cfg, MinuteDuMois borne) {
   // The window that ends at 06:00 UTC of day B is the one of day B - 1.
   const int jour_ligne = jourDeLaFenetre0606(cfg, borne);
-  if (jour_ligne >= 1 && isJourDansPeriode(cfg, jour_ligne) && !c.derniere_ecrite) {
+  if (jour_ligne >= 1 && jour_ligne <= c.jour_limite_lignes && isJourDansPeriode(cfg, jour_ligne) &&
+      !c.derniere_ecrite) {
     // West of Greenwich the last day's window may end before its last
     // record: its row is then the last one.
     const bool derniere = !cfg.fuseau.isMachine() && isDernierJour(cfg, jour_ligne);
@@ -217,6 +219,15 @@ ValeursOMM valeursDeLaLigne(const CumulsOMM& c, const SourcesLigneOMM& s) {
   return v;
 }
 
+// Back to the state before any record, the offsets already computed kept.
+void oublieFenetres(CumulsOMM& c) {
+  CumulsOMM neuf;
+  neuf.decalages = c.decalages;
+  neuf.jour_limite_lignes = c.jour_limite_lignes;
+  neuf.ligne = std::move(c.ligne);
+  c = std::move(neuf);
+}
+
 }  // namespace
 
 int decalageDuJour(DecalagesDuMois& decalages, const ConfigTraitement& cfg, int jour,
@@ -253,6 +264,12 @@ bool isSortieOMM(const ConfigTraitement& cfg) {
 
 void gereBornesOMM(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,
                    const ConfigTraitement& cfg, int jour, int packed_time, Console& console) {
+  if (c.amorce) {
+    // Previous-month records that do not lead up to this one would give
+    // their window's contents to a later day's row: start afresh here.
+    if (isSautDeFenetreOMM(c, cfg, jour, packed_time, console)) oublieFenetres(c);
+    c.amorce = false;
+  }
   const MinuteDuMois k = (jour - 1) * kMinutesParJour + packed_time;
   c.jour_dernier = jour;
   if (!c.bornes_initialisees) {
@@ -290,6 +307,17 @@ void gereBornesOMM(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,
     }
   }
   noteProchainesBornes(c, cfg, console);
+}
+
+bool isSautDeFenetreOMM(CumulsOMM& c, const ConfigTraitement& cfg, int jour, int packed_time,
+                        Console& console) {
+  if (!c.bornes_initialisees) return false;
+  const MinuteDuMois k = (jour - 1) * kMinutesParJour + packed_time;
+  return derniereBorneUTC(c, cfg, k, 6, console) > c.prochaine_0606;
+}
+
+bool isFenetre0606FermeeOMM(const CumulsOMM& c, const ConfigTraitement& cfg, int jour) {
+  return c.bornes_initialisees && jourDeLaFenetre0606(cfg, c.borne_0606) >= jour;
 }
 
 void accumuleOMM(CumulsOMM& c, const Catalogue& cat, const ConfigTraitement& cfg,
@@ -379,7 +407,7 @@ void ecritLigneOMM(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,
 
 void termineOMM(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,
                 const ConfigTraitement& cfg, Console& console) {
-  if (!c.bornes_initialisees || c.derniere_ecrite) return;
+  if (!c.bornes_initialisees || c.derniere_ecrite || c.amorce) return;
   int jour = c.jour_dernier;
   // West of Greenwich the 06-06 window left open may be the next day's: that
   // day's row is then the last one, the day's own row being written.
@@ -402,7 +430,7 @@ void termineOMM(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,
   } else {
     // The open 06-06 window is still the day before's: its row comes first,
     // with the windows of that day the end cut short.
-    if (jour > 1 && isJourDansPeriode(cfg, jour - 1)) {
+    if (jour > 1 && jour - 1 <= c.jour_limite_lignes && isJourDansPeriode(cfg, jour - 1)) {
       const SourcesLigneOMM veille{SourceOMM::ouverte, source(passee_1818_veille, true),
                                    source(passee_0024_veille, true)};
       ecritLigneOMM(c, sortie, cat, cfg, jour - 1, veille);
@@ -411,7 +439,7 @@ void termineOMM(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,
     sources.fenetre_1818 = passee_1818_veille ? SourceOMM::ouverte : SourceOMM::manquante;
     sources.jour_local = passee_0024_veille ? SourceOMM::ouverte : SourceOMM::manquante;
   }
-  ecritLigneOMM(c, sortie, cat, cfg, jour, sources);
+  if (jour <= c.jour_limite_lignes) ecritLigneOMM(c, sortie, cat, cfg, jour, sources);
 }
 
 }  // namespace brumex

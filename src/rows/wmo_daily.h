@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "rows/row_sink.h"
@@ -86,6 +87,13 @@ struct CumulsOMM {
 
   DecalagesDuMois decalages;
   bool derniere_ecrite = false;  // the last day's row is out
+  // The windows hold only the previous month's last day, fed before the
+  // month's own records: the first own record drops them when they do not
+  // reach it without a 06-06 window left rowless in between.
+  bool amorce = false;
+  // No row for a later day: the month's last day while the next month's
+  // first day feeds the windows.
+  int jour_limite_lignes = std::numeric_limits<int>::max();
   LigneTypee ligne;  // the row, reused for every row
 };
 
@@ -99,6 +107,15 @@ bool isSortieOMM(const ConfigTraitement& cfg);
 // itself is accumulated. jour is the record's day, packed_time its stamp.
 void gereBornesOMM(CumulsOMM& cumuls, SortieLignes& sortie, const Catalogue& cat,
                    const ConfigTraitement& cfg, int jour, int packed_time, Console& console);
+
+// Would a record of day jour stamped packed_time pass two 06:00 UTC bounds
+// or more at once (a 06-06 window closed without a row of its own)? False
+// before the first processed record.
+bool isSautDeFenetreOMM(CumulsOMM& cumuls, const ConfigTraitement& cfg, int jour, int packed_time,
+                        Console& console);
+
+// Has the 06-06 window of day jour closed (its row written at its bound)?
+bool isFenetre0606FermeeOMM(const CumulsOMM& cumuls, const ConfigTraitement& cfg, int jour);
 
 // Feeds one processed record (after gereBornesOMM). decalage_minutes is the
 // record's UTC offset (decalageEnregistrement).
@@ -126,7 +143,8 @@ void ecritLigneOMM(CumulsOMM& cumuls, SortieLignes& sortie, const Catalogue& cat
 // window, an open window standing for one the end cut short. When the end
 // comes before that day's 06:00 UTC bound, the day before gets its row first
 // and the day's own row has no 06-06 values. Nothing when no record was
-// processed.
+// processed, when the windows hold only the previous month's last day, and
+// no row after jour_limite_lignes.
 void termineOMM(CumulsOMM& cumuls, SortieLignes& sortie, const Catalogue& cat,
                 const ConfigTraitement& cfg, Console& console);
 

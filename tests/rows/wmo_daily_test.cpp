@@ -1,11 +1,14 @@
 // WMO daily values: the 06-06 and 18-18 UTC windows and the local day over
 // fixture months, in winter, across the spring change, at period bounds, with
-// records that miss the boundary stamps, and the resume123 part.
+// records that miss the boundary stamps, and the resume123 part; two months
+// converted each on its own with the neighbour's boundary day, against the
+// same records as one stream.
 #include "rows/wmo_daily.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -262,6 +265,250 @@ TEST(WmoRows, OutsideSensorNotHeardGivesMissingValuesAndTimes) {
   p.lance(m, "201801");
   ASSERT_FALSE(p.lignes.empty());
   EXPECT_EQ(p.lignes[0], "01/01/2018;-999;-999;-999;-999;0.0;-999;-999;-999;-999;0.0;");
+}
+
+
+// Two consecutive months of 5-minute records on one station clock, converted
+// three ways: each month on its own with its neighbour's boundary day, each
+// month alone, and both months as one stream (the second month's days
+// numbered on after the first's, the period running to its last record).
+class DeuxMois {
+ public:
+  DeuxMois(int annee, int mois, const std::string& fuseau = "")
+      : annee1_(annee), mois1_(mois), annee2_(mois == 12 ? annee + 1 : annee),
+        mois2_(mois == 12 ? 1 : mois + 1), dernier1_(dernierJourDuMois(annee, mois)) {
+    if (!fuseau.empty()) fuseau_ = *FuseauHoraire::nomme(fuseau);
+  }
+
+  int dernier1() const { return dernier1_; }
+
+  // The record of the fixtures taken at UTC date-time j/m/a h:mn, at its
+  // stamp on the station clock (the day it falls on must be in a fixture).
+  weatherDataRecord& enregistrementUTC(int a, int m, int j, int h, int mn) {
+    const std::int64_t t = instantUTC(a, m, j, h, mn);
+    std::ostringstream o, e;
+    Console console{o, e};
+    const std::int64_t decalage =
+        fuseau_.isMachine() ? 3600 * getDecalageUTCloc(t, console) : fuseau_.decalageA(t);
+    const std::int64_t mural = t + decalage;  // the stamp, read as a UTC time
+    const std::string date = dateEnChaineDate(FuseauHoraire::utc(), mural);
+    const int aa = std::stoi(date.substr(0, 4)), mm = std::stoi(date.substr(4, 2)),
+              jj = std::stoi(date.substr(6, 2));
+    const auto minute = static_cast<int>((mural - instantUTC(aa, mm, jj, 0, 0)) / 60);
+    MoisFixture& f = (aa == annee1_ && mm == mois1_) ? m1 : m2;
+    return enregistrement(f, jj, minute);
+  }
+
+  void lance() {
+    const test::DossierTemporaire temporaire("brumex_omm2_", "/tmp");
+    ASSERT_FALSE(temporaire.chemin().empty());
+    const std::string dossier = temporaire.chemin().string();
+    ConfigTraitement cfg1 = config(annee1_, mois1_), cfg2 = config(annee2_, mois2_);
+    ASSERT_TRUE(ecritMois(dossier + "/" + cfg1.annee + "-" + cfg1.mois + ".wlk", m1));
+    ASSERT_TRUE(ecritMois(dossier + "/" + cfg2.annee + "-" + cfg2.mois + ".wlk", m2));
+    FichierWlk f1, f2;
+    ASSERT_TRUE(ouvreFichierWlk(dossier, cfg1.annee, cfg1.mois, f1));
+    ASSERT_TRUE(ouvreFichierWlk(dossier, cfg2.annee, cfg2.mois, f2));
+    voisins1 = convertit(cfg1, f1, nullptr, &f2);
+    voisins2 = convertit(cfg2, f2, &f1, nullptr);
+    seuls1 = convertit(cfg1, f1, nullptr, nullptr);
+    seuls2 = convertit(cfg2, f2, nullptr, nullptr);
+    continu = enUnFlux(cfg1, f1, f2);
+    fermeFichierWlk(f1);
+    fermeFichierWlk(f2);
+  }
+
+  MoisFixture m1, m2;
+  std::vector<std::string> voisins1, voisins2, seuls1, seuls2, continu;
+
+ private:
+  ConfigTraitement config(int a, int m) {
+    ConfigTraitement cfg;
+    cfg.type_export = TypeExport::resume3;
+    cfg.fuseau = fuseau_;
+    char texte[8];
+    std::snprintf(texte, sizeof texte, "%04d%02d", a, m);
+    cfg.date_debut = texte;
+    EXPECT_TRUE(normalisePeriode(cfg, console_));
+    return cfg;
+  }
+
+  std::vector<std::string> convertit(const ConfigTraitement& cfg, FichierWlk& propre,
+                                     FichierWlk* precedent, FichierWlk* suivant) {
+    Catalogue cat = creeCatalogue();
+    selectionneColonnes(cat, cfg);
+    test::SortieCapturee capture(cfg, cat);
+    JournalTraitement journal;
+    EtatMesures etat;
+    initialiseMesures(etat, cfg);
+    if (precedent) {
+      traiteJourVoisinOMM(etat, capture, cat, cfg, *precedent, dernier1_, VoisinOMM::precedent,
+                          console_);
+    }
+    for (int jour = 1; jour <= 31; ++jour) {
+      if (nbEnregistrementsDuJour(propre, jour) > 2) {
+        traiteJourMesures(etat, capture, cat, cfg, propre, jour, journal, console_);
+      }
+    }
+    if (suivant) traiteJourVoisinOMM(etat, capture, cat, cfg, *suivant, 1, VoisinOMM::suivant, console_);
+    termineMesures(etat, capture, cat, cfg, console_);
+    capture.termine();
+    return test::sansFinDeLigne(capture.lignes(SorteDonnees::resume3));
+  }
+
+  // The first month's clock and period, stretched to the second month's
+  // last record; the second month's rows come without their dates.
+  std::vector<std::string> enUnFlux(ConfigTraitement cfg, FichierWlk& f1, FichierWlk& f2) {
+    int fin = 0;
+    for (int j = 1; j <= 31; ++j) fin = m2.jours[static_cast<std::size_t>(j)].present ? j : fin;
+    char texte[32];
+    std::snprintf(texte, sizeof texte, "%04d%02d%02d2400", annee2_, mois2_, fin);
+    cfg.date_fin = texte;
+    cfg.temps_fin = chaineDateEnDate(cfg.fuseau, cfg.date_fin, console_);
+    Catalogue cat = creeCatalogue();
+    selectionneColonnes(cat, cfg);
+    test::SortieCapturee capture(cfg, cat);
+    JournalTraitement journal;
+    EtatMesures etat;
+    initialiseMesures(etat, cfg);
+    for (FichierWlk* f : {&f1, &f2}) {
+      for (int j = 1; j <= 31; ++j) {
+        const int n = nbEnregistrementsDuJour(*f, j) - 2;
+        const int jour = f == &f1 ? j : dernier1_ + j;
+        weatherDataRecord r;
+        for (int i = 0; i < n && litWeatherDataRecord(*f, j, i, r); ++i) {
+          traiteEnregistrement(etat, capture, cat, cfg, jour, i, r, journal, console_);
+        }
+      }
+    }
+    termineMesures(etat, capture, cat, cfg, console_);
+    capture.termine();
+    return test::sansFinDeLigne(capture.lignes(SorteDonnees::resume3));
+  }
+
+  int annee1_, mois1_, annee2_, mois2_, dernier1_;
+  FuseauHoraire fuseau_;
+  std::ostringstream sortie_, erreur_;
+  Console console_{sortie_, erreur_};
+};
+
+// The rows without their dates (the one-stream rows of the second month
+// carry days past the first month's end).
+std::vector<std::string> sansDates(std::vector<std::string> lignes) {
+  for (std::string& l : lignes) l = l.substr(l.find(';'));
+  return lignes;
+}
+
+// Each month's own days with the neighbour's boundary day, as in one stream:
+// a hot, wet record just before the 06:00 UTC bound of the second month's
+// first day and a cold one just after the 18:00 UTC bound of the first
+// month's last day, wherever the station clock puts them.
+TEST(WmoMonthEnd, NeighbourBoundaryDayGivesTheRowsOfOneStream) {
+  struct Cas {
+    int annee, mois;
+    const char* fuseau;  // empty: the machine's zone (Europe/Paris, whole-day rule)
+  };
+  const Cas cas[] = {
+      {2018, 1, ""},                  // UTC + 1
+      {2012, 2, ""},                  // a leap February into March
+      {2024, 3, ""},                  // summer time from the last day, 31 March
+      {2021, 10, "Europe/Paris"},     // winter time from the last day, 31 October
+      {2018, 1, "Pacific/Auckland"},  // UTC + 13: 18:00 UTC is the next local day
+      {2018, 1, "America/New_York"},  // UTC - 5: the 06:00 UTC bound on the next local day
+      {2018, 1, "Pacific/Honolulu"},  // UTC - 10: both bounds on the last local day
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(std::to_string(c.annee) + "-" + std::to_string(c.mois) + " " + c.fuseau);
+    DeuxMois d(c.annee, c.mois, c.fuseau);
+    const int dernier = d.dernier1();
+    for (int j : {dernier - 1, dernier}) d.m1.jours[static_cast<std::size_t>(j)] = jourComplet(5);
+    for (int j : {1, 2}) d.m2.jours[static_cast<std::size_t>(j)] = jourComplet(5);
+    const int a2 = c.mois == 12 ? c.annee + 1 : c.annee, m2 = c.mois == 12 ? 1 : c.mois + 1;
+    weatherDataRecord& chaud = d.enregistrementUTC(a2, m2, 1, 5, 50);
+    chaud.hiOutsideTemp = tempC(40);
+    chaud.rain = 0x2005;
+    d.enregistrementUTC(c.annee, c.mois, dernier, 18, 10).lowOutsideTemp = tempC(-30);
+    d.lance();
+    ASSERT_FALSE(d.voisins1.empty());
+    ASSERT_FALSE(d.voisins2.empty());
+    ASSERT_EQ(d.voisins1.size() + d.voisins2.size(), d.continu.size());
+    const std::vector<std::string> continu1(d.continu.begin(),
+                                            d.continu.begin() + static_cast<long>(d.voisins1.size()));
+    const std::vector<std::string> continu2(d.continu.begin() + static_cast<long>(d.voisins1.size()),
+                                            d.continu.end());
+    EXPECT_EQ(d.voisins1, continu1);
+    EXPECT_EQ(sansDates(d.voisins2), sansDates(continu2));
+    char date1[32], date2[32];
+    std::snprintf(date1, sizeof date1, "%02d/%02d/%04d;", dernier, c.mois, c.annee);
+    std::snprintf(date2, sizeof date2, "01/%02d/%04d;", m2, a2);
+    EXPECT_EQ(d.voisins1.back().substr(0, 11), date1);
+    EXPECT_EQ(d.voisins2.front().substr(0, 11), date2);
+    // Both extremes reach the rows across the month end: the months alone
+    // miss one of them at least.
+    EXPECT_NE(d.voisins1.back().find(";40.0;05:50;"), std::string::npos) << d.voisins1.back();
+    EXPECT_NE(d.voisins2.front().find(";-30.0;18:10;"), std::string::npos) << d.voisins2.front();
+    EXPECT_NE(d.seuls1.back() + d.seuls2.front(), d.voisins1.back() + d.voisins2.front());
+  }
+}
+
+TEST(WmoMonthEnd, WinterMonthEndValuesComeFromBothFiles) {
+  DeuxMois d(2018, 1);
+  for (int j : {30, 31}) d.m1.jours[static_cast<std::size_t>(j)] = jourComplet(5);
+  for (int j : {1, 2}) d.m2.jours[static_cast<std::size_t>(j)] = jourComplet(5);
+  enregistrement(d.m2, 1, hm(6, 50)).hiOutsideTemp = tempC(40);  // 05:50 UTC
+  enregistrement(d.m2, 1, hm(6, 50)).rain = 0x2005;              // 1.0 mm
+  enregistrement(d.m1, 31, hm(19, 10)).lowOutsideTemp = tempC(-30);  // 18:10 UTC
+  d.lance();
+  ASSERT_EQ(d.voisins1.size(), 3u);  // the 29th (the 30th before 07:00), the 30th, the 31st
+  ASSERT_EQ(d.voisins2.size(), 2u);
+  // The 31st's 06-06 window runs to 06:55 on 1 February; its local day holds
+  // the cold record.
+  EXPECT_EQ(d.voisins1[2], "31/01/2018;40.0;05:50;14.7;18:00;1.0;15.3;23:00;-30.0;18:10;0.0;");
+  // 1 February: 18-18 from 19:00 on the 31st, local day from the 31st's
+  // 24:00 record (23:00 UTC).
+  EXPECT_EQ(d.voisins2[0], "01/02/2018;15.3;06:00;-30.0;18:10;0.0;40.0;05:50;14.7;23:00;1.0;");
+  // Alone, each month ends or starts where its own records do.
+  EXPECT_EQ(d.seuls1[2], "31/01/2018;15.3;06:00;14.7;18:00;0.0;15.3;23:00;-30.0;18:10;0.0;");
+  EXPECT_EQ(d.seuls2[0], "01/02/2018;15.3;06:00;14.7;23:05;0.0;40.0;05:50;14.7;23:05;1.0;");
+  // The other rows are those of the months alone.
+  EXPECT_EQ(d.voisins1[0], d.seuls1[0]);
+  EXPECT_EQ(d.voisins1[1], d.seuls1[1]);
+  EXPECT_EQ(d.voisins2[1], d.seuls2[1]);
+}
+
+TEST(WmoMonthEnd, NeighbourDataNotReachingTheMonthEndChangeNothing) {
+  struct Cas {
+    const char* nom;
+    std::vector<int> jours1, jours2;  // days with records
+  };
+  const Cas cas[] = {
+      {"second month from the 3rd", {30, 31}, {3, 4}},
+      {"first month to the 29th", {28, 29}, {1, 2}},
+      {"second month without records", {30, 31}, {}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    DeuxMois d(2018, 1);
+    for (int j : c.jours1) d.m1.jours[static_cast<std::size_t>(j)] = jourComplet(5);
+    for (int j : c.jours2) d.m2.jours[static_cast<std::size_t>(j)] = jourComplet(5);
+    d.lance();
+    EXPECT_EQ(d.voisins1, d.seuls1);
+    EXPECT_EQ(d.voisins2, d.seuls2);
+  }
+}
+
+TEST(WmoMonthEnd, NextMonthStoppingBeforeTheBoundEndsTheMonthAsOneStreamWould) {
+  DeuxMois d(2018, 1);
+  for (int j : {30, 31}) d.m1.jours[static_cast<std::size_t>(j)] = jourComplet(5);
+  d.m2.jours[1] = jourAvecEnregistrements(36, 5);  // to 03:00, before the 07:00 bound
+  d.m2.jours[1].enregistrements[11].hiOutsideTemp = tempC(40);  // 01:00
+  d.lance();
+  ASSERT_EQ(d.voisins1.size() + d.voisins2.size(), d.continu.size());
+  ASSERT_EQ(d.voisins1.size(), 3u);
+  EXPECT_EQ(d.voisins1.back(), d.continu[2]);
+  EXPECT_EQ(d.voisins1.back().substr(0, 22), "31/01/2018;40.0;00:00;");
+  ASSERT_EQ(d.voisins2.size(), 1u);
+  EXPECT_EQ(sansDates(d.voisins2), sansDates({d.continu[3]}));
 }
 
 }  // namespace
