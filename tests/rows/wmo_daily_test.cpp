@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <sstream>
@@ -309,22 +310,28 @@ class DeuxMois {
     FichierWlk f1, f2;
     ASSERT_TRUE(ouvreFichierWlk(dossier, cfg1.annee, cfg1.mois, f1));
     ASSERT_TRUE(ouvreFichierWlk(dossier, cfg2.annee, cfg2.mois, f2));
-    voisins1 = convertit(cfg1, f1, nullptr, &f2);
-    voisins2 = convertit(cfg2, f2, &f1, nullptr);
-    seuls1 = convertit(cfg1, f1, nullptr, nullptr);
-    seuls2 = convertit(cfg2, f2, nullptr, nullptr);
+    voisins1 = convertit(cfg1, f1, nullptr, &f2, 0);
+    voisins2 = convertit(cfg2, f2, &f1, nullptr, 1);
+    seuls1 = convertit(cfg1, f1, nullptr, nullptr, 2);
+    seuls2 = convertit(cfg2, f2, nullptr, nullptr, 3);
     continu = enUnFlux(cfg1, f1, f2);
     fermeFichierWlk(f1);
     fermeFichierWlk(f2);
   }
 
   MoisFixture m1, m2;
+  TypeExport type = TypeExport::resume3;
   std::vector<std::string> voisins1, voisins2, seuls1, seuls2, continu;
+  // The wdata rows of each conversion, in the same order, for a run that
+  // writes them.
+  std::array<std::vector<std::string>, 4> wdata;
+  // The interval each conversion has to announce.
+  std::array<std::optional<int>, 4> intervalles;
 
  private:
   ConfigTraitement config(int a, int m) {
     ConfigTraitement cfg;
-    cfg.type_export = TypeExport::resume3;
+    cfg.type_export = type;
     cfg.fuseau = fuseau_;
     char texte[8];
     std::snprintf(texte, sizeof texte, "%04d%02d", a, m);
@@ -334,7 +341,7 @@ class DeuxMois {
   }
 
   std::vector<std::string> convertit(const ConfigTraitement& cfg, FichierWlk& propre,
-                                     FichierWlk* precedent, FichierWlk* suivant) {
+                                     FichierWlk* precedent, FichierWlk* suivant, std::size_t n) {
     Catalogue cat = creeCatalogue();
     selectionneColonnes(cat, cfg);
     test::SortieCapturee capture(cfg, cat);
@@ -353,6 +360,8 @@ class DeuxMois {
     if (suivant) traiteJourVoisinOMM(etat, capture, cat, cfg, *suivant, 1, VoisinOMM::suivant, console_);
     termineMesures(etat, capture, cat, cfg, console_);
     capture.termine();
+    wdata[n] = capture.lignes(SorteDonnees::wdata);
+    intervalles[n] = etat.intervalle_a_annoncer;
     return test::sansFinDeLigne(capture.lignes(SorteDonnees::resume3));
   }
 
@@ -474,6 +483,27 @@ TEST(WmoMonthEnd, WinterMonthEndValuesComeFromBothFiles) {
   EXPECT_EQ(d.voisins1[0], d.seuls1[0]);
   EXPECT_EQ(d.voisins1[1], d.seuls1[1]);
   EXPECT_EQ(d.voisins2[1], d.seuls2[1]);
+}
+
+TEST(WmoMonthEnd, NeighbourDaysGiveNoRowOfTheirOwn) {
+  for (TypeExport type : {TypeExport::all, TypeExport::resume123}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    DeuxMois d(2018, 1);
+    d.type = type;
+    for (int j : {30, 31}) d.m1.jours[static_cast<std::size_t>(j)] = jourComplet(5);
+    for (int j : {1, 2}) d.m2.jours[static_cast<std::size_t>(j)] = jourComplet(5);
+    d.m2.jours[1].enregistrements[0].packedTime = 3;  // the month's interval: 3 minutes
+    enregistrement(d.m2, 1, hm(6, 50)).hiOutsideTemp = tempC(40);
+    d.lance();
+    EXPECT_EQ(d.voisins1.size(), d.seuls1.size());
+    EXPECT_EQ(d.voisins2.size(), d.seuls2.size());
+    EXPECT_NE(d.voisins1.back(), d.seuls1.back());
+    EXPECT_EQ(d.wdata[0], d.wdata[2]);
+    EXPECT_EQ(d.wdata[1], d.wdata[3]);
+    EXPECT_EQ(d.wdata[0].empty(), type != TypeExport::all);
+    EXPECT_EQ(d.intervalles[0], std::nullopt);
+    EXPECT_EQ(d.intervalles[1], 3);
+  }
 }
 
 TEST(WmoMonthEnd, NeighbourDataNotReachingTheMonthEndChangeNothing) {
