@@ -451,7 +451,7 @@ void traiteJourVoisinOMM(EtatMesures& etat, SortieLignes& sortie, const Catalogu
   CumulsOMM& c = etat.cumuls;
   const bool suivant = position == VoisinOMM::suivant;
   if (suivant) {
-    if (!c.bornes_initialisees || c.derniere_ecrite) return;
+    if (!c.bornes_initialisees || c.amorce || c.derniere_ecrite) return;
     c.jour_limite_lignes = etat.dernier_jour;
   }
   const int jour = suivant ? etat.dernier_jour + 1 : 0;

@@ -420,6 +420,7 @@ TEST(WmoMonthEnd, NeighbourBoundaryDayGivesTheRowsOfOneStream) {
   const Cas cas[] = {
       {2018, 1, ""},                  // UTC + 1
       {2012, 2, ""},                  // a leap February into March
+      {2018, 12, ""},                 // into the next year
       {2024, 3, ""},                  // summer time from the last day, 31 March
       {2021, 10, "Europe/Paris"},     // winter time from the last day, 31 October
       {2018, 1, "Pacific/Auckland"},  // UTC + 13: 18:00 UTC is the next local day
@@ -515,6 +516,7 @@ TEST(WmoMonthEnd, NeighbourDataNotReachingTheMonthEndChangeNothing) {
       {"second month from the 3rd", {30, 31}, {3, 4}},
       {"first month to the 29th", {28, 29}, {1, 2}},
       {"second month without records", {30, 31}, {}},
+      {"first month without records", {}, {1, 2}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
