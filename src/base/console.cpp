@@ -1,13 +1,22 @@
-// The system's error text for a failed file operation.
+// The system's error text for a failed file operation, and the printing of
+// what a lower layer handed back.
 #include "base/console.h"
-
-#include <cstring>
-#include <string>
 
 namespace brumex {
 
 void ecritErreurSysteme(Console& console, const std::string& fichier, int numero_erreur) {
-  console.erreur << fichier << ": " << std::strerror(numero_erreur) << '\n';
+  console.erreur << texteErreurSysteme(fichier, numero_erreur);
+}
+
+void afficheMessages(const Messages& messages, Console& console) {
+  for (const Message& m : messages.liste()) {
+    if (m.flux == Flux::sortie) {
+      console.sortie << m.texte;
+    } else {
+      console.sortie.flush();
+      console.erreur << m.texte;
+    }
+  }
 }
 
 }  // namespace brumex

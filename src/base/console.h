@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "base/messages.h"
+
 namespace brumex {
 
 struct Console {
@@ -17,5 +19,10 @@ inline Console consoleStandard() { return Console{std::cout, std::cerr}; }
 
 // "<file>: <description of errno>" as the system's error text for a file.
 void ecritErreurSysteme(Console& console, const std::string& fichier, int numero_erreur);
+
+// Prints the messages in their order, each on its stream. Standard output
+// is flushed before a text goes to standard error, so that the two keep
+// that order when they end up in the same file.
+void afficheMessages(const Messages& messages, Console& console);
 
 }  // namespace brumex

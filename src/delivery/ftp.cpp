@@ -1,5 +1,6 @@
 // FTP delivery: checks before the run, send list, the in-process send, the
-// script file and the call of the FTP client program.
+// script file and the call of the FTP client program. Nothing here prints:
+// each send hands back its outcome and its lines for the console.
 #include "delivery/ftp.h"
 
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <utility>
 
 extern char** environ;
 
@@ -160,12 +162,14 @@ void verifieDestination(const ConfigTraitement& cfg, std::string& texte) {
                      "ftp.serveur.port=", conf);
 }
 
-int afficheBilan(int statut, Console& console) {
+// The outcome line of a send, after whatever it already had to say.
+BilanFtp avecBilan(BilanFtp bilan, int statut) {
+  bilan.statut = statut;
   if (statut != 0)
-    console.sortie << "Echec de la transmission ftp !! (erreur=" << statut << ")\n";
+    bilan.messages.sortie("Echec de la transmission ftp !! (erreur=" + std::to_string(statut) + ")\n");
   else
-    console.sortie << "Fin de la transmission ftp ok !\n";
-  return statut;
+    bilan.messages.sortie("Fin de la transmission ftp ok !\n");
+  return bilan;
 }
 
 // The server as the client's "open" line takes it: "host [port]".
@@ -174,40 +178,41 @@ std::string serveurDuScript(const ConfigTraitement& cfg) {
   return cfg.ftp_serveur + " " + cfg.ftp_port;
 }
 
-int envoieParClient(const ConfigTraitement& cfg, const std::vector<std::string>& fichiers, const CheminsFtp& chemins,
-                    Console& console) {
+BilanFtp envoieParClient(const ConfigTraitement& cfg, const std::vector<std::string>& fichiers,
+                         const CheminsFtp& chemins) {
   const std::string script = chemins.script.empty() ? nomScriptFtp() : chemins.script;
   const std::string texte =
       texteScriptFtp(serveurDuScript(cfg), cfg.ftp_utilisateur, cfg.ftp_motdepasse, cfg.ftp_repertoire, fichiers);
   if (const int erreur = ecritScript(script, texte); erreur != 0) {
-    console.erreur << "Erreur d'ecriture dans le fichier " << script << ".\nArret du programme!\n";
-    ecritErreurSysteme(console, script, erreur);
-    return -1;
+    BilanFtp bilan;
+    bilan.statut = -1;
+    bilan.messages.erreur("Erreur d'ecriture dans le fichier " + script + ".\nArret du programme!\n" +
+                          texteErreurSysteme(script, erreur));
+    return bilan;
   }
-  const int statut = lanceClientFtp(cfg.ftp_commande, script, chemins.journal, console);
+  BilanFtp bilan = lanceClientFtp(cfg.ftp_commande, script, chemins.journal);
   unlink(script.c_str());
-  return afficheBilan(statut, console);
+  const int statut = bilan.statut;
+  return avecBilan(std::move(bilan), statut);
 }
 
 // The password stays in memory: no script, and neither the journal nor the
 // reasons hold it.
-int envoieEnInterne(const ConfigTraitement& cfg, const std::vector<std::string>& fichiers,
-                    const CheminsFtp& chemins, Console& console, std::string* premiere_raison) {
+BilanFtp envoieEnInterne(const ConfigTraitement& cfg, const std::vector<std::string>& fichiers,
+                         const CheminsFtp& chemins) {
+  BilanFtp bilan;
   const auto signale = [&](const std::string& raison) {
-    if (premiere_raison == nullptr)
-      console.erreur << "Envoi par ftp: " << raison << "\n";
-    else if (premiere_raison->empty())
-      *premiere_raison = raison;
+    if (bilan.raison.empty()) bilan.raison = raison;
   };
   std::ofstream journal(chemins.journal, std::ios::trunc);
   if (!journal) {
-    ecritErreurSysteme(console, chemins.journal, errno);
-    return afficheBilan(-1, console);
+    bilan.messages.erreur(texteErreurSysteme(chemins.journal, errno));
+    return avecBilan(std::move(bilan), -1);
   }
   Destination destination;
   if (!destinationFtp(cfg, destination)) {
     signale("parametres du serveur distant invalides");
-    return afficheBilan(1, console);
+    return avecBilan(std::move(bilan), 1);
   }
   journal << "open " << destination.hote << " "
           << (destination.port != 0 ? destination.port : portParDefaut(destination.protocole)) << " ("
@@ -230,7 +235,7 @@ int envoieEnInterne(const ConfigTraitement& cfg, const std::vector<std::string>&
     if (issue == BilanEnvoi::fatale) break;
   }
   journal << "quit : " << reussis << " fichier(s) envoye(s) sur " << prevus << std::endl;
-  return afficheBilan(reussis == prevus ? 0 : 1, console);
+  return avecBilan(std::move(bilan), reussis == prevus ? 0 : 1);
 }
 
 }  // namespace
@@ -255,8 +260,8 @@ bool destinationFtp(const ConfigTraitement& cfg, Destination& destination) {
   return true;
 }
 
-bool verifieParametresFtp(const ConfigTraitement& cfg, Console& console) {
-  if (!cfg.ftp) return true;
+Statut verifieParametresFtp(const ConfigTraitement& cfg) {
+  if (!cfg.ftp) return Statut::succes();
   std::string texte;
   if (!envoiInterne(cfg) && !estExecutable(cfg.ftp_commande))
     texte += "Envoi par ftp: Le programme '" + cfg.ftp_commande + "' n'est pas executable.\n";
@@ -268,10 +273,9 @@ bool verifieParametresFtp(const ConfigTraitement& cfg, Console& console) {
     ajouteMessageObligatoire(texte, "Le mot de passe de connexion", "ftp.utilisateur.motdepasse=",
                              cfg.fichier_conf);
   verifieDestination(cfg, texte);
-  if (texte.empty()) return true;
-  console.erreur << "Vous demandez l'envoi du resultat vers un serveur distant par ftp. Mais ...\n"
-                 << texte << "\nArret du programme!\n";
-  return false;
+  if (texte.empty()) return Statut::succes();
+  return Statut::echec("Vous demandez l'envoi du resultat vers un serveur distant par ftp. Mais ...\n" + texte +
+                       "\nArret du programme!\n");
 }
 
 std::vector<std::string> listeFichiersAEnvoyer(const Productions& productions, const std::string& wdata,
@@ -304,12 +308,13 @@ std::string texteScriptFtp(const std::string& serveur, const std::string& utilis
 
 std::string nomScriptFtp() { return "tmp/tmp_" + std::to_string(getpid()) + ".tmp"; }
 
-int lanceClientFtp(const std::string& commande, const std::string& script, const std::string& journal,
-                   Console& console) {
+BilanFtp lanceClientFtp(const std::string& commande, const std::string& script, const std::string& journal) {
+  BilanFtp bilan;
   const int fd_journal = open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd_journal < 0) {
-    ecritErreurSysteme(console, journal, errno);
-    return -1;
+    bilan.statut = -1;
+    bilan.messages.erreur(texteErreurSysteme(journal, errno));
+    return bilan;
   }
   std::string arg0 = commande, arg1 = "-i", arg2 = "-v", arg3 = "-s:" + script;
   char* argv[] = {arg0.data(), arg1.data(), arg2.data(), arg3.data(), nullptr};
@@ -324,22 +329,17 @@ int lanceClientFtp(const std::string& commande, const std::string& script, const
   posix_spawn_file_actions_destroy(&actions);
   close(fd_journal);
   if (erreur != 0) {
-    ecritErreurSysteme(console, commande, erreur);
-    return 127;
+    bilan.statut = 127;
+    bilan.messages.erreur(texteErreurSysteme(commande, erreur));
+    return bilan;
   }
-  return attendFin(pid);
+  bilan.statut = attendFin(pid);
+  return bilan;
 }
 
-int envoieFichiersFtp(const ConfigTraitement& cfg, const std::vector<std::string>& fichiers, Console& console,
-                      std::string* raison) {
-  return envoieFichiersFtp(cfg, fichiers, CheminsFtp{}, console, raison);
-}
-
-int envoieFichiersFtp(const ConfigTraitement& cfg, const std::vector<std::string>& fichiers,
-                      const CheminsFtp& chemins, Console& console, std::string* raison) {
-  console.sortie << "\nDebut de la transmission ...\n";
-  return envoiInterne(cfg) ? envoieEnInterne(cfg, fichiers, chemins, console, raison)
-                           : envoieParClient(cfg, fichiers, chemins, console);
+BilanFtp envoieFichiersFtp(const ConfigTraitement& cfg, const std::vector<std::string>& fichiers,
+                           const CheminsFtp& chemins) {
+  return envoiInterne(cfg) ? envoieEnInterne(cfg, fichiers, chemins) : envoieParClient(cfg, fichiers, chemins);
 }
 
 }  // namespace brumex

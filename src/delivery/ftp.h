@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "delivery/transfert.h"
-#include "base/console.h"
+#include "base/messages.h"
 #include "base/settings.h"
+#include "base/status.h"
+#include "delivery/transfert.h"
 
 namespace brumex {
 
@@ -32,9 +33,9 @@ bool envoiInterne(const ConfigTraitement& cfg);
 // files. False when the settings do not make one (the checks say why).
 bool destinationFtp(const ConfigTraitement& cfg, Destination& destination);
 
-// The checks, gathered in order; on failure prints the stop message on
-// console.erreur and returns false. Nothing is checked when cfg.ftp is off.
-bool verifieParametresFtp(const ConfigTraitement& cfg, Console& console);
+// The checks, gathered in order; on failure the stop message for standard
+// error. Nothing is checked when cfg.ftp is off.
+Statut verifieParametresFtp(const ConfigTraitement& cfg);
 
 // The files a month export sends: the resume123 file alone, or the produced
 // files in the order wdata, resume1, resume2, resume3.
@@ -51,22 +52,30 @@ std::string texteScriptFtp(const std::string& serveur, const std::string& utilis
 // "tmp/tmp_<pid>.tmp" for this process.
 std::string nomScriptFtp();
 
+// What a send hands back: its status (0 on success, the client's status,
+// 1 for a failed in-process send, -1 when the script or the journal cannot
+// be written), the reason of the first in-process failure (every one is in
+// the journal), and what it has to say, in order: the outcome line
+// ("Fin de la transmission ftp ok !" or "Echec de la transmission ftp !!
+// (erreur=<status>)") for standard output, a file that could not be written
+// or a client that could not be started for standard error.
+struct BilanFtp {
+  int statut = 0;
+  std::string raison;
+  Messages messages;
+};
+
 // Runs `commande` with the arguments "-i", "-v", "-s:<script>" (no shell),
-// standard output and error into `journal` (replaced), waits for it.
-// Returns its exit status (128 + signal when killed, 127 when it cannot be
-// started), or -1 when the journal cannot be created.
-int lanceClientFtp(const std::string& commande, const std::string& script, const std::string& journal,
-                   Console& console);
+// standard output and error into `journal` (replaced), waits for it. The
+// status is the client's exit status (128 + signal when killed, 127 when it
+// cannot be started), or -1 when the journal cannot be created; no outcome
+// line.
+BilanFtp lanceClientFtp(const std::string& commande, const std::string& script, const std::string& journal);
 
 // Sends the files, in-process or through the client (script written
-// owner-only, removed after), prints the outcome. The reason of the first
-// in-process failure (every one is in the journal) goes into `raison` when
-// given, else to console.erreur. Returns 0 on success, the client's status,
-// 1 for a failed in-process send, -1 when the script or the journal cannot
-// be written.
-int envoieFichiersFtp(const ConfigTraitement& cfg, const std::vector<std::string>& fichiers, Console& console,
-                      std::string* raison = nullptr);
-int envoieFichiersFtp(const ConfigTraitement& cfg, const std::vector<std::string>& fichiers,
-                      const CheminsFtp& chemins, Console& console, std::string* raison = nullptr);
+// owner-only, removed after). The start of the send is the caller's to
+// announce, before the call: the send takes its time.
+BilanFtp envoieFichiersFtp(const ConfigTraitement& cfg, const std::vector<std::string>& fichiers,
+                           const CheminsFtp& chemins = CheminsFtp{});
 
 }  // namespace brumex

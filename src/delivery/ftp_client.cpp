@@ -251,54 +251,64 @@ bool analyseArgumentsClientFtp(const std::vector<std::string>& arguments, Option
   return true;
 }
 
-int executeScriptFtp(const ScriptFtp& script, bool verbeux, Console& console) {
+BilanClientFtp executeScriptFtp(const ScriptFtp& script, bool verbeux) {
+  BilanClientFtp bilan;
   if (verbeux)
-    console.sortie << "open " << script.hote << " " << script.port << " (utilisateur '" << script.utilisateur
-                   << "', mode passif, binaire)" << std::endl;
+    bilan.messages.sortie("open " + script.hote + " " + std::to_string(script.port) + " (utilisateur '" +
+                          script.utilisateur + "', mode passif, binaire)\n");
   if (script.envois.empty()) {
-    if (verbeux) console.sortie << "Aucun fichier a envoyer.\nquit" << std::endl;
-    return 0;
+    if (verbeux) bilan.messages.sortie("Aucun fichier a envoyer.\nquit\n");
+    return bilan;
   }
   Destination destination;
   destination.hote = script.hote;
   destination.port = script.port;
   destination.utilisateur = script.utilisateur;
   destination.motdepasse = script.motdepasse;
-  SessionTransfert session(std::move(destination), verbeux ? &console.sortie : nullptr);
+  // The steps of each file are taken before its failure: both keep the
+  // order in which they happened.
+  std::ostringstream etapes;
+  SessionTransfert session(std::move(destination), verbeux ? &etapes : nullptr);
   std::size_t reussis = 0;
   for (const EnvoiFtp& envoi : script.envois) {
     std::string raison;
     const BilanEnvoi issue = session.envoie(envoi.fichier_local, envoi.repertoire_distant, raison);
+    bilan.messages.sortie(etapes.str());
+    etapes.str("");
     if (issue == BilanEnvoi::ok) {
       ++reussis;
       continue;
     }
-    console.erreur << "brumex-ftp: " << raison << '\n';
+    bilan.messages.erreur("brumex-ftp: " + raison + "\n");
     if (issue == BilanEnvoi::fatale) break;
   }
   if (verbeux)
-    console.sortie << "quit : " << reussis << " fichier(s) envoye(s) sur " << script.envois.size() << std::endl;
-  return reussis == script.envois.size() ? 0 : 1;
+    bilan.messages.sortie("quit : " + std::to_string(reussis) + " fichier(s) envoye(s) sur " +
+                          std::to_string(script.envois.size()) + "\n");
+  bilan.statut = reussis == script.envois.size() ? 0 : 1;
+  return bilan;
 }
 
-int clientFtp(const std::vector<std::string>& arguments, Console& console) {
+BilanClientFtp clientFtp(const std::vector<std::string>& arguments) {
   OptionsClientFtp options;
   std::string erreur;
+  BilanClientFtp refus;
+  refus.statut = 2;
   if (!analyseArgumentsClientFtp(arguments, options, erreur)) {
-    console.erreur << "brumex-ftp: " << erreur << '\n' << kUsage;
-    return 2;
+    refus.messages.erreur("brumex-ftp: " + erreur + "\n" + kUsage);
+    return refus;
   }
   const std::string texte = litScript(options.script, erreur);
   if (!erreur.empty()) {
-    console.erreur << "brumex-ftp: " << erreur << '\n';
-    return 2;
+    refus.messages.erreur("brumex-ftp: " + erreur + "\n");
+    return refus;
   }
   ScriptFtp script;
   if (!analyseScriptFtp(texte, script, erreur)) {
-    console.erreur << "brumex-ftp: script '" << options.script << "' refuse, " << erreur << '\n';
-    return 2;
+    refus.messages.erreur("brumex-ftp: script '" + options.script + "' refuse, " + erreur + "\n");
+    return refus;
   }
-  return executeScriptFtp(script, options.verbeux, console);
+  return executeScriptFtp(script, options.verbeux);
 }
 
 }  // namespace brumex

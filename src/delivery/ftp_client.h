@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/messages.h"
 #include "delivery/transfert.h"
-#include "base/console.h"
 
 namespace brumex {
 
@@ -41,13 +41,20 @@ struct OptionsClientFtp {
 bool analyseArgumentsClientFtp(const std::vector<std::string>& arguments, OptionsClientFtp& options,
                                std::string& erreur);
 
-// Performs the uploads of the script. Returns 0 only when every file arrived
-// whole; prints each step on console.sortie when verbeux, errors on
-// console.erreur.
-int executeScriptFtp(const ScriptFtp& script, bool verbeux, Console& console);
+// What the client hands its program to print, and the exit status.
+struct BilanClientFtp {
+  int statut = 0;
+  Messages messages;
+};
 
-// The whole client: arguments, script file, uploads. Returns the exit status
-// (0 success, 1 a transfer failed, 2 bad command line or script).
-int clientFtp(const std::vector<std::string>& arguments, Console& console);
+// Performs the uploads of the script. The status is 0 only when every file
+// arrived whole; the messages hold each step for standard output when
+// verbeux, and each failure ("brumex-ftp: <reason>") for standard error, in
+// the order they happened.
+BilanClientFtp executeScriptFtp(const ScriptFtp& script, bool verbeux);
+
+// The whole client: arguments, script file, uploads. The status is the exit
+// status (0 success, 1 a transfer failed, 2 bad command line or script).
+BilanClientFtp clientFtp(const std::vector<std::string>& arguments);
 
 }  // namespace brumex

@@ -141,12 +141,23 @@ int afficheBilan(const BilanSorties& bilan, Console& console) {
   return -1;
 }
 
+// Announces the send, makes it and prints what it had to say; the send's
+// status, and the reason of its first failure in `raison`.
+int envoieFichiers(const ConfigTraitement& cfg, const std::vector<std::string>& fichiers, std::string& raison,
+                   Console& console) {
+  console.sortie << "\nDebut de la transmission ...\n";
+  const BilanFtp envoi = envoieFichiersFtp(cfg, fichiers);
+  afficheMessages(envoi.messages, console);
+  raison = envoi.raison;
+  return envoi.statut;
+}
+
 // The last-forecast branch.
 int brancheDernierePrevision(const ConfigTraitement& cfg, Console& console) {
   std::string fichier, raison;
   const int statut = afficheBilan(exporteDernierePrevision(cfg, fichier), console);
   int envoi = 0;
-  if (statut == 0 && cfg.ftp && !fichier.empty()) envoi = envoieFichiersFtp(cfg, {fichier}, console, &raison);
+  if (statut == 0 && cfg.ftp && !fichier.empty()) envoi = envoieFichiers(cfg, {fichier}, raison, console);
   supprimeStatistiques();
   if (envoi != 0) {
     // The file stays where it was written; the run did not do all it was asked.
@@ -165,12 +176,12 @@ int envoiFinal(const ConfigTraitement& cfg, const SortiesExport& sorties, Journa
   ecritLigneDansFichierLog(journal, annonce);
   std::string raison;
   // A database is one file whatever the kinds it holds.
-  const int statut = envoieFichiersFtp(
+  const int statut = envoieFichiers(
       cfg,
       cfg.format_export == FormatExport::sqlite ? std::vector<std::string>{sorties.nomFinal(SorteDonnees::wdata)} :
       listeFichiersAEnvoyer(getProductions(cfg.type_export), sorties.nomFinal(SorteDonnees::wdata), sorties.nomFinal(SorteDonnees::resume1),
                             sorties.nomFinal(SorteDonnees::resume2), sorties.nomFinal(SorteDonnees::resume3), sorties.nomFinal(SorteDonnees::resume123)),
-      console, &raison);
+      raison, console);
   const std::string bilan = statut == 0 ? std::string("Vos fichiers ont ete transmis avec succes.\n")
                                         : "Echec de la transmission ftp (erreur=" + std::to_string(statut) + ")\n";
   console.sortie << bilan;
@@ -320,7 +331,10 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
   if (issue.suite == Suite::terminer) return issue.statut;
 
   if (!verifieVirguleDecimale(cfg, console)) return -1;
-  if (cfg.ftp && !verifieParametresFtp(cfg, console)) return -1;
+  if (const Statut ftp = verifieParametresFtp(cfg); !ftp) {
+    console.erreur << ftp.message();
+    return -1;
+  }
   if (cfg.format_export == FormatExport::sqlite && (cfg.type_export == TypeExport::last_forecast || cfg.type_export == TypeExport::climatic)) {
     console.erreur << "Erreur : l'export '" << (cfg.type_export == TypeExport::climatic ? "climatic" : "lastForecast")
                    << "' ne s'ecrit pas dans une base SQLite (-to sqlite) : choisissez -to csv\n";

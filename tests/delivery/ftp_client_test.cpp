@@ -270,6 +270,32 @@ TEST_F(ClientAgainstServer, MissingLocalFileFailsWhileTheOthersArrive) {
   EXPECT_EQ(serveur.fichiers("meteo"), std::vector<std::string>{"b.csv"});
 }
 
+// The run gives the client one journal for both its streams: a failure
+// must come between the steps of the files before and after it.
+TEST_F(ClientAgainstServer, StepsAndFailuresAreHandedBackInTheirOrder) {
+  ecritLocal("b.csv", "b\n");
+  ScriptFtp s;
+  std::string erreur;
+  ASSERT_TRUE(analyseScriptFtp(script({(local / "absent.csv").string(), (local / "b.csv").string()}), s, erreur))
+      << erreur;
+  const BilanClientFtp bilan = executeScriptFtp(s, true);
+  EXPECT_EQ(bilan.statut, 1);
+  const std::vector<Message>& liste = bilan.messages.liste();
+  ASSERT_EQ(liste.size(), 4u);
+  EXPECT_EQ(liste[0].flux, Flux::sortie);
+  EXPECT_EQ(liste[0].texte, "open 127.0.0.1 " + std::to_string(serveur.port()) + " (utilisateur '" +
+                                serveur.utilisateur() + "', mode passif, binaire)\n");
+  EXPECT_EQ(liste[1].flux, Flux::erreur);
+  EXPECT_EQ(liste[1].texte.rfind("brumex-ftp: fichier local '" + (local / "absent.csv").string() + "' illisible", 0), 0u)
+      << liste[1].texte;
+  EXPECT_EQ(liste[2].flux, Flux::sortie);
+  EXPECT_EQ(liste[2].texte, "put " + (local / "b.csv").string() + " -> meteo/b.csv (2 octets) ...\n"
+                            "  ok, 2 octets sur le serveur\n");
+  EXPECT_EQ(liste[3].texte, "quit : 1 fichier(s) envoye(s) sur 2\n");
+  attendSansMotDePasse({bilan.statut, bilan.messages.texte(Flux::sortie), bilan.messages.texte(Flux::erreur)},
+                       serveur.motdepasse());
+}
+
 TEST_F(ClientAgainstServer, MalformedScriptIsRefusedBeforeConnecting) {
   ecritLocal("a.csv", "a\n");
   std::string texte = script({"a.csv"});
@@ -294,17 +320,16 @@ TEST_F(ClientAgainstServer, RunSendWithBrumexFtpDeliversAndLogsNoPassword) {
   cfg.ftp_motdepasse = serveur.motdepasse();
   cfg.ftp_repertoire = "meteo";
   CheminsFtp chemins{(local / "tmp_1.tmp").string(), (local / "ftp.log").string()};
-  std::ostringstream sortie, erreur;
-  Console console{sortie, erreur};
-  ASSERT_TRUE(verifieParametresFtp(cfg, console)) << erreur.str();
-  EXPECT_EQ(envoieFichiersFtp(cfg, {(local / "w.csv").string()}, chemins, console), 0)
-      << litFichier(chemins.journal);
+  const Statut verification = verifieParametresFtp(cfg);
+  ASSERT_TRUE(verification) << verification.message();
+  const BilanFtp envoi = envoieFichiersFtp(cfg, {(local / "w.csv").string()}, chemins);
+  EXPECT_EQ(envoi.statut, 0) << litFichier(chemins.journal);
   EXPECT_TRUE(serveur.litFichier("meteo/w.csv") == binaire);
   EXPECT_FALSE(fs::exists(chemins.script));
   const std::string journal = litFichier(chemins.journal);
   EXPECT_NE(journal.find("put " + (local / "w.csv").string()), std::string::npos) << journal;
   EXPECT_EQ(journal.find(serveur.motdepasse()), std::string::npos);
-  EXPECT_EQ(sortie.str().find(serveur.motdepasse()), std::string::npos);
+  EXPECT_EQ(envoi.messages.texte(Flux::sortie).find(serveur.motdepasse()), std::string::npos);
 }
 
 }  // namespace

@@ -83,21 +83,18 @@ TEST_P(FtpCheck, MissingSettingsAreGatheredInOrder) {
   cfg.ftp_serveur = cas.serveur;
   cfg.ftp_utilisateur = cas.utilisateur;
   cfg.ftp_motdepasse = cas.motdepasse;
-  std::ostringstream sortie, erreur;
-  Console console{sortie, erreur};
 
-  const bool ok = verifieParametresFtp(cfg, console);
+  const Statut verification = verifieParametresFtp(cfg);
 
   std::string lignes = cas.lignes_attendues;
   if (const auto pos = lignes.find('@'); pos != std::string::npos) lignes.replace(pos, 1, cfg.ftp_commande);
-  EXPECT_EQ(ok, lignes.empty());
-  EXPECT_EQ(sortie.str(), "");
+  EXPECT_EQ(verification.reussi(), lignes.empty());
   if (lignes.empty())
-    EXPECT_EQ(erreur.str(), "");
+    EXPECT_EQ(verification.message(), "");
   else
-    EXPECT_EQ(erreur.str(), "Vous demandez l'envoi du resultat vers un serveur distant par ftp. Mais ...\n" + lignes +
-                                "\nArret du programme!\n");
-  EXPECT_EQ(erreur.str().find(kMotDePasse), std::string::npos);
+    EXPECT_EQ(verification.message(), "Vous demandez l'envoi du resultat vers un serveur distant par ftp. Mais ...\n" +
+                                          lignes + "\nArret du programme!\n");
+  EXPECT_EQ(verification.message().find(kMotDePasse), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, FtpCheck, ::testing::ValuesIn(kCasVerification),
@@ -112,19 +109,17 @@ TEST(FtpClientProgram, DirectoryOrMissingPathIsNotExecutable) {
     cfg.ftp_serveur = "s";
     cfg.ftp_utilisateur = "u";
     cfg.ftp_motdepasse = "p";
-    std::ostringstream sortie, erreur;
-    Console console{sortie, erreur};
-    EXPECT_FALSE(verifieParametresFtp(cfg, console)) << chemin;
-    EXPECT_NE(erreur.str().find("Le programme '" + chemin + "' n'est pas executable."), std::string::npos);
+    const Statut verification = verifieParametresFtp(cfg);
+    EXPECT_FALSE(verification) << chemin;
+    EXPECT_NE(verification.message().find("Le programme '" + chemin + "' n'est pas executable."), std::string::npos);
   }
 }
 
 TEST(FtpClientProgram, NothingIsCheckedWhenFtpIsOff) {
   ConfigTraitement cfg;  // default client path does not exist here, all texts empty
-  std::ostringstream sortie, erreur;
-  Console console{sortie, erreur};
-  EXPECT_TRUE(verifieParametresFtp(cfg, console));
-  EXPECT_EQ(erreur.str(), "");
+  const Statut verification = verifieParametresFtp(cfg);
+  EXPECT_TRUE(verification);
+  EXPECT_EQ(verification.message(), "");
 }
 
 // ---------------------------------------------------------------- send list and script
@@ -216,11 +211,10 @@ TEST(FtpServerCheck, ProtocolPortAndServerNameAreCheckedForTheWayOfSending) {
     cfg.ftp_port = c.port;
     cfg.ftp_utilisateur = "meteo";
     cfg.ftp_motdepasse = kMotDePasse;
-    std::ostringstream sortie, erreur;
-    Console console{sortie, erreur};
     const std::string lignes = c.lignes_attendues;
-    EXPECT_EQ(verifieParametresFtp(cfg, console), lignes.empty()) << c.nom;
-    EXPECT_EQ(erreur.str(), lignes.empty() ? ""
+    const Statut verification = verifieParametresFtp(cfg);
+    EXPECT_EQ(verification.reussi(), lignes.empty()) << c.nom;
+    EXPECT_EQ(verification.message(), lignes.empty() ? ""
                                            : "Vous demandez l'envoi du resultat vers un serveur distant par ftp. "
                                              "Mais ...\n" + lignes + "\nArret du programme!\n")
         << c.nom;
@@ -265,7 +259,7 @@ TEST(InProcessSend, EmptyOrDefaultCommandMeansTheProgramSendsByItself) {
   EXPECT_FALSE(envoiInterne(cfg));
 }
 
-TEST(InProcessSend, ReasonGoesToTheCallerOrElseToStandardErrorAndTheJournal) {
+TEST(InProcessSend, FirstReasonGoesToTheCallerEveryOneToTheJournal) {
   Dossier d;
   ConfigTraitement cfg;
   cfg.ftp = true;
@@ -276,25 +270,20 @@ TEST(InProcessSend, ReasonGoesToTheCallerOrElseToStandardErrorAndTheJournal) {
   ecrit(d.chemin() / "a.csv", "a\n");
   const CheminsFtp chemins{"", (d.chemin() / "ftp.log").string()};
   const std::vector<std::string> fichiers = {(d.chemin() / "a.csv").string(), (d.chemin() / "a.csv").string()};
-  {
-    std::ostringstream sortie, erreur;
-    Console console{sortie, erreur};
-    std::string raison;
-    EXPECT_EQ(envoieFichiersFtp(cfg, fichiers, chemins, console, &raison), 1);
-    EXPECT_EQ(raison.rfind("echec de l'envoi de '" + fichiers[0] + "' : connexion au serveur impossible (libcurl : ", 0),
-              0u)
-        << raison;
-    EXPECT_EQ(erreur.str(), "");
-    EXPECT_EQ(sortie.str(), "\nDebut de la transmission ...\nEchec de la transmission ftp !! (erreur=1)\n");
-    // The connection failure ends the send: the second file is not tried.
-    EXPECT_EQ(litFichier(chemins.journal), "open 127.0.0.1 " + cfg.ftp_port + " (ftp, utilisateur 'meteo')\nput " +
-                                               fichiers[0] + " -> a.csv (2 octets) ...\n" + raison +
-                                               "\nquit : 0 fichier(s) envoye(s) sur 2\n");
-  }
-  std::ostringstream sortie, erreur;
-  Console console{sortie, erreur};
-  EXPECT_EQ(envoieFichiersFtp(cfg, fichiers, chemins, console), 1);
-  EXPECT_EQ(erreur.str().rfind("Envoi par ftp: echec de l'envoi de '", 0), 0u) << erreur.str();
+
+  const BilanFtp envoi = envoieFichiersFtp(cfg, fichiers, chemins);
+
+  EXPECT_EQ(envoi.statut, 1);
+  EXPECT_EQ(envoi.raison.rfind("echec de l'envoi de '" + fichiers[0] + "' : connexion au serveur impossible (libcurl : ",
+                               0),
+            0u)
+      << envoi.raison;
+  EXPECT_EQ(envoi.messages.texte(Flux::erreur), "");
+  EXPECT_EQ(envoi.messages.texte(Flux::sortie), "Echec de la transmission ftp !! (erreur=1)\n");
+  // The connection failure ends the send: the second file is not tried.
+  EXPECT_EQ(litFichier(chemins.journal), "open 127.0.0.1 " + cfg.ftp_port + " (ftp, utilisateur 'meteo')\nput " +
+                                             fichiers[0] + " -> a.csv (2 octets) ...\n" + envoi.raison +
+                                             "\nquit : 0 fichier(s) envoye(s) sur 2\n");
 }
 
 // ---------------------------------------------------------------- the client call
@@ -333,16 +322,19 @@ class FtpSend : public ::testing::Test {
   }
   void statut(int s) { ecrit(repertoire_client / "statut.txt", std::to_string(s) + "\n"); }
   std::string vu(const char* nom) const { return litFichier(repertoire_client / nom); }
+  // The send's status; what it had to say goes to sortie and erreur.
   int envoie(const std::vector<std::string>& fichiers) {
-    Console console{sortie, erreur};
-    return envoieFichiersFtp(cfg, fichiers, chemins, console);
+    const BilanFtp envoi = envoieFichiersFtp(cfg, fichiers, chemins);
+    sortie = envoi.messages.texte(Flux::sortie);
+    erreur = envoi.messages.texte(Flux::erreur);
+    return envoi.statut;
   }
 
   Dossier d;
   fs::path repertoire_client, client;
   CheminsFtp chemins;
   ConfigTraitement cfg;
-  std::ostringstream sortie, erreur;
+  std::string sortie, erreur;
 };
 
 TEST_F(FtpSend, ClientGetsOwnerOnlyScriptAndItsThreeArguments) {
@@ -352,7 +344,7 @@ TEST_F(FtpSend, ClientGetsOwnerOnlyScriptAndItsThreeArguments) {
   EXPECT_EQ(vu("script_vu.txt"), texteScriptFtp("ftp.exemple.fr", "meteo", kMotDePasse, "donnees",
                                                 {"a.csv", "b.csv"}));
   EXPECT_FALSE(fs::exists(chemins.script));
-  EXPECT_EQ(sortie.str(), "\nDebut de la transmission ...\nFin de la transmission ftp ok !\n");
+  EXPECT_EQ(sortie, "Fin de la transmission ftp ok !\n");
 }
 
 TEST_F(FtpSend, PortKeyGoesOnTheOpenLine) {
@@ -365,7 +357,7 @@ TEST_F(FtpSend, FailedClientReportsItsStatusAndLeavesNoScript) {
   statut(3);
   EXPECT_EQ(envoie({"a.csv"}), 3);
   EXPECT_FALSE(fs::exists(chemins.script));
-  EXPECT_EQ(sortie.str(), "\nDebut de la transmission ...\nEchec de la transmission ftp !! (erreur=3)\n");
+  EXPECT_EQ(sortie, "Echec de la transmission ftp !! (erreur=3)\n");
 }
 
 TEST_F(FtpSend, ClientOutputReplacesTheJournal) {
@@ -377,8 +369,8 @@ TEST_F(FtpSend, ClientOutputReplacesTheJournal) {
 TEST_F(FtpSend, PasswordIsNeitherShownNorLogged) {
   statut(1);
   envoie({"a.csv"});
-  EXPECT_EQ(sortie.str().find(kMotDePasse), std::string::npos);
-  EXPECT_EQ(erreur.str().find(kMotDePasse), std::string::npos);
+  EXPECT_EQ(sortie.find(kMotDePasse), std::string::npos);
+  EXPECT_EQ(erreur.find(kMotDePasse), std::string::npos);
   EXPECT_EQ(litFichier(chemins.journal).find(kMotDePasse), std::string::npos);
   EXPECT_FALSE(fs::exists(chemins.script));
 }
@@ -394,7 +386,7 @@ TEST_F(FtpSend, ScriptThatCannotBeCreatedFailsWithoutRunningTheClient) {
   chemins.script = (d.chemin() / "sans_tmp" / "tmp_1234.tmp").string();
   EXPECT_EQ(envoie({"a.csv"}), -1);
   EXPECT_FALSE(fs::exists(repertoire_client / "arguments.txt"));
-  EXPECT_EQ(erreur.str(), "Erreur d'ecriture dans le fichier " + chemins.script + ".\nArret du programme!\n" +
+  EXPECT_EQ(erreur, "Erreur d'ecriture dans le fichier " + chemins.script + ".\nArret du programme!\n" +
                               chemins.script + ": No such file or directory\n");
 }
 
@@ -403,7 +395,7 @@ TEST_F(FtpSend, ClientThatCannotStartIsAFailureAndScriptIsRemoved) {
   const int s = envoie({"a.csv"});
   EXPECT_NE(s, 0);
   EXPECT_FALSE(fs::exists(chemins.script));
-  EXPECT_NE(sortie.str().find("Echec de la transmission ftp !! (erreur=" + std::to_string(s) + ")"),
+  EXPECT_NE(sortie.find("Echec de la transmission ftp !! (erreur=" + std::to_string(s) + ")"),
             std::string::npos);
 }
 
@@ -412,7 +404,7 @@ TEST_F(FtpSend, JournalThatCannotBeCreatedIsAFailureAndScriptIsRemoved) {
   EXPECT_NE(envoie({"a.csv"}), 0);
   EXPECT_FALSE(fs::exists(repertoire_client / "arguments.txt"));
   EXPECT_FALSE(fs::exists(chemins.script));
-  EXPECT_NE(erreur.str().find(chemins.journal + ": No such file or directory"), std::string::npos);
+  EXPECT_NE(erreur.find(chemins.journal + ": No such file or directory"), std::string::npos);
 }
 
 TEST_F(FtpSend, ClientKilledBySignalIsAFailure) {
