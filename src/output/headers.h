@@ -1,15 +1,12 @@
-// Column headers of the four row kinds (CSV name and unit rows, HTML header
-// rows, SQL column list and column definitions), the HTML document head with
-// its title and time note, and the SQL banner with the CREATE TABLE and
-// INSERT heads.
+// The pieces of file heads that the writers share: the HTML style sheet,
+// station heading, title and time note, and the SQL banner with the CREATE
+// TABLE and INSERT heads.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "output/row_format.h"
 #include "base/settings.h"
-#include "station/catalogue.h"
 
 namespace brumex {
 
@@ -17,10 +14,6 @@ namespace brumex {
 inline constexpr std::string_view kAdresseSiteBrumex = "voir le README.md du depot du projet Brumex";
 inline constexpr std::string_view kStyleHtmlParDefaut = "Brumex.css";
 inline constexpr std::string_view kFinHtml = "</table>\n</div>\n</body>\n</html>\n";
-
-// Builds the header texts of the four kinds, whatever the run's kind, from
-// the selected catalogue; sets the station prefix of the rows (CSV, SQL).
-void construitEntetes(ContexteExport& ctx, const Catalogue& cat, const ConfigTraitement& cfg);
 
 // The style sheet of the HTML files: the html.style setting, or Brumex.css.
 std::string_view getStyleHtml(const ConfigTraitement& cfg);
@@ -31,8 +24,6 @@ void ecritStationHtml(std::string& sortie, std::string_view station);
 // decalage_minutes: local time = UTC + it, shown in hours (and minutes).
 void ecritTitreHtml(std::string& sortie, TypeExport type, std::string_view texte_periode, char locale,
                     bool heures_utc, int decalage_minutes);
-// HTML document head up to the opening of the table, for a file of `type`.
-void ecritDebutHtml(std::string& sortie, const ContexteExport& ctx, const ConfigTraitement& cfg, TypeExport type);
 
 // SQL banner and CREATE TABLE: partie 0 for a whole statement, 1, 2, 3 for
 // the pieces of the resume123 statement. horodatage is getUTCsysteme(1).

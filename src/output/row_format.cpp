@@ -1,6 +1,5 @@
-// Row formats: the per-format strings of a run, the append operations, the
-// date fields and the wrapping of a finished row (CSV line, SQL tuple, HTML
-// table row). Number formatting is the hot path of the measured-data export:
+// Row formats: the per-format strings of a run, the append operations and
+// the date fields. Number formatting is the hot path of the measured-data export:
 // ajouteNombre has an exact integer path and falls back to snprintf only for
 // values it cannot handle.
 #include "output/row_format.h"
@@ -17,9 +16,7 @@ namespace brumex {
 namespace {
 
 inline constexpr std::string_view kSeparateurSql = "', '";
-inline constexpr std::string_view kSeparateurEnteteSql = "`, `";
 inline constexpr std::string_view kSeparateurHtml = "</td><td>";
-inline constexpr std::string_view kSeparateurEnteteHtml = "</th><th>";
 inline constexpr std::string_view kManquantJsonXml = "mqt";
 
 // The part of a text that still fits the row; kept out of line, rows never
@@ -224,76 +221,6 @@ std::string nombreParSnprintf(int decimales, float valeur) {
   return texte;
 }
 
-// SQL rows built with the standard separator: each field is a quoted value
-// whose quotes are doubled, so the row is lexed field by field and a field
-// that is exactly NULL becomes an SQL null. Escaped text that happens to
-// contain 'NULL' therefore cannot end its string early. The tuple is built
-// in place, in one pass: once "('" is put in front, what is written never
-// overtakes what is still to be read (a field takes its two quotes, a
-// separator of four gives way to ", ").
-void tupleSqlEnPlace(std::string& ligne) {
-  const std::size_t longueur = ligne.size();
-  ligne.append(2, '(');
-  char* const t = ligne.data();
-  std::memmove(t + 2, t, longueur);
-  t[0] = '(';
-  t[1] = '\'';
-  const std::size_t taille = ligne.size();
-  std::size_t r = 2, w = 1;
-  bool premier = true;
-  while (r < taille) {
-    // The field ends at the first quote that is not doubled.
-    std::size_t j = r;
-    for (;;) {
-      const void* q = std::memchr(t + j, '\'', taille - j);
-      if (q == nullptr) {
-        j = taille;
-        break;
-      }
-      j = static_cast<std::size_t>(static_cast<const char*>(q) - t);
-      if (j + 1 < taille && t[j + 1] == '\'') {
-        j += 2;
-        continue;
-      }
-      break;
-    }
-    if (!premier) {
-      t[w++] = ',';
-      t[w++] = ' ';
-    }
-    premier = false;
-    if (j - r == 4 && t[r] == 'N' && t[r + 1] == 'U' && t[r + 2] == 'L' && t[r + 3] == 'L') {
-      t[w++] = 'N';
-      t[w++] = 'U';
-      t[w++] = 'L';
-      t[w++] = 'L';
-    } else {
-      t[w++] = '\'';
-      std::memmove(t + w, t + r, j - r);
-      w += j - r;
-      t[w++] = '\'';
-    }
-    if (std::string_view(t + j, taille - j).substr(0, kSeparateurSql.size()) != kSeparateurSql) break;
-    r = j + kSeparateurSql.size();
-  }
-  t[w++] = ')';
-  ligne.resize(w);
-}
-
-// Rows built with another separator: the plain textual rules.
-std::string tupleSqlLitteral(std::string ligne, std::string_view separateur) {
-  for (std::size_t pos = ligne.find("'NULL'"); pos != std::string::npos; pos = ligne.find("'NULL'")) {
-    ligne.replace(pos, 6, "NULL");
-  }
-  const std::size_t coupe = separateur.empty() ? 0 : separateur.size() - 1;
-  ligne.resize(ligne.size() > coupe ? ligne.size() - coupe : 0);
-  return "('" + ligne + ")";
-}
-
-void ecrit(std::FILE* fichier, std::string_view texte) {
-  if (fichier != nullptr && !texte.empty()) std::fwrite(texte.data(), 1, texte.size(), fichier);
-}
-
 }  // namespace
 
 std::string echappeSqlTexte(std::string_view texte) {
@@ -348,20 +275,16 @@ void prepareValeurManquante(ContexteExport& ctx, const ConfigTraitement& cfg) {
 
 void prepareSeparateurs(ContexteExport& ctx, const ConfigTraitement& cfg) {
   ctx.separateur_valeurs.clear();
-  ctx.separateur_entete.clear();
   switch (cfg.format_export) {
     case FormatExport::csv:
       ctx.separateur_valeurs = separateurCsv(cfg);
-      ctx.separateur_entete = ctx.separateur_valeurs;
       ctx.marque_decimale = cfg.csv_virgule_decimale ? ',' : '.';
       break;
     case FormatExport::sql:
       ctx.separateur_valeurs = kSeparateurSql;
-      ctx.separateur_entete = kSeparateurEnteteSql;
       break;
     case FormatExport::html:
       ctx.separateur_valeurs = kSeparateurHtml;
-      ctx.separateur_entete = kSeparateurEnteteHtml;
       break;
     default: break;
   }
@@ -530,35 +453,6 @@ void champDateHeure(const ContexteExport& ctx, std::string& ligne, int jour, std
   champ.ajoute(ctx.separateur_valeurs);
   champ.ajoute(h5);
   ajouteChamp(ctx, ligne, champ.vue());
-}
-
-void exporteLaLigne(std::FILE* fichier, std::string& ligne, std::string_view separateur,
-                    FormatExport format, int derniere, int partie) {
-  switch (format) {
-    case FormatExport::csv:
-      ligne += '\n';
-      ecrit(fichier, ligne);
-      break;
-    case FormatExport::sql:
-      if (separateur == kSeparateurSql) {
-        tupleSqlEnPlace(ligne);
-      } else {
-        ligne = tupleSqlLitteral(ligne, separateur);
-      }
-      ligne += derniere != 0 ? ";\n" : ",\n";
-      ecrit(fichier, ligne);
-      break;
-    case FormatExport::html: {
-      ligne.resize(ligne.size() > separateur.size() ? ligne.size() - separateur.size() : 0);
-      const char* ouverture = partie == 2 || partie == 3 ? "<td>" : "<tr><td>";
-      const char* fermeture = partie == 1 || partie == 2 ? "</td>\n" : "</td></tr>\n";
-      ligne.insert(0, ouverture);
-      ligne += fermeture;
-      ecrit(fichier, ligne);
-      break;
-    }
-    default: break;
-  }
 }
 
 }  // namespace brumex

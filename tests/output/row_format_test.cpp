@@ -1,5 +1,5 @@
 // Row formats: number formatting against printf, the per-format strings,
-// the append operations, the date fields and the CSV, SQL and HTML wrapping.
+// the append operations and the date fields.
 #include "output/row_format.h"
 
 #include <gtest/gtest.h>
@@ -31,19 +31,6 @@ std::string printfDe(int decimales, float valeur) {
 std::string formate(int decimales, float valeur) {
   std::string texte;
   formateNombre(texte, decimales, valeur);
-  return texte;
-}
-
-// What exporteLaLigne writes, read back from a memory file.
-std::string ecritLigne(std::string ligne, std::string_view separateur, FormatExport format,
-                       int derniere, int partie) {
-  char* tampon = nullptr;
-  std::size_t taille = 0;
-  std::FILE* f = open_memstream(&tampon, &taille);
-  exporteLaLigne(f, ligne, separateur, format, derniere, partie);
-  std::fclose(f);
-  std::string texte(tampon, taille);
-  std::free(tampon);
   return texte;
 }
 
@@ -258,20 +245,19 @@ TEST(PerFormatStrings, SeparatorAndMissingValueSettings) {
     const char* manquant_csv;
     const char* sql_manquant;
     const char* sep_valeurs;
-    const char* sep_entete;
     const char* manquant;
   };
   const Cas cas[] = {
-      {FormatExport::csv, ";", "-999", "NULL", ";", ";", "-999"},
-      {FormatExport::csv, "TaB", "NA", "NULL", "\t", "\t", "NA"},
-      {FormatExport::csv, "Espace", "", "NULL", " ", " ", "-999"},
-      {FormatExport::csv, "|", "123456789012", "NULL", "|", "|", "-999"},
-      {FormatExport::sql, ";", "-999", "NULL", "', '", "`, `", "NULL"},
-      {FormatExport::sql, ";", "-999", "-999", "', '", "`, `", "-999"},
-      {FormatExport::sql, ";", "-999", "0123456789", "', '", "`, `", "NULL"},
-      {FormatExport::html, ";", "-999", "NULL", "</td><td>", "</th><th>", "-"},
-      {FormatExport::json, ";", "-999", "NULL", "", "", "mqt"},
-      {FormatExport::xml, ";", "-999", "NULL", "", "", "mqt"},
+      {FormatExport::csv, ";", "-999", "NULL", ";", "-999"},
+      {FormatExport::csv, "TaB", "NA", "NULL", "\t", "NA"},
+      {FormatExport::csv, "Espace", "", "NULL", " ", "-999"},
+      {FormatExport::csv, "|", "123456789012", "NULL", "|", "-999"},
+      {FormatExport::sql, ";", "-999", "NULL", "', '", "NULL"},
+      {FormatExport::sql, ";", "-999", "-999", "', '", "-999"},
+      {FormatExport::sql, ";", "-999", "0123456789", "', '", "NULL"},
+      {FormatExport::html, ";", "-999", "NULL", "</td><td>", "-"},
+      {FormatExport::json, ";", "-999", "NULL", "", "mqt"},
+      {FormatExport::xml, ";", "-999", "NULL", "", "mqt"},
   };
   for (const Cas& c : cas) {
     ConfigTraitement cfg;
@@ -281,7 +267,6 @@ TEST(PerFormatStrings, SeparatorAndMissingValueSettings) {
     cfg.sql_valeur_manquante = c.sql_manquant;
     const ContexteExport ctx = contexte(cfg);
     EXPECT_EQ(ctx.separateur_valeurs, c.sep_valeurs) << nomFormat(c.format) << " " << c.separateur_csv;
-    EXPECT_EQ(ctx.separateur_entete, c.sep_entete);
     EXPECT_EQ(ctx.valeur_manquante, c.manquant) << nomFormat(c.format) << " " << c.manquant_csv;
   }
 }
@@ -303,102 +288,62 @@ TEST(PerFormatStrings, StationCutAndDateColumnNames) {
 }
 
 // One daily row (a value, an absent value, a time, an integer, a text), then
-// one wdata row start, written in each format.
+// one wdata row start, built in each format.
 TEST(RowFormats, WholeRowsPerFormat) {
   struct Cas {
     FormatExport format;
     const char* manquant_sql;
-    bool station;
-    int derniere;
-    int partie;
     const char* attendu_jour;
     const char* attendu_wdata;
   };
   const Cas cas[] = {
-      {FormatExport::csv, "NULL", false, 0, 0, "01/10/2017;12.3;-999;07:05;42;NNE;\n", "01/10/2017;00:05;-999;\n"},
-      {FormatExport::csv, "NULL", true, 1, 0, "st;01/10/2017;12.3;-999;07:05;42;NNE;\n", "st;01/10/2017;00:05;-999;\n"},
-      {FormatExport::sql, "NULL", false, 0, 0, "('2017-10-01', '1506808800', '12.3', NULL, '07:05:00', '42', 'NNE'),\n",
-       "('2017-10-01 00:05:00', '1506809100', NULL),\n"},
-      {FormatExport::sql, "NULL", true, 1, 0, "('st', '2017-10-01', '1506808800', '12.3', NULL, '07:05:00', '42', 'NNE');\n",
-       "('st', '2017-10-01 00:05:00', '1506809100', NULL);\n"},
-      {FormatExport::sql, "-999", false, 0, 0, "('2017-10-01', '1506808800', '12.3', '-999', '07:05:00', '42', 'NNE'),\n",
-       "('2017-10-01 00:05:00', '1506809100', '-999'),\n"},
-      {FormatExport::html, "NULL", true, 0, 0, "<tr><td>01/10/2017</td><td>12.3</td><td>-</td><td>07:05</td><td>42</td><td>NNE</td></tr>\n",
-       "<tr><td>01/10/2017</td><td>00:05</td><td>-</td></tr>\n"},
-      {FormatExport::html, "NULL", false, 0, 1, "<tr><td>01/10/2017</td><td>12.3</td><td>-</td><td>07:05</td><td>42</td><td>NNE</td>\n",
-       "<tr><td>01/10/2017</td><td>00:05</td><td>-</td>\n"},
-      {FormatExport::html, "NULL", false, 0, 2, "<td>01/10/2017</td><td>12.3</td><td>-</td><td>07:05</td><td>42</td><td>NNE</td>\n",
-       "<td>01/10/2017</td><td>00:05</td><td>-</td>\n"},
-      {FormatExport::html, "NULL", false, 0, 3, "<td>01/10/2017</td><td>12.3</td><td>-</td><td>07:05</td><td>42</td><td>NNE</td></tr>\n",
-       "<td>01/10/2017</td><td>00:05</td><td>-</td></tr>\n"},
-      {FormatExport::json, "NULL", true, 1, 0, "", ""},
-      {FormatExport::xml, "NULL", false, 0, 0, "", ""},
+      {FormatExport::csv, "NULL", "01/10/2017;12.3;-999;07:05;42;NNE;", "01/10/2017;00:05;-999;"},
+      {FormatExport::sql, "NULL", "2017-10-01', '1506808800', '12.3', 'NULL', '07:05:00', '42', 'NNE', '",
+       "2017-10-01 00:05:00', '1506809100', 'NULL', '"},
+      {FormatExport::sql, "-999", "2017-10-01', '1506808800', '12.3', '-999', '07:05:00', '42', 'NNE', '",
+       "2017-10-01 00:05:00', '1506809100', '-999', '"},
+      {FormatExport::html, "NULL", "01/10/2017</td><td>12.3</td><td>-</td><td>07:05</td><td>42</td><td>NNE</td><td>",
+       "01/10/2017</td><td>00:05</td><td>-</td><td>"},
   };
   for (const Cas& c : cas) {
     ConfigTraitement cfg;
     cfg.format_export = c.format;
     cfg.sql_valeur_manquante = c.manquant_sql;
-    cfg.id_station = "st";
-    cfg.avec_id_station = c.station;
-    ContexteExport ctx = contexte(cfg);
-    if (c.station && c.format == FormatExport::csv) ctx.prefixe_ligne = "st;";
-    if (c.station && c.format == FormatExport::sql) ctx.prefixe_ligne = "st', '";
-    std::string ligne = ctx.prefixe_ligne;
+    const ContexteExport ctx = contexte(cfg);
+    std::string ligne;
     champDate(ctx, ligne, 1, "10", "2017", 1506808800);
     ajouteNombre(ctx, ligne, 1, 12.3f);
     ajouteValeurManquante(ctx, ligne);
     ajouteHeure(ctx, ligne, 425);
     ajouteEntier(ctx, ligne, 42);
     ajouteTexte(ctx, ligne, "NNE");
-    EXPECT_EQ(ecritLigne(ligne, ctx.separateur_valeurs, c.format, c.derniere, c.partie), c.attendu_jour)
-        << "format " << nomFormat(c.format) << " partie " << c.partie;
+    EXPECT_EQ(ligne, c.attendu_jour) << "format " << nomFormat(c.format);
 
-    std::string wdata = ctx.prefixe_ligne;
+    std::string wdata;
     champDateHeure(ctx, wdata, 1, "10", "2017", 0, 5, 1506809100);
     ajouteValeurManquante(ctx, wdata);
-    EXPECT_EQ(ecritLigne(wdata, ctx.separateur_valeurs, c.format, c.derniere, c.partie), c.attendu_wdata)
-        << "format " << nomFormat(c.format) << " partie " << c.partie;
+    EXPECT_EQ(wdata, c.attendu_wdata) << "format " << nomFormat(c.format);
   }
 }
 
-TEST(RowFormats, SqlNullsInEveryPosition) {
-  ConfigTraitement cfg;
-  cfg.format_export = FormatExport::sql;
-  const ContexteExport ctx = contexte(cfg);
-  std::string ligne;
-  ajouteValeurManquante(ctx, ligne);
-  ajouteValeurManquante(ctx, ligne);
-  ajouteNombre(ctx, ligne, 0, 3.0f);
-  ajouteValeurManquante(ctx, ligne);
-  ajouteValeurManquante(ctx, ligne);
-  EXPECT_EQ(ecritLigne(ligne, ctx.separateur_valeurs, FormatExport::sql, 1, 0), "(NULL, NULL, '3', NULL, NULL);\n");
-}
-
-// A quote in outside text must stay inside its value, also when the text
-// spells 'NULL' between quotes.
-TEST(RowFormats, SqlQuoteInTextCannotEndTheValue) {
+// Outside text and the missing-value text cannot open a quote or a tag.
+TEST(RowFormats, SqlAndHtmlTextsAreEscaped) {
   ConfigTraitement cfg;
   cfg.format_export = FormatExport::sql;
   cfg.sql_valeur_manquante = "n'a";
-  const ContexteExport ctx = contexte(cfg);
-  std::string ligne = echappeSqlTexte("'NULL'") + "', '";
-  ajouteTexte(ctx, ligne, "x', 'y");
-  ajouteValeurManquante(ctx, ligne);
-  ajouteTexte(ctx, ligne, "NULL");
-  EXPECT_EQ(ecritLigne(ligne, ctx.separateur_valeurs, FormatExport::sql, 0, 0),
-            "('''NULL''', 'x'', ''y', 'n''a', NULL),\n");
-}
+  const ContexteExport sql = contexte(cfg);
+  std::string ligne;
+  ajouteTexte(sql, ligne, "x', 'y");
+  ajouteValeurManquante(sql, ligne);
+  EXPECT_EQ(ligne, "x'', ''y', 'n''a', '");
 
-TEST(RowFormats, HtmlTextIsEscaped) {
-  ConfigTraitement cfg;
   cfg.format_export = FormatExport::html;
   cfg.html_valeur_manquante = "<n/a>";
-  const ContexteExport ctx = contexte(cfg);
-  std::string ligne;
-  ajouteTexte(ctx, ligne, "a&b\"'");
-  ajouteValeurManquante(ctx, ligne);
-  EXPECT_EQ(ecritLigne(ligne, ctx.separateur_valeurs, FormatExport::html, 0, 0),
-            "<tr><td>a&amp;b&quot;&#39;</td><td>&lt;n/a&gt;</td></tr>\n");
+  const ContexteExport html = contexte(cfg);
+  ligne.clear();
+  ajouteTexte(html, ligne, "a&b\"'");
+  ajouteValeurManquante(html, ligne);
+  EXPECT_EQ(ligne, "a&amp;b&quot;&#39;</td><td>&lt;n/a&gt;</td><td>");
 }
 
 TEST(RowFormats, RowNeverGrowsPastItsLimit) {
