@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <utility>
 
 #include "output/json_writer.h"
@@ -225,6 +226,10 @@ std::string_view getMessagePrevision(int code, char locale) {
 
 namespace {
 
+// getUTCsysteme's code for the station's clock (the codes it keeps for UTC
+// are below it).
+constexpr int kCodeHeureStation = 99;
+
 __attribute__((format(printf, 1, 2))) std::string formate(const char* modele, ...) {
   char tampon[512];
   va_list args;
@@ -352,14 +357,22 @@ std::string contenuDernierePrevision(const ConfigTraitement& cfg, const Derniere
 }  // namespace
 
 BilanSorties exporteDernierePrevision(const ConfigTraitement& cfg, std::string& fichier_resultat) {
-  return exporteDernierePrevision(cfg, getUTCsysteme(0), fichier_resultat);
+  return exporteDernierePrevision(cfg, static_cast<std::int64_t>(std::time(nullptr)), fichier_resultat);
 }
 
-BilanSorties exporteDernierePrevision(const ConfigTraitement& cfg, std::string_view date_utc,
+BilanSorties exporteDernierePrevision(const ConfigTraitement& cfg, std::int64_t maintenant,
+                                      std::string& fichier_resultat) {
+  // The month file the station is writing: its month on its own clock, which
+  // around midnight of a month's end is not the UTC month.
+  const std::string date_station = getUTCsysteme(cfg.fuseau, kCodeHeureStation, maintenant);
+  return exporteDernierePrevision(cfg, std::string_view(date_station), fichier_resultat);
+}
+
+BilanSorties exporteDernierePrevision(const ConfigTraitement& cfg, std::string_view date_station,
                                       std::string& fichier_resultat) {
   BilanSorties bilan;
-  const std::string annee(date_utc.substr(0, 4));
-  const std::string mois(date_utc.substr(std::min<std::size_t>(4, date_utc.size()), 2));
+  const std::string annee(date_station.substr(0, 4));
+  const std::string mois(date_station.substr(std::min<std::size_t>(4, date_station.size()), 2));
   FichierWlk wlk;
   const Statut lecture = ouvreFichierWlk(cfg.repertoire_wlk, annee, mois, wlk);
   if (!lecture) {

@@ -1,8 +1,9 @@
 // Forecast messages of the Davis console (code -> English/French sentence)
 // and the last-forecast export, which writes the most recent forecast of the
-// current UTC month as a small CSV, SQL, HTML, JSON or XML file.
+// station's current month as a small CSV, SQL, HTML, JSON or XML file.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,14 +30,19 @@ inline constexpr std::string_view kPrevisionInconnueFr = "Anomalie: code inconnn
 std::string_view getMessagePrevision(int code, char locale);
 
 // Writes "<destination>/lastForecast.<ext>" from the month file of the current
-// UTC month (getUTCsysteme(0)) and fills fichier_resultat with the file
-// written; the lines to show are the month file's reading and the forecast
-// found (or the anomaly of a file without one).
+// month on the station's clock (cfg.fuseau: the machine's zone unless the
+// settings name one), the file the station is writing now, and fills
+// fichier_resultat with the file written; the lines to show are the month
+// file's reading and the forecast found (or the anomaly of a file without one).
 BilanSorties exporteDernierePrevision(const ConfigTraitement& cfg, std::string& fichier_resultat);
 
-// The same with the current UTC time given as the text of getUTCsysteme(0)
-// (year in its first 4 characters, month in the next 2), so tests pick the month.
-BilanSorties exporteDernierePrevision(const ConfigTraitement& cfg, std::string_view date_utc,
+// The same with the current time given (seconds since 1970).
+BilanSorties exporteDernierePrevision(const ConfigTraitement& cfg, std::int64_t maintenant,
+                                      std::string& fichier_resultat);
+
+// The same with the station's date given as a text (year in its first 4
+// characters, month in the next 2), so tests pick the month.
+BilanSorties exporteDernierePrevision(const ConfigTraitement& cfg, std::string_view date_station,
                                       std::string& fichier_resultat);
 
 }  // namespace brumex

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -63,15 +62,6 @@ std::set<std::string> fichiersTemporairesSysteme() {
   for (const auto& e : fs::directory_iterator(fs::temp_directory_path(), ec))
     if (e.is_regular_file(ec)) n.insert(e.path().filename().string());
   return n;
-}
-
-std::string moisUtcCourant() {
-  const std::time_t maintenant = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&maintenant, &utc);
-  char texte[16];
-  std::strftime(texte, sizeof texte, "%Y-%m", &utc);
-  return texte;
 }
 
 bool estRoot() { return geteuid() == 0; }
@@ -207,12 +197,12 @@ INSTANTIATE_TEST_SUITE_P(Faults, BrokenMonthFile,
                            return std::string(std::get<0>(cas.param).nom) + "_" + std::get<1>(cas.param).nom;
                          });
 
-// The last forecast reads the month file of the current UTC month.
+// The last forecast reads the month file of the station's current month.
 TEST_F(Faults, LastForecastRefusesAMonthFileCutInARecord) {
-  const std::string mois = moisUtcCourant();
+  const std::string mois = moisCourantDesRuns();
   ASSERT_TRUE(ecritOctets(dossier.chemin(mois + ".wlk").string(), coupeDansUnEnregistrement()));
   const Resultat r = lance({"-to", "csv", "-export", "lastForecast"});
-  ASSERT_EQ(mois, moisUtcCourant()) << "the month changed during the run";
+  ASSERT_EQ(mois, moisCourantDesRuns()) << "the month changed during the run";
   EXPECT_EQ(r.statut, kStatutErreur);
   EXPECT_EQ(r.erreur, "Erreur de lecture du fichier .//" + mois +
                           ".wlk (fichier tronque ou corrompu).\nArret du programme!\n");
@@ -431,7 +421,7 @@ class ReadOnlyResult : public Faults, public ::testing::WithParamInterface<Resul
 TEST_P(ReadOnlyResult, IsRefusedAndKeptAsItWas) {
   if (estRoot()) GTEST_SKIP() << "permission bits do not stop root";
   const ResultatProtege& cas = GetParam();
-  ASSERT_TRUE(ecritMois(dossier.chemin(moisUtcCourant() + ".wlk").string(), moisComplet(3, 60)));
+  ASSERT_TRUE(ecritMois(dossier.chemin(moisCourantDesRuns() + ".wlk").string(), moisComplet(3, 60)));
   dossier.ecritFichier(cas.fichier, "ancien resultat\n");
   fs::permissions(dossier.chemin(cas.fichier), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const Resultat r = lance(cas.arguments);

@@ -1,12 +1,11 @@
 // End-to-end checks of the two exports that branch off a run: the
-// last-forecast file of the current UTC month in its three formats (loaded
+// last-forecast file of the current month in its three formats (loaded
 // into MariaDB for SQL) and the ClimatIC sheet, whole files and messages, on
 // written months and on the real month files.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,20 +19,17 @@ namespace {
 
 const std::string kLectureConf = "\nLecture du fichier de configuration 'conf/Brumex.conf' ...\n";
 
-// The current UTC month as the program takes it: "YYYY" and "MM".
-struct MoisUtc {
+// The current month of the station's clock as the program takes it: "YYYY"
+// and "MM".
+struct MoisCourant {
   std::string annee, mois;
   std::string nom() const { return annee + "-" + mois; }
-  bool operator==(const MoisUtc&) const = default;
+  bool operator==(const MoisCourant&) const = default;
 };
 
-MoisUtc moisUtcCourant() {
-  const std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char texte[16];
-  std::strftime(texte, sizeof texte, "%Y%m", &tm);
-  return MoisUtc{std::string(texte, 4), std::string(texte + 4, 2)};
+MoisCourant moisCourant() {
+  const std::string nom = moisCourantDesRuns();
+  return MoisCourant{nom.substr(0, 4), nom.substr(5, 2)};
 }
 
 std::vector<unsigned char> litOctets(const std::string& chemin) {
@@ -67,7 +63,7 @@ struct CasPrevision {
   std::string contenu;  // with @M for the month and @Y for the year
 };
 
-std::string remplaceMois(std::string texte, const MoisUtc& m) {
+std::string remplaceMois(std::string texte, const MoisCourant& m) {
   for (auto p = texte.find("@M"); p != std::string::npos; p = texte.find("@M")) texte.replace(p, 2, m.mois);
   for (auto p = texte.find("@Y"); p != std::string::npos; p = texte.find("@Y")) texte.replace(p, 2, m.annee);
   return texte;
@@ -110,25 +106,25 @@ std::vector<CasPrevision> casPrevisions() {
 
 class LastForecast : public ::testing::Test {
  protected:
-  // Writes the month under the current UTC month's name and runs the export;
+  // Writes the month under the current month's name and runs the export;
   // false when the month changed during the run (the test then skips).
   bool lance(const MoisFixture& fixture, const std::vector<std::string>& options, Resultat& r) {
-    mois = moisUtcCourant();
+    mois = moisCourant();
     if (!ecritMois(dossier.chemin(mois.nom() + ".wlk").string(), fixture)) return false;
     std::vector<std::string> args = {"-export", "lastForecast"};
     args.insert(args.end(), options.begin(), options.end());
     r = dossier.lance(args);
-    return moisUtcCourant() == mois;
+    return moisCourant() == mois;
   }
   DossierTravail dossier;
-  MoisUtc mois;
+  MoisCourant mois;
 };
 
 TEST_F(LastForecast, EachFormatWritesTheWholeFileAndTheMessages) {
   for (const CasPrevision& cas : casPrevisions()) {
     dossier.ecritFichier("conf/Brumex.conf", "brumex.version=1.2\n" + cas.configuration);
     Resultat r;
-    if (!lance(moisPrevision(cas.code), cas.options, r)) GTEST_SKIP() << "the UTC month changed";
+    if (!lance(moisPrevision(cas.code), cas.options, r)) GTEST_SKIP() << "the month changed";
     ASSERT_EQ(r.statut, 0) << cas.nom << "\n" << r.erreur;
     const std::string format = cas.extension;
     EXPECT_EQ(r.sortie, kLectureConf + "Lecture du fichier de donnees Weatherlink './/" + mois.nom() +
@@ -152,7 +148,7 @@ TEST_F(LastForecast, SqlWithAnApostropheLoadsIntoMariaDb) {
   m.jours[2].enregistrements.pop_back();  // last record 23:00, code set below
   m.jours[2].enregistrements.back().forecast = 80;
   Resultat r;
-  if (!lance(m, {"-to", "sql"}, r)) GTEST_SKIP() << "the UTC month changed";
+  if (!lance(m, {"-to", "sql"}, r)) GTEST_SKIP() << "the month changed";
   ASSERT_EQ(r.statut, 0) << r.erreur;
   const std::string message = "S'\xC3\xA9" "claircissant et plus frais. Fin des pr\xC3\xA9" "cipitations dans les 6 heures";
   const std::string contenu = dossier.litFichier("lastForecast.sql");
@@ -184,7 +180,7 @@ TEST_F(LastForecast, SqlWithAnApostropheLoadsIntoMariaDb) {
 // date the database takes.
 TEST_F(LastForecast, SqlOfTheRecordStampedMidnightLoadsIntoMariaDb) {
   Resultat r;
-  if (!lance(moisPrevision(80), {"-to", "sql"}, r)) GTEST_SKIP() << "the UTC month changed";
+  if (!lance(moisPrevision(80), {"-to", "sql"}, r)) GTEST_SKIP() << "the month changed";
   ASSERT_EQ(r.statut, 0) << r.erreur;
   const std::string contenu = dossier.litFichier("lastForecast.sql");
   ServeurMariaDB serveur;
@@ -212,7 +208,7 @@ TEST_F(LastForecast, NoForecastGivesTheMessageAndAnEmptyFile) {
   MoisFixture sans_jour;  // no day holds a record
   for (const Cas& cas : {Cas{"code 255", sans_code}, Cas{"no day", sans_jour}}) {
     Resultat r;
-    if (!lance(cas.fixture, {"-to", "csv"}, r)) GTEST_SKIP() << "the UTC month changed";
+    if (!lance(cas.fixture, {"-to", "csv"}, r)) GTEST_SKIP() << "the month changed";
     EXPECT_EQ(r.statut, 0) << cas.nom;
     EXPECT_EQ(r.sortie, kLectureConf + "Lecture du fichier de donnees Weatherlink './/" + mois.nom() + ".wlk' ...\n" +
                             "Anomalie: le fichier .//" + mois.nom() + ".wlk ne contient pas de parametre 'forecast' !!\n")
@@ -223,9 +219,9 @@ TEST_F(LastForecast, NoForecastGivesTheMessageAndAnEmptyFile) {
 }
 
 TEST_F(LastForecast, MissingMonthOfTheCurrentUtcMonthStopsTheRun) {
-  const MoisUtc m = moisUtcCourant();
+  const MoisCourant m = moisCourant();
   const Resultat r = dossier.lance({"-export", "lastForecast", "-d1", "201710"});
-  if (!(moisUtcCourant() == m)) GTEST_SKIP() << "the UTC month changed";
+  if (!(moisCourant() == m)) GTEST_SKIP() << "the month changed";
   EXPECT_EQ(r.statut, 255);
   EXPECT_EQ(r.erreur, "Erreur de lecture du fichier .//" + m.nom() + ".wlk.\nArret du programme!\n.//" + m.nom() +
                           ".wlk: No such file or directory\n");
@@ -260,7 +256,7 @@ DernierEnregistrement dernierEnregistrement(const std::vector<unsigned char>& o)
 }
 
 // The SQL date of the last record, 24:00 being 00:00 of the next day.
-std::string dateSql(const MoisUtc& m, const DernierEnregistrement& d) {
+std::string dateSql(const MoisCourant& m, const DernierEnregistrement& d) {
   int annee = std::stoi(m.annee), mois = std::stoi(m.mois), jour = d.jour, temps = d.temps;
   if (temps == 1440) {
     temps = 0;
@@ -291,11 +287,11 @@ TEST_F(LastForecast, RealFileCopiedAsTheCurrentMonth) {
     char heure[24];
     std::snprintf(heure, sizeof heure, "%02d:%02d", d.temps / 60, d.temps % 60);
     for (const char* format : {"csv", "sql", "html"}) {
-      mois = moisUtcCourant();
+      mois = moisCourant();
       std::filesystem::copy_file(reelle(nom), dossier.chemin(mois.nom() + ".wlk"),
                                  std::filesystem::copy_options::overwrite_existing);
       const Resultat r = dossier.lance({"-export", "lastForecast", "-to", format});
-      if (!(moisUtcCourant() == mois)) GTEST_SKIP() << "the UTC month changed";
+      if (!(moisCourant() == mois)) GTEST_SKIP() << "the month changed";
       ASSERT_EQ(r.statut, 0) << nom << " " << format << "\n" << r.erreur;
       char jour[16];
       std::snprintf(jour, sizeof jour, "%02d", d.jour);

@@ -3,7 +3,6 @@
 // and brumex sending by itself over FTP, FTPS and SFTP.
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <filesystem>
 
 #include "support/e2e_support.h"
@@ -121,11 +120,8 @@ TEST_F(FtpDelivery, Resume123RunSendsItsOneFile) {
 }
 
 TEST_F(FtpDelivery, LastForecastWithFtpSendsItsFileAndRemovesStatistics) {
-  // The branch reads the month file of the current UTC month.
-  char mois[16];
-  const std::time_t maintenant = std::time(nullptr);
-  std::strftime(mois, sizeof mois, "%Y-%m", std::gmtime(&maintenant));
-  ASSERT_TRUE(ecritMois(dossier.chemin(std::string(mois) + ".wlk").string(), genereMoisExemple()));
+  // The branch reads the month file of the station's current month.
+  ASSERT_TRUE(ecritMois(dossier.chemin(moisCourantDesRuns() + ".wlk").string(), genereMoisExemple()));
   dossier.ecritFichier("log/statistiques.txt", "x");
   const Resultat r = dossier.lance({"-export", "lastForecast", "-ftp", "oui"});
   ASSERT_EQ(r.statut, 0) << r.erreur;
@@ -155,10 +151,7 @@ TEST_F(FtpDelivery, WrongPasswordReportsBothFailuresAndStopsWithTheFailureOnStan
 }
 
 TEST_F(FtpDelivery, LastForecastWhoseSendFailsKeepsItsFileAndFails) {
-  char mois[16];
-  const std::time_t maintenant = std::time(nullptr);
-  std::strftime(mois, sizeof mois, "%Y-%m", std::gmtime(&maintenant));
-  ASSERT_TRUE(ecritMois(dossier.chemin(std::string(mois) + ".wlk").string(), genereMoisExemple()));
+  ASSERT_TRUE(ecritMois(dossier.chemin(moisCourantDesRuns() + ".wlk").string(), genereMoisExemple()));
   configure(serveur.port(), "Mauvais-Secret-3", "meteo");
   const Resultat r = dossier.lance({"-export", "lastForecast", "-ftp", "oui"});
   EXPECT_EQ(r.statut, kStatutErreur);

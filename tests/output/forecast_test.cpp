@@ -79,6 +79,9 @@ TEST(ForecastMessage, EveryCodeOfTheTableHasAKnownText) {
 using test::contenuDossier;
 using test::litFichier;
 
+// getUTCsysteme's code for the machine's local clock.
+constexpr int kCodeHeureLocale = 99;
+
 // Days 1 to 5 of January 2018; day 5 stops at 14:30, whose record carries
 // `code` (the earlier records carry 23).
 MoisFixture moisAvecDernierCode(int code) {
@@ -275,7 +278,7 @@ TEST_F(LastForecast, SqlRecordStampedAtMidnightIsTheNextDayAtZeroHour) {
       << sortie.str();
 }
 
-TEST_F(LastForecast, MonthComesFromTheUtcDate) {
+TEST_F(LastForecast, MonthComesFromTheDateGiven) {
   MoisFixture fevrier;
   fevrier.jours[1] = jourAvecEnregistrements(2, 5);
   fevrier.jours[1].enregistrements.back().forecast = 6;
@@ -284,6 +287,36 @@ TEST_F(LastForecast, MonthComesFromTheUtcDate) {
   EXPECT_EQ(litFichier(resultat).substr(0, 17), "05/01/2018;14:30;");
   ASSERT_EQ(montre(exporteDernierePrevision(cfg, "20180201-0005.00", resultat)), 0);
   EXPECT_EQ(litFichier(resultat).substr(0, 17), "01/02/2018;00:10;");
+}
+
+// "Now" is read on the station's clock, the one its records are stamped on:
+// on the evening of January 31st west of UTC it is still January there, just
+// after midnight on February 1st east of UTC it is February already.
+TEST_F(LastForecast, MonthComesFromTheStationClock) {
+  struct Cas {
+    const char* nom;
+    const char* zone;  // "": the machine's zone (TZ=Europe/Paris)
+    std::int64_t maintenant;
+    const char* attendu;
+  };
+  const std::int64_t k31Janvier2330Utc = instantUTC(2018, 1, 31, 23, 30);
+  const Cas cas[] = {
+      {"ouest_le_soir_du_31", "America/New_York", instantUTC(2018, 2, 1, 2, 0), "05/01/2018;14:30;"},
+      {"est_apres_minuit_le_1er", "Asia/Tokyo", instantUTC(2018, 1, 31, 16, 0), "01/02/2018;00:10;"},
+      {"zone_de_la_machine", "", k31Janvier2330Utc, "01/02/2018;00:10;"},
+      {"utc", "UTC", k31Janvier2330Utc, "05/01/2018;14:30;"},
+  };
+  MoisFixture fevrier;
+  fevrier.jours[1] = jourAvecEnregistrements(2, 5);
+  fevrier.jours[1].enregistrements.back().forecast = 6;
+  ASSERT_TRUE(ecritMois(wlk + "/2018-02.wlk", fevrier));
+  ASSERT_TRUE(ecritMois(wlk + "/2018-01.wlk", moisAvecDernierCode(23)));
+  for (const Cas& c : cas) {
+    const std::string zone = c.zone;
+    cfg.fuseau = zone.empty() ? FuseauHoraire() : zone == "UTC" ? FuseauHoraire::utc() : *FuseauHoraire::nomme(zone);
+    ASSERT_EQ(montre(exporteDernierePrevision(cfg, c.maintenant, resultat)), 0) << c.nom << ": " << erreur.str();
+    EXPECT_EQ(litFichier(resultat).substr(0, 17), c.attendu) << c.nom;
+  }
 }
 
 // A failed run writes nothing and leaves the previous result in place.
@@ -334,8 +367,8 @@ TEST_F(LastForecast, ReadOnlyPreviousResultIsRefusedAndKept) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dest), fs::directory_iterator()), 1);
 }
 
-// A real month copied under the name of the current UTC month: the default
-// overload reads it, and the last record of the last day is named.
+// A real month copied under the name of the current month of the station's
+// clock (the machine's here): the default overload reads it, and the last record of the last day is named.
 TEST_F(LastForecast, RealArchiveAsCurrentMonth) {
   BRUMEX_EXIGE_ARCHIVES_REELLES();
   struct CasReel {
@@ -344,13 +377,13 @@ TEST_F(LastForecast, RealArchiveAsCurrentMonth) {
     const char* heure;
   };
   for (const CasReel c : {CasReel{"2016-04.wlk", 25, "18:45"}, CasReel{"2012-02.wlk", 29, "24:00"}}) {
-    const std::string maintenant = getUTCsysteme(0);
+    const std::string maintenant = getUTCsysteme(kCodeHeureLocale);
     const std::string annee = maintenant.substr(0, 4), mois = maintenant.substr(4, 2);
     fs::copy_file(test::dossierArchivesReelles() + "/" + c.fichier,
                   wlk + "/" + annee + "-" + mois + ".wlk", fs::copy_options::overwrite_existing);
     sortie.str("");
     ASSERT_EQ(montre(exporteDernierePrevision(cfg, resultat)), 0) << erreur.str();
-    if (getUTCsysteme(0).substr(0, 6) != annee + mois) continue;  // the month turned meanwhile
+    if (getUTCsysteme(kCodeHeureLocale).substr(0, 6) != annee + mois) continue;  // the month turned meanwhile
     const std::string ligne = litFichier(resultat);
     const std::string debut = std::to_string(c.dernier_jour) + "/" + mois + "/" + annee + ";" + c.heure + ";";
     ASSERT_EQ(ligne.rfind(debut, 0), 0u) << c.fichier << ": " << ligne;

@@ -11,10 +11,19 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <ctime>
+#include <optional>
 #include <regex>
+
+#include "base/time_base.h"
+#include "base/time_zone.h"
 
 namespace brumex::e2e {
 namespace fs = std::filesystem;
+
+// getUTCsysteme's code for a station clock (the codes it keeps for UTC are
+// below it).
+constexpr int kCodeHeureLocale = 99;
 
 std::string executable(const std::string& nom) { return std::string(BRUMEX_BINARY_DIR) + "/" + nom; }
 
@@ -59,7 +68,7 @@ Resultat DossierTravail::lance(const std::vector<std::string>& arguments, const 
 
 Resultat DossierTravail::lanceProgramme(const std::string& programme, const std::vector<std::string>& arguments,
                                         const std::string& entree) const {
-  return lanceAvecLimite(programme, arguments, entree, -1, "Europe/Paris");
+  return lanceAvecLimite(programme, arguments, entree, -1, kZoneDesRuns);
 }
 
 Resultat DossierTravail::lanceAvecTZ(const std::string& tz, const std::vector<std::string>& arguments) const {
@@ -68,7 +77,7 @@ Resultat DossierTravail::lanceAvecTZ(const std::string& tz, const std::vector<st
 
 Resultat DossierTravail::lanceAvecLimiteFichiers(const std::vector<std::string>& arguments, long octets,
                                                  const std::string& entree) const {
-  return lanceAvecLimite(executable("brumex"), arguments, entree, octets, "Europe/Paris");
+  return lanceAvecLimite(executable("brumex"), arguments, entree, octets, kZoneDesRuns);
 }
 
 // limite_octets < 0: no limit.
@@ -138,6 +147,14 @@ weatherDataRecord& enregistrementHorodate(MoisFixture& m, int jour, int minute) 
 std::string masqueHorodatages(const std::string& texte) {
   static const std::regex horodatage(R"(\[\d\d/\d\d/\d{4} \d\d:\d\d:\d\d UTC\])");
   return std::regex_replace(texte, horodatage, "[STAMP]");
+}
+
+std::string moisCourantDesRuns() {
+  const std::optional<FuseauHoraire> paris = FuseauHoraire::nomme(kZoneDesRuns);
+  EXPECT_TRUE(paris.has_value()) << kZoneDesRuns << " is not in the time zone database";
+  const std::string date = getUTCsysteme(paris.value_or(FuseauHoraire::utc()), kCodeHeureLocale,
+                                         static_cast<std::int64_t>(std::time(nullptr)));
+  return date.substr(0, 4) + "-" + date.substr(4, 2);
 }
 
 }  // namespace brumex::e2e

@@ -70,6 +70,13 @@ MoisFixture moisJanvierSansResumesLe2();
 // record when there is none).
 weatherDataRecord& enregistrementHorodate(MoisFixture& m, int jour, int minute);
 
+// The zone lance gives the runs (TZ), the clock of their station.
+inline constexpr const char* kZoneDesRuns = "Europe/Paris";
+
+// The current month of that clock, "YYYY-MM": the month whose file a
+// last-forecast run reads.
+std::string moisCourantDesRuns();
+
 // Lines of a text, as the unit tests split them.
 using test::lignes;
 
