@@ -48,7 +48,7 @@ inline constexpr std::array<LigneTexte, 71> mes_lignes_aide = {{
     {"  Syntaxe :\tBrumex -to ... -export ... [-d1 ...] [-d2 ...] [-id ...] ..."},
     tirets(kTiretsAide),
     {"Arguments principaux :"},
-    {"\t-to : format en sortie parmi 'csv', 'html', 'sql'"},
+    {"\t-to : format en sortie parmi 'csv', 'html', 'sql', 'json', 'xml', 'svg', 'sqlite'"},
     {"\t    --> 'csv': les donnees sont exportees vers un fichier au format CSV (pour tableur comme Excel, Libre Office)"},
     {"\t    --> 'html': les donnees sont exportees vers un fichier au format HTML (tableau lisible par tout navigateur)"},
     {"\t    --> 'sql': les donnees sont exportees vers un fichier au format SQL (pour alimenter une base de donnees)"},

@@ -106,6 +106,24 @@ TEST(HelpText, EveryOptionItNamesIsAccepted) {
   }
 }
 
+// The -to line names every format the option accepts, each as typed.
+TEST(HelpText, ToLineNamesEveryAcceptedFormat) {
+  std::string ligne;
+  for (const std::string& l : aide(false))
+    if (l.rfind("\t-to : ", 0) == 0) ligne = l;
+  ASSERT_FALSE(ligne.empty());
+  EXPECT_EQ(ligne, "\t-to : format en sortie parmi 'csv', 'html', 'sql', 'json', 'xml', 'svg', 'sqlite'");
+  for (int i = 0; i < kNombreFormats; ++i) {
+    const std::string nom(kNomsFormats[static_cast<std::size_t>(i)]);
+    EXPECT_NE(ligne.find("'" + nom + "'"), std::string::npos) << nom;
+    ConfigTraitement cfg;
+    std::ostringstream sortie, erreur;
+    Console console{sortie, erreur};
+    litOptions({"brumex", "-to", nom}, cfg, console);
+    EXPECT_EQ(cfg.format_export, static_cast<FormatExport>(i)) << nom << erreur.str();
+  }
+}
+
 TEST(VersionText, ShowsLongVersionRightsAndBuildDate) {
   test::ConsoleCapturee s;
   print_version(s.console);
