@@ -15,6 +15,7 @@
 
 #include "station/catalogue.h"
 #include "support/month_writer.h"
+#include "support/record_loop.h"
 #include "support/row_capture.h"
 #include "support/unit_support.h"
 #include "base/period.h"
@@ -25,58 +26,7 @@ namespace {
 
 using test::lignesDe;
 
-// One run of the record loop over a fixture month, as the driver's day loop
-// calls it, with the rows as their format writes them.
-struct Passe {
-  ConfigTraitement cfg;
-  std::ostringstream sortie, erreur;
-  Console console{sortie, erreur};
-  std::vector<std::string> wdata, resume3, journal;
-
-  void lance(const MoisFixture& mois, const std::string& d1, const std::string& d2 = "") {
-    cfg.date_debut = d1;
-    cfg.date_fin = d2;
-    ASSERT_TRUE(normalisePeriode(cfg, console));
-    const test::DossierTemporaire temporaire("brumex_mesures_", "/tmp");
-    ASSERT_FALSE(temporaire.chemin().empty());
-    const std::string repertoire = temporaire.chemin().string();
-    ASSERT_TRUE(ecritMois(repertoire + "/" + cfg.annee + "-" + cfg.mois + ".wlk", mois));
-    lanceSurRepertoire(repertoire);
-  }
-
-  // The same on a month file already in `repertoire`, period already set.
-  void lanceSurRepertoire(const std::string& repertoire) {
-
-    Catalogue cat = creeCatalogue();
-    selectionneColonnes(cat, cfg);
-    test::SortieCapturee capture(cfg, cat);
-    JournalTraitement log;
-    log.fichier = std::tmpfile();
-
-    FichierWlk fichier;
-    {
-      const Statut ouvert = ouvreFichierWlk(repertoire, cfg.annee, cfg.mois, fichier);
-      ASSERT_TRUE(ouvert) << ouvert.message();
-    }
-    EtatMesures etat;
-    initialiseMesures(etat, cfg);
-    for (int jour = 1; jour <= 31; ++jour) {
-      if (nbEnregistrementsDuJour(fichier, jour) > 2) {
-        traiteJourMesures(etat, capture, cat, cfg, fichier, jour, log, console);
-        if (etat.intervalle_a_annoncer) sortie << texteIntervalleEnregistrement(*etat.intervalle_a_annoncer);
-        etat.intervalle_a_annoncer.reset();
-      }
-    }
-    termineMesures(etat, capture, cat, cfg, console);
-    fermeFichierWlk(fichier);
-    capture.termine();
-
-    wdata = test::sansFinDeLigne(capture.lignes(SorteDonnees::wdata));
-    resume3 = test::sansFinDeLigne(capture.lignes(SorteDonnees::resume3));
-    journal = lignesDe(log.fichier);
-    std::fclose(log.fichier);
-  }
-};
+using Passe = test::PasseMesures;
 
 // The values of a plausible record in the default units (deg.C, %, hPa, km/h,
 // secteur, mm, mm/h), French names, from outsideTemp to forecast.

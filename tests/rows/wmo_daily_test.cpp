@@ -16,6 +16,7 @@
 
 #include "station/catalogue.h"
 #include "support/month_writer.h"
+#include "support/record_loop.h"
 #include "support/row_capture.h"
 #include "support/unit_support.h"
 #include "rows/measured_rows.h"
@@ -27,46 +28,8 @@ namespace {
 
 using test::lignesDe;
 
-// A resume3 run of the record loop over a fixture month, as the driver's day
-// loop calls it, with the resume3 rows as their format writes them.
-struct Passe {
-  ConfigTraitement cfg;
-  std::ostringstream sortie, erreur;
-  Console console{sortie, erreur};
-  std::vector<std::string> lignes;
-
-  Passe() { cfg.type_export = TypeExport::resume3; }
-
-  void lance(const MoisFixture& mois, const std::string& d1, const std::string& d2 = "") {
-    cfg.date_debut = d1;
-    cfg.date_fin = d2;
-    ASSERT_TRUE(normalisePeriode(cfg, console));
-    const test::DossierTemporaire temporaire("brumex_omm_", "/tmp");
-    ASSERT_FALSE(temporaire.chemin().empty());
-    const std::string repertoire = temporaire.chemin().string();
-    ASSERT_TRUE(ecritMois(repertoire + "/" + cfg.annee + "-" + cfg.mois + ".wlk", mois));
-    Catalogue cat = creeCatalogue();
-    selectionneColonnes(cat, cfg);
-    test::SortieCapturee capture(cfg, cat);
-    JournalTraitement journal;
-    FichierWlk fichier;
-    {
-      const Statut ouvert = ouvreFichierWlk(repertoire, cfg.annee, cfg.mois, fichier);
-      ASSERT_TRUE(ouvert) << ouvert.message();
-    }
-    EtatMesures etat;
-    initialiseMesures(etat, cfg);
-    for (int jour = 1; jour <= 31; ++jour) {
-      if (nbEnregistrementsDuJour(fichier, jour) > 2) {
-        traiteJourMesures(etat, capture, cat, cfg, fichier, jour, journal, console);
-      }
-    }
-    termineMesures(etat, capture, cat, cfg, console);
-    fermeFichierWlk(fichier);
-    capture.termine();
-    lignes = test::sansFinDeLigne(capture.lignes(SorteDonnees::resume3));
-  }
-};
+// A resume3 run of the record loop over a fixture month, its rows in `lignes`.
+using Passe = test::PasseOMM;
 
 MoisFixture moisDeJours(std::initializer_list<int> jours, int intervalle) {
   MoisFixture m;

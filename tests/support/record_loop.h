@@ -1,0 +1,95 @@
+// One run of the record loop over a fixture month, as the driver's day loop
+// calls it, for the tests of the measured-data and WMO row builders: the
+// period normalised from -d1/-d2 texts, the month written into a scratch
+// directory, every day with more than two records processed, and the rows
+// of the wdata and resume3 kinds kept as their format writes them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/period.h"
+#include "base/run_log.h"
+#include "base/settings.h"
+#include "rows/measured_rows.h"
+#include "station/catalogue.h"
+#include "station/wlk_file.h"
+#include "support/month_writer.h"
+#include "support/row_capture.h"
+#include "support/unit_support.h"
+
+namespace brumex::test {
+
+class PasseEnregistrements {
+ public:
+  explicit PasseEnregistrements(TypeExport type = ConfigTraitement{}.type_export) { cfg.type_export = type; }
+
+  ConfigTraitement cfg;
+  // What the loop printed (the recording interval it announced, as the run
+  // shows it) and its warnings.
+  std::ostringstream sortie, erreur;
+  Console console{sortie, erreur};
+  std::vector<std::string> wdata, resume3;
+  // The lines the loop wrote into the run log.
+  std::vector<std::string> journal;
+
+  void lance(const MoisFixture& mois, const std::string& d1, const std::string& d2 = "") {
+    cfg.date_debut = d1;
+    cfg.date_fin = d2;
+    ASSERT_TRUE(normalisePeriode(cfg, console));
+    const DossierTemporaire temporaire("brumex_boucle_", "/tmp");
+    ASSERT_FALSE(temporaire.chemin().empty());
+    const std::string repertoire = temporaire.chemin().string();
+    ASSERT_TRUE(ecritMois(repertoire + "/" + cfg.annee + "-" + cfg.mois + ".wlk", mois));
+    lanceSurRepertoire(repertoire);
+  }
+
+  // The same on a month file already in `repertoire`, period already set.
+  void lanceSurRepertoire(const std::string& repertoire) {
+    Catalogue cat = creeCatalogue();
+    selectionneColonnes(cat, cfg);
+    SortieCapturee capture(cfg, cat);
+    JournalTraitement log;
+    log.fichier = std::tmpfile();
+
+    FichierWlk fichier;
+    {
+      const Statut ouvert = ouvreFichierWlk(repertoire, cfg.annee, cfg.mois, fichier);
+      ASSERT_TRUE(ouvert) << ouvert.message();
+    }
+    EtatMesures etat;
+    initialiseMesures(etat, cfg);
+    for (int jour = 1; jour <= 31; ++jour) {
+      if (nbEnregistrementsDuJour(fichier, jour) > 2) {
+        traiteJourMesures(etat, capture, cat, cfg, fichier, jour, log, console);
+        if (etat.intervalle_a_annoncer) sortie << texteIntervalleEnregistrement(*etat.intervalle_a_annoncer);
+        etat.intervalle_a_annoncer.reset();
+      }
+    }
+    termineMesures(etat, capture, cat, cfg, console);
+    fermeFichierWlk(fichier);
+    capture.termine();
+
+    wdata = sansFinDeLigne(capture.lignes(SorteDonnees::wdata));
+    resume3 = sansFinDeLigne(capture.lignes(SorteDonnees::resume3));
+    journal = lignesDe(log.fichier);
+    std::fclose(log.fichier);
+  }
+};
+
+// The measured-data tests' run: the settings' default kind.
+using PasseMesures = PasseEnregistrements;
+
+// The WMO tests' run: a resume3 export, its rows as `lignes`.
+class PasseOMM : public PasseEnregistrements {
+ public:
+  PasseOMM() : PasseEnregistrements(TypeExport::resume3) {}
+
+  std::vector<std::string>& lignes = resume3;
+};
+
+}  // namespace brumex::test
