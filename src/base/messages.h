@@ -19,6 +19,7 @@ struct Message {
 
 class Messages {
  public:
+  // An empty text is nothing to say: no message is kept for it.
   void sortie(std::string texte) { ajoute(Flux::sortie, std::move(texte)); }
   void erreur(std::string texte) { ajoute(Flux::erreur, std::move(texte)); }
   const std::vector<Message>& liste() const { return liste_; }
