@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+#include "delivery/curl_loader.h"
+
 namespace brumex {
 
 namespace {
@@ -291,7 +293,8 @@ BilanEnvoi SessionTransfert::envoie(const std::string& fichier_local, const std:
                                     std::string& raison) {
   Etat& e = *etat_;
   if (e.curl == nullptr) {
-    raison = "initialisation de libcurl impossible";
+    const std::string pourquoi = chargeCurl();
+    raison = "initialisation de libcurl impossible" + (pourquoi.empty() ? "" : " : " + pourquoi);
     return BilanEnvoi::fatale;
   }
   if (e.destination.protocole == Protocole::sftp && access(e.destination.known_hosts.c_str(), R_OK) != 0) {

@@ -1,6 +1,4 @@
 // Entry point of brumex: hands the arguments to the run driver.
-#include <curl/curl.h>
-
 #include <iostream>
 #include <string>
 #include <vector>
@@ -9,15 +7,10 @@
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  // Once, before anything else runs: the uploads use libcurl.
-  if (curl_global_init(CURL_GLOBAL_DEFAULT) != 0) {
-    std::cerr << "Initialisation de libcurl impossible.\nArret du programme!\n";
-    return 255;
-  }
+  // libcurl is opened by the first upload, not here (delivery/curl_loader.h).
   std::vector<std::string> arguments(argv, argv + argc);
   brumex::Console console = brumex::consoleStandard();
   const int statut = brumex::lanceTraitement(arguments, console, std::cin);
   std::cout.flush();
-  curl_global_cleanup();
   return statut;
 }
