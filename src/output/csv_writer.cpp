@@ -2,15 +2,94 @@
 // date-time of a measured row is two fields (date, hh:mm).
 #include "output/csv_writer.h"
 
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
 #include "output/field_text.h"
+#include "output/row_format.h"
 
 namespace brumex {
 
 namespace {
 
-void deuxChiffres(std::string& texte, int n) {
-  texte.push_back(static_cast<char>('0' + n / 10));
-  texte.push_back(static_cast<char>('0' + n % 10));
+// Each line is written in place into room sized for it beforehand: no
+// check per character, this runs for every field of every row.
+char* deuxChiffres(char* p, int n) {
+  p[0] = static_cast<char>('0' + n / 10);
+  p[1] = static_cast<char>('0' + n % 10);
+  return p + 2;
+}
+
+char* copie(char* p, std::string_view texte) {
+  if (texte.size() == 1) {
+    *p = texte[0];
+    return p + 1;
+  }
+  std::memcpy(p, texte.data(), texte.size());
+  return p + texte.size();
+}
+
+char* dateFr(char* p, const Champ& c) {
+  if (c.annee < 0 || c.annee > 9999) {
+    // Out of the four digits: the shared text keeps printf's "%04d".
+    std::string texte;
+    texteDateFr(texte, c);
+    return copie(p, texte);
+  }
+  p = deuxChiffres(p, c.jour % 100);
+  *p++ = '/';
+  p = deuxChiffres(p, c.mois % 100);
+  *p++ = '/';
+  p = deuxChiffres(p, c.annee / 100);
+  return deuxChiffres(p, c.annee % 100);
+}
+
+// Room for the text of one field (an integer, a date and time, a time of
+// day outside 0..99 hours).
+constexpr std::size_t kPlaceChamp = 32;
+
+std::size_t placeLigne(const LigneTypee& ligne, const ReglagesEcriture& reglages) {
+  // Every field may be two (date and time), each with its separator.
+  std::size_t place = 1 + 2 * reglages.separateur.size() * ligne.champs.size();
+  for (const Champ& c : ligne.champs) {
+    switch (c.genre) {
+      case GenreChamp::nombre: place += placeNombre(c.decimales); break;
+      case GenreChamp::texte: place += c.texte.size(); break;
+      case GenreChamp::manquant: place += reglages.valeur_manquante.size(); break;
+      default: place += kPlaceChamp; break;
+    }
+  }
+  return place;
+}
+
+char* ecritLigne(char* p, const LigneTypee& ligne, const ReglagesEcriture& reglages) {
+  const std::string_view s = reglages.separateur;
+  for (const Champ& c : ligne.champs) {
+    switch (c.genre) {
+      case GenreChamp::nombre: p = ecritNombre(p, c.decimales, c.valeur, reglages.marque_decimale); break;
+      case GenreChamp::entier: p = std::to_chars(p, p + kPlaceChamp, c.valeur_entiere).ptr; break;
+      case GenreChamp::texte: p = copie(p, c.texte); break;
+      case GenreChamp::heure: {
+        std::string texte;
+        texteHeure(texte, c.minutes);
+        p = copie(p, texte);
+        break;
+      }
+      case GenreChamp::date: p = dateFr(p, c); break;
+      case GenreChamp::date_heure:
+        p = dateFr(p, c);
+        p = copie(p, s);
+        p = deuxChiffres(p, (c.minutes / 60) % 100);
+        *p++ = ':';
+        p = deuxChiffres(p, (c.minutes % 60) % 100);
+        break;
+      case GenreChamp::manquant: p = copie(p, reglages.valeur_manquante); break;
+    }
+    p = copie(p, s);
+  }
+  *p++ = '\n';
+  return p;
 }
 
 }  // namespace
@@ -41,37 +120,18 @@ Statut EcrivainCsv::debut(const DescriptionTable& table) {
 }
 
 void texteLigneCsv(std::string& t, const LigneTypee& ligne, const ReglagesEcriture& reglages) {
-  const std::string& s = reglages.separateur;
-  for (const Champ& c : ligne.champs) {
-    switch (c.genre) {
-      case GenreChamp::nombre: texteNombre(t, c.decimales, c.valeur, reglages.marque_decimale); break;
-      case GenreChamp::entier: texteEntier(t, c.valeur_entiere); break;
-      case GenreChamp::texte: t += c.texte; break;
-      case GenreChamp::heure: texteHeure(t, c.minutes); break;
-      case GenreChamp::date: texteDateFr(t, c); break;
-      case GenreChamp::date_heure:
-        texteDateFr(t, c);
-        t += s;
-        deuxChiffres(t, (c.minutes / 60) % 100);
-        t.push_back(':');
-        deuxChiffres(t, (c.minutes % 60) % 100);
-        break;
-      case GenreChamp::manquant: t += reglages.valeur_manquante; break;
-    }
-    // Most often one character: this runs for every field of every row.
-    if (s.size() == 1) {
-      t.push_back(s[0]);
-    } else {
-      t += s;
-    }
-  }
-  t.push_back('\n');
+  const std::size_t debut = t.size();
+  t.resize(debut + placeLigne(ligne, reglages));
+  const char* fin = ecritLigne(t.data() + debut, ligne, reglages);
+  t.resize(static_cast<std::size_t>(fin - t.data()));
 }
 
 Statut EcrivainCsv::ligne(const LigneTypee& ligne) {
-  texte_.clear();
-  texteLigneCsv(texte_, ligne, reglages_);
-  ecritResultat(fichier_, texte_);
+  // The line's room only grows, and is not cleared between lines.
+  const std::size_t place = placeLigne(ligne, reglages_);
+  if (texte_.size() < place) texte_.resize(place);
+  const char* fin = ecritLigne(texte_.data(), ligne, reglages_);
+  ecritResultat(fichier_, std::string_view(texte_.data(), static_cast<std::size_t>(fin - texte_.data())));
   return Statut::succes();
 }
 

@@ -301,6 +301,38 @@ void formateNombre(std::string& texte, int decimales, float valeur) {
   texte.append(debut, static_cast<std::size_t>(fin - debut));
 }
 
+// Sign, 39 integer digits of the largest float, point, decimals, and the
+// slack of the fixed-size copy.
+std::size_t placeNombre(int decimales) {
+  return 42 + 16 + static_cast<std::size_t>(decimales > 0 ? decimales : 0);
+}
+
+// The text most numbers fit, copied whole: a fixed-size copy is a couple of
+// moves where a copy of the exact length is a call. The bytes past the number
+// are garbage the next field overwrites, hence the slack of placeNombre.
+inline constexpr std::size_t kCopieFixe = 16;
+
+char* ecritNombre(char* p, int decimales, float valeur, char marque) {
+  std::array<char, kPlaceNombre + kCopieFixe> tampon;
+  char* const fin = tampon.data() + kPlaceNombre;
+  const char* debut = ecritNombreAvant(fin, decimales, valeur);
+  if (debut == nullptr) {
+    const std::string texte = nombreParSnprintf(decimales, valeur);
+    char* const suite = std::copy(texte.begin(), texte.end(), p);
+    if (marque != '.') std::replace(p, suite, '.', marque);
+    return suite;
+  }
+  const auto n = static_cast<std::size_t>(fin - debut);
+  if (n <= kCopieFixe) {
+    std::memcpy(p, debut, kCopieFixe);
+  } else {
+    std::memcpy(p, debut, n);
+  }
+  // The integer path writes exactly `decimales` digits after the point.
+  if (marque != '.' && decimales > 0) p[n - static_cast<std::size_t>(decimales) - 1] = marque;
+  return p + n;
+}
+
 // The number and its separator go in with one append: this runs for every
 // value of every measured-data row.
 void ajouteNombre(const ContexteExport& ctx, std::string& ligne, int decimales, float valeur) {

@@ -50,6 +50,11 @@ void champDateHeure(const ContexteExport& ctx, std::string& ligne, int jour, std
 
 // "%.*f" of the value, appended to the text (no separator).
 void formateNombre(std::string& texte, int decimales, float valeur);
+// The same text written at `p`, with `marque` in place of the decimal point;
+// returns the end. It may write up to placeNombre(decimales) characters
+// from `p`, past the end it returns.
+char* ecritNombre(char* p, int decimales, float valeur, char marque);
+std::size_t placeNombre(int decimales);
 
 // Outside texts in SQL and HTML: a single quote or a backslash doubled inside
 // a quoted value, a backtick doubled inside an identifier; &, <, >, ", ' as

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace brumex {
@@ -35,6 +38,67 @@ TEST(CsvWriter, LineWithSeparatorsDecimalCommaAndStampInTwoFields) {
     texteLigneCsv(t, l, r);
     EXPECT_EQ(t, c.attendu) << c.nom;
   }
+}
+
+std::string printf3(const char* format, int decimales, double valeur) {
+  char tampon[512];
+  std::snprintf(tampon, sizeof tampon, format, decimales, valeur);
+  return tampon;
+}
+
+// Each line is written into room sized for it beforehand: the longest texts
+// of every kind of field, a long line followed by short ones (nothing of the
+// longer one may show), through the writer as through texteLigneCsv.
+TEST(CsvWriter, LongestFieldsAndShortLinesAfterLongOnes) {
+  ReglagesEcriture r;
+  r.separateur = " <> ";
+  r.marque_decimale = ',';
+  r.valeur_manquante = "valeur absente";
+  LigneTypee longue;
+  longue.vide(SorteDonnees::wdata);
+  longue.ajoute(Champ::deTexte(std::string_view("une station au nom long, tres long, plus long encore")));
+  longue.ajoute(Champ::dateHeure(-32768, 12, 31, 99 * 60 + 59, 0));
+  longue.ajoute(Champ::nombre(FLT_MAX, 11));
+  longue.ajoute(Champ::nombre(-FLT_MAX, 13));
+  longue.ajoute(Champ::nombre(-1.0f / 3.0f, 11));
+  longue.ajoute(Champ::entier(INT64_MIN));
+  longue.ajoute(Champ::heure(-2147483647));
+  longue.ajoute(Champ::manquant());
+  std::string nombres[3] = {printf3("%.*f", 11, FLT_MAX), printf3("%.*f", 13, -FLT_MAX),
+                            printf3("%.*f", 11, -1.0f / 3.0f)};
+  for (auto& n : nombres)
+    for (char& c : n)
+      if (c == '.') c = ',';
+  char heure[64];
+  std::snprintf(heure, sizeof heure, "%02d:%02d", -2147483647 / 60, -2147483647 % 60);
+  const std::string attendu_longue = "une station au nom long, tres long, plus long encore <> 31/12/-32768 <> 99:59 <> " +
+                                     nombres[0] + " <> " + nombres[1] + " <> " + nombres[2] +
+                                     " <> -9223372036854775808 <> " + heure + " <> valeur absente <> \n";
+  LigneTypee courte;
+  courte.vide(SorteDonnees::wdata);
+  courte.ajoute(Champ::nombre(0.5f, 0));
+  const std::string attendu_courte = "0 <> \n";
+
+  std::string t;
+  texteLigneCsv(t, longue, r);
+  EXPECT_EQ(t, attendu_longue);
+
+  char* texte = nullptr;
+  std::size_t taille = 0;
+  FichierResultat f;
+  f.fichier = open_memstream(&texte, &taille);
+  ASSERT_NE(f.fichier, nullptr);
+  {
+    EcrivainCsv ecrivain(f, r);
+    ASSERT_TRUE(ecrivain.ligne(courte).reussi());
+    ASSERT_TRUE(ecrivain.ligne(longue).reussi());
+    ASSERT_TRUE(ecrivain.ligne(courte).reussi());
+    ASSERT_TRUE(ecrivain.ligne(courte).reussi());
+  }
+  std::fclose(f.fichier);
+  const std::string ecrit(texte, taille);
+  std::free(texte);
+  EXPECT_EQ(ecrit, attendu_courte + attendu_longue + attendu_courte + attendu_courte);
 }
 
 }  // namespace
