@@ -305,16 +305,19 @@ void traiteEnregistrementVoisin(EtatMesures& etat, SortieLignes& sortie, const C
 }  // namespace
 
 void reinit_mes_params_stats_wdata(StatsWdata& stats) {
-  for (std::size_t i = 0; i < stats.size(); ++i) {
-    StatParametre& s = stats[i];
-    s.type_stat = mes_types_stats_wdata[i];
-    s.valeur = s.type_stat == kStatMaximum ? kDebutMaximum
-               : s.type_stat == kStatMinimum ? kDebutMinimum
-                                             : 0.0f;
-    s.nb_manquantes = 0;
-    s.nb_valeurs = 0;
-    s.direction_max = kSansDirection;
-  }
+  // Once per row, every record at interval 1: one copy of the start values.
+  static constexpr StatsWdata kDebut = [] {
+    StatsWdata debut{};
+    for (std::size_t i = 0; i < debut.size(); ++i) {
+      StatParametre& s = debut[i];
+      s.type_stat = mes_types_stats_wdata[i];
+      s.valeur = s.type_stat == kStatMaximum ? kDebutMaximum
+                 : s.type_stat == kStatMinimum ? kDebutMinimum
+                                               : 0.0f;
+    }
+    return debut;
+  }();
+  stats = kDebut;
 }
 
 float getValeurMaximale(StatsWdata& stats, std::int16_t brut, int unite, int position,
@@ -388,6 +391,7 @@ void initialiseMesures(EtatMesures& etat, const ConfigTraitement& cfg) {
   initialiseCumulsOMM(etat.cumuls);
   etat.avec_enregistrements = isTypeExportAvecEnregistrements(cfg.type_export);
   etat.sortie_wdata = getProductions(cfg.type_export).wdata;
+  etat.sortie_omm = isSortieOMM(cfg);
   etat.intervalle = cfg.intervalle_wdata;
   etat.annee = std::atoi(cfg.annee.c_str());
   etat.mois = std::atoi(cfg.mois.c_str());
@@ -423,7 +427,9 @@ void traiteEnregistrement(EtatMesures& etat, SortieLignes& sortie, const Catalog
 
   gereBornesOMM(etat.cumuls, sortie, cat, cfg, jour, packed, console);
   accumuleStatistiques(etat.mes_params_stats_wdata, cat, r, journal);
-  accumuleOMM(etat.cumuls, cat, cfg, r, decalage);
+  // The bounds are still followed without WMO rows: they compute the same
+  // day offsets, and so give the same warnings, whatever the kind.
+  if (etat.sortie_omm) accumuleOMM(etat.cumuls, cat, cfg, r, decalage);
 
   if (etat.sortie_wdata && etat.intervalle > 0 && packed % etat.intervalle == 0) {
     if (sortie.attend(SorteDonnees::wdata)) ecritLigneWdata(etat, sortie, cat, cfg, jour, r, t);

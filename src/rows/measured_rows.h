@@ -69,6 +69,7 @@ struct EtatMesures {
   // Derived once per run by initialiseMesures.
   bool avec_enregistrements = false;  // the kind needs archive records
   bool sortie_wdata = false;          // the run writes the wdata file
+  bool sortie_omm = false;            // the run writes resume3 rows (isSortieOMM)
   int intervalle = 1;
   int annee = 0, mois = 0, dernier_jour = 31;
   int mois_suivant = 1, annee_suivante = 0;  // of the day after the month

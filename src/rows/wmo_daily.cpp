@@ -158,9 +158,10 @@ void ajouteTemperatureOMM(LigneTypee& ligne, const Parametre& p,
 void heureUTC(std::string& texte, int packed_time, int decalage_minutes) {
   const MinuteDuMois brut = packed_time - decalage_minutes;
   const MinuteDuMois utc = brut - divisionPlancher(brut, kMinutesParJour) * kMinutesParJour;
-  char tampon[16];
-  std::snprintf(tampon, sizeof tampon, "%02d:%02d", utc / 60, utc % 60);
-  texte.assign(tampon, 5);
+  // Set for most records of a warming morning: no printf here.
+  const char hh_mm[5] = {static_cast<char>('0' + utc / 600), static_cast<char>('0' + utc / 60 % 10), ':',
+                         static_cast<char>('0' + utc % 60 / 10), static_cast<char>('0' + utc % 10)};
+  texte.assign(hh_mm, 5);
 }
 
 // The values of one row, each taken from the window its source names.
