@@ -24,6 +24,10 @@ base="$travail/conf/Brumex.conf"
 cp "$racine/examples/conf/Brumex.conf" "$base"
 printf '\nrepertoire.wlk=wlk\nrepertoire.destination=resultats\nexport.confirmer=non\n' >> "$base"
 sed 's/^sonde\.\(.*\)=non$/sonde.\1=oui/' "$base" > "$travail/conf/Sondes.conf"
+# The CSV settings the line writer reads: a separator of several characters,
+# the decimal comma, a long missing-value text.
+sed -e 's/^csv\.separateur=.*/csv.separateur= | /' -e 's/^csv\.virgule_decimale=.*/csv.virgule_decimale=oui/' \
+  -e 's/^csv\.valeur_manquante=.*/csv.valeur_manquante=manquant/' "$travail/conf/Sondes.conf" > "$travail/conf/Csv.conf"
 
 export TZ=Europe/Paris
 cd "$travail"
@@ -52,6 +56,7 @@ for mois in 201710 201801; do
       lance "$mois-wdata-$format-i$intervalle" -to "$format" -export wdata -d1 "$mois" \
         -intervalWdata "$intervalle"
     done
+    lance "$mois-all-$format-csv" -to "$format" -export all -d1 "$mois" -conf Csv.conf
     lance "$mois-all-$format-unites1" -to "$format" -export all -d1 "$mois" -conf Sondes.conf \
       -Tunit F -Punit inHg1000 -Vunit mps -Dunit degre -Runit inch1000 -Uunit U10 -id st -locale en
     lance "$mois-all-$format-unites2" -to "$format" -export all -d1 "$mois" -conf Sondes.conf \
