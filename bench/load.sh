@@ -1,16 +1,36 @@
 #!/usr/bin/env bash
-# Load figure: many month conversions of the sample, several at a time, each
-# in its own working directory. Every export kind and format is run once
-# alone for reference; then the runs go through them in turn. Each run must
-# end with status 0, give results identical to its reference (the time
-# stamps of the SQL banner masked) and leave no scratch or temporary file.
-# Prints the runs per second and the peak memory of one run.
+# Load figure: many conversions, several at a time, each in its own working
+# directory, as many stations would be run side by side.
+#
+# Sample mode (the default): month conversions of the sample. Every export
+# kind and format is run once alone for reference; then the runs go through
+# them in turn. Each run must end with status 0, give results identical to
+# its reference (the time stamps of the SQL banner masked) and leave no
+# scratch or temporary file. Prints the runs per second and the peak memory
+# of one run.
 #
 #   bench/load.sh [runs (1000)] [at a time (8)]
+#
+# Year mode: every run is a station converting a whole year of generated
+# 1-minute months (12 files, 525600 records) as ALL CSV, all the stations
+# reading the same month files; one station alone first for reference, then
+# every station's results must be identical to it.
+#
+#   bench/load.sh --annee [stations (100)] [at a time (8)]
+#   BRUMEX_BENCH_MONTHS=path        the month generator (default build-bench/brumex_bench_months)
+#   BRUMEX_LOAD_PERIODE=auto        a station's year as one run -d1 AAAA01 -d2 AAAA12 (periode),
+#                                   as twelve one-month runs one after the other (mois), or
+#                                   periode when the program accepts a period of several months (auto)
+#
+# Both modes:
 #   BRUMEX_BIN=path/to/brumex   the program (default build/brumex)
 #   BRUMEX_LOAD_GARDE=1         keep the scratch directory /tmp/brumex-load-*
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
+if [ "${1:-}" = "--annee" ]; then
+  shift
+  exec "$racine/bench/load_year.sh" "$@"
+fi
 nb_runs=${1:-1000}
 parallele=${2:-8}
 programme=$(realpath "${BRUMEX_BIN:-$racine/build/brumex}")
