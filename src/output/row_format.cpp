@@ -136,7 +136,7 @@ char* ecritDecimalesAvant(char* fin, U n) {
 // even, as printf does; P is a template argument so that every division
 // is by a constant.
 template <int P>
-char* ecritArrondi(char* fin, std::uint32_t bits) {
+[[gnu::always_inline]] inline char* ecritArrondi(char* fin, std::uint32_t bits) {
   const unsigned champ_exposant = (bits >> 23) & 0xFFu;
   if (champ_exposant == 0xFFu) return nullptr;
   std::uint32_t mantisse = bits & 0x7FFFFFu;
@@ -301,16 +301,11 @@ void formateNombre(std::string& texte, int decimales, float valeur) {
   texte.append(debut, static_cast<std::size_t>(fin - debut));
 }
 
-// Sign, 39 integer digits of the largest float, point, decimals, and the
-// slack of the fixed-size copy.
-std::size_t placeNombre(int decimales) {
-  return 42 + 16 + static_cast<std::size_t>(decimales > 0 ? decimales : 0);
-}
-
 // The text most numbers fit, copied whole: a fixed-size copy is a couple of
 // moves where a copy of the exact length is a call. The bytes past the number
 // are garbage the next field overwrites, hence the slack of placeNombre.
 inline constexpr std::size_t kCopieFixe = 16;
+static_assert(kCopieFixe <= kMargeNombre);
 
 char* ecritNombre(char* p, int decimales, float valeur, char marque) {
   std::array<char, kPlaceNombre + kCopieFixe> tampon;

@@ -54,7 +54,12 @@ void formateNombre(std::string& texte, int decimales, float valeur);
 // returns the end. It may write up to placeNombre(decimales) characters
 // from `p`, past the end it returns.
 char* ecritNombre(char* p, int decimales, float valeur, char marque);
-std::size_t placeNombre(int decimales);
+inline constexpr std::size_t kMargeNombre = 16;
+// Sign, 39 integer digits of the largest float, point, decimals, and the
+// margin past the end that ecritNombre may write over.
+inline std::size_t placeNombre(int decimales) {
+  return 41 + kMargeNombre + static_cast<std::size_t>(decimales > 0 ? decimales : 0);
+}
 
 // Outside texts in SQL and HTML: a single quote or a backslash doubled inside
 // a quoted value, a backtick doubled inside an identifier; &, <, >, ", ' as

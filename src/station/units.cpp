@@ -145,10 +145,13 @@ int getUnitIntensitePluieFromUnit(int unite_pluie) {
 
 int getPrecisionFloat(int code) {
   if (code == kUniteInch) return 3;
-  return std::find(kUnitesAUneDecimale.begin(), kUnitesAUneDecimale.end(), code) !=
-                 kUnitesAUneDecimale.end()
-             ? 1
-             : 0;
+  // One bit per unit of one decimal: this runs for every value of every row.
+  constexpr std::uint64_t kUneDecimale = [] {
+    std::uint64_t masque = 0;
+    for (const int c : kUnitesAUneDecimale) masque |= std::uint64_t{1} << c;
+    return masque;
+  }();
+  return code >= 0 && code < 64 && ((kUneDecimale >> code) & 1u) != 0 ? 1 : 0;
 }
 
 float getValeurTemperature(std::int16_t r, int unite) {
