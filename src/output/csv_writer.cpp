@@ -45,6 +45,11 @@ char* dateFr(char* p, const Champ& c) {
   return deuxChiffres(p, c.annee % 100);
 }
 
+// The lines are handed to the file in blocks of this size or a little more:
+// a write to the system per block, where the stream's own buffer would make
+// one every 4 KiB.
+constexpr std::size_t kTailleBloc = 64 * 1024;
+
 // Room for the text of one field (an integer, a date and time, a time of
 // day outside 0..99 hours).
 constexpr std::size_t kPlaceChamp = 32;
@@ -95,9 +100,7 @@ char* ecritLigne(char* p, const LigneTypee& ligne, const ReglagesEcriture& regla
 }  // namespace
 
 EcrivainCsv::EcrivainCsv(FichierResultat& fichier, const ReglagesEcriture& reglages)
-    : fichier_(fichier), reglages_(reglages) {
-  texte_.reserve(2048);
-}
+    : fichier_(fichier), reglages_(reglages) {}
 
 Statut EcrivainCsv::debut(const DescriptionTable& table) {
   const std::string& s = reglages_.separateur;
@@ -127,14 +130,24 @@ void texteLigneCsv(std::string& t, const LigneTypee& ligne, const ReglagesEcritu
 }
 
 Statut EcrivainCsv::ligne(const LigneTypee& ligne) {
-  // The line's room only grows, and is not cleared between lines.
   const std::size_t place = placeLigne(ligne, reglages_);
-  if (texte_.size() < place) texte_.resize(place);
-  const char* fin = ecritLigne(texte_.data(), ligne, reglages_);
-  ecritResultat(fichier_, std::string_view(texte_.data(), static_cast<std::size_t>(fin - texte_.data())));
+  if (rempli_ + place > tampon_.size()) {
+    vide();
+    if (tampon_.size() < kTailleBloc + place) tampon_.resize(kTailleBloc + place);
+  }
+  const char* fin = ecritLigne(tampon_.data() + rempli_, ligne, reglages_);
+  rempli_ = static_cast<std::size_t>(fin - tampon_.data());
   return Statut::succes();
 }
 
-Statut EcrivainCsv::fin(const BilanTable&) { return Statut::succes(); }
+void EcrivainCsv::vide() {
+  ecritResultat(fichier_, std::string_view(tampon_.data(), rempli_));
+  rempli_ = 0;
+}
+
+Statut EcrivainCsv::fin(const BilanTable&) {
+  vide();
+  return Statut::succes();
+}
 
 }  // namespace brumex

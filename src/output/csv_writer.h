@@ -13,6 +13,8 @@ namespace brumex {
 // The text of one row, its line feed included, appended to `texte`.
 void texteLigneCsv(std::string& texte, const LigneTypee& ligne, const ReglagesEcriture& reglages);
 
+// The lines go to the file in blocks of about 64 KiB, the last one by fin():
+// the file is whole only once fin() has returned.
 class EcrivainCsv final : public EcrivainLignes {
  public:
   EcrivainCsv(FichierResultat& fichier, const ReglagesEcriture& reglages);
@@ -23,7 +25,10 @@ class EcrivainCsv final : public EcrivainLignes {
  private:
   FichierResultat& fichier_;
   const ReglagesEcriture& reglages_;
-  std::string texte_;  // the line being written, reused
+  void vide();
+
+  std::string tampon_;        // the lines not yet handed to the file, then room
+  std::size_t rempli_ = 0;    // how much of tampon_ they take
 };
 
 }  // namespace brumex

@@ -33,7 +33,13 @@ Statut ouvreResultat(FichierResultat& f, const std::string& nom) {
 }
 
 void ecritResultat(FichierResultat& f, std::string_view texte) {
-  if (!texte.empty()) std::fwrite(texte.data(), 1, texte.size(), f.fichier);
+  if (texte.empty()) return;
+  // A write that goes straight to the system (a large block) leaves nothing
+  // for the last flush to fail on: its error is kept for the report.
+  errno = 0;
+  if (std::fwrite(texte.data(), 1, texte.size(), f.fichier) != texte.size() && f.erreur == 0) {
+    f.erreur = errno != 0 ? errno : EIO;
+  }
 }
 
 void abandonneResultat(FichierResultat& f) {
@@ -45,7 +51,7 @@ void abandonneResultat(FichierResultat& f) {
 Statut termineResultat(FichierResultat& f) {
   errno = 0;
   const bool defaut = std::fflush(f.fichier) != 0 || std::ferror(f.fichier) != 0;
-  int numero = errno;
+  int numero = f.erreur != 0 ? f.erreur : errno;
   const int ferme = std::fclose(f.fichier);
   if (numero == 0) numero = errno;
   f.fichier = nullptr;

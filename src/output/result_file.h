@@ -26,6 +26,7 @@ struct FichierResultat {
   std::string nom;             // the final name
   std::string nom_temporaire;  // "<final>.<pid>.part", in the same directory
   std::FILE* fichier = nullptr;
+  int erreur = 0;  // errno of the first write that failed, 0 while none did
 };
 
 // "Erreur d'ecriture sur fichier %s.\nArret du programme!\n" and the system's

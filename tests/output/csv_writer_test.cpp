@@ -94,6 +94,7 @@ TEST(CsvWriter, LongestFieldsAndShortLinesAfterLongOnes) {
     ASSERT_TRUE(ecrivain.ligne(longue).reussi());
     ASSERT_TRUE(ecrivain.ligne(courte).reussi());
     ASSERT_TRUE(ecrivain.ligne(courte).reussi());
+    ASSERT_TRUE(ecrivain.fin(BilanTable{}).reussi());
   }
   std::fclose(f.fichier);
   const std::string ecrit(texte, taille);
