@@ -69,10 +69,13 @@ std::size_t placeLigne(const LigneTypee& ligne, const ReglagesEcriture& reglages
 }
 
 char* ecritLigne(char* p, const LigneTypee& ligne, const ReglagesEcriture& reglages) {
+  // Taken once: every byte written through p might otherwise alias them.
   const std::string_view s = reglages.separateur;
+  const std::string_view manquant = reglages.valeur_manquante;
+  const char marque = reglages.marque_decimale;
   for (const Champ& c : ligne.champs) {
     switch (c.genre) {
-      case GenreChamp::nombre: p = ecritNombre(p, c.decimales, c.valeur, reglages.marque_decimale); break;
+      case GenreChamp::nombre: p = ecritNombre(p, c.decimales, c.valeur, marque); break;
       case GenreChamp::entier: p = std::to_chars(p, p + kPlaceChamp, c.valeur_entiere).ptr; break;
       case GenreChamp::texte: p = copie(p, c.texte); break;
       case GenreChamp::heure: {
@@ -89,7 +92,7 @@ char* ecritLigne(char* p, const LigneTypee& ligne, const ReglagesEcriture& regla
         *p++ = ':';
         p = deuxChiffres(p, (c.minutes % 60) % 100);
         break;
-      case GenreChamp::manquant: p = copie(p, reglages.valeur_manquante); break;
+      case GenreChamp::manquant: p = copie(p, manquant); break;
     }
     p = copie(p, s);
   }
