@@ -155,6 +155,7 @@ struct ConfigTraitement {
   std::string sql_table_resume3 = "RESUME3";
   std::string sql_table_resume123 = "RESUME123";
   std::string sql_table_wdata = "WEATHERDATA";
+  std::string sql_table_climatic = "CLIMATIC";
   InsertionSql sql_insertion = InsertionSql::insert;
   // The database of -to sqlite; empty: <repertoire_destination>/brumex.sqlite.
   std::string sqlite_fichier;

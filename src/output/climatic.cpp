@@ -1,13 +1,22 @@
 // The ClimatIC sheet: reads the month file day by day (first daily summary,
-// archive records of 09:00 and 15:00) and writes one comma-separated line per
-// day with records, in fixed units: °C, km/h, hPa, and the run's rain unit.
+// archive records of 09:00 and 15:00) and builds one typed row per day with
+// records, in fixed units: °C, km/h, hPa, and the run's rain unit. The
+// sheet's own CSV writer prints them in the service's fixed layout; the
+// database writer stores them as any other table.
 #include "output/climatic.h"
 
+#include <array>
+#include <charconv>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
+#include "base/time_base.h"
+#include "output/output_files.h"
 #include "output/result_file.h"
 #include "output/row_format.h"
+#include "output/row_writer.h"
+#include "output/sqlite_writer.h"
 #include "station/units.h"
 #include "station/wlk_file.h"
 
@@ -19,69 +28,88 @@ constexpr int kMinuteMatin = 9 * 60;
 constexpr int kMinuteApresMidi = 15 * 60;
 constexpr int kDecimalesClimatic = 1;
 constexpr int kSecteurMax = 15;
+constexpr int kUnitePrecipitationDuTraitement = -2;
 
-void ajouteTemperature(const ContexteExport& ctx, std::string& ligne, std::int16_t r) {
-  if (isTemperatureAbsente(r)) {
-    ajouteValeurManquante(ctx, ligne);
-  } else {
-    ajouteNombre(ctx, ligne, kDecimalesClimatic, getValeurTemperature(r, kUniteCelsius));
-  }
+// How the CSV sheet writes a column without a value: the run's missing-value
+// text where the service expects a measure, an empty field where it reads
+// "not observed", an empty quoted text for the comment.
+enum class FormeManquante : std::uint8_t { texte_du_traitement, vide, guillemets };
+
+struct ColonneFeuille {
+  std::string_view nom;
+  GenreChamp genre;
+  int unite;  // -1: none; kUnitePrecipitationDuTraitement: the run's rain unit
+  FormeManquante manquante;
+  std::string_view libelle;
+};
+
+// The sheet's columns after its date, in its order.
+constexpr std::array<ColonneFeuille, 13> kColonnesFeuille = {{
+    {"tmin", GenreChamp::nombre, kUniteCelsius, FormeManquante::texte_du_traitement, "Temperature minimale du jour"},
+    {"tmax", GenreChamp::nombre, kUniteCelsius, FormeManquante::texte_du_traitement, "Temperature maximale du jour"},
+    {"vent_matin", GenreChamp::nombre, kUniteKmph, FormeManquante::vide, "Vitesse du vent a 09:00"},
+    {"direction_vent_matin", GenreChamp::texte, kUniteSecteur, FormeManquante::vide, "Direction du vent a 09:00"},
+    {"vent_apres_midi", GenreChamp::nombre, kUniteKmph, FormeManquante::vide, "Vitesse du vent a 15:00"},
+    {"direction_vent_apres_midi", GenreChamp::texte, kUniteSecteur, FormeManquante::vide,
+     "Direction du vent a 15:00"},
+    {"pression_matin", GenreChamp::nombre, kUniteHpa, FormeManquante::vide, "Pression a 09:00"},
+    {"pression_apres_midi", GenreChamp::nombre, kUniteHpa, FormeManquante::vide, "Pression a 15:00"},
+    {"temps_omm_matin", GenreChamp::entier, -1, FormeManquante::vide, "Code OMM du temps a 09:00"},
+    {"temps_omm_apres_midi", GenreChamp::entier, -1, FormeManquante::vide, "Code OMM du temps a 15:00"},
+    {"precips", GenreChamp::nombre, kUnitePrecipitationDuTraitement, FormeManquante::texte_du_traitement,
+     "Precipitations du jour"},
+    {"neige", GenreChamp::nombre, -1, FormeManquante::vide, "Neige"},
+    {"commentaire", GenreChamp::texte, -1, FormeManquante::guillemets, "Commentaire"},
+}};
+
+int litEntier(std::string_view texte) {
+  int valeur = 0;
+  std::from_chars(texte.data(), texte.data() + texte.size(), valeur);
+  return valeur;
+}
+
+Champ temperature(std::int16_t r) {
+  if (isTemperatureAbsente(r)) return Champ::manquant();
+  return Champ::nombre(getValeurTemperature(r, kUniteCelsius), kDecimalesClimatic);
 }
 
 // dailyRainTotal counts thousandths of an inch (no collector bits).
-void ajoutePrecipitation(const ContexteExport& ctx, std::string& ligne, std::int16_t r, int unite) {
+Champ precipitation(std::int16_t r, int unite) {
   const float valeur = r == kAbsent16 ? kValeurErreur : getValeurET(r, unite);
-  if (valeur == kValeurErreur) {
-    ajouteValeurManquante(ctx, ligne);
-  } else {
-    ajouteNombre(ctx, ligne, kDecimalesClimatic, valeur);
-  }
+  if (valeur == kValeurErreur) return Champ::manquant();
+  return Champ::nombre(valeur, kDecimalesClimatic);
 }
 
 // A record the day lacks, a speed or pressure at -32768 and a sector above 15
-// all give empty fields: the service reads an empty field as "not observed".
-void ajouteVent(const ContexteExport& ctx, std::string& ligne, const std::optional<weatherDataRecord>& r,
-                char locale) {
-  if (r && r->windSpeed != kAbsent16) {
-    ajouteNombre(ctx, ligne, kDecimalesClimatic, getValeurVitesseVent(r->windSpeed, kUniteKmph));
-  } else {
-    ajouteTexte(ctx, ligne, "");
-  }
-  if (r && r->windDirection <= kSecteurMax) {
-    ajouteTexte(ctx, ligne, getNomDirection(r->windDirection, locale));
-  } else {
-    ajouteTexte(ctx, ligne, "");
-  }
+// all give missing fields.
+void ajouteVent(LigneTypee& ligne, const std::optional<weatherDataRecord>& r, char locale) {
+  ligne.ajoute(r && r->windSpeed != kAbsent16
+                   ? Champ::nombre(getValeurVitesseVent(r->windSpeed, kUniteKmph), kDecimalesClimatic)
+                   : Champ::manquant());
+  ligne.ajoute(r && r->windDirection <= kSecteurMax ? Champ::deTexte(getNomDirection(r->windDirection, locale))
+                                                    : Champ::manquant());
 }
 
-void ajoutePression(const ContexteExport& ctx, std::string& ligne, const std::optional<weatherDataRecord>& r) {
-  if (r && r->barometer != kAbsent16) {
-    ajouteNombre(ctx, ligne, kDecimalesClimatic, getValeurPression(r->barometer, kUniteHpa));
-  } else {
-    ajouteTexte(ctx, ligne, "");
-  }
+Champ pression(const std::optional<weatherDataRecord>& r) {
+  if (!r || r->barometer == kAbsent16) return Champ::manquant();
+  return Champ::nombre(getValeurPression(r->barometer, kUniteHpa), kDecimalesClimatic);
 }
 
-std::string deuxChiffres(int n) {
-  std::string texte = std::to_string(n);
-  return n < 10 ? "0" + texte : texte;
-}
+// The row of a day with n records (n > 0).
+void ligneDuJour(LigneTypee& ligne, std::string_view station, const ConfigTraitement& cfg, FichierWlk& fichier,
+                 int jour, int n) {
+  const int annee = litEntier(cfg.annee), mois = litEntier(cfg.mois);
+  ligne.vide(SorteDonnees::climatic);
+  if (cfg.avec_id_station) ligne.ajoute(Champ::deTexte(station));
+  ligne.ajoute(Champ::date(annee, mois, jour, instantLocal(cfg.fuseau, annee, mois, jour, 0, 0)));
 
-// The line of a day with n records (n > 0).
-std::string ligneDuJour(const ContexteExport& ctx, const ConfigTraitement& cfg, FichierWlk& fichier,
-                        int jour, int n) {
-  std::string temperatures, precipitation, vent, pression;
+  Champ tmin, tmax, pluie;
   dailySummary1 ds;
   if (litDailySummary1(fichier, jour, ds)) {
-    ajouteTemperature(ctx, temperatures, ds.lowOutTemp);
-    ajouteTemperature(ctx, temperatures, ds.hiOutTemp);
-    ajoutePrecipitation(ctx, precipitation, ds.dailyRainTotal, cfg.unite_precipitation);
-  } else {
-    ajouteValeurManquante(ctx, temperatures);
-    ajouteValeurManquante(ctx, temperatures);
-    ajouteValeurManquante(ctx, precipitation);
+    tmin = temperature(ds.lowOutTemp);
+    tmax = temperature(ds.hiOutTemp);
+    pluie = precipitation(ds.dailyRainTotal, cfg.unite_precipitation);
   }
-
   std::optional<weatherDataRecord> matin, apres_midi;
   weatherDataRecord r;
   for (int i = 0; i < n - 2; ++i) {
@@ -89,13 +117,140 @@ std::string ligneDuJour(const ContexteExport& ctx, const ConfigTraitement& cfg, 
     if (r.packedTime == kMinuteMatin) matin = r;
     if (r.packedTime == kMinuteApresMidi) apres_midi = r;
   }
-  ajouteVent(ctx, vent, matin, cfg.locale);
-  ajouteVent(ctx, vent, apres_midi, cfg.locale);
-  ajoutePression(ctx, pression, matin);
-  ajoutePression(ctx, pression, apres_midi);
+  ligne.ajoute(tmin);
+  ligne.ajoute(tmax);
+  ajouteVent(ligne, matin, cfg.locale);
+  ajouteVent(ligne, apres_midi, cfg.locale);
+  ligne.ajoute(pression(matin));
+  ligne.ajoute(pression(apres_midi));
+  ligne.ajoute(Champ::manquant());  // the weather codes: the station has none
+  ligne.ajoute(Champ::manquant());
+  ligne.ajoute(pluie);
+  ligne.ajoute(Champ::manquant());  // snow
+  ligne.ajoute(Champ::manquant());  // comment
+}
 
-  return cfg.annee + "-" + cfg.mois + "-" + deuxChiffres(jour) + "," + temperatures + vent + pression +
-         ",," + precipitation + ",\"\"\n";
+std::string deuxChiffres(int n) {
+  std::string texte = std::to_string(n);
+  return n < 10 ? "0" + texte : texte;
+}
+
+// The service's CSV file: its fixed first line, then "aaaa-mm-jj," and the
+// columns separated by commas, numbers with a point whatever the run's
+// decimal mark. Station fields are not written: the station is in the name.
+class EcrivainFeuilleCsv final : public EcrivainLignes {
+ public:
+  EcrivainFeuilleCsv(std::FILE* fichier, const ConfigTraitement& cfg) : fichier_(fichier) {
+    prepareValeurManquante(ctx_, cfg);
+    ctx_.separateur_valeurs = ",";
+  }
+
+  Statut debut(const DescriptionTable& table) override {
+    table_ = &table;
+    std::fwrite(kPremiereLigneClimatic.data(), 1, kPremiereLigneClimatic.size(), fichier_);
+    return Statut::succes();
+  }
+
+  Statut ligne(const LigneTypee& ligne) override {
+    texte_.clear();
+    std::size_t colonne = 0;
+    for (std::size_t i = 0; i < ligne.champs.size(); ++i) {
+      const Champ& c = ligne.champs[i];
+      const RoleColonne role = table_->colonnes[i].role;
+      if (role == RoleColonne::station) continue;
+      if (role == RoleColonne::date) {
+        texte_ += std::to_string(c.annee) + "-" + deuxChiffres(c.mois) + "-" + deuxChiffres(c.jour) + ",";
+        continue;
+      }
+      ajouteChamp(c, kColonnesFeuille[colonne++]);
+    }
+    // The last column has no separator after it.
+    if (!texte_.empty()) texte_.back() = '\n';
+    std::fwrite(texte_.data(), 1, texte_.size(), fichier_);
+    return Statut::succes();
+  }
+
+  // Write errors show when the owner closes the file.
+  Statut fin(const BilanTable&) override { return Statut::succes(); }
+
+ private:
+  void ajouteChamp(const Champ& c, const ColonneFeuille& colonne) {
+    switch (c.genre) {
+      case GenreChamp::nombre: ajouteNombre(ctx_, texte_, c.decimales, c.valeur); return;
+      case GenreChamp::entier: ajouteEntier(ctx_, texte_, static_cast<long>(c.valeur_entiere)); return;
+      case GenreChamp::texte: ajouteTexte(ctx_, texte_, c.texte); return;
+      default: break;
+    }
+    switch (colonne.manquante) {
+      case FormeManquante::texte_du_traitement: ajouteValeurManquante(ctx_, texte_); break;
+      case FormeManquante::vide: ajouteTexte(ctx_, texte_, ""); break;
+      case FormeManquante::guillemets: texte_ += "\"\","; break;  // as it is, in any format
+    }
+  }
+
+  std::FILE* fichier_;
+  ContexteExport ctx_;
+  const DescriptionTable* table_ = nullptr;
+  std::string texte_;
+};
+
+// Every day of the month through the writer, between its debut() and fin().
+Statut ecritLesJours(const ConfigTraitement& cfg, FichierWlk& fichier, const DescriptionTable& table,
+                     EcrivainLignes& ecrivain, std::vector<std::string>& annonces) {
+  Statut s = ecrivain.debut(table);
+  LigneTypee ligne;
+  std::size_t lignes = 0;
+  for (int jour = 1; s && jour <= 31; ++jour) {
+    const int n = nbEnregistrementsDuJour(fichier, jour);
+    if (n <= 0) {
+      annonces.push_back("Aucun enregistrement trouve le " + std::to_string(jour) + " pour ClimatIC\n");
+      continue;
+    }
+    ligneDuJour(ligne, table.station, cfg, fichier, jour, n);
+    s = ecrivain.ligne(ligne);
+    ++lignes;
+  }
+  if (s) s = ecrivain.fin(BilanTable{0, lignes});
+  return s;
+}
+
+BilanSorties exporteFeuilleCsv(const ConfigTraitement& cfg, FichierWlk& fichier) {
+  BilanSorties bilan;
+  FichierResultat res;
+  bilan.statut = ouvreResultat(res, nomFichierClimatic(cfg));
+  if (!bilan.statut) return bilan;
+  const DescriptionTable table = decritTableClimatic(cfg);
+  EcrivainFeuilleCsv ecrivain(res.fichier, cfg);
+  bilan.statut = ecritLesJours(cfg, fichier, table, ecrivain, bilan.annonces);
+  if (!bilan.statut) {
+    abandonneResultat(res);
+    return bilan;
+  }
+  bilan.statut = termineResultat(res);
+  if (bilan.statut) bilan.annonces.push_back("\nLe fichier ClimatIC est termine: " + res.nom + "\n");
+  return bilan;
+}
+
+// The month in one transaction: a failure leaves the database as it was.
+BilanSorties exporteFeuilleBase(const ConfigTraitement& cfg, FichierWlk& fichier) {
+  BilanSorties bilan;
+  const DescriptionTable table = decritTableClimatic(cfg);
+  const std::string nom = nomBaseSqlite(cfg);
+  SessionSqlite session;
+  Statut s = session.ouvre(nom, insertionSqlite(cfg), {table});
+  if (s) s = session.debutMois();
+  if (s) {
+    const std::unique_ptr<EcrivainLignes> ecrivain = session.ecrivain();
+    s = ecritLesJours(cfg, fichier, table, *ecrivain, bilan.annonces);
+  }
+  if (s) s = session.finMois();
+  if (s) s = session.ferme();
+  if (!s) (void)session.abandonneMois();
+  bilan.statut = s;
+  if (s)
+    bilan.annonces.push_back("\nLes " + std::string(libelleType(TypeExport::climatic)) +
+                             " sont enregistrees dans la base " + nom + " !!\n");
+  return bilan;
 }
 
 }  // namespace
@@ -106,31 +261,47 @@ std::string nomFichierClimatic(const ConfigTraitement& cfg) {
   return nom + cfg.annee + "-" + cfg.mois + "_climatIC.csv";
 }
 
-BilanSorties exporteClimatic(const ConfigTraitement& cfg, FichierWlk& fichier) {
-  BilanSorties bilan;
-  ContexteExport ctx;
-  prepareValeurManquante(ctx, cfg);
-  ctx.separateur_valeurs = ",";
+DescriptionTable decritTableClimatic(const ConfigTraitement& cfg) {
+  DescriptionTable t;
+  t.sorte = SorteDonnees::climatic;
+  t.nom_table = cfg.sql_table_climatic;
+  if (cfg.avec_id_station) t.station = copieLimitee(cfg.id_station, kLimiteIdStation);
+  t.texte_periode = cfg.texte_periode;
+  // The column names are the service's, French whatever the run's locale.
+  t.locale = 'f';
+  if (cfg.avec_id_station) {
+    DescriptionColonne c;
+    c.role = RoleColonne::station;
+    c.genre = GenreChamp::texte;
+    c.nom = "station";
+    c.origine = SorteDonnees::climatic;
+    t.colonnes.push_back(std::move(c));
+  }
+  DescriptionColonne jour;
+  jour.role = RoleColonne::date;
+  jour.genre = GenreChamp::date;
+  jour.nom = "jour";
+  jour.origine = SorteDonnees::climatic;
+  t.colonnes.push_back(std::move(jour));
+  for (const ColonneFeuille& f : kColonnesFeuille) {
+    DescriptionColonne c;
+    c.role = RoleColonne::valeur;
+    c.genre = f.genre;
+    c.decimales = f.genre == GenreChamp::nombre ? kDecimalesClimatic : 0;
+    c.nom = f.nom;
+    c.nom_long = f.libelle;
+    c.unite = f.unite == kUnitePrecipitationDuTraitement ? cfg.unite_precipitation : f.unite;
+    if (c.unite >= 0) c.texte_unite = getNomUnite(c.unite);
+    c.origine = SorteDonnees::climatic;
+    t.colonnes.push_back(std::move(c));
+  }
+  return t;
+}
 
-  FichierResultat res;
-  bilan.statut = ouvreResultat(res, nomFichierClimatic(cfg));
-  if (!bilan.statut) {
-    fermeFichierWlk(fichier);
-    return bilan;
-  }
-  std::fwrite(kPremiereLigneClimatic.data(), 1, kPremiereLigneClimatic.size(), res.fichier);
-  for (int jour = 1; jour <= 31; ++jour) {
-    const int n = nbEnregistrementsDuJour(fichier, jour);
-    if (n <= 0) {
-      bilan.annonces.push_back("Aucun enregistrement trouve le " + std::to_string(jour) + " pour ClimatIC\n");
-      continue;
-    }
-    const std::string ligne = ligneDuJour(ctx, cfg, fichier, jour, n);
-    std::fwrite(ligne.data(), 1, ligne.size(), res.fichier);
-  }
+BilanSorties exporteClimatic(const ConfigTraitement& cfg, FichierWlk& fichier) {
+  BilanSorties bilan = cfg.format_export == FormatExport::sqlite ? exporteFeuilleBase(cfg, fichier)
+                                                                 : exporteFeuilleCsv(cfg, fichier);
   fermeFichierWlk(fichier);
-  bilan.statut = termineResultat(res);
-  if (bilan.statut) bilan.annonces.push_back("\nLe fichier ClimatIC est termine: " + res.nom + "\n");
   return bilan;
 }
 

@@ -1,5 +1,6 @@
-// The ClimatIC sheet: one CSV line per day of the month in the column layout
-// of the daily climatological sheet of Infoclimat's ClimatIC service.
+// The ClimatIC sheet: one row per day of the month in the column layout of
+// the daily climatological sheet of Infoclimat's ClimatIC service, written
+// as that service's CSV file or into the run's SQLite database.
 #pragma once
 
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "output/result_file.h"
 #include "base/settings.h"
+#include "rows/row.h"
 
 namespace brumex {
 
@@ -20,9 +22,16 @@ inline constexpr std::string_view kPremiereLigneClimatic =
 // "<destination>/[<station>_]<annee>-<mois>_climatIC.csv" for the period's month.
 std::string nomFichierClimatic(const ConfigTraitement& cfg);
 
-// Writes the sheet from the month file the driver has just opened (cfg.annee,
-// cfg.mois give the month) and closes that file; the lines to show are a
-// missing day's and the closing one.
+// The sheet as a table (named by sql.table.climatic): the station when the
+// run has one, the day ("jour"), then the sheet's columns after its date,
+// in fixed units (deg.C, km/h, hPa) and the run's rain unit.
+DescriptionTable decritTableClimatic(const ConfigTraitement& cfg);
+
+// Writes the sheet of the whole month from the month file the driver has
+// just opened (cfg.annee, cfg.mois give the month; the period's days do not
+// matter) and closes that file: the CSV file, or with -to sqlite the rows
+// into the database in one transaction, under sql.insertion. The lines to
+// show are a missing day's and the closing one.
 BilanSorties exporteClimatic(const ConfigTraitement& cfg, FichierWlk& fichier);
 
 }  // namespace brumex

@@ -143,6 +143,7 @@ std::string_view nomSorte(SorteDonnees sorte) {
     case SorteDonnees::resume2: return "resume2";
     case SorteDonnees::resume3: return "resume3";
     case SorteDonnees::resume123: return "resume123";
+    case SorteDonnees::climatic: return "climatic";
   }
   return {};
 }

@@ -119,6 +119,14 @@ std::string nomBaseSqlite(const ConfigTraitement& cfg) {
   return cfg.sqlite_fichier.empty() ? cfg.repertoire_destination + "/brumex.sqlite" : cfg.sqlite_fichier;
 }
 
+InsertionSqlite insertionSqlite(const ConfigTraitement& cfg) {
+  switch (cfg.sql_insertion) {
+    case InsertionSql::replace: return InsertionSqlite::replace;
+    case InsertionSql::ignore: return InsertionSqlite::ignore;
+    default: return InsertionSqlite::insert;
+  }
+}
+
 std::string nomFichierFinal(const ConfigTraitement& cfg, SorteDonnees sorte) {
   if (cfg.format_export == FormatExport::sqlite) return nomBaseSqlite(cfg);
   const std::string debut =
@@ -190,11 +198,8 @@ Statut SortiesExport::ouvreBase(const Catalogue& cat, const ConfigTraitement& cf
     r.table = decritTable(r.sorte, cat, cfg);
     tables.push_back(r.table);
   }
-  const InsertionSqlite mode = cfg.sql_insertion == InsertionSql::replace  ? InsertionSqlite::replace
-                               : cfg.sql_insertion == InsertionSql::ignore ? InsertionSqlite::ignore
-                                                                            : InsertionSqlite::insert;
   base_ = std::make_unique<SessionSqlite>();
-  Statut s = base_->ouvre(nomBaseSqlite(cfg), mode, tables);
+  Statut s = base_->ouvre(nomBaseSqlite(cfg), insertionSqlite(cfg), tables);
   if (s) s = base_->debutMois();
   for (std::size_t i = 0; s && i < resultats_.size(); ++i) {
     Resultat& r = resultats_[i];

@@ -40,6 +40,8 @@ bool isLigneProduite(TypeExport type, SorteDonnees sorte);
 std::string nomFichierFinal(const ConfigTraitement& cfg, SorteDonnees sorte);
 // sqlite.fichier, by default "<destination>/brumex.sqlite".
 std::string nomBaseSqlite(const ConfigTraitement& cfg);
+// What sql.insertion makes of a row already in the database.
+InsertionSqlite insertionSqlite(const ConfigTraitement& cfg);
 
 class SortiesExport final : public SortieLignes {
  public:

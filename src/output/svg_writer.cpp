@@ -75,7 +75,8 @@ std::span<const Trace> tracesDe(SorteDonnees sorte) {
     case SorteDonnees::resume2: return kTracesResume2;
     case SorteDonnees::resume3: return kTracesResume3;
     case SorteDonnees::resume1:
-    case SorteDonnees::resume123: break;
+    case SorteDonnees::resume123:
+    case SorteDonnees::climatic: break;
   }
   return kTracesResume1;
 }
@@ -89,7 +90,8 @@ std::span<const DefinitionParametre> definitionsDe(SorteDonnees sorte) {
     case SorteDonnees::resume2: return mes_parametres_res2;
     case SorteDonnees::resume3: return mes_parametres_res3;
     case SorteDonnees::resume1:
-    case SorteDonnees::resume123: break;
+    case SorteDonnees::resume123:
+    case SorteDonnees::climatic: break;
   }
   return mes_parametres_res1;
 }
@@ -139,6 +141,7 @@ std::string_view libelleSorte(SorteDonnees sorte, char locale) {
     case SorteDonnees::resume2: return fr ? "Donnees quotidiennes Resume 2" : "Daily data (resume2)";
     case SorteDonnees::resume3: return fr ? "Donnees quotidiennes Resume 3" : "Daily data (resume3)";
     case SorteDonnees::resume123: break;
+    case SorteDonnees::climatic: return fr ? "Donnees quotidiennes pour ClimatIC" : "Daily data for ClimatIC";
   }
   return fr ? "Donnees quotidiennes Resumes 1,2,3" : "Daily data (resume1, resume2, resume3)";
 }

@@ -90,7 +90,7 @@ using C = ConfigTraitement;
 
 // Tested in this order: the first name found anywhere in a line decides, so
 // longer names come before the names they contain.
-inline constexpr std::array<Cle, 100> mes_cles = {{
+inline constexpr std::array<Cle, 101> mes_cles = {{
     {"brumex.version", Lecture::version},
     chemin("repertoire.wlk", &C::repertoire_wlk),
     chemin("repertoire.destination", &C::repertoire_destination),
@@ -194,6 +194,7 @@ inline constexpr std::array<Cle, 100> mes_cles = {{
     {"station.fuseau_horaire", Lecture::fuseau},
     booleen("csv.virgule_decimale", Lecture::oui_mot, &C::csv_virgule_decimale),
     {"svg.taille", Lecture::taille_svg},
+    texte2("sql.table.climatic", &C::sql_table_climatic, kLimiteTableSql),
 }};
 
 struct ModeInsertion {

@@ -335,9 +335,8 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
     console.erreur << ftp.message();
     return -1;
   }
-  if (cfg.format_export == FormatExport::sqlite && (cfg.type_export == TypeExport::last_forecast || cfg.type_export == TypeExport::climatic)) {
-    console.erreur << "Erreur : l'export '" << (cfg.type_export == TypeExport::climatic ? "climatic" : "lastForecast")
-                   << "' ne s'ecrit pas dans une base SQLite (-to sqlite) : choisissez -to csv\n";
+  if (cfg.format_export == FormatExport::sqlite && cfg.type_export == TypeExport::last_forecast) {
+    console.erreur << "Erreur : l'export 'lastForecast' ne s'ecrit pas dans une base SQLite (-to sqlite) : choisissez -to csv\n";
     return -1;
   }
   if (cfg.type_export == TypeExport::last_forecast) return brancheDernierePrevision(cfg, console);

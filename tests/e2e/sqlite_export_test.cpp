@@ -1,6 +1,6 @@
-// End-to-end -to sqlite in scratch working directories: every kind read back
-// with SQLite itself and compared value by value with the CSV results of the
-// same run, the insertion modes on a re-run, a run killed while it writes,
+// End-to-end -to sqlite in scratch working directories: every kind and the
+// ClimatIC sheet read back with SQLite itself and compared value by value
+// with the CSV results of the same run, the insertion modes on a re-run, a run killed while it writes,
 // refused files left byte for byte, the sqlite.fichier key and the upload.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -29,6 +29,7 @@ constexpr int kStatutErreur = 255;
 // Quote, markup and a non-ASCII letter, within the 10 bytes of an identifier.
 const std::string kStation = "O'B\"<&\xC3\xA9";
 const std::string kTableWdata = "m\xC3\xA9t\xC3\xA9o \"1\" <&>";
+const std::string kTableClimatic = "feuille 'd\xC3\xA9' \"<&>\"";
 
 std::vector<std::string> arguments(const char* format, const char* type, std::vector<std::string> plus = {}) {
   std::vector<std::string> a = {"-to", format, "-export", type, "-d1", "201710", "-id", kStation, "-confirm", "non"};
@@ -116,7 +117,14 @@ class SqliteExport : public ::testing::Test {
     return tout;
   }
 
-  DossierTravail dossier{"export.traceAll=non\nsql.table.weatherData=" + kTableWdata + "\n"};
+  // The settings of the fixture with another sql.insertion.
+  std::string configuration(const std::string& insertion) const {
+    return "brumex.version=1.2\nexport.traceAll=non\nsql.insertion=" + insertion + "\nsql.table.weatherData=" +
+           kTableWdata + "\nsql.table.climatic=" + kTableClimatic + "\n";
+  }
+
+  DossierTravail dossier{"export.traceAll=non\nsql.table.weatherData=" + kTableWdata + "\nsql.table.climatic=" +
+                         kTableClimatic + "\n"};
 };
 
 TEST_F(SqliteExport, EveryKindHoldsTheValuesOfTheCsvResults) {
@@ -142,6 +150,42 @@ TEST_F(SqliteExport, EveryKindHoldsTheValuesOfTheCsvResults) {
             "deg.C");
 }
 
+// The sheet's CSV file has no station column and a comma between fields;
+// its missing forms (the run's text, an empty field, the empty comment) are
+// all NULL in the database.
+TEST_F(SqliteExport, TheClimaticSheetHoldsTheValuesOfItsCsvFile) {
+  ASSERT_EQ(dossier.lance(arguments("csv", "climatic")).statut, 0);
+  const Resultat r = dossier.lance(arguments("sqlite", "climatic"));
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_NE(r.sortie.find("ClimatIC (c)Infoclimat sont enregistrees dans la base .//brumex.sqlite !!"),
+            std::string::npos)
+      << r.sortie;
+  const std::vector<std::string> csv = lignes(dossier.litFichier(kStation + "_2017-10_climatIC.csv"));
+  const Lignes lues = litSqlite(base(), "SELECT * FROM " + identifiant(kTableClimatic) + " ORDER BY jour");
+  ASSERT_EQ(lues.size(), csv.size() - 1);
+  ASSERT_GT(lues.size(), 27u);
+  const std::vector<std::string> noms = test::champs(csv[0].substr(2), ',');
+  for (std::size_t i = 1; i < csv.size(); ++i) {
+    const std::vector<std::string> c = test::champs(csv[i], ',');
+    const std::vector<std::string>& b = lues[i - 1];
+    ASSERT_EQ(b.size(), c.size() + 2) << csv[i];
+    EXPECT_EQ(b[0], "text:" + kStation);
+    EXPECT_EQ(b[1], "text:" + c[0]);
+    EXPECT_EQ(b[2].rfind("integer:", 0), 0u) << b[2];
+    for (std::size_t k = 1; k < c.size(); ++k) {
+      const std::string ou = "ligne " + std::to_string(i) + " colonne " + noms[k];
+      if (c[k].empty() || c[k] == "\"\"") {
+        EXPECT_EQ(b[k + 2], "NULL") << ou;
+      } else {
+        compareValeur(c[k], b[k + 2], ou);
+      }
+    }
+  }
+  EXPECT_EQ(valeurSqlite(base(), "SELECT count(*) FROM colonnes WHERE nom_table = '" +
+                                     std::string("feuille ''d\xC3\xA9'' \"<&>\"") + "' AND langue = 'fr'"),
+            "16");
+}
+
 // User column names with a quote, markup and an accent become the columns
 // of the table as they are, and the values stay those of the CSV.
 TEST_F(SqliteExport, UserColumnNamesStayIntact) {
@@ -157,34 +201,48 @@ TEST_F(SqliteExport, UserColumnNamesStayIntact) {
             "deg.C");
 }
 
+// The month again with one temperature changed, for the measured data and
+// the daily kinds (all) and for the ClimatIC sheet.
 TEST_F(SqliteExport, InsertionModesOnARerunOfTheMonth) {
-  ASSERT_EQ(dossier.lance(arguments("sqlite", "all")).statut, 0);
-  const Lignes premier = contenu();
-  // The month again, one temperature changed.
-  MoisFixture mois = genereMoisExemple();
-  enregistrementHorodate(mois, 1, 60).outsideTemp = static_cast<std::int16_t>(tempC(30) + 5);
-  ASSERT_TRUE(ecritMois(dossier.chemin("2017-10.wlk").string(), mois));
-  const std::string requete =
-      "SELECT Tabri FROM " + identifiant(kTableWdata) + " WHERE jourHeure = '2017-10-01 01:00:00'";
-  const std::string avant = valeurSqlite(base(), requete);
+  struct Cas {
+    const char* type;
+    std::string requete;  // the changed value
+    std::string premier_doublon;
+  };
+  const Cas cas[] = {
+      {"all", "SELECT Tabri FROM " + identifiant(kTableWdata) + " WHERE jourHeure = '2017-10-01 01:00:00'",
+       "RESUME1"},
+      {"climatic", "SELECT tmax FROM " + identifiant(kTableClimatic) + " WHERE jour = '2017-10-01'", kTableClimatic},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.type);
+    fs::remove(base());
+    dossier.ecritFichier("conf/Brumex.conf", configuration("insert"));
+    ASSERT_TRUE(ecritMois(dossier.chemin("2017-10.wlk").string(), genereMoisExemple()));
+    ASSERT_EQ(dossier.lance(arguments("sqlite", c.type)).statut, 0);
+    const Lignes premier = contenu();
+    MoisFixture mois = genereMoisExemple();
+    enregistrementHorodate(mois, 1, 60).outsideTemp = static_cast<std::int16_t>(tempC(30) + 5);
+    mois.jours[1].ds1.hiOutTemp = static_cast<std::int16_t>(tempC(30) + 5);
+    ASSERT_TRUE(ecritMois(dossier.chemin("2017-10.wlk").string(), mois));
+    const std::string avant = valeurSqlite(base(), c.requete);
 
-  const Resultat insert = dossier.lance(arguments("sqlite", "all"));
-  EXPECT_EQ(insert.statut, kStatutErreur);
-  EXPECT_EQ(insert.erreur, "Erreur : base SQLite './/brumex.sqlite' : la table '" + std::string("RESUME1") +
-                               "' contient deja la ligne de cle station '" + kStation +
-                               "', jour '2017-10-01' (sql.insertion=insert) ; rien de ce traitement n'est ecrit.\n");
-  EXPECT_EQ(contenu(), premier);
+    const Resultat insert = dossier.lance(arguments("sqlite", c.type));
+    EXPECT_EQ(insert.statut, kStatutErreur);
+    EXPECT_EQ(insert.erreur, "Erreur : base SQLite './/brumex.sqlite' : la table '" + c.premier_doublon +
+                                 "' contient deja la ligne de cle station '" + kStation +
+                                 "', jour '2017-10-01' (sql.insertion=insert) ; rien de ce traitement n'est ecrit.\n");
+    EXPECT_EQ(contenu(), premier);
 
-  dossier.ecritFichier("conf/Brumex.conf", "brumex.version=1.2\nexport.traceAll=non\nsql.insertion=ignore\n"
-                                           "sql.table.weatherData=" + kTableWdata + "\n");
-  ASSERT_EQ(dossier.lance(arguments("sqlite", "all")).statut, 0);
-  EXPECT_EQ(contenu(), premier);
+    dossier.ecritFichier("conf/Brumex.conf", configuration("ignore"));
+    ASSERT_EQ(dossier.lance(arguments("sqlite", c.type)).statut, 0);
+    EXPECT_EQ(contenu(), premier);
 
-  dossier.ecritFichier("conf/Brumex.conf", "brumex.version=1.2\nexport.traceAll=non\nsql.insertion=replace\n"
-                                           "sql.table.weatherData=" + kTableWdata + "\n");
-  ASSERT_EQ(dossier.lance(arguments("sqlite", "all")).statut, 0);
-  EXPECT_EQ(valeurSqlite(base(), requete), "30.3") << avant;
-  EXPECT_EQ(contenu().size(), premier.size());
+    dossier.ecritFichier("conf/Brumex.conf", configuration("replace"));
+    ASSERT_EQ(dossier.lance(arguments("sqlite", c.type)).statut, 0);
+    EXPECT_EQ(valeurSqlite(base(), c.requete), "30.3") << avant;
+    EXPECT_EQ(contenu().size(), premier.size());
+  }
 }
 
 // A 1-minute month killed at several moments of its run: the database it
@@ -239,6 +297,16 @@ TEST_F(SqliteExport, RefusedFilesAreLeftByteForByte) {
   EXPECT_NE(autre.erreur.find("en trop dans la base : "), std::string::npos) << autre.erreur;
   EXPECT_EQ(std::count(autre.erreur.begin(), autre.erreur.end(), '\n'), 1);
   EXPECT_TRUE(dossier.litFichier("brumex.sqlite") == octets);
+  // The sheet's rain in another unit.
+  ASSERT_EQ(dossier.lance(arguments("sqlite", "climatic")).statut, 0);
+  const std::string avec_feuille = dossier.litFichier("brumex.sqlite");
+  const Resultat pluie = dossier.lance(arguments("sqlite", "climatic", {"-Runit", "inch"}));
+  EXPECT_EQ(pluie.statut, kStatutErreur);
+  EXPECT_EQ(pluie.erreur.find("Erreur : base SQLite './/brumex.sqlite' : la table '" + kTableClimatic +
+                              "' a d'autres colonnes que celles de ce traitement (d'une autre unite : precips en "),
+            0u)
+      << pluie.erreur;
+  EXPECT_TRUE(dossier.litFichier("brumex.sqlite") == avec_feuille);
   // Another program's file where the database should be.
   dossier.ecritFichier("brumex.sqlite", "Date;Tabri\n01/10/2017;12.5\n");
   const Resultat texte = dossier.lance(arguments("sqlite", "resume1"));
@@ -247,19 +315,17 @@ TEST_F(SqliteExport, RefusedFilesAreLeftByteForByte) {
   EXPECT_EQ(dossier.litFichier("brumex.sqlite"), "Date;Tabri\n01/10/2017;12.5\n");
 }
 
-TEST_F(SqliteExport, TheDatabaseFileKeyAndTheKindsWithoutTables) {
+TEST_F(SqliteExport, TheDatabaseFileKeyAndTheKindWithoutTable) {
   fs::create_directory(dossier.chemin("bases"));
   dossier.ecritFichier("conf/Brumex.conf", "brumex.version=1.2\nexport.traceAll=non\nsqlite.fichier=bases/meteo.db\n");
   const Resultat r = dossier.lance(arguments("sqlite", "resume2"));
   ASSERT_EQ(r.statut, 0) << r.erreur;
   EXPECT_EQ(valeurSqlite(dossier.chemin("bases/meteo.db").string(), "SELECT count(*) FROM RESUME2"), "30");
   EXPECT_FALSE(dossier.existe("brumex.sqlite"));
-  for (const char* type : {"climatic", "lastForecast"}) {
-    const Resultat refus = dossier.lance(arguments("sqlite", type));
-    EXPECT_EQ(refus.statut, kStatutErreur);
-    EXPECT_EQ(refus.erreur, std::string("Erreur : l'export '") + type +
-                                "' ne s'ecrit pas dans une base SQLite (-to sqlite) : choisissez -to csv\n");
-  }
+  const Resultat refus = dossier.lance(arguments("sqlite", "lastForecast"));
+  EXPECT_EQ(refus.statut, kStatutErreur);
+  EXPECT_EQ(refus.erreur, "Erreur : l'export 'lastForecast' ne s'ecrit pas dans une base SQLite (-to sqlite) : "
+                          "choisissez -to csv\n");
 }
 
 TEST_F(SqliteExport, WithFtpTheDatabaseIsTheUploadedFile) {

@@ -1,5 +1,6 @@
 // Tests of the ClimatIC sheet: whole sheets of fixture months, the columns
-// that depend on the run's settings, and the sheets of the real archives.
+// that depend on the run's settings, the sheet in a database against its CSV
+// file, and the sheets of the real archives.
 #include "output/climatic.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -14,9 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "base/time_base.h"
 #include "station/units.h"
 #include "station/wlk_file.h"
 #include "support/month_writer.h"
+#include "support/sqlite_reader.h"
 #include "support/unit_support.h"
 
 namespace brumex {
@@ -218,6 +222,69 @@ TEST_F(ClimaticSheet, TruncatedMonthLeavesThePreviousSheet) {
   FichierWlk fichier;
   EXPECT_FALSE(ouvreFichierWlk(cfg.repertoire_wlk, cfg.annee, cfg.mois, fichier));
   EXPECT_EQ(litFichier(dest + "/2018-04_climatIC.csv"), "ancien\n");
+}
+
+// The month in the database, value by value against the CSV sheet of the
+// same month: every missing form of the sheet (the run's text, an empty
+// field, the empty comment) is NULL, numbers print back to the sheet's
+// digits, sectors are the same texts; the key carries the station.
+TEST_F(ClimaticSheet, TheDatabaseHoldsTheValuesOfTheCsvSheet) {
+  cfg.avec_id_station = true;
+  cfg.id_station = "O'B\"<&\xC3\xA9";
+  cfg.unite_precipitation = 28;
+  ASSERT_EQ(lance(moisAvril()), 0) << erreur.str();
+  const std::vector<std::string> csv = lignes(litFichier(nomFichierClimatic(cfg)));
+  fs::remove(nomFichierClimatic(cfg));
+
+  cfg.format_export = FormatExport::sqlite;
+  cfg.sqlite_fichier = dossier + "/meteo.sqlite";
+  cfg.sql_table_climatic = "clim \"<&\xC3\xA9";
+  ASSERT_EQ(lance(moisAvril()), 0) << erreur.str();
+  EXPECT_EQ(contenuDossier(dest), std::vector<std::string>{}) << "no sheet beside the database";
+  EXPECT_NE(sortie.str().find("Aucun enregistrement trouve le 3 pour ClimatIC\n"), std::string::npos);
+  EXPECT_NE(sortie.str().find("pour ClimatIC (c)Infoclimat sont enregistrees dans la base " + cfg.sqlite_fichier +
+                              " !!\n"),
+            std::string::npos)
+      << sortie.str();
+
+  const auto lues = test::litSqlite(cfg.sqlite_fichier, "SELECT * FROM \"clim \"\"<&\xC3\xA9\" ORDER BY jour");
+  ASSERT_EQ(lues.size(), csv.size() - 1);
+  for (std::size_t i = 1; i < csv.size(); ++i) {
+    SCOPED_TRACE(csv[i]);
+    const std::vector<std::string> c = test::champs(csv[i], ',');
+    const std::vector<std::string>& b = lues[i - 1];
+    ASSERT_EQ(b.size(), c.size() + 2);
+    EXPECT_EQ(b[0], "text:" + cfg.id_station);
+    EXPECT_EQ(b[1], "text:" + c[0]);
+    const int jour = std::stoi(c[0].substr(8));
+    EXPECT_EQ(b[2], "integer:" + std::to_string(instantLocal(2018, 4, jour, 0, 0)));
+    for (std::size_t k = 1; k < c.size(); ++k) {
+      SCOPED_TRACE(k);
+      if (c[k].empty() || c[k] == "-999" || c[k] == "\"\"") {
+        EXPECT_EQ(b[k + 2], "NULL");
+      } else if (b[k + 2].rfind("text:", 0) == 0) {
+        EXPECT_EQ(b[k + 2], "text:" + c[k]);
+      } else {
+        ASSERT_EQ(b[k + 2].rfind("real:", 0), 0u) << b[k + 2];
+        char texte[32];
+        std::snprintf(texte, sizeof texte, "%.1f", std::stod(b[k + 2].substr(5)));
+        EXPECT_EQ(texte, c[k]);
+      }
+    }
+  }
+  EXPECT_EQ(test::valeurSqlite(cfg.sqlite_fichier,
+                               "SELECT group_concat(name || ' ' || type || ' ' || pk, ',') FROM "
+                               "pragma_table_info('clim \"<&\xC3\xA9')"),
+            "station TEXT 1,jour TEXT 2,tstamp INTEGER 0,tmin REAL 0,tmax REAL 0,vent_matin REAL 0,"
+            "direction_vent_matin TEXT 0,vent_apres_midi REAL 0,direction_vent_apres_midi TEXT 0,"
+            "pression_matin REAL 0,pression_apres_midi REAL 0,temps_omm_matin INTEGER 0,"
+            "temps_omm_apres_midi INTEGER 0,precips REAL 0,neige REAL 0,commentaire TEXT 0");
+  EXPECT_EQ(test::valeurSqlite(cfg.sqlite_fichier,
+                               "SELECT group_concat(colonne || '=' || coalesce(unite, '') || '/' || langue, ',') "
+                               "FROM colonnes WHERE colonne IN ('tmax', 'vent_matin', 'pression_matin', 'precips')"),
+            std::string("precips=") + std::string(getNomUnite(28)) + "/fr,pression_matin=" +
+                std::string(getNomUnite(kUniteHpa)) + "/fr,tmax=" + std::string(getNomUnite(kUniteCelsius)) +
+                "/fr,vent_matin=" + std::string(getNomUnite(kUniteKmph)) + "/fr");
 }
 
 // --- Real archives ---------------------------------------------------------------
