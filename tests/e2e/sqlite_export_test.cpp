@@ -1,9 +1,11 @@
 // End-to-end -to sqlite in scratch working directories: every kind and the
 // ClimatIC sheet read back with SQLite itself and compared value by value
-// with the CSV results of the same run, the insertion modes on a re-run, a run killed while it writes,
-// refused files left byte for byte, the sqlite.fichier key and the upload.
+// with the CSV results of the same run, the insertion modes on a re-run, a
+// run killed while it writes, two runs waiting for the write lock, refused
+// files left byte for byte, the sqlite.fichier key and the upload.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -105,6 +107,22 @@ class SqliteExport : public ::testing::Test {
       for (std::size_t k = debut; k < c.size(); ++k)
         compareValeur(c[k], b[k - debut + 3], "ligne " + std::to_string(i) + " colonne " + noms[k]);
     }
+  }
+
+  // A wdata run of the month `aaaamm` started in the background, its output
+  // dropped; the child's pid (-1 when it could not start).
+  pid_t lanceEnFond(const char* mois) const {
+    const std::string programme = executable("brumex");
+    const pid_t fils = fork();
+    if (fils == 0) {
+      if (chdir(dossier.racine().c_str()) != 0) _exit(127);
+      setenv("TZ", "Europe/Paris", 1);
+      if (freopen("/dev/null", "w", stdout) == nullptr) _exit(127);
+      execl(programme.c_str(), programme.c_str(), "-to", "sqlite", "-export", "wdata", "-d1", mois, "-confirm", "non",
+            "-ftp", "non", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    return fils;
   }
 
   // The rows of every table of the database, for comparing two states.
@@ -256,19 +274,10 @@ TEST_F(SqliteExport, ARunKilledWhileWritingLeavesWholeMonthsOnly) {
   const std::string septembre = compte + " WHERE tstamp < 1506808800";  // 2017-10-01 00:00 Paris
   const std::string lignes_septembre = valeurSqlite(base(), septembre);
   const long avant = std::stol(valeurSqlite(base(), compte));
-  const std::string programme = executable("brumex");
   bool tue_pendant = false;
   for (const int delai_ms : {40, 120, 250, 400, 700}) {
-    const pid_t fils = fork();
+    const pid_t fils = lanceEnFond("201710");
     ASSERT_NE(fils, -1);
-    if (fils == 0) {
-      if (chdir(dossier.racine().c_str()) != 0) _exit(127);
-      setenv("TZ", "Europe/Paris", 1);
-      freopen("/dev/null", "w", stdout);
-      execl(programme.c_str(), programme.c_str(), "-to", "sqlite", "-export", "wdata", "-d1", "201710", "-confirm",
-            "non", "-ftp", "non", static_cast<char*>(nullptr));
-      _exit(127);
-    }
     std::this_thread::sleep_for(std::chrono::milliseconds(delai_ms));
     kill(fils, SIGKILL);
     int etat = 0;
@@ -282,6 +291,35 @@ TEST_F(SqliteExport, ARunKilledWhileWritingLeavesWholeMonthsOnly) {
     if (n != 0) break;  // the run finished before it was killed
   }
   EXPECT_TRUE(tue_pendant);
+}
+
+// Two runs started while another connection holds the write lock: both
+// wait for it instead of failing, then each writes its month whole.
+TEST_F(SqliteExport, TwoRunsAtOnceWaitForTheDatabaseAndWriteWholeMonths) {
+  ASSERT_TRUE(ecritMois(dossier.chemin("2017-09.wlk").string(), moisComplet(30, 1)));
+  ASSERT_TRUE(ecritMois(dossier.chemin("2017-10.wlk").string(), moisComplet(31, 1)));
+  ASSERT_EQ(dossier.lance({"-to", "sqlite", "-export", "resume1", "-d1", "201709", "-confirm", "non"}).statut, 0);
+  sqlite3* verrou = nullptr;
+  ASSERT_EQ(sqlite3_open(base().c_str(), &verrou), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(verrou, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const pid_t septembre = lanceEnFond("201709"), octobre = lanceEnFond("201710");
+  ASSERT_NE(septembre, -1);
+  ASSERT_NE(octobre, -1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  int etat = 0;
+  EXPECT_EQ(waitpid(septembre, &etat, WNOHANG), 0) << "the September run did not wait";
+  EXPECT_EQ(waitpid(octobre, &etat, WNOHANG), 0) << "the October run did not wait";
+  EXPECT_EQ(sqlite3_exec(verrou, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(verrou);
+  for (const pid_t fils : {septembre, octobre}) {
+    ASSERT_EQ(waitpid(fils, &etat, 0), fils);
+    EXPECT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0) << etat;
+  }
+  EXPECT_EQ(valeurSqlite(base(), "PRAGMA integrity_check"), "ok");
+  // September ends with the row stamped 24:00 of the 30th (October 1st 00:00 Paris).
+  const std::string compte = "SELECT count(*) FROM " + identifiant(kTableWdata) + " WHERE tstamp ";
+  EXPECT_EQ(valeurSqlite(base(), compte + "<= 1506808800"), "43200");
+  EXPECT_EQ(valeurSqlite(base(), compte + "> 1506808800"), "44640");
 }
 
 TEST_F(SqliteExport, RefusedFilesAreLeftByteForByte) {
