@@ -142,7 +142,7 @@ class EcrivainFeuilleCsv final : public EcrivainLignes {
  public:
   EcrivainFeuilleCsv(std::FILE* fichier, const ConfigTraitement& cfg) : fichier_(fichier) {
     prepareValeurManquante(ctx_, cfg);
-    ctx_.separateur_valeurs = ",";
+    ctx_.separateur_valeurs.assign(1, ',');
   }
 
   Statut debut(const DescriptionTable& table) override {
