@@ -185,6 +185,16 @@ std::size_t texteCle(char* p, int annee, int mois, int jour, int minutes, bool a
 inline constexpr std::array<double, 12> kPuissancesDeDix = {1e0, 1e1, 1e2, 1e3, 1e4,  1e5,
                                                             1e6, 1e7, 1e8, 1e9, 1e10, 1e11};
 
+// The integer nearest to x, ties to even: what nearbyint gives in the
+// default rounding mode, without its library call (a row binds a dozen
+// numbers). Below 2^52, adding and taking back 2^52 leaves no fraction.
+double arrondiAuPair(double x) {
+  constexpr double k2p52 = 4503599627370496.0;
+  const double a = std::fabs(x);
+  if (!(a < k2p52)) return x;  // already whole, infinite or NaN
+  return std::copysign((a + k2p52) - k2p52, x);
+}
+
 // The number that printf "%.*f" writes, as the nearest double. A float
 // times 10^d (d <= 11) is exact in a double, so rounding it to an integer
 // rounds the exact value as printf does; dividing that integer by 10^d is
@@ -192,7 +202,7 @@ inline constexpr std::array<double, 12> kPuissancesDeDix = {1e0, 1e1, 1e2, 1e3, 
 double valeurEcrite(float valeur, int decimales) {
   const int d = decimales < 0 ? 0 : (decimales > 11 ? 11 : decimales);
   const double p = kPuissancesDeDix[static_cast<std::size_t>(d)];
-  return std::nearbyint(static_cast<double>(valeur) * p) / p;
+  return arrondiAuPair(static_cast<double>(valeur) * p) / p;
 }
 
 }  // namespace
@@ -328,6 +338,13 @@ Statut SessionSqlite::ouvre(const std::string& chemin, InsertionSqlite mode,
   const bool nouvelle = estFichierAbsentOuVide(chemin);
   if (s && nouvelle) s = base_.execute("PRAGMA page_size=16384");
   if (s) s = base_.execute("PRAGMA cache_size=-65536");
+  // In WAL mode a commit then writes the month's frames without waiting for
+  // the disk; the journal is synced before each checkpoint and the file
+  // after it (ferme() folds everything in, so a finished run is on disk).
+  // A killed run loses nothing committed, and a power cut can only lose
+  // whole committed months: a frame counts only up to the last commit
+  // mark whose checksums hold, so no month is ever half there.
+  if (s) s = base_.execute("PRAGMA synchronous=NORMAL");
   if (s) s = base_.activeWal();
   if (!s) base_.ferme();
   return s;
