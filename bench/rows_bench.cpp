@@ -59,7 +59,7 @@ class SortieFlux final : public SortieLignes {
       : reglages_(reglagesEcriture(cfg, "H")) {
     for (const SorteDonnees s : fichiersDuType(cfg.type_export)) {
       const auto i = static_cast<std::size_t>(s);
-      tables_[i] = decritTable(s, cat, cfg);
+      tables_[i] = decritTable(s, cat, cfg, PeriodeMois{});
       fichiers_[i].nom = "flux";
       fichiers_[i].fichier = flux;
       switch (cfg.format_export) {
@@ -90,6 +90,7 @@ struct Execution {
   std::ostringstream sortie, erreur;
   Console console{sortie, erreur};
   ConfigTraitement cfg;
+  PeriodeMois periode;
   Catalogue cat;
   JournalTraitement journal;
   std::FILE* nul = nullptr;
@@ -100,7 +101,9 @@ struct Execution {
     cfg.format_export = format;
     cfg.intervalle_wdata = intervalle;
     cfg.date_debut = "201710";
-    normalisePeriode(cfg, console);
+    PeriodeTraitement p;
+    normalisePeriode(cfg, p);
+    periode = p.mois.front();
     cat = creeCatalogue();
     selectionneColonnes(cat, cfg);
     nul = std::fopen("/dev/null", "w");
@@ -115,13 +118,13 @@ struct Execution {
 // closings included.
 void boucleDesJours(Execution& x, FichierWlk& fichier, EtatMesures& etat) {
   SortieFlux sortie(x.cfg, x.cat, x.flux);
-  initialiseMesures(etat, x.cfg);
+  initialiseMesures(etat, x.cfg, x.periode);
   dailySummary1 ds1;
   dailySummary2 ds2;
   for (int jour = 1; jour <= 31; ++jour) {
     if (nbEnregistrementsDuJour(fichier, jour) == 0) continue;
-    if (litDailySummary1(fichier, jour, ds1)) exporteResume1(sortie, x.cat, x.cfg, jour, ds1, x.journal);
-    if (litDailySummary2(fichier, jour, ds2)) exporteResume2(sortie, x.cat, x.cfg, jour, ds2);
+    if (litDailySummary1(fichier, jour, ds1)) exporteResume1(sortie, x.cat, x.cfg, x.periode, jour, ds1, x.journal);
+    if (litDailySummary2(fichier, jour, ds2)) exporteResume2(sortie, x.cat, x.cfg, x.periode, jour, ds2);
     traiteJourMesures(etat, sortie, x.cat, x.cfg, fichier, jour, x.journal, x.console);
     x.sortie.str({});
   }
@@ -148,7 +151,7 @@ double minimum(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::mi
 
 // The plain converter's rows of the month, to `sortie`.
 long convertitSimplement(Execution& x, FichierWlk& fichier, std::FILE* sortie) {
-  return convertitMoisSimplement(fichier, x.cat, x.cfg.annee, x.cfg.mois, 31, sortie);
+  return convertitMoisSimplement(fichier, x.cat, x.periode.annee, x.periode.mois, 31, sortie);
 }
 
 // What a benchmark writes, captured in memory.
@@ -219,7 +222,7 @@ void BM_EnregistrementsWdataCsv(benchmark::State& state) {
   Execution x(TypeExport::wdata, FormatExport::csv, 1);
   SortieFlux sortie(x.cfg, x.cat, x.nul);
   EtatMesures etat;
-  initialiseMesures(etat, x.cfg);
+  initialiseMesures(etat, x.cfg, x.periode);
   for (auto _ : state) {
     for (std::size_t i = 0; i < jour.size(); ++i) {
       traiteEnregistrement(etat, sortie, x.cat, x.cfg, 2, static_cast<int>(i), jour[i], x.journal,

@@ -1,5 +1,6 @@
-// The export period: completing and checking -d1/-d2, the period text of the
-// titles and the day, record and last-day tests of the day loop.
+// The export period: completing and checking -d1/-d2, cutting the period
+// into its months, the period text of the titles and the day, record and
+// last-day tests of the day loop.
 #include "base/period.h"
 
 #include <cstdio>
@@ -55,14 +56,18 @@ std::string deuxChiffres(int n) {
   return tampon;
 }
 
-void erreurDateDebut(const std::string& date, Console& console) {
-  console.erreur << "Erreur sur la date de debut : " << date
-                 << " (format AAAAMM ou AAAAMMJJ ou AAAAMMJJHHmm).\nArret du programme!\n";
+Statut erreurDateDebut(const std::string& date) {
+  return Statut::echec("Erreur sur la date de debut : " + date +
+                       " (format AAAAMM ou AAAAMMJJ ou AAAAMMJJHHmm).\nArret du programme!\n");
 }
 
-void erreurDateFin(const std::string& date, Console& console) {
-  console.erreur << "Erreur sur la date de fin : " << date
-                 << " (format AAAAMM ou AAAAMMJJ ou AAAAMMJJHHmm).\nArret du programme!\n";
+Statut erreurDateFin(const std::string& date) {
+  return Statut::echec("Erreur sur la date de fin : " + date +
+                       " (format AAAAMM ou AAAAMMJJ ou AAAAMMJJHHmm).\nArret du programme!\n");
+}
+
+Statut erreurFinAvantDebut(const std::string& fin, const std::string& debut) {
+  return Statut::echec("La date de fin " + fin + " precede la date de debut " + debut + ".\nArret du programme!\n");
 }
 
 // "JJ/MM/AAAA" in French, "MM/JJ/AAAA" in English, from a 12-char text.
@@ -76,30 +81,45 @@ std::string texteDePeriode(const std::string& debut, const std::string& fin, cha
   return "du " + dateDuTitre(debut, locale) + " au " + dateDuTitre(fin, locale);
 }
 
-bool completeDebut(std::string& debut, Console& console) {
-  if (!dateBienFormee(debut)) {
-    erreurDateDebut(debut, console);
-    return false;
-  }
+Statut completeDebut(std::string& debut) {
+  if (!dateBienFormee(debut)) return erreurDateDebut(debut);
   if (debut.size() == 6) debut += "01";
   if (debut.size() == 8) debut += "0000";
-  return true;
+  return Statut::succes();
 }
 
-bool completeFin(std::string& fin, const std::string& debut, Console& console) {
-  if (!dateBienFormee(fin)) {
-    erreurDateFin(fin, console);
-    return false;
-  }
-  if (fin.compare(0, 6, debut, 0, 6) != 0) {
-    console.erreur << "Pour l'instant, le traitement est limite aux donnees d'un meme mois.\n"
-                      "Veuillez modifier l'une des 2 dates SVP.\nArret du programme!\n";
-    return false;
-  }
-  if (fin.size() == 6)
-    fin += deuxChiffres(dernierJourDuMois(anneeDuTexte(fin.substr(0, 4)), nombre(fin.substr(4, 2))));
+// "AAAAMMJJ2400" of the month's last day, from its "AAAAMM".
+std::string finDuMois(const std::string& annee_mois) {
+  return annee_mois +
+         deuxChiffres(dernierJourDuMois(anneeDuTexte(annee_mois.substr(0, 4)), nombre(annee_mois.substr(4, 2)))) +
+         kFinDuJour;
+}
+
+Statut completeFin(std::string& fin) {
+  if (!dateBienFormee(fin)) return erreurDateFin(fin);
+  if (fin.size() == 6) fin = finDuMois(fin);
   if (fin.size() == 8) fin += kFinDuJour;
-  return true;
+  return Statut::succes();
+}
+
+// "AAAAMM" of the month after the one of `annee_mois`.
+std::string moisSuivant(const std::string& annee_mois) {
+  int annee = nombre(annee_mois.substr(0, 4));
+  int mois = nombre(annee_mois.substr(4, 2)) + 1;
+  if (mois > 12) {
+    mois = 1;
+    ++annee;
+  }
+  char tampon[32];
+  std::snprintf(tampon, sizeof tampon, "%04d%02d", annee, mois);
+  return tampon;
+}
+
+// The period's time values come from the digits themselves: a completed text
+// is always 12 digits, so no conversion can be refused here.
+std::int64_t instantDuTexte(const FuseauHoraire& fuseau, const std::string& date) {
+  return instantLocal(fuseau, anneeDuTexte(date.substr(0, 4)), nombre(date.substr(4, 2)), nombre(date.substr(6, 2)),
+                      nombre(date.substr(8, 2)), nombre(date.substr(10, 2)));
 }
 
 // A well-formed text that names a real instant of the calendar.
@@ -129,37 +149,42 @@ std::string dernierInstant(const std::string& date) {
   return date;
 }
 
-std::int64_t bornesDuJour(const ConfigTraitement& cfg, int jour, int heure, int minute) {
-  return instantLocal(cfg.fuseau, anneeDuTexte(cfg.annee), nombre(cfg.mois), jour, heure, minute);
+std::int64_t bornesDuJour(const ConfigTraitement& cfg, const PeriodeMois& periode, int jour, int heure, int minute) {
+  return instantLocal(cfg.fuseau, anneeDuTexte(periode.annee), nombre(periode.mois), jour, heure, minute);
 }
 
 }  // namespace
 
-bool verifieDatesPeriode(const ConfigTraitement& cfg, Console& console) {
-  if (cfg.type_export == TypeExport::last_forecast) return true;
-  if (!cfg.date_debut.empty() && !isDateDuCalendrier(cfg.date_debut)) {
-    erreurDateDebut(cfg.date_debut, console);
-    return false;
-  }
-  if (!cfg.date_fin.empty() && !isDateDuCalendrier(cfg.date_fin)) {
-    erreurDateFin(cfg.date_fin, console);
-    return false;
-  }
+Statut verifieDatesPeriode(const ConfigTraitement& cfg) {
+  if (cfg.type_export == TypeExport::last_forecast) return Statut::succes();
+  if (!cfg.date_debut.empty() && !isDateDuCalendrier(cfg.date_debut)) return erreurDateDebut(cfg.date_debut);
+  if (!cfg.date_fin.empty() && !isDateDuCalendrier(cfg.date_fin)) return erreurDateFin(cfg.date_fin);
   if (!cfg.date_debut.empty() && !cfg.date_fin.empty() &&
       dernierInstant(cfg.date_fin) < premierInstant(cfg.date_debut)) {
-    console.erreur << "La date de fin " << cfg.date_fin << " precede la date de debut " << cfg.date_debut
-                   << ".\nArret du programme!\n";
-    return false;
+    return erreurFinAvantDebut(cfg.date_fin, cfg.date_debut);
   }
-  return true;
+  return Statut::succes();
 }
 
-bool normalisePeriode(ConfigTraitement& cfg, Console& console, std::int64_t maintenant) {
-  if (cfg.type_export == TypeExport::last_forecast) return true;
+PeriodeMois periodeDuMois(const ConfigTraitement& cfg, const std::string& debut, const std::string& fin) {
+  PeriodeMois m;
+  m.date_debut = debut;
+  m.date_fin = fin;
+  m.annee = debut.substr(0, 4);
+  m.mois = debut.substr(4, 2);
+  m.temps_debut = instantDuTexte(cfg.fuseau, debut);
+  m.temps_fin = instantDuTexte(cfg.fuseau, fin);
+  m.texte_periode = texteDePeriode(debut, fin, cfg.locale);
+  return m;
+}
+
+Statut normalisePeriode(const ConfigTraitement& cfg, PeriodeTraitement& periode, std::int64_t maintenant) {
+  periode = PeriodeTraitement{};
+  if (cfg.type_export == TypeExport::last_forecast) return Statut::succes();
   std::string debut = cfg.date_debut;
   std::string fin = cfg.date_fin;
   if (!debut.empty()) {
-    if (!completeDebut(debut, console)) return false;
+    if (Statut s = completeDebut(debut); !s) return s;
   } else {
     // The station's clock, the one its record stamps are read in: a run just
     // after midnight on the 1st is already in the new month there.
@@ -167,45 +192,48 @@ bool normalisePeriode(ConfigTraitement& cfg, Console& console, std::int64_t main
     debut = local.substr(0, 6) + "010000";
     fin = local.substr(0, 12);
   }
-  const std::string annee = debut.substr(0, 4);
-  const std::string mois = debut.substr(4, 2);
   if (fin.empty()) {
-    fin = annee + mois + deuxChiffres(dernierJourDuMois(anneeDuTexte(annee), nombre(mois))) + kFinDuJour;
+    fin = finDuMois(debut.substr(0, 6));
   } else if (!cfg.date_debut.empty()) {
-    if (!completeFin(fin, debut, console)) return false;
+    if (Statut s = completeFin(fin); !s) return s;
   }
-  cfg.date_debut = debut;
-  cfg.date_fin = fin;
-  cfg.annee = annee;
-  cfg.mois = mois;
-  cfg.temps_debut = chaineDateEnDate(cfg.fuseau, debut, console);
-  cfg.temps_fin = chaineDateEnDate(cfg.fuseau, fin, console);
-  cfg.texte_periode = texteDePeriode(debut, fin, cfg.locale);
-  return true;
+  if (fin.compare(0, 6, debut, 0, 6) < 0) return erreurFinAvantDebut(cfg.date_fin, cfg.date_debut);
+  periode.date_debut = debut;
+  periode.date_fin = fin;
+  const std::string dernier = fin.substr(0, 6);
+  for (std::string mois = debut.substr(0, 6);; mois = moisSuivant(mois)) {
+    const std::string debut_mois = mois == debut.substr(0, 6) ? debut : mois + "010000";
+    const std::string fin_mois = mois == dernier ? fin : finDuMois(mois);
+    periode.mois.push_back(periodeDuMois(cfg, debut_mois, fin_mois));
+    if (mois == dernier) break;
+  }
+  return Statut::succes();
 }
 
-bool normalisePeriode(ConfigTraitement& cfg, Console& console) {
-  return normalisePeriode(cfg, console, static_cast<std::int64_t>(std::time(nullptr)));
+Statut normalisePeriode(const ConfigTraitement& cfg, PeriodeTraitement& periode) {
+  return normalisePeriode(cfg, periode, static_cast<std::int64_t>(std::time(nullptr)));
 }
 
-bool isJourDansPeriode(const ConfigTraitement& cfg, int jour) {
-  const std::int64_t debut_jour = bornesDuJour(cfg, jour, 0, 0);
-  const std::int64_t fin_jour = bornesDuJour(cfg, jour, 23, 59);
+std::string nomDuMois(const PeriodeMois& mois) { return mois.annee + "-" + mois.mois; }
+
+bool isJourDansPeriode(const ConfigTraitement& cfg, const PeriodeMois& periode, int jour) {
+  const std::int64_t debut_jour = bornesDuJour(cfg, periode, jour, 0, 0);
+  const std::int64_t fin_jour = bornesDuJour(cfg, periode, jour, 23, 59);
   // An end at 24:00 is 00:00 of the next day as a time, yet that next day is
   // not in the period: the day of the end text is the last one.
-  const std::string jour_texte = cfg.annee + cfg.mois + deuxChiffres(jour);
+  const std::string jour_texte = periode.annee + periode.mois + deuxChiffres(jour);
   const bool apres_dernier_jour =
-      cfg.date_fin.size() >= 8 && jour_texte.compare(0, 8, cfg.date_fin, 0, 8) > 0;
-  return debut_jour <= cfg.temps_fin && cfg.temps_debut <= fin_jour && !apres_dernier_jour;
+      periode.date_fin.size() >= 8 && jour_texte.compare(0, 8, periode.date_fin, 0, 8) > 0;
+  return debut_jour <= periode.temps_fin && periode.temps_debut <= fin_jour && !apres_dernier_jour;
 }
 
-bool isEnregistrementDansPeriode(const ConfigTraitement& cfg, std::int64_t t) {
-  return cfg.temps_debut <= t && t <= cfg.temps_fin;
+bool isEnregistrementDansPeriode(const PeriodeMois& periode, std::int64_t t) {
+  return periode.temps_debut <= t && t <= periode.temps_fin;
 }
 
-bool isDernierJour(const ConfigTraitement& cfg, int jour) {
-  const std::string jour_texte = cfg.annee + cfg.mois + deuxChiffres(jour);
-  return cfg.date_fin.size() >= 8 && jour_texte.compare(0, 8, cfg.date_fin, 0, 8) == 0;
+bool isDernierJour(const PeriodeMois& periode, int jour) {
+  const std::string jour_texte = periode.annee + periode.mois + deuxChiffres(jour);
+  return periode.date_fin.size() >= 8 && jour_texte.compare(0, 8, periode.date_fin, 0, 8) == 0;
 }
 
 }  // namespace brumex

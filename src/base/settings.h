@@ -1,4 +1,5 @@
-// The settings of one run (ConfigTraitement), the export kinds and output
+// The settings of one run (ConfigTraitement: what the configuration file and
+// the options say, read-only once they are read), the export kinds and output
 // formats with their label tables, and the field limits of the texts.
 #pragma once
 
@@ -176,12 +177,9 @@ struct ConfigTraitement {
   std::string ftp_certificat_ca;      // ftps: authorities to trust; empty: the system's
   std::string ftp_known_hosts;        // sftp: known host keys; empty: ~/.ssh/known_hosts
 
-  // The export period, completed once the options are read.
-  std::int64_t temps_debut = -1;
-  std::int64_t temps_fin = -1;
-  std::string annee;          // "AAAA" of the period start
-  std::string mois;           // "MM" of the period start
-  std::string texte_periode;  // for the HTML titles
+  // Months converted at once in a run over several months; 0: as many as
+  // the machine has cores.
+  int parallele = 0;
 
   static constexpr std::array<bool, kNombreCapteurs> capteursParDefaut() {
     std::array<bool, kNombreCapteurs> present{};

@@ -96,9 +96,10 @@ Champ pression(const std::optional<weatherDataRecord>& r) {
 }
 
 // The row of a day with n records (n > 0).
-void ligneDuJour(LigneTypee& ligne, std::string_view station, const ConfigTraitement& cfg, FichierWlk& fichier,
+void ligneDuJour(LigneTypee& ligne, std::string_view station, const ConfigTraitement& cfg,
+                 const PeriodeMois& periode, FichierWlk& fichier,
                  int jour, int n) {
-  const int annee = litEntier(cfg.annee), mois = litEntier(cfg.mois);
+  const int annee = litEntier(periode.annee), mois = litEntier(periode.mois);
   ligne.vide(SorteDonnees::climatic);
   if (cfg.avec_id_station) ligne.ajoute(Champ::deTexte(station));
   ligne.ajoute(Champ::date(annee, mois, jour, instantLocal(cfg.fuseau, annee, mois, jour, 0, 0)));
@@ -195,7 +196,8 @@ class EcrivainFeuilleCsv final : public EcrivainLignes {
 };
 
 // Every day of the month through the writer, between its debut() and fin().
-Statut ecritLesJours(const ConfigTraitement& cfg, FichierWlk& fichier, const DescriptionTable& table,
+Statut ecritLesJours(const ConfigTraitement& cfg, const PeriodeMois& periode, FichierWlk& fichier,
+                     const DescriptionTable& table,
                      EcrivainLignes& ecrivain, std::vector<std::string>& annonces) {
   Statut s = ecrivain.debut(table);
   LigneTypee ligne;
@@ -206,7 +208,7 @@ Statut ecritLesJours(const ConfigTraitement& cfg, FichierWlk& fichier, const Des
       annonces.push_back("Aucun enregistrement trouve le " + std::to_string(jour) + " pour ClimatIC\n");
       continue;
     }
-    ligneDuJour(ligne, table.station, cfg, fichier, jour, n);
+    ligneDuJour(ligne, table.station, cfg, periode, fichier, jour, n);
     s = ecrivain.ligne(ligne);
     ++lignes;
   }
@@ -214,14 +216,14 @@ Statut ecritLesJours(const ConfigTraitement& cfg, FichierWlk& fichier, const Des
   return s;
 }
 
-BilanSorties exporteFeuilleCsv(const ConfigTraitement& cfg, FichierWlk& fichier) {
+BilanSorties exporteFeuilleCsv(const ConfigTraitement& cfg, const PeriodeMois& periode, FichierWlk& fichier) {
   BilanSorties bilan;
   FichierResultat res;
-  bilan.statut = ouvreResultat(res, nomFichierClimatic(cfg));
+  bilan.statut = ouvreResultat(res, nomFichierClimatic(cfg, periode));
   if (!bilan.statut) return bilan;
-  const DescriptionTable table = decritTableClimatic(cfg);
+  const DescriptionTable table = decritTableClimatic(cfg, periode);
   EcrivainFeuilleCsv ecrivain(res.fichier, cfg);
-  bilan.statut = ecritLesJours(cfg, fichier, table, ecrivain, bilan.annonces);
+  bilan.statut = ecritLesJours(cfg, periode, fichier, table, ecrivain, bilan.annonces);
   if (!bilan.statut) {
     abandonneResultat(res);
     return bilan;
@@ -232,16 +234,16 @@ BilanSorties exporteFeuilleCsv(const ConfigTraitement& cfg, FichierWlk& fichier)
 }
 
 // The month in one transaction: a failure leaves the database as it was.
-BilanSorties exporteFeuilleBase(const ConfigTraitement& cfg, FichierWlk& fichier) {
+BilanSorties exporteFeuilleBase(const ConfigTraitement& cfg, const PeriodeMois& periode, FichierWlk& fichier) {
   BilanSorties bilan;
-  const DescriptionTable table = decritTableClimatic(cfg);
+  const DescriptionTable table = decritTableClimatic(cfg, periode);
   const std::string nom = nomBaseSqlite(cfg);
   SessionSqlite session;
   Statut s = session.ouvre(nom, insertionSqlite(cfg), {table});
   if (s) s = session.debutMois();
   if (s) {
     const std::unique_ptr<EcrivainLignes> ecrivain = session.ecrivain();
-    s = ecritLesJours(cfg, fichier, table, *ecrivain, bilan.annonces);
+    s = ecritLesJours(cfg, periode, fichier, table, *ecrivain, bilan.annonces);
   }
   if (s) s = session.finMois();
   if (s) s = session.ferme();
@@ -255,18 +257,18 @@ BilanSorties exporteFeuilleBase(const ConfigTraitement& cfg, FichierWlk& fichier
 
 }  // namespace
 
-std::string nomFichierClimatic(const ConfigTraitement& cfg) {
+std::string nomFichierClimatic(const ConfigTraitement& cfg, const PeriodeMois& periode) {
   std::string nom = cfg.repertoire_destination + "/";
   if (cfg.avec_id_station) nom += copieLimitee(cfg.id_station, kLimiteIdStation) + "_";
-  return nom + cfg.annee + "-" + cfg.mois + "_climatIC.csv";
+  return nom + periode.annee + "-" + periode.mois + "_climatIC.csv";
 }
 
-DescriptionTable decritTableClimatic(const ConfigTraitement& cfg) {
+DescriptionTable decritTableClimatic(const ConfigTraitement& cfg, const PeriodeMois& periode) {
   DescriptionTable t;
   t.sorte = SorteDonnees::climatic;
   t.nom_table = cfg.sql_table_climatic;
   if (cfg.avec_id_station) t.station = copieLimitee(cfg.id_station, kLimiteIdStation);
-  t.texte_periode = cfg.texte_periode;
+  t.texte_periode = periode.texte_periode;
   // The column names are the service's, French whatever the run's locale.
   t.locale = 'f';
   if (cfg.avec_id_station) {
@@ -298,9 +300,9 @@ DescriptionTable decritTableClimatic(const ConfigTraitement& cfg) {
   return t;
 }
 
-BilanSorties exporteClimatic(const ConfigTraitement& cfg, FichierWlk& fichier) {
-  BilanSorties bilan = cfg.format_export == FormatExport::sqlite ? exporteFeuilleBase(cfg, fichier)
-                                                                 : exporteFeuilleCsv(cfg, fichier);
+BilanSorties exporteClimatic(const ConfigTraitement& cfg, const PeriodeMois& periode, FichierWlk& fichier) {
+  BilanSorties bilan = cfg.format_export == FormatExport::sqlite ? exporteFeuilleBase(cfg, periode, fichier)
+                                                                 : exporteFeuilleCsv(cfg, periode, fichier);
   fermeFichierWlk(fichier);
   return bilan;
 }

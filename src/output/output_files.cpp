@@ -127,23 +127,24 @@ InsertionSqlite insertionSqlite(const ConfigTraitement& cfg) {
   }
 }
 
-std::string nomFichierFinal(const ConfigTraitement& cfg, SorteDonnees sorte) {
+std::string nomFichierFinal(const ConfigTraitement& cfg, const PeriodeMois& periode, SorteDonnees sorte) {
   if (cfg.format_export == FormatExport::sqlite) return nomBaseSqlite(cfg);
   const std::string debut =
       cfg.avec_id_station ? stationPourNom(copieLimitee(cfg.id_station, kLimiteIdStation)) + "_" : std::string();
-  return cfg.repertoire_destination + "/" + debut + cfg.annee + "-" + cfg.mois + "_" + std::string(suffixe(sorte)) +
+  return cfg.repertoire_destination + "/" + debut + periode.annee + "-" + periode.mois + "_" + std::string(suffixe(sorte)) +
          "." + std::string(nomFormat(cfg.format_export));
 }
 
 SortiesExport::~SortiesExport() { abandonne(); }
 
-Statut SortiesExport::ouvre(const ConfigTraitement& cfg) {
+Statut SortiesExport::ouvre(const ConfigTraitement& cfg, const PeriodeMois& periode) {
+  periode_ = &periode;
   type_ = cfg.type_export;
   format_ = cfg.format_export;
   suite_de_ligne = type_ == TypeExport::resume123;
   for (const SorteDonnees s : {SorteDonnees::wdata, SorteDonnees::resume1, SorteDonnees::resume2,
                                SorteDonnees::resume3, SorteDonnees::resume123}) {
-    noms_[indice(s)] = nomFichierFinal(cfg, s);
+    noms_[indice(s)] = nomFichierFinal(cfg, periode, s);
   }
   for (const SorteDonnees s : fichiersDuType(type_)) {
     Resultat& r = resultats_.emplace_back();
@@ -174,9 +175,9 @@ Statut SortiesExport::prepare(const Catalogue& cat, const ConfigTraitement& cfg,
   }
   if (format_ == FormatExport::sqlite) return ouvreBase(cat, cfg);
   for (Resultat& r : resultats_) {
-    r.table = decritTable(r.sorte, cat, cfg);
-    r.table.debut_periode = dateHeureIso(cfg.date_debut);
-    r.table.fin_periode = dateHeureIso(cfg.date_fin);
+    r.table = decritTable(r.sorte, cat, cfg, *periode_);
+    r.table.debut_periode = dateHeureIso(periode_->date_debut);
+    r.table.fin_periode = dateHeureIso(periode_->date_fin);
     r.table.fuseau = nomDuFuseau(cfg);
     r.ecrivain = creeEcrivain(format_, r.fichier, reglages_);
     Statut s = r.ecrivain->debut(r.table);
@@ -195,7 +196,7 @@ Statut SortiesExport::prepare(const Catalogue& cat, const ConfigTraitement& cfg,
 Statut SortiesExport::ouvreBase(const Catalogue& cat, const ConfigTraitement& cfg) {
   std::vector<DescriptionTable> tables;
   for (Resultat& r : resultats_) {
-    r.table = decritTable(r.sorte, cat, cfg);
+    r.table = decritTable(r.sorte, cat, cfg, *periode_);
     tables.push_back(r.table);
   }
   base_ = std::make_unique<SessionSqlite>();

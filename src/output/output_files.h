@@ -19,6 +19,7 @@
 #include "output/sqlite_writer.h"
 #include "output/writer_settings.h"
 #include "rows/row_sink.h"
+#include "base/period.h"
 #include "base/settings.h"
 #include "station/catalogue.h"
 
@@ -37,7 +38,7 @@ bool isLigneProduite(TypeExport type, SorteDonnees sorte);
 // The final name of the result of one kind:
 // "<destination>/[<station>_]<year>-<month>_<kind>.<format>"; with -to
 // sqlite, the database that holds every kind (nomBaseSqlite).
-std::string nomFichierFinal(const ConfigTraitement& cfg, SorteDonnees sorte);
+std::string nomFichierFinal(const ConfigTraitement& cfg, const PeriodeMois& periode, SorteDonnees sorte);
 // sqlite.fichier, by default "<destination>/brumex.sqlite".
 std::string nomBaseSqlite(const ConfigTraitement& cfg);
 // What sql.insertion makes of a row already in the database.
@@ -50,9 +51,10 @@ class SortiesExport final : public SortieLignes {
   SortiesExport& operator=(const SortiesExport&) = delete;
   ~SortiesExport() override;
 
-  // Opens the results of the run's kind under their temporary names, then
-  // checks the wdata interval. A failure leaves nothing behind.
-  Statut ouvre(const ConfigTraitement& cfg);
+  // Opens the results of the run's kind for the month of `periode` under
+  // their temporary names, then checks the wdata interval. A failure leaves
+  // nothing behind. `periode` outlives the results.
+  Statut ouvre(const ConfigTraitement& cfg, const PeriodeMois& periode);
   // Once the columns are selected: the tables' descriptions and writers,
   // whose heads are written. horodatage is the SQL banner's stamp.
   Statut prepare(const Catalogue& cat, const ConfigTraitement& cfg, std::string horodatage);
@@ -88,6 +90,7 @@ class SortiesExport final : public SortieLignes {
   TypeExport type_ = TypeExport::wdata;
   FormatExport format_ = FormatExport::csv;
   std::unique_ptr<SessionSqlite> base_;
+  const PeriodeMois* periode_ = nullptr;
   ReglagesEcriture reglages_;
   std::deque<Resultat> resultats_;  // never moves a result: its writer holds it
   std::array<std::string, 5> noms_;

@@ -270,7 +270,6 @@ void prepareValeurManquante(ContexteExport& ctx, const ConfigTraitement& cfg) {
   const bool francais = cfg.locale == 'f';
   ctx.nom_champ_date = francais ? "jour" : "recdat";
   ctx.nom_champ_datetime = francais ? "jourHeure" : "recdatTZ";
-  ctx.texte_periode = cfg.texte_periode;
 }
 
 void prepareSeparateurs(ContexteExport& ctx, const ConfigTraitement& cfg) {

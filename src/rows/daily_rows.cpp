@@ -277,8 +277,9 @@ int litEntier(std::string_view texte) {
 }
 
 // Station and date fields of the day.
-void debutDeLigne(LigneTypee& ligne, std::string_view station, const ConfigTraitement& cfg, int jour) {
-  const int annee = litEntier(cfg.annee), mois = litEntier(cfg.mois);
+void debutDeLigne(LigneTypee& ligne, std::string_view station, const ConfigTraitement& cfg,
+                  const PeriodeMois& periode, int jour) {
+  const int annee = litEntier(periode.annee), mois = litEntier(periode.mois);
   if (cfg.avec_id_station) ajouteTexte(ligne, station);
   ligne.ajoute(Champ::date(annee, mois, jour, instantLocal(cfg.fuseau, annee, mois, jour, 0, 0)));
 }
@@ -298,33 +299,33 @@ int nombreChamps(const std::array<Parametre, N>& table, int base_code, std::size
 }  // namespace
 
 void construitLigneResume1(LigneTypee& ligne, std::string_view station, const Catalogue& cat,
-                           const ConfigTraitement& cfg, int jour, const dailySummary1& ds,
+                           const ConfigTraitement& cfg, const PeriodeMois& periode, int jour, const dailySummary1& ds,
                            JournalTraitement& journal) {
   ligne.vide(SorteDonnees::resume1);
-  debutDeLigne(ligne, station, cfg, jour);
+  debutDeLigne(ligne, station, cfg, periode, jour);
   ajouteChamps(ligne, cat.res1, champs_res1, 0, ds, cfg, alerteDirectionResume1, &journal);
 }
 
 void construitLigneResume2(LigneTypee& ligne, std::string_view station, const Catalogue& cat,
-                           const ConfigTraitement& cfg, int jour, const dailySummary2& ds) {
+                           const ConfigTraitement& cfg, const PeriodeMois& periode, int jour, const dailySummary2& ds) {
   ligne.vide(SorteDonnees::resume2);
-  if (cfg.type_export != TypeExport::resume123) debutDeLigne(ligne, station, cfg, jour);
+  if (cfg.type_export != TypeExport::resume123) debutDeLigne(ligne, station, cfg, periode, jour);
   ajouteChamps(ligne, cat.res2, champs_res2, kCodeBaseRes2, ds, cfg, sansAlerte, nullptr);
 }
 
-void exporteResume1(SortieLignes& sortie, const Catalogue& cat, const ConfigTraitement& cfg, int jour,
+void exporteResume1(SortieLignes& sortie, const Catalogue& cat, const ConfigTraitement& cfg, const PeriodeMois& periode, int jour,
                     const dailySummary1& ds, JournalTraitement& journal) {
-  if (!sortie.attend(SorteDonnees::resume1) || !isJourDansPeriode(cfg, jour)) return;
+  if (!sortie.attend(SorteDonnees::resume1) || !isJourDansPeriode(cfg, periode, jour)) return;
   LigneTypee ligne;
-  construitLigneResume1(ligne, sortie.station, cat, cfg, jour, ds, journal);
+  construitLigneResume1(ligne, sortie.station, cat, cfg, periode, jour, ds, journal);
   sortie.recoit(ligne);
 }
 
-void exporteResume2(SortieLignes& sortie, const Catalogue& cat, const ConfigTraitement& cfg, int jour,
+void exporteResume2(SortieLignes& sortie, const Catalogue& cat, const ConfigTraitement& cfg, const PeriodeMois& periode, int jour,
                     const dailySummary2& ds) {
-  if (!sortie.attend(SorteDonnees::resume2) || !isJourDansPeriode(cfg, jour)) return;
+  if (!sortie.attend(SorteDonnees::resume2) || !isJourDansPeriode(cfg, periode, jour)) return;
   LigneTypee ligne;
-  construitLigneResume2(ligne, sortie.station, cat, cfg, jour, ds);
+  construitLigneResume2(ligne, sortie.station, cat, cfg, periode, jour, ds);
   sortie.recoit(ligne);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "rows/row_sink.h"
+#include "base/period.h"
 #include "base/run_log.h"
 #include "base/settings.h"
 #include "station/catalogue.h"
@@ -19,19 +20,19 @@ namespace brumex {
 // row to the run's outputs when they take rows of its kind and the day
 // passes isJourDansPeriode; otherwise it does nothing. Unknown direction
 // units are logged.
-void exporteResume1(SortieLignes& sortie, const Catalogue& cat, const ConfigTraitement& cfg, int jour,
+void exporteResume1(SortieLignes& sortie, const Catalogue& cat, const ConfigTraitement& cfg, const PeriodeMois& periode, int jour,
                     const dailySummary1& ds, JournalTraitement& journal);
-void exporteResume2(SortieLignes& sortie, const Catalogue& cat, const ConfigTraitement& cfg, int jour,
+void exporteResume2(SortieLignes& sortie, const Catalogue& cat, const ConfigTraitement& cfg, const PeriodeMois& periode, int jour,
                     const dailySummary2& ds);
 
 // The day's row: station (when the run has one), date and fields. In a
 // RESUME123 run the resume2 row has neither station nor date: it continues
 // the day's resume1 line.
 void construitLigneResume1(LigneTypee& ligne, std::string_view station, const Catalogue& cat,
-                           const ConfigTraitement& cfg, int jour, const dailySummary1& ds,
+                           const ConfigTraitement& cfg, const PeriodeMois& periode, int jour, const dailySummary1& ds,
                            JournalTraitement& journal);
 void construitLigneResume2(LigneTypee& ligne, std::string_view station, const Catalogue& cat,
-                           const ConfigTraitement& cfg, int jour, const dailySummary2& ds);
+                           const ConfigTraitement& cfg, const PeriodeMois& periode, int jour, const dailySummary2& ds);
 
 // Number of value and time fields of a row of each kind in this run, without
 // the station prefix and the date field: one per included entry, plus one per

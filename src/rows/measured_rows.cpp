@@ -386,15 +386,16 @@ bool isStatSansValeur(const StatParametre& stat) {
   return stat.type_stat != kStatAucune && stat.nb_valeurs == 0;
 }
 
-void initialiseMesures(EtatMesures& etat, const ConfigTraitement& cfg) {
+void initialiseMesures(EtatMesures& etat, const ConfigTraitement& cfg, const PeriodeMois& periode) {
   reinit_mes_params_stats_wdata(etat.mes_params_stats_wdata);
-  initialiseCumulsOMM(etat.cumuls);
+  initialiseCumulsOMM(etat.cumuls, periode);
+  etat.periode = &periode;
   etat.avec_enregistrements = isTypeExportAvecEnregistrements(cfg.type_export);
   etat.sortie_wdata = getProductions(cfg.type_export).wdata;
   etat.sortie_omm = isSortieOMM(cfg);
   etat.intervalle = cfg.intervalle_wdata;
-  etat.annee = std::atoi(cfg.annee.c_str());
-  etat.mois = std::atoi(cfg.mois.c_str());
+  etat.annee = std::atoi(periode.annee.c_str());
+  etat.mois = std::atoi(periode.mois.c_str());
   const int dernier = dernierJourDuMois(etat.annee, etat.mois);
   etat.dernier_jour = dernier > 0 ? dernier : 31;
   etat.mois_suivant = etat.mois >= 12 ? 1 : etat.mois + 1;
@@ -418,7 +419,7 @@ void traiteEnregistrement(EtatMesures& etat, SortieLignes& sortie, const Catalog
     etat.intervalle_a_annoncer = minute;
   }
   const std::int64_t t = instantEnregistrement(etat, cfg.fuseau, jour, heure, minute);
-  if (!isEnregistrementDansPeriode(cfg, t)) return;
+  if (!isEnregistrementDansPeriode(*etat.periode, t)) return;
 
   // The offset of the record's local date (24:00 is the next day's).
   const int jour_date = packed >= kMinutesParJour ? jour + 1 : jour;
@@ -440,7 +441,7 @@ void traiteEnregistrement(EtatMesures& etat, SortieLignes& sortie, const Catalog
 void traiteJourMesures(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
                        const ConfigTraitement& cfg, FichierWlk& fichier, int jour,
                        JournalTraitement& journal, Console& console) {
-  if (!etat.avec_enregistrements || !isJourDansPeriode(cfg, jour)) return;
+  if (!etat.avec_enregistrements || !isJourDansPeriode(cfg, *etat.periode, jour)) return;
   const int n = nbEnregistrementsDuJour(fichier, jour) - 2;
   if (n <= 0) return;
   weatherDataRecord r;

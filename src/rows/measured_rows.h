@@ -10,6 +10,7 @@
 
 #include "rows/row_sink.h"
 #include "base/console.h"
+#include "base/period.h"
 #include "base/run_log.h"
 #include "base/settings.h"
 #include "station/catalogue.h"
@@ -60,13 +61,15 @@ float getValeurCumulee(StatsWdata& stats, std::int16_t brut, int unite, int posi
 // column is written as the missing-value text.
 bool isStatSansValeur(const StatParametre& stat);
 
-// The per-run state of the record loop. Lives for the whole run.
+// The state of the record loop over one month. Lives for the month's
+// conversion.
 struct EtatMesures {
   StatsWdata mes_params_stats_wdata;
   CumulsOMM cumuls;
   LigneTypee ligne;  // the row, reused for every row
 
-  // Derived once per run by initialiseMesures.
+  // Derived once per month by initialiseMesures.
+  const PeriodeMois* periode = nullptr;
   bool avec_enregistrements = false;  // the kind needs archive records
   bool sortie_wdata = false;          // the run writes the wdata file
   bool sortie_omm = false;            // the run writes resume3 rows (isSortieOMM)
@@ -89,7 +92,8 @@ struct EtatMesures {
 // "  - Intervalle d'enregistrement entre 2 mesures : <minutes> minute(s)\n\n"
 std::string texteIntervalleEnregistrement(int minutes);
 
-void initialiseMesures(EtatMesures& etat, const ConfigTraitement& cfg);
+// The loop over the month of `periode`, which outlives it.
+void initialiseMesures(EtatMesures& etat, const ConfigTraitement& cfg, const PeriodeMois& periode);
 
 // One archive record of day `jour`, `indice` its position in the day (the
 // first one of day 1 gives the recording interval to announce).

@@ -99,12 +99,13 @@ const std::string& nomTable(SorteDonnees sorte, const ConfigTraitement& cfg) {
 
 }  // namespace
 
-DescriptionTable decritTable(SorteDonnees sorte, const Catalogue& cat, const ConfigTraitement& cfg) {
+DescriptionTable decritTable(SorteDonnees sorte, const Catalogue& cat, const ConfigTraitement& cfg,
+                             const PeriodeMois& periode) {
   DescriptionTable t;
   t.sorte = sorte;
   t.nom_table = nomTable(sorte, cfg);
   if (cfg.avec_id_station) t.station = copieLimitee(cfg.id_station, kLimiteIdStation);
-  t.texte_periode = cfg.texte_periode;
+  t.texte_periode = periode.texte_periode;
   t.locale = cfg.locale;
   if (sorte == SorteDonnees::resume123) {
     ajouteDebut(t, SorteDonnees::resume1, cfg);

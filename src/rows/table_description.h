@@ -5,6 +5,7 @@
 #pragma once
 
 #include "rows/row.h"
+#include "base/period.h"
 #include "base/settings.h"
 #include "station/catalogue.h"
 
@@ -12,7 +13,8 @@ namespace brumex {
 
 // sorte resume123 gives the resume1 table followed by the value columns of
 // resume2 and resume3, each column marked with the part it belongs to.
-DescriptionTable decritTable(SorteDonnees sorte, const Catalogue& cat, const ConfigTraitement& cfg);
+DescriptionTable decritTable(SorteDonnees sorte, const Catalogue& cat, const ConfigTraitement& cfg,
+                             const PeriodeMois& periode);
 
 // The number of value and time columns of a kind, start columns excluded.
 int nombreColonnesValeurs(const DescriptionTable& table, SorteDonnees origine);

@@ -28,9 +28,8 @@ MinuteDuMois enMinutes(std::int32_t secondes) { return divisionPlancher(secondes
 // On a named zone a bound is the instant heure_utc:00 UTC of UTC date `jour`
 // of the month, at its place on the station clock (offset at that instant).
 // Far from Greenwich it may fall on the station day before or after.
-MinuteDuMois borneUTCsurFuseau(const ConfigTraitement& cfg, int jour, int heure_utc) {
-  const std::int64_t instant =
-      instantUTC(std::atoi(cfg.annee.c_str()), std::atoi(cfg.mois.c_str()), jour, heure_utc, 0);
+MinuteDuMois borneUTCsurFuseau(const CumulsOMM& c, const ConfigTraitement& cfg, int jour, int heure_utc) {
+  const std::int64_t instant = instantUTC(c.decalages.annee, c.decalages.mois, jour, heure_utc, 0);
   return (jour - 1) * kMinutesParJour + heure_utc * 60 + enMinutes(cfg.fuseau.decalageA(instant));
 }
 
@@ -38,8 +37,8 @@ MinuteDuMois borneUTCsurFuseau(const ConfigTraitement& cfg, int jour, int heure_
 // (heure_utc + offset of that day):00.
 MinuteDuMois borneUTCduJour(CumulsOMM& c, const ConfigTraitement& cfg, int jour, int heure_utc,
                             Console& console) {
-  if (!cfg.fuseau.isMachine()) return borneUTCsurFuseau(cfg, jour, heure_utc);
-  const int decalage = decalageDuJour(c.decalages, cfg, jour, console);
+  if (!cfg.fuseau.isMachine()) return borneUTCsurFuseau(c, cfg, jour, heure_utc);
+  const int decalage = decalageDuJour(c.decalages, jour, console);
   return (jour - 1) * kMinutesParJour + (heure_utc + decalage) * 60;
 }
 
@@ -51,7 +50,7 @@ MinuteDuMois derniereBorneUTC(CumulsOMM& c, const ConfigTraitement& cfg, MinuteD
     // Offsets stay within a day: the bound is of one of these four dates.
     MinuteDuMois borne = 0;
     for (int j = jour + 1; j >= jour - 2; --j) {
-      borne = borneUTCsurFuseau(cfg, j, heure_utc);
+      borne = borneUTCsurFuseau(c, cfg, j, heure_utc);
       if (borne <= k) break;
     }
     return borne;
@@ -73,7 +72,7 @@ MinuteDuMois borneSuivanteUTC(CumulsOMM& c, const ConfigTraitement& cfg, MinuteD
   if (!cfg.fuseau.isMachine()) {
     MinuteDuMois suivante = 0;
     for (int j = jour - 1; j <= jour + 2; ++j) {
-      suivante = borneUTCsurFuseau(cfg, j, heure_utc);
+      suivante = borneUTCsurFuseau(c, cfg, j, heure_utc);
       if (suivante > borne) break;
     }
     return suivante;
@@ -82,12 +81,12 @@ MinuteDuMois borneSuivanteUTC(CumulsOMM& c, const ConfigTraitement& cfg, MinuteD
 }
 
 // The day whose 06-06 window ends at `borne` (a 06:00 UTC bound).
-int jourDeLaFenetre0606(const ConfigTraitement& cfg, MinuteDuMois borne) {
+int jourDeLaFenetre0606(const CumulsOMM& c, const ConfigTraitement& cfg, MinuteDuMois borne) {
   const int jour = static_cast<int>(divisionPlancher(borne, kMinutesParJour));
   if (cfg.fuseau.isMachine()) return jour;
   // The UTC date of the bound, less one.
   for (int j = jour - 1; j <= jour + 2; ++j)
-    if (borneUTCsurFuseau(cfg, j + 1, 6) == borne) return j;
+    if (borneUTCsurFuseau(c, cfg, j + 1, 6) == borne) return j;
   return jour;
 }
 
@@ -100,12 +99,12 @@ void noteProchainesBornes(CumulsOMM& c, const ConfigTraitement& cfg, Console& co
 void fermeFenetre0606(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,
                       const ConfigTraitement& cfg, MinuteDuMois borne) {
   // The window that ends at 06:00 UTC of day B is the one of day B - 1.
-  const int jour_ligne = jourDeLaFenetre0606(cfg, borne);
-  if (jour_ligne >= 1 && jour_ligne <= c.jour_limite_lignes && isJourDansPeriode(cfg, jour_ligne) &&
+  const int jour_ligne = jourDeLaFenetre0606(c, cfg, borne);
+  if (jour_ligne >= 1 && jour_ligne <= c.jour_limite_lignes && isJourDansPeriode(cfg, *c.periode, jour_ligne) &&
       !c.derniere_ecrite) {
     // West of Greenwich the last day's window may end before its last
     // record: its row is then the last one.
-    const bool derniere = !cfg.fuseau.isMachine() && isDernierJour(cfg, jour_ligne);
+    const bool derniere = !cfg.fuseau.isMachine() && isDernierJour(*c.periode, jour_ligne);
     ecritLigneOMM(c, sortie, cat, cfg, jour_ligne);
     c.derniere_ecrite = derniere;
   }
@@ -224,6 +223,7 @@ ValeursOMM valeursDeLaLigne(const CumulsOMM& c, const SourcesLigneOMM& s) {
 void oublieFenetres(CumulsOMM& c) {
   CumulsOMM neuf;
   neuf.decalages = c.decalages;
+  neuf.periode = c.periode;
   neuf.jour_limite_lignes = c.jour_limite_lignes;
   neuf.ligne = std::move(c.ligne);
   c = std::move(neuf);
@@ -231,12 +231,11 @@ void oublieFenetres(CumulsOMM& c) {
 
 }  // namespace
 
-int decalageDuJour(DecalagesDuMois& decalages, const ConfigTraitement& cfg, int jour,
-                   Console& console) {
+int decalageDuJour(DecalagesDuMois& decalages, int jour, Console& console) {
   const auto i = static_cast<std::size_t>(std::clamp(jour, 0, 33));
   if (!decalages.connus[i]) {
-    const int annee = std::atoi(cfg.annee.c_str());
-    const int mois = std::atoi(cfg.mois.c_str());
+    const int annee = decalages.annee;
+    const int mois = decalages.mois;
     // Midday stands for the whole date: the offset changes by whole days.
     decalages.valeurs[i] =
         getDecalageUTCloc(instantLocal(annee, mois, static_cast<int>(i), 12, 0), console);
@@ -247,7 +246,7 @@ int decalageDuJour(DecalagesDuMois& decalages, const ConfigTraitement& cfg, int 
 
 int decalageEnregistrement(DecalagesDuMois& decalages, const ConfigTraitement& cfg, int jour_date,
                            std::int64_t t, Console& console) {
-  if (cfg.fuseau.isMachine()) return 60 * decalageDuJour(decalages, cfg, jour_date, console);
+  if (cfg.fuseau.isMachine()) return 60 * decalageDuJour(decalages, jour_date, console);
   // Consecutive records nearly always share one interval of the zone.
   FuseauHoraire::Intervalle& i = decalages.intervalle;
   if (!decalages.intervalle_connu || t < i.debut || t >= i.fin) {
@@ -257,7 +256,12 @@ int decalageEnregistrement(DecalagesDuMois& decalages, const ConfigTraitement& c
   return enMinutes(i.decalage);
 }
 
-void initialiseCumulsOMM(CumulsOMM& cumuls) { cumuls = CumulsOMM{}; }
+void initialiseCumulsOMM(CumulsOMM& cumuls, const PeriodeMois& periode) {
+  cumuls = CumulsOMM{};
+  cumuls.periode = &periode;
+  cumuls.decalages.annee = std::atoi(periode.annee.c_str());
+  cumuls.decalages.mois = std::atoi(periode.mois.c_str());
+}
 
 bool isSortieOMM(const ConfigTraitement& cfg) {
   return getProductions(cfg.type_export).resume3 || cfg.type_export == TypeExport::resume123;
@@ -318,7 +322,7 @@ bool isSautDeFenetreOMM(CumulsOMM& c, const ConfigTraitement& cfg, int jour, int
 }
 
 bool isFenetre0606FermeeOMM(const CumulsOMM& c, const ConfigTraitement& cfg, int jour) {
-  return c.bornes_initialisees && jourDeLaFenetre0606(cfg, c.borne_0606) >= jour;
+  return c.bornes_initialisees && jourDeLaFenetre0606(c, cfg, c.borne_0606) >= jour;
 }
 
 void accumuleOMM(CumulsOMM& c, const Catalogue& cat, const ConfigTraitement& cfg,
@@ -368,7 +372,7 @@ void ecritLigneOMM(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,
   ligne.vide(SorteDonnees::resume3);
   if (!sortie.suite_de_ligne) {
     if (cfg.avec_id_station) ajouteTexte(ligne, sortie.station);
-    const int annee = std::atoi(cfg.annee.c_str()), mois = std::atoi(cfg.mois.c_str());
+    const int annee = c.decalages.annee, mois = c.decalages.mois;
     ligne.ajoute(Champ::date(annee, mois, jour, instantLocal(cfg.fuseau, annee, mois, jour, 0, 0)));
   }
   const ValeursOMM v = valeursDeLaLigne(c, sources);
@@ -412,7 +416,7 @@ void termineOMM(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,
   int jour = c.jour_dernier;
   // West of Greenwich the 06-06 window left open may be the next day's: that
   // day's row is then the last one, the day's own row being written.
-  if (!cfg.fuseau.isMachine()) jour = std::max(jour, jourDeLaFenetre0606(cfg, c.borne_0606) + 1);
+  if (!cfg.fuseau.isMachine()) jour = std::max(jour, jourDeLaFenetre0606(c, cfg, c.borne_0606) + 1);
   // Bounds count as handled from the first record on (see gereBornesOMM),
   // so a handled bound of the day before means the open window is the day's.
   const bool passee_0606 = c.borne_0606 >= borneUTCduJour(c, cfg, jour, 6, console);
@@ -431,7 +435,7 @@ void termineOMM(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,
   } else {
     // The open 06-06 window is still the day before's: its row comes first,
     // with the windows of that day the end cut short.
-    if (jour > 1 && jour - 1 <= c.jour_limite_lignes && isJourDansPeriode(cfg, jour - 1)) {
+    if (jour > 1 && jour - 1 <= c.jour_limite_lignes && isJourDansPeriode(cfg, *c.periode, jour - 1)) {
       const SourcesLigneOMM veille{SourceOMM::ouverte, source(passee_1818_veille, true),
                                    source(passee_0024_veille, true)};
       ecritLigneOMM(c, sortie, cat, cfg, jour - 1, veille);

@@ -11,6 +11,7 @@
 
 #include "rows/row_sink.h"
 #include "base/console.h"
+#include "base/period.h"
 #include "base/settings.h"
 #include "station/catalogue.h"
 #include "station/wlk_file.h"
@@ -37,14 +38,14 @@ using MinuteDuMois = std::int32_t;
 // previous month, 32 the first of the next), computed once each; on a named
 // zone, the interval of constant offset of the latest record instead.
 struct DecalagesDuMois {
+  int annee = 0, mois = 0;  // the month the days are of
   std::array<int, 34> valeurs{};
   std::array<bool, 34> connus{};
   bool intervalle_connu = false;
   FuseauHoraire::Intervalle intervalle{0, 0, 0};
 };
 // Hours, for the machine's zone (whole days, European rule).
-int decalageDuJour(DecalagesDuMois& decalages, const ConfigTraitement& cfg, int jour,
-                   Console& console);
+int decalageDuJour(DecalagesDuMois& decalages, int jour, Console& console);
 // Minutes to add to UTC to get the station clock for the record of local
 // date jour_date at instant t: the day's offset on the machine's zone, the
 // offset at t itself on a named zone.
@@ -86,6 +87,7 @@ struct CumulsOMM {
   int jour_dernier = 0;
 
   DecalagesDuMois decalages;
+  const PeriodeMois* periode = nullptr;  // the month the windows are of
   bool derniere_ecrite = false;  // the last day's row is out
   // The windows hold only the previous month's last day, fed before the
   // month's own records: the first own record drops them when they do not
@@ -97,7 +99,8 @@ struct CumulsOMM {
   LigneTypee ligne;  // the row, reused for every row
 };
 
-void initialiseCumulsOMM(CumulsOMM& cumuls);
+// The windows of one month's conversion, which `periode` outlives.
+void initialiseCumulsOMM(CumulsOMM& cumuls, const PeriodeMois& periode);
 
 // Does the run write resume3 rows (RESUME3, ALL) or resume123 parts?
 bool isSortieOMM(const ConfigTraitement& cfg);

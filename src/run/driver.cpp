@@ -50,7 +50,8 @@ std::string dateAffichee(const std::string& d) {
   return d.substr(0, 4) + "." + d.substr(4, 2) + "." + d.substr(6, 2) + " " + d.substr(8, 2) + ":" + d.substr(10, 2);
 }
 
-void afficheResume(const ConfigTraitement& cfg, const SortiesExport& sorties, Console& console) {
+void afficheResume(const ConfigTraitement& cfg, const PeriodeTraitement& periode, const SortiesExport& sorties,
+                   Console& console) {
   const Productions p = getProductions(cfg.type_export);
   auto& out = console.sortie;
   out << "\n*** Type des donnees exportees : " << libelleType(cfg.type_export) << "\n";
@@ -65,8 +66,8 @@ void afficheResume(const ConfigTraitement& cfg, const SortiesExport& sorties, Co
     out << "  - Envoi par ftp : oui (vers serveur distant '" << cfg.ftp_serveur << "')\n";
   else
     out << "  - Envoi par ftp : non\n";
-  out << "  - Date de debut : " << dateAffichee(cfg.date_debut) << "\n";
-  out << "  - Date de fin   : " << dateAffichee(cfg.date_fin) << "\n";
+  out << "  - Date de debut : " << dateAffichee(periode.date_debut) << "\n";
+  out << "  - Date de fin   : " << dateAffichee(periode.date_fin) << "\n";
   if (cfg.avec_id_station) out << "  - Identifiant de station : " << cfg.id_station << "\n";
   out << "  - Format : " << nomFormat(cfg.format_export) << "\n";
   out << "  - Unites : " << getNomUnite(cfg.unite_temperature) << " (tempe.), " << getNomUnite(cfg.unite_humidite)
@@ -196,11 +197,11 @@ std::string libelleProgression(TypeExport type) {
 }
 
 // The day loop.
-void boucleDesJours(ConfigTraitement& cfg, SortiesExport& sorties, const Catalogue& catalogue, FichierWlk& wlk,
-                    JournalTraitement& journal, Console& console) {
+void boucleDesJours(const ConfigTraitement& cfg, const PeriodeMois& periode, SortiesExport& sorties,
+                    const Catalogue& catalogue, FichierWlk& wlk, JournalTraitement& journal, Console& console) {
   EtatMesures mesures;
-  initialiseMesures(mesures, cfg);
-  const int dernier_jour = dernierJourDuMois(std::stoi(cfg.annee), std::stoi(cfg.mois));
+  initialiseMesures(mesures, cfg, periode);
+  const int dernier_jour = dernierJourDuMois(std::stoi(periode.annee), std::stoi(periode.mois));
   for (int jour = 1; jour <= 31; ++jour) {
     const int n = nbEnregistrementsDuJour(wlk, jour);
     if (n == 0) {
@@ -209,14 +210,14 @@ void boucleDesJours(ConfigTraitement& cfg, SortiesExport& sorties, const Catalog
       if (jour <= dernier_jour) console.sortie << "Aucun enregistrement trouve le " << jour << "\n";
       continue;
     }
-    const bool dans_periode = isJourDansPeriode(cfg, jour);
+    const bool dans_periode = isJourDansPeriode(cfg, periode, jour);
     if (dans_periode && isLigneProduite(cfg.type_export, SorteDonnees::resume1)) {
       dailySummary1 ds1{};
-      if (litDailySummary1(wlk, jour, ds1)) exporteResume1(sorties, catalogue, cfg, jour, ds1, journal);
+      if (litDailySummary1(wlk, jour, ds1)) exporteResume1(sorties, catalogue, cfg, periode, jour, ds1, journal);
     }
     if (dans_periode && isLigneProduite(cfg.type_export, SorteDonnees::resume2)) {
       dailySummary2 ds2{};
-      if (litDailySummary2(wlk, jour, ds2)) exporteResume2(sorties, catalogue, cfg, jour, ds2);
+      if (litDailySummary2(wlk, jour, ds2)) exporteResume2(sorties, catalogue, cfg, periode, jour, ds2);
     }
     if (n - 2 < 1) {
       console.sortie << "!! Anomalie sur le nombre de jours avec mesure (n=" << n - 2 << ")\n";
@@ -228,7 +229,7 @@ void boucleDesJours(ConfigTraitement& cfg, SortiesExport& sorties, const Catalog
       mesures.intervalle_a_annoncer.reset();
     }
     char progression[32];
-    std::snprintf(progression, sizeof progression, "%02d/%s/%s", jour, cfg.mois.c_str(), cfg.annee.c_str());
+    std::snprintf(progression, sizeof progression, "%02d/%s/%s", jour, periode.mois.c_str(), periode.annee.c_str());
     const std::string ligne = std::string(progression) + ": ecriture des " + libelleProgression(cfg.type_export);
     console.sortie << ligne << "\n";
     ecritLigneDansFichierLog(journal, ligne);
@@ -238,16 +239,17 @@ void boucleDesJours(ConfigTraitement& cfg, SortiesExport& sorties, const Catalog
 
 // The month export proper, once the month file is open: results opened,
 // question, run log, columns, day loop, results closed, upload.
-int exporteMois(ConfigTraitement& cfg, Catalogue& catalogue, FichierWlk& wlk,
+int exporteMois(const ConfigTraitement& cfg, const PeriodeTraitement& periode, Catalogue& catalogue, FichierWlk& wlk,
                 const std::vector<std::string>& arguments, Console& console, std::istream& entree) {
+  const PeriodeMois& mois = periode.mois.front();
   SortiesExport sorties;
-  if (const Statut ouvertes = sorties.ouvre(cfg); !ouvertes) {
+  if (const Statut ouvertes = sorties.ouvre(cfg, mois); !ouvertes) {
     console.erreur << ouvertes.message();
     fermeFichierWlk(wlk);
     return -1;
   }
   if (getProductions(cfg.type_export).wdata) avertitEspacementWdata(cfg, wlk, console);
-  afficheResume(cfg, sorties, console);
+  afficheResume(cfg, periode, sorties, console);
   if (!cfg.mode_automatique) {
     const Reponse reponse = OuiOuNon("Voulez-vous continuer", console, entree);
     if (reponse != Reponse::oui) {
@@ -279,7 +281,7 @@ int exporteMois(ConfigTraitement& cfg, Catalogue& catalogue, FichierWlk& wlk,
   ecritLigneDansFichierLog(journal, texteEnteteLu(wlk.entete));
   ecritLigneDansFichierLog(journal, texteNombreEnregistrements(wlk.entete));
 
-  boucleDesJours(cfg, sorties, catalogue, wlk, journal, console);
+  boucleDesJours(cfg, mois, sorties, catalogue, wlk, journal, console);
 
   fermeFichierWlk(wlk);
   const BilanSorties bilan = sorties.termine();
@@ -301,25 +303,25 @@ int exporteMois(ConfigTraitement& cfg, Catalogue& catalogue, FichierWlk& wlk,
 
 int lanceTraitement(const std::vector<std::string>& arguments, Console& console, std::istream& entree) {
   const std::size_t nb_arguments = arguments.empty() ? 0 : arguments.size() - 1;
-  ConfigTraitement cfg;
+  ConfigTraitement lue;
 
   // Help, version and licence need no working directory.
   BilanEtape issue = traiteOptionImmediate(arguments, console);
   if (issue.suite == Suite::terminer) return issue.statut;
 
   bool conf_en_argument = false;
-  cfg.fichier_conf = choisitFichierConfiguration(arguments, conf_en_argument);
-  issue = verifieFichierConfiguration(cfg.fichier_conf, conf_en_argument, console);
+  lue.fichier_conf = choisitFichierConfiguration(arguments, conf_en_argument);
+  issue = verifieFichierConfiguration(lue.fichier_conf, conf_en_argument, console);
   if (issue.suite == Suite::terminer) return issue.statut;
-  issue = litFichierConfiguration(cfg, nb_arguments >= 2, console);
+  issue = litFichierConfiguration(lue, nb_arguments >= 2, console);
   if (issue.suite == Suite::terminer) return issue.statut;
 
   Catalogue catalogue = creeCatalogue();
-  if (cfg.avec_noms_parametres && nb_arguments >= 2) {
-    if (isFichierLisible(cfg.fichier_noms_parametres))
-      for (const std::string& ligne : litNomsDesParametres(catalogue, cfg.fichier_noms_parametres)) console.sortie << ligne;
+  if (lue.avec_noms_parametres && nb_arguments >= 2) {
+    if (isFichierLisible(lue.fichier_noms_parametres))
+      for (const std::string& ligne : litNomsDesParametres(catalogue, lue.fichier_noms_parametres)) console.sortie << ligne;
     else
-      console.erreur << "Attention : fichier des noms de parametres '" << cfg.fichier_noms_parametres
+      console.erreur << "Attention : fichier des noms de parametres '" << lue.fichier_noms_parametres
                      << "' introuvable ou illisible, les noms par defaut sont utilises\n";
   }
 
@@ -327,8 +329,11 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
     print_usage(false, console);
     return 0;
   }
-  issue = litOptions(arguments, cfg, console);
+  issue = litOptions(arguments, lue, console);
   if (issue.suite == Suite::terminer) return issue.statut;
+
+  // From here on the settings are only read.
+  const ConfigTraitement cfg = std::move(lue);
 
   if (!verifieVirguleDecimale(cfg, console)) return -1;
   if (const Statut ftp = verifieParametresFtp(cfg); !ftp) {
@@ -341,20 +346,31 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
   }
   if (cfg.type_export == TypeExport::last_forecast) return brancheDernierePrevision(cfg, console);
 
-  if (!verifieDatesPeriode(cfg, console) || !normalisePeriode(cfg, console)) return -1;
+  PeriodeTraitement periode;
+  Statut dates = verifieDatesPeriode(cfg);
+  if (dates) dates = normalisePeriode(cfg, periode);
+  if (!dates) {
+    console.erreur << dates.message();
+    return -1;
+  }
+  if (periode.mois.size() > 1) {
+    console.erreur << "Pour l'instant, le traitement est limite aux donnees d'un meme mois.\n"
+                      "Veuillez modifier l'une des 2 dates SVP.\nArret du programme!\n";
+    return -1;
+  }
   FichierWlk wlk;
-  const Statut lecture = ouvreFichierWlk(cfg.repertoire_wlk, cfg.annee, cfg.mois, wlk);
+  const Statut lecture = ouvreFichierWlk(cfg.repertoire_wlk, periode.mois.front().annee, periode.mois.front().mois, wlk);
   if (!lecture) {
     console.erreur << lecture.message();
     return -1;
   }
   console.sortie << texteLectureWlk(wlk.chemin);
   if (cfg.type_export == TypeExport::climatic) {
-    const BilanSorties bilan = exporteClimatic(cfg, wlk);
+    const BilanSorties bilan = exporteClimatic(cfg, periode.mois.front(), wlk);
     fermeFichierWlk(wlk);
     return afficheBilan(bilan, console);
   }
-  return exporteMois(cfg, catalogue, wlk, arguments, console, entree);
+  return exporteMois(cfg, periode, catalogue, wlk, arguments, console, entree);
 }
 
 }  // namespace brumex

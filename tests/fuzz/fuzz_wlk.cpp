@@ -45,13 +45,14 @@ void lisCommeClimaticEtPrevision(const std::uint8_t* donnees, std::size_t taille
   ConfigTraitement cfg;
   cfg.repertoire_destination = dossierScratch();
   cfg.repertoire_wlk = dossierScratch();
-  cfg.annee = "2017";
-  cfg.mois = "10";
+  PeriodeMois periode;
+  periode.annee = "2017";
+  periode.mois = "10";
   cfg.format_export = static_cast<FormatExport>(taille % 3);
   FichierWlk wlk;
   if (ouvreFichierWlkChemin(chemin, wlk)) {
     cfg.type_export = TypeExport::climatic;
-    (void)exporteClimatic(cfg, wlk);
+    (void)exporteClimatic(cfg, periode, wlk);
     fermeFichierWlk(wlk);
   }
   std::FILE* mois = std::fopen((dossierScratch() + "/2018-01.wlk").c_str(), "wb");
@@ -77,7 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   cfg.format_export = static_cast<FormatExport>(taille % 3);  // CSV, SQL or HTML
   cfg.date_debut = "201710";
   cfg.intervalle_wdata = 5;
-  if (!normalisePeriode(cfg, nulle.console)) return 0;
+  PeriodeTraitement periode;
+  if (!normalisePeriode(cfg, periode)) return 0;
+  const PeriodeMois& mois = periode.mois.front();
   Catalogue catalogue = creeCatalogue();
   selectionneColonnes(catalogue, cfg);
 
@@ -85,14 +88,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
 
   JournalTraitement journal;
   EtatMesures mesures;
-  initialiseMesures(mesures, cfg);
+  initialiseMesures(mesures, cfg, mois);
   for (int jour = 1; jour <= 31; ++jour) {
     const int n = nbEnregistrementsDuJour(wlk, jour);
     if (n == 0) continue;
     dailySummary1 ds1{};
-    if (litDailySummary1(wlk, jour, ds1)) exporteResume1(sortie, catalogue, cfg, jour, ds1, journal);
+    if (litDailySummary1(wlk, jour, ds1)) exporteResume1(sortie, catalogue, cfg, mois, jour, ds1, journal);
     dailySummary2 ds2{};
-    if (litDailySummary2(wlk, jour, ds2)) exporteResume2(sortie, catalogue, cfg, jour, ds2);
+    if (litDailySummary2(wlk, jour, ds2)) exporteResume2(sortie, catalogue, cfg, mois, jour, ds2);
     if (n > 2) traiteJourMesures(mesures, sortie, catalogue, cfg, wlk, jour, journal, nulle.console);
   }
   termineMesures(mesures, sortie, catalogue, cfg, nulle.console);

@@ -91,24 +91,24 @@ class ClimaticSheet : public ::testing::Test {
     cfg.type_export = TypeExport::climatic;
     cfg.repertoire_wlk = wlk;
     cfg.repertoire_destination = dest;
-    cfg.annee = "2018";
-    cfg.mois = "04";
+    periode.annee = "2018";
+    periode.mois = "04";
   }
 
   // Opens the month as the driver does, then writes the sheet.
   int lance(const MoisFixture& m) {
-    EXPECT_TRUE(ecritMois(wlk + "/" + cfg.annee + "-" + cfg.mois + ".wlk", m));
+    EXPECT_TRUE(ecritMois(wlk + "/" + periode.annee + "-" + periode.mois + ".wlk", m));
     FichierWlk fichier;
-    if (!ouvreFichierWlk(cfg.repertoire_wlk, cfg.annee, cfg.mois, fichier)) return -99;
+    if (!ouvreFichierWlk(cfg.repertoire_wlk, periode.annee, periode.mois, fichier)) return -99;
     sortie.str("");
-    const int statut = montre(exporteClimatic(cfg, fichier));
+    const int statut = montre(exporteClimatic(cfg, periode, fichier));
     EXPECT_EQ(fichier.flux, nullptr) << "month file left open";
     return statut;
   }
 
   std::string ligneDuJour(int jour) {
     const std::string debut = "2018-04-" + std::string(jour < 10 ? "0" : "") + std::to_string(jour) + ",";
-    for (const std::string& l : lignes(litFichier(nomFichierClimatic(cfg))))
+    for (const std::string& l : lignes(litFichier(nomFichierClimatic(cfg, periode))))
       if (l.rfind(debut, 0) == 0) return l;
     return {};
   }
@@ -116,6 +116,7 @@ class ClimaticSheet : public ::testing::Test {
   const test::DossierTemporaire temporaire{"brumex_climatic_"};
   std::string dossier, wlk, dest;
   ConfigTraitement cfg;
+  PeriodeMois periode;
   std::ostringstream sortie, erreur;
   // Shows a result's lines and failure as the run does; the exit status.
   int montre(const BilanSorties& bilan) {
@@ -128,7 +129,7 @@ class ClimaticSheet : public ::testing::Test {
 TEST_F(ClimaticSheet, MonthWithMissingRecordsWholeSheet) {
   ASSERT_EQ(lance(moisAvril()), 0) << erreur.str();
   const std::string nom = dest + "/2018-04_climatIC.csv";
-  EXPECT_EQ(nomFichierClimatic(cfg), nom);
+  EXPECT_EQ(nomFichierClimatic(cfg, periode), nom);
   EXPECT_EQ(litFichier(nom),
             "# date_heure,tmin,tmax,vent_matin,direction_vent_matin,vent_apres_midi,direction_vent_apres_midi,"
             "pression_matin,pression_apres_midi,temps_omm_matin,temps_omm_apres_midi,precips,neige,commentaire\n"
@@ -153,7 +154,7 @@ TEST_F(ClimaticSheet, EnglishSectorsAndStationName) {
   cfg.avec_id_station = true;
   cfg.id_station = "MaStationLongue";
   ASSERT_EQ(lance(moisAvril()), 0);
-  EXPECT_EQ(nomFichierClimatic(cfg), dest + "/MaStationL_2018-04_climatIC.csv");
+  EXPECT_EQ(nomFichierClimatic(cfg, periode), dest + "/MaStationL_2018-04_climatIC.csv");
   EXPECT_EQ(ligneDuJour(1), "2018-04-01,8.9,17.8,19.8,NNE,8.0,SW,1013.2,1015.9,,,6.4,,\"\"");
   EXPECT_NE(sortie.str().find("termine: " + dest + "/MaStationL_2018-04_climatIC.csv\n"), std::string::npos);
 }
@@ -220,7 +221,7 @@ TEST_F(ClimaticSheet, TruncatedMonthLeavesThePreviousSheet) {
   octets.resize(octets.size() - 88);
   ASSERT_TRUE(ecritOctets(wlk + "/2018-04.wlk", octets));
   FichierWlk fichier;
-  EXPECT_FALSE(ouvreFichierWlk(cfg.repertoire_wlk, cfg.annee, cfg.mois, fichier));
+  EXPECT_FALSE(ouvreFichierWlk(cfg.repertoire_wlk, periode.annee, periode.mois, fichier));
   EXPECT_EQ(litFichier(dest + "/2018-04_climatIC.csv"), "ancien\n");
 }
 
@@ -233,8 +234,8 @@ TEST_F(ClimaticSheet, TheDatabaseHoldsTheValuesOfTheCsvSheet) {
   cfg.id_station = "O'B\"<&\xC3\xA9";
   cfg.unite_precipitation = 28;
   ASSERT_EQ(lance(moisAvril()), 0) << erreur.str();
-  const std::vector<std::string> csv = lignes(litFichier(nomFichierClimatic(cfg)));
-  fs::remove(nomFichierClimatic(cfg));
+  const std::vector<std::string> csv = lignes(litFichier(nomFichierClimatic(cfg, periode)));
+  fs::remove(nomFichierClimatic(cfg, periode));
 
   cfg.format_export = FormatExport::sqlite;
   cfg.sqlite_fichier = dossier + "/meteo.sqlite";
@@ -309,16 +310,16 @@ TEST_F(ClimaticSheet, RealArchivesGivePlausibleSheets) {
   for (const ArchiveReelle a : {ArchiveReelle{"2016", "04", 25}, ArchiveReelle{"2012", "02", 29}}) {
     SCOPED_TRACE(std::string(a.annee) + "-" + a.mois);
     cfg.repertoire_wlk = test::dossierArchivesReelles();
-    cfg.annee = a.annee;
-    cfg.mois = a.mois;
+    periode.annee = a.annee;
+    periode.mois = a.mois;
     FichierWlk fichier;
     {
-      const Statut ouvert = ouvreFichierWlk(cfg.repertoire_wlk, cfg.annee, cfg.mois, fichier);
+      const Statut ouvert = ouvreFichierWlk(cfg.repertoire_wlk, periode.annee, periode.mois, fichier);
       ASSERT_TRUE(ouvert) << ouvert.message();
     }
-    ASSERT_EQ(montre(exporteClimatic(cfg, fichier)), 0) << erreur.str();
+    ASSERT_EQ(montre(exporteClimatic(cfg, periode, fichier)), 0) << erreur.str();
 
-    const std::vector<std::string> l = lignes(litFichier(nomFichierClimatic(cfg)));
+    const std::vector<std::string> l = lignes(litFichier(nomFichierClimatic(cfg, periode)));
     ASSERT_EQ(l.size(), static_cast<std::size_t>(a.nb_jours) + 1);
     EXPECT_EQ(l[0] + "\n", kPremiereLigneClimatic);
     const std::set<std::string> secteurs(directions_fr.begin(), directions_fr.end());

@@ -46,9 +46,9 @@ class OutputFiles : public ::testing::Test {
     cfg.type_export = type;
     cfg.id_station = "st";
     cfg.avec_id_station = station;
-    cfg.annee = "2017";
-    cfg.mois = "10";
-    cfg.texte_periode = "Octobre 2017";
+    periode.annee = "2017";
+    periode.mois = "10";
+    periode.texte_periode = "Octobre 2017";
     cfg.repertoire_destination = "dest";
     cfg.parametres_resume1 = "/hiOutTemp/";
     cfg.parametres_resume2 = "/hiSolar/";
@@ -59,7 +59,7 @@ class OutputFiles : public ::testing::Test {
 
   // Opens the results and writes their heads, as the driver does.
   bool ouvre() {
-    if (const Statut ouvertes = sorties.ouvre(cfg); !ouvertes) {
+    if (const Statut ouvertes = sorties.ouvre(cfg, periode); !ouvertes) {
       erreur << ouvertes.message();
       return false;
     }
@@ -113,6 +113,7 @@ class OutputFiles : public ::testing::Test {
   const test::DossierTemporaire temporaire_{"brumex-sortie-"};
   fs::path ancien_, dossier_;
   ConfigTraitement cfg;
+  PeriodeMois periode;
   Catalogue cat = creeCatalogue();
   SortiesExport sorties;
   std::ostringstream sortie, erreur;
@@ -144,7 +145,7 @@ TEST_F(OutputFiles, Resume1CsvWholeFileWithStation) {
 TEST_F(OutputFiles, StationWithSlashStaysInTheDestination) {
   prepare(FormatExport::csv, TypeExport::resume1, true);
   cfg.id_station = "../x";
-  EXPECT_EQ(nomFichierFinal(cfg, SorteDonnees::resume1), "dest/.._x_2017-10_resume1.csv");
+  EXPECT_EQ(nomFichierFinal(cfg, periode, SorteDonnees::resume1), "dest/.._x_2017-10_resume1.csv");
 }
 
 // The INSERT statement is closed after the last tuple.
@@ -294,8 +295,8 @@ class OutputDocuments : public OutputFiles {
  protected:
   std::string document(FormatExport format) {
     prepare(format, TypeExport::resume2, true);
-    cfg.date_debut = "201710010000";
-    cfg.date_fin = "201710312400";
+    periode.date_debut = "201710010000";
+    periode.date_fin = "201710312400";
     cfg.wlk_en_utc = true;
     EXPECT_TRUE(ouvre());
     ligneResume2(1);
@@ -376,7 +377,7 @@ TEST_F(OutputFiles, FinalFileThatCannotBeWrittenStopsTheRun) {
     if (!c.retire_destination) fs::create_directories("dest/2017-10_resume1.csv");
     prepare(FormatExport::csv, TypeExport::resume1, false);
     SortiesExport refusees;
-    const Statut s = refusees.ouvre(cfg);
+    const Statut s = refusees.ouvre(cfg, periode);
     EXPECT_FALSE(s);
     EXPECT_EQ(s.message(), c.attendu);
     if (!c.retire_destination) {

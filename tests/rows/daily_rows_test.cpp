@@ -53,10 +53,14 @@ ConfigTraitement reglages(std::function<void(ConfigTraitement&)> regle = {},
   cfg.date_debut = debut;
   cfg.date_fin = fin;
   if (regle) regle(cfg);
-  std::ostringstream so, se;
-  Console console{so, se};
-  EXPECT_TRUE(normalisePeriode(cfg, console, 0));
   return cfg;
+}
+
+// The month of the run of `cfg`, as the driver hands it to the row builders.
+PeriodeMois moisDuReglage(const ConfigTraitement& cfg) {
+  PeriodeTraitement periode;
+  EXPECT_TRUE(normalisePeriode(cfg, periode, 0));
+  return periode.mois.empty() ? PeriodeMois{} : periode.mois.front();
 }
 
 struct Resultat {
@@ -73,8 +77,9 @@ Resultat exporteJour(const ConfigTraitement& cfg, int jour, const dailySummary1&
   test::SortieCapturee sortie(cfg, cat);
   JournalTraitement journal;
   journal.fichier = std::tmpfile();
-  exporteResume1(sortie, cat, cfg, jour, ds1, journal);
-  exporteResume2(sortie, cat, cfg, jour, ds2);
+  const PeriodeMois periode = moisDuReglage(cfg);
+  exporteResume1(sortie, cat, cfg, periode, jour, ds1, journal);
+  exporteResume2(sortie, cat, cfg, periode, jour, ds2);
   Resultat r{sortie.texte(SorteDonnees::resume1), sortie.texte(SorteDonnees::resume2), litTout(journal.fichier)};
   std::fclose(journal.fichier);
   return r;
@@ -522,6 +527,7 @@ TEST(RealArchives, RowsAgreeWithWhatTheStationMeasured) {
     Catalogue cat = creeCatalogue();
     selectionneColonnes(cat, cfg);
     const ReglagesEcriture csv = reglagesEcriture(cfg, "");
+    const PeriodeMois periode = moisDuReglage(cfg);
     LigneTypee ligne;
     std::string texte;
     JournalTraitement journal;
@@ -535,11 +541,11 @@ TEST(RealArchives, RowsAgreeWithWhatTheStationMeasured) {
       ASSERT_TRUE(litDailySummary2(fichier, jour, ds2));
       ASSERT_EQ(pluie.count(jour), 1u) << mois << " " << jour;
       ++jours;
-      construitLigneResume1(ligne, "", cat, cfg, jour, ds1, journal);
+      construitLigneResume1(ligne, "", cat, cfg, periode, jour, ds1, journal);
       texte.clear();
       texteLigneCsv(texte, ligne, csv);
       const auto r1 = test::champs(texte.substr(0, texte.size() - 1), ';');
-      construitLigneResume2(ligne, "", cat, cfg, jour, ds2);
+      construitLigneResume2(ligne, "", cat, cfg, periode, jour, ds2);
       texte.clear();
       texteLigneCsv(texte, ligne, csv);
       const auto r2 = test::champs(texte.substr(0, texte.size() - 1), ';');

@@ -394,7 +394,7 @@ TEST(RealArchives, TemperaturesArePlausibleAndRainRatesAreWholeTips) {
       p.cfg.intervalle_wdata = intervalle;
       p.cfg.parametres_wdata = "/outsideTemp/hiOutsideTemp/lowOutsideTemp/insideTemp/rain/hiRainRate/";
       p.cfg.date_debut = std::string(c.annee) + c.mois;
-      ASSERT_TRUE(normalisePeriode(p.cfg, p.console));
+      p.periode = test::moisDe(p.cfg);
       p.lanceSurRepertoire(repertoire);
       ASSERT_FALSE(p.wdata.empty());
 

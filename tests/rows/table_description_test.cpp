@@ -19,6 +19,7 @@ namespace {
 // wdata; `prepare` may change the settings before the selection.
 struct Essai {
   ConfigTraitement cfg;
+  PeriodeMois periode;
   Catalogue cat = creeCatalogue();
 
   Essai() {
@@ -29,7 +30,7 @@ struct Essai {
   }
   DescriptionTable decrit(SorteDonnees sorte) {
     selectionneColonnes(cat, cfg);
-    return decritTable(sorte, cat, cfg);
+    return decritTable(sorte, cat, cfg, periode);
   }
 };
 
@@ -56,7 +57,7 @@ TEST(TableDescription, SelectionGivesStartColumnsThenValuesWithTheirTimes) {
   Essai r;
   r.cfg.avec_id_station = true;
   r.cfg.id_station = "ABCDEFGHIJKLMN";
-  r.cfg.texte_periode = "octobre 2017";
+  r.periode.texte_periode = "octobre 2017";
   r.cfg.sql_table_resume1 = "quotidien";
   const DescriptionTable t = r.decrit(SorteDonnees::resume1);
   EXPECT_EQ(colonnes(t), (Noms{"station:station", "date:jour", "valeur:TabriMax", "heure:Heure"}));

@@ -267,17 +267,18 @@ class DeuxMois {
     const test::DossierTemporaire temporaire("brumex_omm2_", "/tmp");
     ASSERT_FALSE(temporaire.chemin().empty());
     const std::string dossier = temporaire.chemin().string();
-    ConfigTraitement cfg1 = config(annee1_, mois1_), cfg2 = config(annee2_, mois2_);
-    ASSERT_TRUE(ecritMois(dossier + "/" + cfg1.annee + "-" + cfg1.mois + ".wlk", m1));
-    ASSERT_TRUE(ecritMois(dossier + "/" + cfg2.annee + "-" + cfg2.mois + ".wlk", m2));
+    const ConfigTraitement cfg1 = config(annee1_, mois1_), cfg2 = config(annee2_, mois2_);
+    const PeriodeMois p1 = test::moisDe(cfg1), p2 = test::moisDe(cfg2);
+    ASSERT_TRUE(ecritMois(dossier + "/" + p1.annee + "-" + p1.mois + ".wlk", m1));
+    ASSERT_TRUE(ecritMois(dossier + "/" + p2.annee + "-" + p2.mois + ".wlk", m2));
     FichierWlk f1, f2;
-    ASSERT_TRUE(ouvreFichierWlk(dossier, cfg1.annee, cfg1.mois, f1));
-    ASSERT_TRUE(ouvreFichierWlk(dossier, cfg2.annee, cfg2.mois, f2));
-    voisins1 = convertit(cfg1, f1, nullptr, &f2, 0);
-    voisins2 = convertit(cfg2, f2, &f1, nullptr, 1);
-    seuls1 = convertit(cfg1, f1, nullptr, nullptr, 2);
-    seuls2 = convertit(cfg2, f2, nullptr, nullptr, 3);
-    continu = enUnFlux(cfg1, f1, f2);
+    ASSERT_TRUE(ouvreFichierWlk(dossier, p1.annee, p1.mois, f1));
+    ASSERT_TRUE(ouvreFichierWlk(dossier, p2.annee, p2.mois, f2));
+    voisins1 = convertit(cfg1, p1, f1, nullptr, &f2, 0);
+    voisins2 = convertit(cfg2, p2, f2, &f1, nullptr, 1);
+    seuls1 = convertit(cfg1, p1, f1, nullptr, nullptr, 2);
+    seuls2 = convertit(cfg2, p2, f2, nullptr, nullptr, 3);
+    continu = enUnFlux(cfg1, p1, f1, f2);
     fermeFichierWlk(f1);
     fermeFichierWlk(f2);
   }
@@ -299,18 +300,17 @@ class DeuxMois {
     char texte[8];
     std::snprintf(texte, sizeof texte, "%04d%02d", a, m);
     cfg.date_debut = texte;
-    EXPECT_TRUE(normalisePeriode(cfg, console_));
     return cfg;
   }
 
-  std::vector<std::string> convertit(const ConfigTraitement& cfg, FichierWlk& propre,
+  std::vector<std::string> convertit(const ConfigTraitement& cfg, const PeriodeMois& periode, FichierWlk& propre,
                                      FichierWlk* precedent, FichierWlk* suivant, std::size_t n) {
     Catalogue cat = creeCatalogue();
     selectionneColonnes(cat, cfg);
     test::SortieCapturee capture(cfg, cat);
     JournalTraitement journal;
     EtatMesures etat;
-    initialiseMesures(etat, cfg);
+    initialiseMesures(etat, cfg, periode);
     if (precedent) {
       traiteJourVoisinOMM(etat, capture, cat, cfg, *precedent, dernier1_, VoisinOMM::precedent,
                           console_);
@@ -330,19 +330,20 @@ class DeuxMois {
 
   // The first month's clock and period, stretched to the second month's
   // last record; the second month's rows come without their dates.
-  std::vector<std::string> enUnFlux(ConfigTraitement cfg, FichierWlk& f1, FichierWlk& f2) {
+  std::vector<std::string> enUnFlux(const ConfigTraitement& cfg, PeriodeMois periode, FichierWlk& f1,
+                                    FichierWlk& f2) {
     int fin = 0;
     for (int j = 1; j <= 31; ++j) fin = m2.jours[static_cast<std::size_t>(j)].present ? j : fin;
     char texte[32];
     std::snprintf(texte, sizeof texte, "%04d%02d%02d2400", annee2_, mois2_, fin);
-    cfg.date_fin = texte;
-    cfg.temps_fin = chaineDateEnDate(cfg.fuseau, cfg.date_fin, console_);
+    periode.date_fin = texte;
+    periode.temps_fin = chaineDateEnDate(cfg.fuseau, periode.date_fin, console_);
     Catalogue cat = creeCatalogue();
     selectionneColonnes(cat, cfg);
     test::SortieCapturee capture(cfg, cat);
     JournalTraitement journal;
     EtatMesures etat;
-    initialiseMesures(etat, cfg);
+    initialiseMesures(etat, cfg, periode);
     for (FichierWlk* f : {&f1, &f2}) {
       for (int j = 1; j <= 31; ++j) {
         const int n = nbEnregistrementsDuJour(*f, j) - 2;

@@ -29,6 +29,7 @@ class PasseEnregistrements {
   explicit PasseEnregistrements(TypeExport type = ConfigTraitement{}.type_export) { cfg.type_export = type; }
 
   ConfigTraitement cfg;
+  PeriodeMois periode;  // the month of cfg's period
   // What the loop printed (the recording interval it announced, as the run
   // shows it) and its warnings.
   std::ostringstream sortie, erreur;
@@ -40,11 +41,11 @@ class PasseEnregistrements {
   void lance(const MoisFixture& mois, const std::string& d1, const std::string& d2 = "") {
     cfg.date_debut = d1;
     cfg.date_fin = d2;
-    ASSERT_TRUE(normalisePeriode(cfg, console));
+    periode = moisDe(cfg);
     const DossierTemporaire temporaire("brumex_boucle_", "/tmp");
     ASSERT_FALSE(temporaire.chemin().empty());
     const std::string repertoire = temporaire.chemin().string();
-    ASSERT_TRUE(ecritMois(repertoire + "/" + cfg.annee + "-" + cfg.mois + ".wlk", mois));
+    ASSERT_TRUE(ecritMois(repertoire + "/" + periode.annee + "-" + periode.mois + ".wlk", mois));
     lanceSurRepertoire(repertoire);
   }
 
@@ -58,11 +59,11 @@ class PasseEnregistrements {
 
     FichierWlk fichier;
     {
-      const Statut ouvert = ouvreFichierWlk(repertoire, cfg.annee, cfg.mois, fichier);
+      const Statut ouvert = ouvreFichierWlk(repertoire, periode.annee, periode.mois, fichier);
       ASSERT_TRUE(ouvert) << ouvert.message();
     }
     EtatMesures etat;
-    initialiseMesures(etat, cfg);
+    initialiseMesures(etat, cfg, periode);
     for (int jour = 1; jour <= 31; ++jour) {
       if (nbEnregistrementsDuJour(fichier, jour) > 2) {
         traiteJourMesures(etat, capture, cat, cfg, fichier, jour, log, console);

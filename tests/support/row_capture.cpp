@@ -16,7 +16,7 @@ SortieCapturee::SortieCapturee(const ConfigTraitement& cfg, const Catalogue& cat
   suite_de_ligne = type_ == TypeExport::resume123;
   for (const SorteDonnees s : {SorteDonnees::wdata, SorteDonnees::resume1, SorteDonnees::resume2,
                                SorteDonnees::resume3}) {
-    DescriptionTable t = decritTable(s, cat, cfg);
+    DescriptionTable t = decritTable(s, cat, cfg, PeriodeMois{});
     if (suite_de_ligne && s != SorteDonnees::resume1) {
       // The later parts of a combined line have no start columns.
       std::erase_if(t.colonnes, [](const DescriptionColonne& c) {

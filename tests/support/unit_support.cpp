@@ -10,6 +10,8 @@
 #include <fstream>
 #include <system_error>
 
+#include <gtest/gtest.h>
+
 namespace brumex::test {
 
 namespace fs = std::filesystem;
@@ -140,6 +142,16 @@ std::map<int, double> pluieDesBasculements(const fs::path& fichier, double mm_pa
     position += 88 * static_cast<std::size_t>(n);
   }
   return pluie;
+}
+
+PeriodeMois moisDe(const ConfigTraitement& cfg) {
+  PeriodeTraitement periode;
+  const Statut s = normalisePeriode(cfg, periode);
+  if (!s || periode.mois.empty()) {
+    ADD_FAILURE() << "periode refusee : " << s.message();
+    return PeriodeMois{};
+  }
+  return periode.mois.front();
 }
 
 }  // namespace brumex::test

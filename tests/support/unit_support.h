@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "base/console.h"
+#include "base/period.h"
+#include "base/settings.h"
 
 namespace brumex::test {
 
@@ -59,6 +61,11 @@ std::vector<std::string> contenuDossier(const std::string& dossier);
 // Names of the regular files of a directory, sorted (none when it cannot be
 // read).
 std::vector<std::string> fichiersReguliers(const std::filesystem::path& dossier);
+
+// The first month of the period of `cfg`, as a run computes it (-d1/-d2
+// completed, "now" the current time); a failure of the test and an empty
+// month when the dates are refused.
+PeriodeMois moisDe(const ConfigTraitement& cfg);
 
 // A console whose standard output and error are kept for the checks.
 struct ConsoleCapturee {
