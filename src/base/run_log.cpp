@@ -65,9 +65,27 @@ bool ouvreJournal(JournalTraitement& journal, const ConfigTraitement& cfg,
 }
 
 void ecritLigneDansFichierLog(JournalTraitement& journal, std::string_view message) {
-  if (journal.fichier == nullptr) return;
+  if (journal.fichier == nullptr && journal.tampon == nullptr) return;
   const std::string ligne = "[" + getUTCsysteme(1) + "] " + masqueSecret(message, journal.secret) + "\n";
+  if (journal.tampon != nullptr) {
+    *journal.tampon += ligne;
+    return;
+  }
   std::fwrite(ligne.data(), 1, ligne.size(), journal.fichier);
+  std::fflush(journal.fichier);
+}
+
+JournalTraitement journalDuMois(const JournalTraitement& journal, std::string& tampon) {
+  JournalTraitement mois;
+  mois.nom = journal.nom;
+  mois.secret = journal.secret;
+  mois.tampon = &tampon;
+  return mois;
+}
+
+void ecritLignesDansFichierLog(JournalTraitement& journal, const std::string& lignes) {
+  if (journal.fichier == nullptr || lignes.empty()) return;
+  std::fwrite(lignes.data(), 1, lignes.size(), journal.fichier);
   std::fflush(journal.fichier);
 }
 

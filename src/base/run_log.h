@@ -18,7 +18,16 @@ struct JournalTraitement {
   // The FTP password of the run: masked in every line, so that no message
   // can put it into the log.
   std::string secret;
+  // Where the lines go instead of the file when set: a month converted
+  // beside others keeps its lines until the run writes them in month order.
+  std::string* tampon = nullptr;
 };
+
+// A log for one month of the run: its lines gather in `tampon`.
+JournalTraitement journalDuMois(const JournalTraitement& journal, std::string& tampon);
+
+// Lines gathered by a month's log, written as they are.
+void ecritLignesDansFichierLog(JournalTraitement& journal, const std::string& lignes);
 
 // "log/brumex_<YYYYMMDD-HHMM.SS>.log" with trace_all, else "log/brumex.log".
 std::string nomDuJournal(const ConfigTraitement& cfg);
@@ -31,7 +40,8 @@ std::string nomDuJournal(const ConfigTraitement& cfg);
 bool ouvreJournal(JournalTraitement& journal, const ConfigTraitement& cfg,
                   const std::vector<std::string>& arguments, Console& console);
 
-// "[%d/%m/%Y %H:%M:%S UTC] <message>\n"; does nothing when the log is closed.
+// "[%d/%m/%Y %H:%M:%S UTC] <message>\n"; does nothing when the log is closed
+// and has no buffer.
 void ecritLigneDansFichierLog(JournalTraitement& journal, std::string_view message);
 
 void fermeJournal(JournalTraitement& journal);

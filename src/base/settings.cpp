@@ -38,6 +38,18 @@ std::string enMajuscules(std::string_view texte) {
   return s;
 }
 
+bool litParallele(std::string_view valeur, int& parallele) {
+  if (valeur.empty() || valeur.size() > 3) return false;
+  int n = 0;
+  for (char c : valeur) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  if (n > kParalleleMax) return false;
+  parallele = n;
+  return true;
+}
+
 bool evalBoolean(std::string_view valeur) {
   const std::string v = enMinuscules(valeur);
   return v == "oui" || v == "true" || v == "yes";

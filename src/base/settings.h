@@ -205,6 +205,13 @@ std::string copieLimitee(std::string_view texte, std::size_t limite);
 std::string enMinuscules(std::string_view texte);
 std::string enMajuscules(std::string_view texte);
 
+// Most months a run converts at once (traitement.parallele, -parallele).
+inline constexpr int kParalleleMax = 256;
+
+// The number of months converted at once, as written: digits only, 0 (one
+// per core) to kParalleleMax; false for any other text.
+bool litParallele(std::string_view valeur, int& parallele);
+
 // The yes-words ("oui", "true", "yes") and no-words ("non", "false", "no"),
 // compared in lower case.
 bool evalBoolean(std::string_view valeur);

@@ -156,15 +156,21 @@ Statut SortiesExport::ouvre(const ConfigTraitement& cfg, const PeriodeMois& peri
       return ouvert;
     }
   }
-  if (isLigneProduite(type_, SorteDonnees::wdata) && !isIntervalleWdataValide(cfg.intervalle_wdata)) {
+  if (Statut intervalle = verifieIntervalleWdata(cfg); !intervalle) {
     abandonne();
-    return Statut::echec("L'intervalle de temps entre 2 mesures est invalide ('-intervalWdata " +
-                         std::to_string(cfg.intervalle_wdata) +
-                         "').\n"
-                         "Les valeurs autorisées en minutes sont 1,2,3,5,10,15,20,30,60,120,180,240,360,720 ou 1440.\n"
-                         "Arret du programme!\n");
+    return intervalle;
   }
   return Statut::succes();
+}
+
+Statut verifieIntervalleWdata(const ConfigTraitement& cfg) {
+  if (!isLigneProduite(cfg.type_export, SorteDonnees::wdata) || isIntervalleWdataValide(cfg.intervalle_wdata))
+    return Statut::succes();
+  return Statut::echec("L'intervalle de temps entre 2 mesures est invalide ('-intervalWdata " +
+                       std::to_string(cfg.intervalle_wdata) +
+                       "').\n"
+                       "Les valeurs autorisées en minutes sont 1,2,3,5,10,15,20,30,60,120,180,240,360,720 ou 1440.\n"
+                       "Arret du programme!\n");
 }
 
 Statut SortiesExport::prepare(const Catalogue& cat, const ConfigTraitement& cfg, std::string horodatage) {

@@ -27,6 +27,9 @@ namespace brumex {
 
 // The recording intervals a wdata export accepts, in minutes.
 bool isIntervalleWdataValide(int minutes);
+// The refusal of the run's wdata interval when its kind writes wdata rows
+// and the interval is not one of those.
+Statut verifieIntervalleWdata(const ConfigTraitement& cfg);
 
 // The result files a kind produces, in the order they are written, from the
 // kind's productions (getProductions, run/settings.h).

@@ -34,6 +34,7 @@ enum class Lecture {
   insertion,   // insert / replace / ignore
   fuseau,      // a zone name of the system's time zone database
   taille_svg,  // "LARGEURxHAUTEUR" in pixels
+  parallele,   // months converted at once, 0 to kParalleleMax
 };
 
 // What a value longer than its field does: cut to the field, or stop the
@@ -90,7 +91,7 @@ using C = ConfigTraitement;
 
 // Tested in this order: the first name found anywhere in a line decides, so
 // longer names come before the names they contain.
-inline constexpr std::array<Cle, 101> mes_cles = {{
+inline constexpr std::array<Cle, 102> mes_cles = {{
     {"brumex.version", Lecture::version},
     chemin("repertoire.wlk", &C::repertoire_wlk),
     chemin("repertoire.destination", &C::repertoire_destination),
@@ -195,6 +196,7 @@ inline constexpr std::array<Cle, 101> mes_cles = {{
     booleen("csv.virgule_decimale", Lecture::oui_mot, &C::csv_virgule_decimale),
     {"svg.taille", Lecture::taille_svg},
     texte2("sql.table.climatic", &C::sql_table_climatic, kLimiteTableSql),
+    {"traitement.parallele", Lecture::parallele},
 }};
 
 struct ModeInsertion {
@@ -332,6 +334,18 @@ BilanEtape stockeTailleSvg(const Cle& cle, std::string_view valeur, ConfigTraite
   return kContinuer;
 }
 
+// A number of months the pool cannot take stops the run before anything is
+// written; an empty value keeps the default (one month per core).
+BilanEtape stockeParallele(const Cle& cle, std::string_view valeur, ConfigTraitement& cfg, Console& console) {
+  const std::string_view texte = sansEspaces(valeur);
+  if (texte.empty() || litParallele(texte, cfg.parallele)) return kContinuer;
+  console.erreur << "Valeur incorrecte pour la cle '" << cle.nom << "' du fichier de configuration '"
+                 << cfg.fichier_conf << "' : '" << texte << "' (nombre de mois convertis a la fois attendu, de 0 a "
+                 << kParalleleMax << ", 0 pour un par coeur).\n";
+  ecritArret(console);
+  return BilanEtape{Suite::terminer, -1};
+}
+
 std::string litSeparateur(std::string_view valeur) {
   const std::string v = enMinuscules(valeur);
   if (v == "espace") return " ";
@@ -380,6 +394,7 @@ BilanEtape stockeValeur(const Cle& cle, std::string_view valeur, bool coupee, Co
     }
     case Lecture::fuseau: return stockeFuseau(cle, valeur, cfg, console);
     case Lecture::taille_svg: return stockeTailleSvg(cle, valeur, cfg, console);
+    case Lecture::parallele: return stockeParallele(cle, valeur, cfg, console);
   }
   return kContinuer;
 }

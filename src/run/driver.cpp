@@ -4,15 +4,21 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
+
+#include <array>
 #include <cstdio>
 #include <istream>
 #include <numeric>
+#include <sstream>
 #include <string>
 
 #include "delivery/ftp.h"
 #include "output/climatic.h"
 #include "output/output_files.h"
 #include "run/config_file.h"
+#include "run/month_pool.h"
 #include "run/options.h"
 #include "base/run_log.h"
 #include "base/settings.h"
@@ -50,24 +56,58 @@ std::string dateAffichee(const std::string& d) {
   return d.substr(0, 4) + "." + d.substr(4, 2) + "." + d.substr(6, 2) + " " + d.substr(8, 2) + ":" + d.substr(10, 2);
 }
 
-void afficheResume(const ConfigTraitement& cfg, const PeriodeTraitement& periode, const SortiesExport& sorties,
-                   Console& console) {
+// The result names the summary shows, by kind (SorteDonnees).
+using NomsDestination = std::array<std::string, 5>;
+
+std::size_t rang(SorteDonnees sorte) { return static_cast<std::size_t>(sorte); }
+
+NomsDestination nomsDesSorties(const SortiesExport& sorties) {
+  NomsDestination noms;
+  for (const SorteDonnees s : {SorteDonnees::wdata, SorteDonnees::resume1, SorteDonnees::resume2,
+                               SorteDonnees::resume3, SorteDonnees::resume123})
+    noms[rang(s)] = sorties.nomFinal(s);
+  return noms;
+}
+
+// What the months of a run over several months found, for its summary.
+struct MoisTrouves {
+  std::size_t nombre = 0;
+  std::vector<std::string> absents;  // AAAA-MM
+};
+
+std::string listeDesMois(const std::vector<std::string>& mois) {
+  std::string liste;
+  for (const std::string& m : mois) liste += (liste.empty() ? "" : ", ") + m;
+  return liste;
+}
+
+void afficheResume(const ConfigTraitement& cfg, const PeriodeTraitement& periode, const NomsDestination& noms,
+                   const MoisTrouves* trouves, Console& console) {
   const Productions p = getProductions(cfg.type_export);
+  const auto nom = [&noms](SorteDonnees s) -> const std::string& { return noms[rang(s)]; };
   auto& out = console.sortie;
   out << "\n*** Type des donnees exportees : " << libelleType(cfg.type_export) << "\n";
-  if (p.resume1) out << "  - Destination resume1 : " << sorties.nomFinal(SorteDonnees::resume1) << "\n";
-  if (p.resume2) out << "  - Destination resume2 : " << sorties.nomFinal(SorteDonnees::resume2) << "\n";
-  if (p.resume3) out << "  - Destination resume3 : " << sorties.nomFinal(SorteDonnees::resume3) << "\n";
+  if (p.resume1) out << "  - Destination resume1 : " << nom(SorteDonnees::resume1) << "\n";
+  if (p.resume2) out << "  - Destination resume2 : " << nom(SorteDonnees::resume2) << "\n";
+  if (p.resume3) out << "  - Destination resume3 : " << nom(SorteDonnees::resume3) << "\n";
   if (p.wdata)
-    out << "  - Destination wdata : " << sorties.nomFinal(SorteDonnees::wdata) << "\n";
+    out << "  - Destination wdata : " << nom(SorteDonnees::wdata) << "\n";
   else if (p.resume123)
-    out << "  - Destination resume123 : " << sorties.nomFinal(SorteDonnees::resume123) << "\n";
+    out << "  - Destination resume123 : " << nom(SorteDonnees::resume123) << "\n";
   if (cfg.ftp)
     out << "  - Envoi par ftp : oui (vers serveur distant '" << cfg.ftp_serveur << "')\n";
   else
     out << "  - Envoi par ftp : non\n";
   out << "  - Date de debut : " << dateAffichee(periode.date_debut) << "\n";
   out << "  - Date de fin   : " << dateAffichee(periode.date_fin) << "\n";
+  if (trouves != nullptr) {
+    const std::size_t total = periode.mois.size();
+    out << "  - Mois de la periode : " << total << " (" << nomDuMois(periode.mois.front()) << " a "
+        << nomDuMois(periode.mois.back()) << ")\n";
+    out << "  - Fichiers de donnees trouves : " << trouves->nombre << " sur " << total;
+    if (!trouves->absents.empty()) out << " (absents : " << listeDesMois(trouves->absents) << ")";
+    out << "\n";
+  }
   if (cfg.avec_id_station) out << "  - Identifiant de station : " << cfg.id_station << "\n";
   out << "  - Format : " << nomFormat(cfg.format_export) << "\n";
   out << "  - Unites : " << getNomUnite(cfg.unite_temperature) << " (tempe.), " << getNomUnite(cfg.unite_humidite)
@@ -170,25 +210,28 @@ int brancheDernierePrevision(const ConfigTraitement& cfg, Console& console) {
 
 // The upload of the results. Returns the send's status; on failure the line also goes to
 // standard error, with the reason.
-int envoiFinal(const ConfigTraitement& cfg, const SortiesExport& sorties, JournalTraitement& journal,
+int envoiFinal(const ConfigTraitement& cfg, const std::vector<std::string>& fichiers, JournalTraitement& journal,
                 Console& console) {
   const std::string annonce = "Envoi par ftp vers le serveur '" + cfg.ftp_serveur + "' ...\n";
   console.sortie << annonce;
   ecritLigneDansFichierLog(journal, annonce);
   std::string raison;
-  // A database is one file whatever the kinds it holds.
-  const int statut = envoieFichiers(
-      cfg,
-      cfg.format_export == FormatExport::sqlite ? std::vector<std::string>{sorties.nomFinal(SorteDonnees::wdata)} :
-      listeFichiersAEnvoyer(getProductions(cfg.type_export), sorties.nomFinal(SorteDonnees::wdata), sorties.nomFinal(SorteDonnees::resume1),
-                            sorties.nomFinal(SorteDonnees::resume2), sorties.nomFinal(SorteDonnees::resume3), sorties.nomFinal(SorteDonnees::resume123)),
-      raison, console);
+  const int statut = envoieFichiers(cfg, fichiers, raison, console);
   const std::string bilan = statut == 0 ? std::string("Vos fichiers ont ete transmis avec succes.\n")
                                         : "Echec de la transmission ftp (erreur=" + std::to_string(statut) + ")\n";
   console.sortie << bilan;
   if (statut != 0) ecritEchecEnvoi(statut, raison, console);
   ecritLigneDansFichierLog(journal, bilan);
   return statut;
+}
+
+// The files a month's results send: a database is one file whatever the
+// kinds it holds.
+std::vector<std::string> fichiersAEnvoyer(const ConfigTraitement& cfg, const SortiesExport& sorties) {
+  if (cfg.format_export == FormatExport::sqlite) return {sorties.nomFinal(SorteDonnees::wdata)};
+  return listeFichiersAEnvoyer(getProductions(cfg.type_export), sorties.nomFinal(SorteDonnees::wdata),
+                               sorties.nomFinal(SorteDonnees::resume1), sorties.nomFinal(SorteDonnees::resume2),
+                               sorties.nomFinal(SorteDonnees::resume3), sorties.nomFinal(SorteDonnees::resume123));
 }
 
 std::string libelleProgression(TypeExport type) {
@@ -249,7 +292,7 @@ int exporteMois(const ConfigTraitement& cfg, const PeriodeTraitement& periode, C
     return -1;
   }
   if (getProductions(cfg.type_export).wdata) avertitEspacementWdata(cfg, wlk, console);
-  afficheResume(cfg, periode, sorties, console);
+  afficheResume(cfg, periode, nomsDesSorties(sorties), nullptr, console);
   if (!cfg.mode_automatique) {
     const Reponse reponse = OuiOuNon("Voulez-vous continuer", console, entree);
     if (reponse != Reponse::oui) {
@@ -291,12 +334,262 @@ int exporteMois(const ConfigTraitement& cfg, const PeriodeTraitement& periode, C
     fermeJournal(journal);
     return -1;
   }
-  const int envoi = cfg.ftp ? envoiFinal(cfg, sorties, journal, console) : 0;
+  const int envoi = cfg.ftp ? envoiFinal(cfg, fichiersAEnvoyer(cfg, sorties), journal, console) : 0;
   supprimeStatistiques();
   console.sortie << "\n";
   ecritLigneDansFichierLog(journal, "Fin du traitement.");
   fermeJournal(journal);
   return envoi == 0 ? 0 : -1;  // a failed send leaves the results in place
+}
+
+// --- A period over several months -------------------------------------------
+
+// How a month of the period ended.
+enum class IssueMois { convertie, absent, refuse };
+
+// One month of a run over several months: its file, then what its conversion
+// leaves for the run to show in month order (console and log lines in the
+// order they came), its outcome and the results it sends.
+struct TravailMois {
+  const PeriodeMois* mois = nullptr;
+  std::string chemin;
+  bool present = false;
+  // The month files before and after this one when they are inside the
+  // period (empty at the period's ends or when absent): the WMO windows of
+  // the month's first and last days reach into them.
+  std::string chemin_precedent, chemin_suivant;
+
+  std::ostringstream sortie, erreur;
+  std::string journal;
+  IssueMois issue = IssueMois::refuse;
+  std::vector<std::string> envois;
+};
+
+// What every month of the run reads, from all the threads at once.
+struct ContexteRun {
+  const ConfigTraitement& cfg;
+  const Catalogue& catalogue;
+  const JournalTraitement& journal;
+  std::string horodatage;  // the SQL banners' stamp, one for the run
+};
+
+// A month file that is not there; any other failure to reach it is the
+// file's refusal, with its own message.
+bool isFichierAbsent(const std::string& chemin) {
+  struct stat infos {};
+  return stat(chemin.c_str(), &infos) != 0 && errno == ENOENT;
+}
+
+// "<n> <singular>" or "<n> <plural>", as French counts them (0 and 1 take
+// the singular).
+std::string compte(std::size_t n, std::string_view singulier, std::string_view pluriel) {
+  return std::to_string(n) + " " + std::string(n > 1 ? pluriel : singulier);
+}
+
+// The archive records of the month's days inside its period.
+std::size_t enregistrementsDuMois(const ConfigTraitement& cfg, const PeriodeMois& mois, const FichierWlk& wlk) {
+  std::size_t n = 0;
+  for (int jour = 1; jour <= 31; ++jour) {
+    const int du_jour = nbEnregistrementsDuJour(wlk, jour) - 2;
+    if (du_jour > 0 && isJourDansPeriode(cfg, mois, jour)) n += static_cast<std::size_t>(du_jour);
+  }
+  return n;
+}
+
+// A message of a lower layer without its "Arret du programme!" line: the run
+// goes on with the other months.
+std::string sansArret(std::string message) {
+  constexpr std::string_view kArret = "Arret du programme!\n";
+  for (std::size_t pos = message.find(kArret); pos != std::string::npos; pos = message.find(kArret, pos))
+    message.erase(pos, kArret.size());
+  return message;
+}
+
+// A whole line of the month, on one of its streams and in its log.
+void annonceMois(JournalTraitement& journal, std::ostream& flux, const std::string& texte) {
+  flux << texte;
+  ecritLigneDansFichierLog(journal, texte.substr(0, texte.size() - 1));
+}
+
+void refuseMois(TravailMois& t, const std::string& message, JournalTraitement& journal) {
+  annonceMois(journal, t.erreur, sansArret(message) + "Le mois " + nomDuMois(*t.mois) + " n'est pas converti.\n");
+  t.issue = IssueMois::refuse;
+}
+
+// One month, from its file to its closed results; nothing of a refused file
+// is written. Runs on any thread of the pool: it writes only to `t`.
+void convertitMois(const ContexteRun& run, TravailMois& t) {
+  const ConfigTraitement& cfg = run.cfg;
+  const PeriodeMois& mois = *t.mois;
+  Console console{t.sortie, t.erreur};
+  JournalTraitement journal = journalDuMois(run.journal, t.journal);
+  if (!t.present) {
+    annonceMois(journal, t.erreur,
+                "Attention : fichier de donnees '" + t.chemin + "' absent, le mois " + nomDuMois(mois) +
+                    " n'est pas converti\n");
+    t.issue = IssueMois::absent;
+    return;
+  }
+  FichierWlk wlk;
+  if (const Statut lecture = ouvreFichierWlk(cfg.repertoire_wlk, mois.annee, mois.mois, wlk); !lecture) {
+    refuseMois(t, lecture.message(), journal);
+    return;
+  }
+  console.sortie << texteLectureWlk(wlk.chemin);
+  const std::size_t enregistrements = enregistrementsDuMois(cfg, mois, wlk);
+  BilanSorties bilan;
+  if (cfg.type_export == TypeExport::climatic) {
+    bilan = exporteClimatic(cfg, mois, wlk);
+  } else {
+    SortiesExport sorties;
+    Statut pretes = sorties.ouvre(cfg, mois);
+    if (pretes) {
+      if (getProductions(cfg.type_export).wdata) avertitEspacementWdata(cfg, wlk, console);
+      pretes = sorties.prepare(run.catalogue, cfg, run.horodatage);
+    }
+    if (!pretes) {
+      fermeFichierWlk(wlk);
+      refuseMois(t, pretes.message(), journal);
+      return;
+    }
+    ecritLigneDansFichierLog(journal, texteEnteteLu(wlk.entete));
+    ecritLigneDansFichierLog(journal, texteNombreEnregistrements(wlk.entete));
+    // The WMO windows across the month ends will take t.chemin_precedent and
+    // t.chemin_suivant here, beside the month file.
+    boucleDesJours(cfg, mois, sorties, run.catalogue, wlk, journal, console);
+    fermeFichierWlk(wlk);
+    bilan = sorties.termine();
+    if (bilan.statut) t.envois = fichiersAEnvoyer(cfg, sorties);
+  }
+  for (const std::string& annonce : bilan.annonces) console.sortie << annonce;
+  if (!bilan.statut) {
+    t.envois.clear();
+    refuseMois(t, bilan.statut.message(), journal);
+    return;
+  }
+  annonceMois(journal, t.sortie,
+              nomDuMois(mois) + " : " + compte(enregistrements, "enregistrement", "enregistrements") + ", " +
+                  compte(bilan.annonces.size(), "fichier", "fichiers") + "\n");
+  t.issue = IssueMois::convertie;
+}
+
+// The summary's name of each kind's results: the first and the last month's.
+NomsDestination nomsDesMois(const ConfigTraitement& cfg, const std::vector<TravailMois>& travaux) {
+  const TravailMois* premier = nullptr;
+  const TravailMois* dernier = nullptr;
+  for (const TravailMois& t : travaux) {
+    if (!t.present) continue;
+    if (premier == nullptr) premier = &t;
+    dernier = &t;
+  }
+  NomsDestination noms;
+  for (const SorteDonnees s : {SorteDonnees::wdata, SorteDonnees::resume1, SorteDonnees::resume2,
+                               SorteDonnees::resume3, SorteDonnees::resume123}) {
+    const std::string debut = nomFichierFinal(cfg, *premier->mois, s);
+    const std::string fin = nomFichierFinal(cfg, *dernier->mois, s);
+    noms[rang(s)] = debut == fin ? debut : debut + " ... " + fin;
+  }
+  return noms;
+}
+
+// "<n> mois convertis, <n> fichiers absents (<months>), <n> refuse (<months>)"
+std::string ligneDeCloture(const std::vector<TravailMois>& travaux) {
+  std::size_t convertis = 0;
+  std::vector<std::string> absents, refuses;
+  for (const TravailMois& t : travaux) {
+    if (t.issue == IssueMois::convertie) ++convertis;
+    if (t.issue == IssueMois::absent) absents.push_back(nomDuMois(*t.mois));
+    if (t.issue == IssueMois::refuse) refuses.push_back(nomDuMois(*t.mois));
+  }
+  std::string ligne = compte(convertis, "mois converti", "mois convertis") + ", " +
+                      compte(absents.size(), "fichier absent", "fichiers absents");
+  if (!absents.empty()) ligne += " (" + listeDesMois(absents) + ")";
+  ligne += ", " + compte(refuses.size(), "refuse", "refuses");
+  if (!refuses.empty()) ligne += " (" + listeDesMois(refuses) + ")";
+  return ligne;
+}
+
+// A run over several months: one summary, one question, one log, the months
+// on the pool shown in month order, one closing line, one upload.
+int exportePlusieursMois(const ConfigTraitement& cfg, const PeriodeTraitement& periode, Catalogue& catalogue,
+                         const std::vector<std::string>& arguments, Console& console, std::istream& entree) {
+  std::vector<TravailMois> travaux(periode.mois.size());
+  MoisTrouves trouves;
+  for (std::size_t i = 0; i < travaux.size(); ++i) {
+    TravailMois& t = travaux[i];
+    t.mois = &periode.mois[i];
+    t.chemin = cfg.repertoire_wlk + "/" + t.mois->annee + "-" + t.mois->mois + ".wlk";
+    t.present = !isFichierAbsent(t.chemin);
+    if (t.present)
+      ++trouves.nombre;
+    else
+      trouves.absents.push_back(nomDuMois(*t.mois));
+  }
+  for (std::size_t i = 0; i < travaux.size(); ++i) {
+    if (i > 0 && travaux[i - 1].present) travaux[i].chemin_precedent = travaux[i - 1].chemin;
+    if (i + 1 < travaux.size() && travaux[i + 1].present) travaux[i].chemin_suivant = travaux[i + 1].chemin;
+  }
+  if (trouves.nombre == 0) {
+    FichierWlk wlk;
+    const PeriodeMois& premier = periode.mois.front();
+    console.erreur << ouvreFichierWlk(cfg.repertoire_wlk, premier.annee, premier.mois, wlk).message();
+    return -1;
+  }
+  const bool climatic = cfg.type_export == TypeExport::climatic;
+  JournalTraitement journal;
+  if (!climatic) {
+    if (const Statut intervalle = verifieIntervalleWdata(cfg); !intervalle) {
+      console.erreur << intervalle.message();
+      return -1;
+    }
+    afficheResume(cfg, periode, nomsDesMois(cfg, travaux), &trouves, console);
+    if (!cfg.mode_automatique) {
+      const Reponse reponse = OuiOuNon("Voulez-vous continuer", console, entree);
+      if (reponse == Reponse::non) {
+        console.sortie << "Fin du programme.\n";
+        return 0;
+      }
+      if (reponse == Reponse::aucune) {
+        console.erreur << "Pas de reponse a la question : rien n'est fait (ajoutez -confirm non pour un "
+                          "traitement automatique)\n";
+        return -1;
+      }
+    }
+    if (!ouvreJournal(journal, cfg, arguments, console)) return -1;
+    selectionneColonnes(catalogue, cfg);
+  }
+
+  const ContexteRun run{cfg, catalogue, journal, getUTCsysteme(1)};
+  // A database takes one month's transaction at a time.
+  const unsigned fils = cfg.format_export == FormatExport::sqlite ? 1 : nombreDeFils(cfg.parallele, trouves.nombre);
+  std::vector<std::string> envois;
+  bool refus = false;
+  traiteDansLOrdre(
+      travaux.size(), fils, [&run, &travaux](std::size_t i) { convertitMois(run, travaux[i]); },
+      [&](std::size_t i) {
+        TravailMois& t = travaux[i];
+        console.sortie << t.sortie.str() << std::flush;
+        console.erreur << t.erreur.str() << std::flush;
+        ecritLignesDansFichierLog(journal, t.journal);
+        t.sortie.str({});
+        t.erreur.str({});
+        t.journal.clear();
+        for (std::string& f : t.envois)
+          if (std::find(envois.begin(), envois.end(), f) == envois.end()) envois.push_back(std::move(f));
+        refus = refus || t.issue == IssueMois::refuse;
+      });
+
+  const std::string cloture = ligneDeCloture(travaux);
+  console.sortie << cloture << "\n";
+  ecritLigneDansFichierLog(journal, cloture);
+  const int envoi = cfg.ftp && !envois.empty() ? envoiFinal(cfg, envois, journal, console) : 0;
+  if (!climatic) {
+    supprimeStatistiques();
+    console.sortie << "\n";
+    ecritLigneDansFichierLog(journal, "Fin du traitement.");
+    fermeJournal(journal);
+  }
+  return !refus && envoi == 0 ? 0 : -1;
 }
 
 }  // namespace
@@ -353,11 +646,7 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
     console.erreur << dates.message();
     return -1;
   }
-  if (periode.mois.size() > 1) {
-    console.erreur << "Pour l'instant, le traitement est limite aux donnees d'un meme mois.\n"
-                      "Veuillez modifier l'une des 2 dates SVP.\nArret du programme!\n";
-    return -1;
-  }
+  if (periode.mois.size() > 1) return exportePlusieursMois(cfg, periode, catalogue, arguments, console, entree);
   FichierWlk wlk;
   const Statut lecture = ouvreFichierWlk(cfg.repertoire_wlk, periode.mois.front().annee, periode.mois.front().mois, wlk);
   if (!lecture) {

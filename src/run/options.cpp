@@ -20,7 +20,7 @@ inline constexpr std::string_view kFichierConfParDefaut = "Brumex.conf";
 // Options that take a value, and what they set.
 enum class Valeur {
   format, type, intervalle, unite_t, unite_u, unite_p, unite_v, unite_d, unite_r,
-  date_debut, date_fin, identifiant, confirmation, heure_extremes, ftp, locale, conf, decimale
+  date_debut, date_fin, identifiant, confirmation, heure_extremes, ftp, locale, conf, decimale, parallele
 };
 
 struct OptionAvecValeur {
@@ -28,7 +28,7 @@ struct OptionAvecValeur {
   Valeur valeur;
 };
 
-inline constexpr std::array<OptionAvecValeur, 18> mes_options_avec_valeur = {{
+inline constexpr std::array<OptionAvecValeur, 19> mes_options_avec_valeur = {{
     {"-to", Valeur::format},
     {"-export", Valeur::type},
     {"-intervalWdata", Valeur::intervalle},
@@ -47,6 +47,7 @@ inline constexpr std::array<OptionAvecValeur, 18> mes_options_avec_valeur = {{
     {"-locale", Valeur::locale},
     {"-conf", Valeur::conf},
     {"-decimale", Valeur::decimale},
+    {"-parallele", Valeur::parallele},
 }};
 
 template <typename Code>
@@ -180,6 +181,9 @@ Verdict appliqueValeur(const OptionAvecValeur& option, const std::string& valeur
       cfg.csv_virgule_decimale = v == "virgule";
       return Verdict::accepte;
     }
+    case Valeur::parallele:
+      if (!litParallele(valeur, cfg.parallele)) return refuseValeur(option.nom, valeur, console);
+      return Verdict::accepte;
   }
   return Verdict::accepte;
 }

@@ -136,12 +136,15 @@ TEST_F(Run, IntervalIsCheckedOnlyWhenTheRunProducesWdata) {
   EXPECT_EQ(accepte.statut, 0) << accepte.erreur;
 }
 
-TEST_F(Run, PeriodOverTwoMonthsIsRefused) {
-  const Resultat r = dossier.lance({"-export", "resume1", "-d1", "201710", "-d2", "201711"});
+// A period over two months with no month file at all stops as a missing
+// month does, on the first month's file.
+TEST_F(Run, PeriodOverTwoMonthsWithoutAnyFileIsAReadError) {
+  const Resultat r = dossier.lance({"-export", "resume1", "-d1", "201711", "-d2", "201712", "-confirm", "non"});
   EXPECT_EQ(r.statut, kStatutErreur);
   EXPECT_EQ(r.erreur,
-            "Pour l'instant, le traitement est limite aux donnees d'un meme mois.\n"
-            "Veuillez modifier l'une des 2 dates SVP.\nArret du programme!\n");
+            "Erreur de lecture du fichier .//2017-11.wlk.\nArret du programme!\n"
+            ".//2017-11.wlk: No such file or directory\n");
+  EXPECT_TRUE(dossier.fichiers("log").empty());
 }
 
 TEST_F(Run, MissingMonthFileIsReportedWithTheSystemError) {
