@@ -3,8 +3,10 @@
 # month as wdata CSV (every record, and hourly) and as ALL in CSV, SQL and HTML, then the twelve months of
 # a year as ALL CSV one run after the other, with the peak memory of every run
 # (VmHWM, from /usr/bin/time), the records per second, and how the time grows
-# from 1 to 12 months. The sample month (5-minute records) shows that the peak
-# memory does not follow the number of records. Last, the record loop against
+# from 1 to 12 months, then the same year in one run (-d1 201701 -d2 201712)
+# with the default pool of threads and with -parallele 1. The sample month
+# (5-minute records) shows that the peak memory does not follow the number
+# of records. Last, the record loop against
 # a plain copy: wdata CSV runs at intervals 60 and 1 against a shell that
 # copies the month file (cat) and a file of the size of the run's result (cp).
 #   bench/run_months.sh [build directory] [repetitions] [copie]
@@ -99,6 +101,17 @@ if [[ "$seulement_copie" != copie ]]; then
   echo "  growth: 12 months took $(awk -v t="$total" -v p="$premier" -v n="$enregistrements" \
     'BEGIN { printf "%.2f", t / (p * n) }') x the time of the first month scaled to their records"
   echo "  peak memory of the runs: $pic_min to $pic_max KiB"
+
+  echo "The same year as ALL CSV in one run (-d1 201701 -d2 201712), fastest of $repetitions runs:"
+  printf '  %-24s %8s %10s %10s\n' run seconds peak_KiB speedup
+  for fils in 0 1; do
+    read -r secondes pic < <(meilleure -to csv -export all -d1 201701 -d2 201712 -parallele "$fils")
+    libelle="-parallele $fils"
+    [[ "$fils" == 0 ]] && libelle="default pool ($(nproc) cores)"
+    printf '  %-24s %8s %10s %10s\n' "$libelle" "$secondes" "$pic" \
+      "$(awk -v t="$total" -v s="$secondes" 'BEGIN { if (s > 0) printf "%.2fx", t / s; else print "-" }')"
+  done
+  echo "  (speedup: the twelve one-month runs above, $total s, over the one run)"
 fi
 
 # The record loop against a plain copy. Both sides are timed alike, with the
