@@ -1,18 +1,19 @@
-// The order of a run, from the settings to the clean-up. The driver never
-// builds a row itself: it calls the parts that do, in a fixed order.
+// The order of a run, from the settings to the clean-up, and the months of
+// a period of several months. The driver never builds a row itself: it calls
+// the parts that do, in a fixed order.
 #include "run/driver.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
-
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <istream>
 #include <numeric>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "delivery/ftp.h"
 #include "output/climatic.h"
