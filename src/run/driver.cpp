@@ -468,9 +468,13 @@ void convertitMois(const ContexteRun& run, TravailMois& t) {
     refuseMois(t, bilan.statut.message(), journal);
     return;
   }
+  // One announcement per result file, but the ClimatIC sheet also announces
+  // its missing days, and a database is one file whatever the kinds.
+  const std::size_t fichiers =
+      cfg.type_export == TypeExport::climatic || cfg.format_export == FormatExport::sqlite ? 1 : bilan.annonces.size();
   annonceMois(journal, t.sortie,
               nomDuMois(mois) + " : " + compte(enregistrements, "enregistrement", "enregistrements") + ", " +
-                  compte(bilan.annonces.size(), "fichier", "fichiers") + "\n");
+                  compte(fichiers, "fichier", "fichiers") + "\n");
   t.issue = IssueMois::convertie;
 }
 

@@ -248,7 +248,31 @@ TEST_F(SeveralMonths, SqliteDatabaseHoldsEveryMonth) {
       dossier.lance({"-export", "resume1", "-to", "sqlite", "-d1", "201701", "-d2", "201702", "-confirm", "non"});
   ASSERT_EQ(r.statut, 0) << r.erreur;
   EXPECT_EQ(test::valeurSqlite(dossier.chemin("brumex.sqlite").string(), "SELECT count(*) FROM RESUME1"), "59");
-  EXPECT_EQ(lignesDesMois(r.sortie).back(), "2 mois convertis, 0 fichier absent, 0 refuse");
+  EXPECT_EQ(lignesDesMois(r.sortie), (std::vector<std::string>{
+                                         "2017-01 : 744 enregistrements, 1 fichier",
+                                         "2017-02 : 672 enregistrements, 1 fichier",
+                                         "2 mois convertis, 0 fichier absent, 0 refuse",
+                                     }));
+}
+
+// One ClimatIC sheet per month, each as a one-month run writes it.
+TEST_F(SeveralMonths, ClimaticSheetPerMonth) {
+  ecritMoisHoraire(dossier, 2017, 1);
+  ecritMoisHoraire(dossier, 2017, 2);
+  const Resultat r = dossier.lance({"-export", "climatic", "-d1", "201701", "-d2", "201702"});
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_EQ(lignesDesMois(r.sortie), (std::vector<std::string>{
+                                         "2017-01 : 744 enregistrements, 1 fichier",
+                                         "2017-02 : 672 enregistrements, 1 fichier",
+                                         "2 mois convertis, 0 fichier absent, 0 refuse",
+                                     }));
+  DossierTravail seul;
+  ecritMoisHoraire(seul, 2017, 1);
+  ecritMoisHoraire(seul, 2017, 2);
+  for (const char* mois : {"201701", "201702"}) ASSERT_EQ(seul.lance({"-export", "climatic", "-d1", mois}).statut, 0);
+  const auto attendus = resultats(seul);
+  ASSERT_EQ(attendus.size(), 2u);
+  EXPECT_EQ(resultats(dossier), attendus);
 }
 
 // The number of months at once, from the options and the configuration.
