@@ -450,6 +450,34 @@ TEST_F(ConfigFile, UnknownStationTimeZoneStopsTheRun) {
   EXPECT_EQ(cfg.repertoire_wlk, "./");  // the lines after it are not read
 }
 
+// The months converted at once: blanks around the number ignored, an empty
+// value keeps the default, anything else but 0 to 256 stops the run.
+TEST_F(ConfigFile, MonthsAtOnce) {
+  struct Cas {
+    const char* valeur;
+    int attendu;  // -1: refused
+  };
+  for (const Cas c : {Cas{" 4 ", 4}, Cas{"1", 1}, Cas{"0", 0}, Cas{"256", 256}, Cas{"", 0}, Cas{"257", -1},
+                      Cas{"-1", -1}, Cas{"quatre", -1}, Cas{"4x", -1}}) {
+    SCOPED_TRACE(c.valeur);
+    erreur.str("");
+    cfg = ConfigTraitement{};
+    const BilanEtape issue = lit(std::string("traitement.parallele=") + c.valeur + "\n");
+    if (c.attendu >= 0) {
+      EXPECT_EQ(issue.suite, Suite::continuer);
+      EXPECT_EQ(cfg.parallele, c.attendu);
+      EXPECT_EQ(erreur.str(), "");
+      continue;
+    }
+    EXPECT_EQ(issue.suite, Suite::terminer);
+    EXPECT_EQ(issue.statut, -1);
+    EXPECT_EQ(erreur.str(), "Valeur incorrecte pour la cle 'traitement.parallele' du fichier de configuration '" +
+                                cfg.fichier_conf + "' : '" + c.valeur +
+                                "' (nombre de mois convertis a la fois attendu, de 0 a 256, 0 pour un par coeur).\n"
+                                "Arret du programme!\n");
+  }
+}
+
 TEST(LineHelpers, FinalizeCutsAtLineFeedThenCarriageReturn) {
   EXPECT_EQ(str_finalize("a=b\r\n"), "a=b");
   EXPECT_EQ(str_finalize("a=b\rc\nd"), "a=b");
