@@ -102,16 +102,28 @@ if [[ "$seulement_copie" != copie ]]; then
     'BEGIN { printf "%.2f", t / (p * n) }') x the time of the first month scaled to their records"
   echo "  peak memory of the runs: $pic_min to $pic_max KiB"
 
+  # The same year in one run, against the twelve runs timed the same way:
+  # the fastest of the repetitions of the whole sequence.
+  douze=""
+  for ((r = 0; r < repetitions; r++)); do
+    somme=0
+    for mois in 01 02 03 04 05 06 07 08 09 10 11 12; do
+      read -r secondes pic < <(mesure -to csv -export all -d1 2017$mois)
+      somme=$(awk -v a="$somme" -v b="$secondes" 'BEGIN { printf "%.3f", a + b }')
+    done
+    if [[ -z "$douze" ]] || awk -v a="$somme" -v b="$douze" 'BEGIN { exit !(a < b) }'; then douze=$somme; fi
+  done
   echo "The same year as ALL CSV in one run (-d1 201701 -d2 201712), fastest of $repetitions runs:"
   printf '  %-24s %8s %10s %10s\n' run seconds peak_KiB speedup
+  printf '  %-24s %8s %10s %10s\n' "twelve one-month runs" "$douze" "$pic_max" "1.00x"
   for fils in 0 1; do
     read -r secondes pic < <(meilleure -to csv -export all -d1 201701 -d2 201712 -parallele "$fils")
     libelle="-parallele $fils"
     [[ "$fils" == 0 ]] && libelle="default pool ($(nproc) cores)"
     printf '  %-24s %8s %10s %10s\n' "$libelle" "$secondes" "$pic" \
-      "$(awk -v t="$total" -v s="$secondes" 'BEGIN { if (s > 0) printf "%.2fx", t / s; else print "-" }')"
+      "$(awk -v t="$douze" -v s="$secondes" 'BEGIN { if (s > 0) printf "%.2fx", t / s; else print "-" }')"
   done
-  echo "  (speedup: the twelve one-month runs above, $total s, over the one run)"
+  echo "  (twelve one-month runs: the fastest of $repetitions sequences; speedup: their time over the one run's)"
 fi
 
 # The record loop against a plain copy. Both sides are timed alike, with the
