@@ -2,6 +2,7 @@
 // date-time of a measured row is two fields (date, hh:mm).
 #include "output/csv_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -50,19 +51,26 @@ char* dateFr(char* p, const Champ& c) {
 // one every 4 KiB.
 constexpr std::size_t kTailleBloc = 64 * 1024;
 
+// Decimals of the units (0 to 3) and all those the integer path of the
+// numbers takes: the room of such a number is bounded once for the line.
+constexpr int kDecimalesCourantes = 11;
+
 // Room for the text of one field (an integer, a date and time, a time of
 // day outside 0..99 hours).
 constexpr std::size_t kPlaceChamp = 32;
 
 std::size_t placeLigne(const LigneTypee& ligne, const ReglagesEcriture& reglages) {
-  // Every field may be two (date and time), each with its separator.
-  std::size_t place = 1 + 2 * reglages.separateur.size() * ligne.champs.size();
+  // One bound for every field but the texts and the numbers of unusual
+  // decimals: a test per field, where a switch over the genre cost as much
+  // as writing some of them.
+  const std::size_t fixe = std::max({placeNombre(kDecimalesCourantes), kPlaceChamp,
+                                     reglages.valeur_manquante.size()});
+  std::size_t place = 1 + (2 * reglages.separateur.size() + fixe) * ligne.champs.size();
   for (const Champ& c : ligne.champs) {
-    switch (c.genre) {
-      case GenreChamp::nombre: place += placeNombre(c.decimales); break;
-      case GenreChamp::texte: place += c.texte.size(); break;
-      case GenreChamp::manquant: place += reglages.valeur_manquante.size(); break;
-      default: place += kPlaceChamp; break;
+    if (c.genre == GenreChamp::texte) {
+      place += c.texte.size();
+    } else if (c.decimales > kDecimalesCourantes || c.decimales < 0) {
+      place += placeNombre(c.decimales);
     }
   }
   return place;
@@ -73,7 +81,9 @@ char* ecritLigne(char* p, const LigneTypee& ligne, const ReglagesEcriture& regla
   const std::string_view s = reglages.separateur;
   const std::string_view manquant = reglages.valeur_manquante;
   const char marque = reglages.marque_decimale;
-  for (const Champ& c : ligne.champs) {
+  const Champ* const fin = ligne.champs.data() + ligne.champs.size();
+  for (const Champ* champ = ligne.champs.data(); champ != fin; ++champ) {
+    const Champ& c = *champ;
     switch (c.genre) {
       case GenreChamp::nombre: p = ecritNombre(p, c.decimales, c.valeur, marque); break;
       case GenreChamp::entier: p = std::to_chars(p, p + kPlaceChamp, c.valeur_entiere).ptr; break;
