@@ -81,11 +81,24 @@ char* ecritLigne(char* p, const LigneTypee& ligne, const ReglagesEcriture& regla
   const std::string_view s = reglages.separateur;
   const std::string_view manquant = reglages.valeur_manquante;
   const char marque = reglages.marque_decimale;
+  // Most fields are numbers and most separators one character: both tested
+  // first, ahead of the general cases.
+  const bool separateur_simple = s.size() == 1;
+  const char separateur = s.empty() ? '\0' : s[0];
   const Champ* const fin = ligne.champs.data() + ligne.champs.size();
   for (const Champ* champ = ligne.champs.data(); champ != fin; ++champ) {
     const Champ& c = *champ;
+    if (c.genre == GenreChamp::nombre) {
+      p = ecritNombre(p, c.decimales, c.valeur, marque);
+      if (separateur_simple) {
+        *p++ = separateur;
+      } else {
+        p = copie(p, s);
+      }
+      continue;
+    }
     switch (c.genre) {
-      case GenreChamp::nombre: p = ecritNombre(p, c.decimales, c.valeur, marque); break;
+      case GenreChamp::nombre: break;
       case GenreChamp::entier: p = std::to_chars(p, p + kPlaceChamp, c.valeur_entiere).ptr; break;
       case GenreChamp::texte: p = copie(p, c.texte); break;
       case GenreChamp::heure: {

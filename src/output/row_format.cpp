@@ -306,7 +306,11 @@ void formateNombre(std::string& texte, int decimales, float valeur) {
 inline constexpr std::size_t kCopieFixe = 16;
 static_assert(kCopieFixe <= kMargeNombre);
 
-char* ecritNombre(char* p, int decimales, float valeur, char marque) {
+namespace {
+
+// The values out of reach of the direct path below, and the decimals of no
+// unit: through a buffer, then copied.
+[[gnu::noinline]] char* ecritNombreParTampon(char* p, int decimales, float valeur, char marque) {
   std::array<char, kPlaceNombre + kCopieFixe> tampon;
   char* const fin = tampon.data() + kPlaceNombre;
   const char* debut = ecritNombreAvant(fin, decimales, valeur);
@@ -325,6 +329,65 @@ char* ecritNombre(char* p, int decimales, float valeur, char marque) {
   // The integer path writes exactly `decimales` digits after the point.
   if (marque != '.' && decimales > 0) p[n - static_cast<std::size_t>(decimales) - 1] = marque;
   return p + n;
+}
+
+// How many digits n has (n < 2^32).
+inline unsigned nombreDeChiffres(std::uint32_t n) {
+  unsigned chiffres = 1;
+  for (; n >= 10000; n /= 10000) chiffres += 4;
+  return chiffres + (n >= 10) + (n >= 100) + (n >= 1000);
+}
+
+// The same rounding as ecritArrondi, the text written forwards straight at
+// `p` once its length is known: no buffer and no copy. Only for values
+// below 2^23 in magnitude (every value of an archive's units); nullptr for
+// the others.
+template <int P>
+[[gnu::always_inline]] inline char* ecritArrondiDirect(char* p, std::uint32_t bits, char marque) {
+  const unsigned champ_exposant = (bits >> 23) & 0xFFu;
+  if (champ_exposant >= 150) return nullptr;
+  std::uint32_t mantisse = bits & 0x7FFFFFu;
+  int decalage = 149;  // subnormal
+  if (champ_exposant != 0) {
+    mantisse |= 0x800000u;
+    decalage = 150 - static_cast<int>(champ_exposant);
+  }
+  constexpr std::uint64_t echelle = kPuissancesDix[P];
+  std::uint64_t quotient = 0;
+  if (decalage < 64) {
+    const std::uint64_t produit = static_cast<std::uint64_t>(mantisse) * echelle;
+    quotient = produit >> decalage;
+    const std::uint64_t reste = produit & ((std::uint64_t{1} << decalage) - 1);
+    const std::uint64_t moitie = std::uint64_t{1} << (decalage - 1);
+    if (reste > moitie || (reste == moitie && (quotient & 1u) != 0)) ++quotient;
+  }
+  // The value is below 2^23: the integer part below 2^23 + 1.
+  const auto entier = static_cast<std::uint32_t>(quotient / echelle);
+  if ((bits >> 31) != 0) *p++ = '-';
+  char* const fin = p + nombreDeChiffres(entier) + (P > 0 ? P + 1 : 0);
+  char* q = fin;
+  if constexpr (P > 0) {
+    q = ecritDecimalesAvant<P>(q, static_cast<std::uint32_t>(quotient % echelle));
+    *--q = marque;
+  }
+  ecritEntierAvant(q, entier);
+  return fin;
+}
+
+}  // namespace
+
+// The decimals of the units (0, 1, 3) and 2 go the direct way.
+char* ecritNombre(char* p, int decimales, float valeur, char marque) {
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(valeur);
+  char* fin = nullptr;
+  switch (decimales) {
+    case 0: fin = ecritArrondiDirect<0>(p, bits, marque); break;
+    case 1: fin = ecritArrondiDirect<1>(p, bits, marque); break;
+    case 2: fin = ecritArrondiDirect<2>(p, bits, marque); break;
+    case 3: fin = ecritArrondiDirect<3>(p, bits, marque); break;
+    default: break;
+  }
+  return fin != nullptr ? fin : ecritNombreParTampon(p, decimales, valeur, marque);
 }
 
 // The number and its separator go in with one append: this runs for every

@@ -82,6 +82,35 @@ TEST(FormatNumber, RandomAndExtremeValuesMatchPrintfDigitForDigit) {
   }
 }
 
+// The CSV writer's path: the text written in place, with either mark, must
+// be printf's and end where it says; the room it is given is exactly
+// placeNombre, so that a write past it shows under the sanitizer.
+TEST(WriteNumberInPlace, MatchesPrintfWithEitherMarkAndStaysInItsRoom) {
+  std::mt19937 alea(20171031u);
+  std::uniform_int_distribution<std::uint32_t> bits;
+  std::vector<float> valeurs = {0.0f, -0.0f, -0.04f, 0.05f, 9.95f, 99.95f, -9999.999f, 8388607.5f,
+                                8388608.0f, 16777216.0f, 1e10f, std::numeric_limits<float>::max(),
+                                std::numeric_limits<float>::denorm_min(),
+                                std::numeric_limits<float>::infinity()};
+  for (int i = 0; i < 30000; ++i) {
+    const float v = std::bit_cast<float>(bits(alea));
+    if (!std::isnan(v)) valeurs.push_back(v);
+    valeurs.push_back(static_cast<float>(static_cast<int>(bits(alea) % 2000001) - 1000000) / 1000.0f);
+  }
+  for (const float v : valeurs) {
+    for (int p = 0; p <= 13; ++p) {
+      for (const char marque : {'.', ','}) {
+        std::string attendu = printfDe(p, v);
+        std::replace(attendu.begin(), attendu.end(), '.', marque);
+        std::vector<char> place(placeNombre(p));
+        char* const fin = ecritNombre(place.data(), p, v, marque);
+        ASSERT_EQ(std::string(place.data(), fin), attendu)
+            << "bits " << std::bit_cast<std::uint32_t>(v) << " p " << p << " mark " << marque;
+      }
+    }
+  }
+}
+
 // What ajouteNombre must append: printf's text, then the separator.
 std::string champAttendu(int decimales, float valeur, std::string_view separateur) {
   return printfDe(decimales, valeur) + std::string(separateur);
