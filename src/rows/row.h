@@ -103,7 +103,18 @@ struct LigneTypee {
     sorte = s;
     champs.clear();
   }
-  void ajoute(const Champ& c) { champs.push_back(c); }
+  // The growth of the vector kept out of line: inlined into every builder,
+  // it made each of them save and restore registers for every field.
+  void ajoute(const Champ& c) {
+    if (champs.size() != champs.capacity()) [[likely]] {
+      champs.push_back(c);
+    } else {
+      ajouteEnAgrandissant(c);
+    }
+  }
+
+ private:
+  [[gnu::noinline]] void ajouteEnAgrandissant(const Champ& c) { champs.push_back(c); }
 };
 
 // What a column is in the table.
