@@ -39,10 +39,6 @@ int correspondance(const auto& table, int code, int defaut) {
   return defaut;
 }
 
-// Units written with one decimal; inch takes three, every other unit none.
-constexpr std::array<int, 12> kUnitesAUneDecimale = {1, 3, 5, 7, 8, 10, 12, 14, 16, 18, 20, 28};
-constexpr int kUniteInch = 26;
-
 float versFloat(double valeur) { return static_cast<float>(valeur); }
 
 float celsiusDepuisDixiemesF(float r) {
@@ -141,17 +137,6 @@ int getUnitDistanceFromUnit(int unite_vent) {
 
 int getUnitIntensitePluieFromUnit(int unite_pluie) {
   return correspondance(kIntensiteDeLaPluie, unite_pluie, kIntensiteParDefaut);
-}
-
-int getPrecisionFloat(int code) {
-  if (code == kUniteInch) return 3;
-  // One bit per unit of one decimal: this runs for every value of every row.
-  constexpr std::uint64_t kUneDecimale = [] {
-    std::uint64_t masque = 0;
-    for (const int c : kUnitesAUneDecimale) masque |= std::uint64_t{1} << c;
-    return masque;
-  }();
-  return code >= 0 && code < 64 && ((kUneDecimale >> code) & 1u) != 0 ? 1 : 0;
 }
 
 float getValeurTemperature(std::int16_t r, int unite) {

@@ -98,7 +98,20 @@ std::string_view getNomUnite(int code);
 std::string_view getTypeSql(int code);
 int getUnitDistanceFromUnit(int unite_vent);
 int getUnitIntensitePluieFromUnit(int unite_pluie);
-int getPrecisionFloat(int code);
+// The decimals of a value of unit `code`: one for the units below, three
+// for inch, none for every other. Inline: it runs for most values of every
+// row.
+inline constexpr std::array<int, 12> kUnitesAUneDecimale = {1, 3, 5, 7, 8, 10, 12, 14, 16, 18, 20, 28};
+inline constexpr int kUnitePrecisionInch = 26;
+inline int getPrecisionFloat(int code) {
+  if (code == kUnitePrecisionInch) return 3;
+  constexpr std::uint64_t kUneDecimale = [] {
+    std::uint64_t masque = 0;
+    for (const int c : kUnitesAUneDecimale) masque |= std::uint64_t{1} << c;
+    return masque;
+  }();
+  return code >= 0 && code < 64 && ((kUneDecimale >> code) & 1u) != 0 ? 1 : 0;
+}
 
 // Conversions of raw archive values (the no-data values are tested by the
 // callers, before converting).
