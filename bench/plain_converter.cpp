@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "station/units.h"
@@ -100,6 +102,11 @@ void ecritLigne(Ligne& l, const Catalogue& cat, const weatherDataRecord& r) {
 
 long convertitMoisSimplement(FichierWlk& fichier, const Catalogue& cat, const std::string& annee,
                              const std::string& mois, int dernier_jour, std::FILE* sortie) {
+  const int numero_mois = std::atoi(mois.c_str());
+  const std::string annee_suivante =
+      numero_mois >= 12 ? std::to_string(std::atoi(annee.c_str()) + 1) : annee;
+  const int suivant = numero_mois >= 12 ? 1 : numero_mois + 1;
+  const std::string mois_suivant = std::string(suivant < 10 ? "0" : "") + std::to_string(suivant);
   long lignes = 0;
   weatherDataRecord r;
   Ligne l;
@@ -110,12 +117,17 @@ long convertitMoisSimplement(FichierWlk& fichier, const Catalogue& cat, const st
       l.p = l.t.data();
       int j = jour, heure = r.packedTime / 60;
       const int minute = r.packedTime % 60;
-      const std::string_view m = mois, a = annee;
+      std::string_view m = mois, a = annee;
       if (heure == 24) {
-        // The month's period ends at 23:59 of its last day.
-        if (jour >= dernier_jour) continue;
+        // 24:00 is 00:00 of the next day; that of the last day, of the next
+        // month's first day.
         heure = 0;
         ++j;
+        if (jour >= dernier_jour) {
+          j = 1;
+          m = mois_suivant;
+          a = annee_suivante;
+        }
       }
       l.deuxChiffres(j);
       *l.p++ = '/';

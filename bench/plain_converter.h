@@ -13,9 +13,9 @@
 
 namespace brumex {
 
-// Writes one row per archive record of the whole month (its last day ends at
-// 23:59, as the default period does) to `sortie`; returns the number of
-// rows. `annee` and `mois` are the texts of the month. French sector names.
+// Writes one row per archive record of the whole month (the 24:00 record of
+// its last day included, stamped 00:00 of the next month's first day, as the
+// default period does) to `sortie`; returns the number of rows. `annee` and `mois` are the texts of the month. French sector names.
 long convertitMoisSimplement(FichierWlk& fichier, const Catalogue& cat, const std::string& annee,
                              const std::string& mois, int dernier_jour, std::FILE* sortie);
 
