@@ -125,10 +125,12 @@ void boucleDesJours(Execution& x, FichierWlk& fichier, EtatMesures& etat) {
     if (nbEnregistrementsDuJour(fichier, jour) == 0) continue;
     if (litDailySummary1(fichier, jour, ds1)) exporteResume1(sortie, x.cat, x.cfg, x.periode, jour, ds1, x.journal);
     if (litDailySummary2(fichier, jour, ds2)) exporteResume2(sortie, x.cat, x.cfg, x.periode, jour, ds2);
-    traiteJourMesures(etat, sortie, x.cat, x.cfg, fichier, jour, x.journal, x.console);
+    traiteJourMesures(etat, sortie, x.cat, x.cfg, fichier, jour, x.journal);
+    afficheMessages(prendsMessages(etat), x.console);
     x.sortie.str({});
   }
-  termineMesures(etat, sortie, x.cat, x.cfg, x.console);
+  termineMesures(etat, sortie, x.cat, x.cfg);
+  afficheMessages(prendsMessages(etat), x.console);
   sortie.termine();
 }
 
@@ -225,8 +227,7 @@ void BM_EnregistrementsWdataCsv(benchmark::State& state) {
   initialiseMesures(etat, x.cfg, x.periode);
   for (auto _ : state) {
     for (std::size_t i = 0; i < jour.size(); ++i) {
-      traiteEnregistrement(etat, sortie, x.cat, x.cfg, 2, static_cast<int>(i), jour[i], x.journal,
-                           x.console);
+      traiteEnregistrement(etat, sortie, x.cat, x.cfg, 2, static_cast<int>(i), jour[i], x.journal);
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(jour.size()));

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <ostream>
+#include <string>
 
 namespace brumex {
 
@@ -172,9 +172,9 @@ std::int64_t instantLocal(int annee, int mois, int jour, int heure, int minute) 
   return parMktime(annee, mois, jour, heure, minute);
 }
 
-std::int64_t chaineDateEnDate(std::string_view texte, Console& console) {
+std::int64_t chaineDateEnDate(std::string_view texte, Messages& messages) {
   if (texte.size() != 12) {
-    console.erreur << "Warning chaineDateEnDate(" << texte << "): erreur interne\n";
+    messages.erreur("Warning chaineDateEnDate(" + std::string(texte) + "): erreur interne\n");
     return -1;
   }
   const int annee = anneeDuTexte(texte);
@@ -200,8 +200,8 @@ std::int64_t instantUTC(int annee, int mois, int jour, int heure, int minute) {
   return numero_jour * kSecondesParJour + minute_du_jour * 60;
 }
 
-std::int64_t chaineDateEnDate(const FuseauHoraire& fuseau, std::string_view texte, Console& console) {
-  if (fuseau.isMachine() || texte.size() != 12) return chaineDateEnDate(texte, console);
+std::int64_t chaineDateEnDate(const FuseauHoraire& fuseau, std::string_view texte, Messages& messages) {
+  if (fuseau.isMachine() || texte.size() != 12) return chaineDateEnDate(texte, messages);
   const int annee = anneeDuTexte(texte);
   return instantLocal(fuseau, annee, paire(texte, 4), paire(texte, 6), paire(texte, 8), paire(texte, 10));
 }
@@ -239,10 +239,10 @@ int dernierDimancheDuMois(int annee, int mois) {
   return j;
 }
 
-int getDecalageUTClocDate(int annee, int mois, int jour, Console& console) {
+int getDecalageUTClocDate(int annee, int mois, int jour, Messages& messages) {
   if (annee < kPremiereAnneeRegleEuropeenne) {
-    console.erreur << "Warning: Le decalage UTC-local pour l'annee " << annee
-                   << " n'est pas pris en compte: getDecalageUTCloc() = 0 !\n";
+    messages.erreur("Warning: Le decalage UTC-local pour l'annee " + std::to_string(annee) +
+                    " n'est pas pris en compte: getDecalageUTCloc() = 0 !\n");
     return 0;
   }
   int mois_ete = 3, jour_ete = 0, mois_hiver = 10, jour_hiver = 0;
@@ -263,12 +263,12 @@ int getDecalageUTClocDate(int annee, int mois, int jour, Console& console) {
   return hiver ? 1 : 2;
 }
 
-int getDecalageUTCloc(std::int64_t t, Console& console) {
+int getDecalageUTCloc(std::int64_t t, Messages& messages) {
   // The local calendar date of t, as dateEnChaineDate gives it.
   const auto temps = static_cast<std::time_t>(t);
   std::tm tm{};
   localtime_r(&temps, &tm);
-  return getDecalageUTClocDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, console);
+  return getDecalageUTClocDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, messages);
 }
 
 }  // namespace brumex

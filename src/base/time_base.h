@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/console.h"
+#include "base/messages.h"
 #include "base/time_zone.h"
 
 namespace brumex {
@@ -46,9 +46,10 @@ std::string getUTCsysteme(int code);
 std::string getUTCsysteme(int code, std::int64_t maintenant);
 
 // Local calendar text AAAAMMJJHHmm to a time value, fields normalised as the
-// platform does (hour 24 is the next day's 00:00). Another length: warning
-// on console.erreur and -1.
-std::int64_t chaineDateEnDate(std::string_view texte, Console& console);
+// platform does (hour 24 is the next day's 00:00). Another length: -1, and
+// the warning "Warning chaineDateEnDate(<texte>): erreur interne" added to
+// `messages` for standard error.
+std::int64_t chaineDateEnDate(std::string_view texte, Messages& messages);
 
 // The same from numbers, without building a text (hour 24, day 0 and the
 // like are normalised in the same way).
@@ -58,18 +59,19 @@ std::int64_t instantLocal(int annee, int mois, int jour, int heure, int minute);
 std::string dateEnChaineDate(std::int64_t t);
 
 // Hours to add to UTC to get the station's local time on the local date of
-// t: 2 in summer, 1 in winter, by whole days; 0 with a warning before 1996.
-int getDecalageUTCloc(std::int64_t t, Console& console);
+// t: 2 in summer, 1 in winter, by whole days. Before 1996: 0, and one
+// warning line for standard error added to `messages` at each call.
+int getDecalageUTCloc(std::int64_t t, Messages& messages);
 
 // The offset for a calendar date (same rule, without a time value).
-int getDecalageUTClocDate(int annee, int mois, int jour, Console& console);
+int getDecalageUTClocDate(int annee, int mois, int jour, Messages& messages);
 
 // The same conversions on the station's clock. With the machine's zone they
 // are the functions above; with a named zone (or UTC) they follow that
 // zone's rules at each instant, whatever TZ says.
 std::int64_t instantLocal(const FuseauHoraire& fuseau, int annee, int mois, int jour, int heure,
                           int minute);
-std::int64_t chaineDateEnDate(const FuseauHoraire& fuseau, std::string_view texte, Console& console);
+std::int64_t chaineDateEnDate(const FuseauHoraire& fuseau, std::string_view texte, Messages& messages);
 std::string dateEnChaineDate(const FuseauHoraire& fuseau, std::int64_t t);
 // The instant of a UTC calendar time (fields normalised as instantLocal's).
 std::int64_t instantUTC(int annee, int mois, int jour, int heure, int minute);

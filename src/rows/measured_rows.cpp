@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ostream>
 #include <string_view>
+#include <utility>
 
 #include "station/units.h"
 #include "base/period.h"
@@ -292,13 +292,13 @@ std::int64_t instantEnregistrement(EtatMesures& etat, const FuseauHoraire& fusea
 // A record of a neighbour month's boundary day, at its place (day 0 or the
 // day after the month's last one): the WMO windows only.
 void traiteEnregistrementVoisin(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
-                                const ConfigTraitement& cfg, int jour, const weatherDataRecord& r,
-                                Console& console) {
+                                const ConfigTraitement& cfg, int jour, const weatherDataRecord& r) {
   const int packed = r.packedTime;
   const std::int64_t t = instantEnregistrement(etat, cfg.fuseau, jour, packed / 60, packed % 60);
   const int jour_date = packed >= kMinutesParJour ? jour + 1 : jour;
-  const int decalage = decalageEnregistrement(etat.cumuls.decalages, cfg, jour_date, t, console);
-  gereBornesOMM(etat.cumuls, sortie, cat, cfg, jour, packed, console);
+  const int decalage =
+      decalageEnregistrement(etat.cumuls.decalages, cfg, jour_date, t, etat.cumuls.messages);
+  gereBornesOMM(etat.cumuls, sortie, cat, cfg, jour, packed);
   accumuleOMM(etat.cumuls, cat, cfg, r, decalage);
 }
 
@@ -411,8 +411,7 @@ std::string texteIntervalleEnregistrement(int minutes) {
 
 void traiteEnregistrement(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
                           const ConfigTraitement& cfg, int jour, int indice,
-                          const weatherDataRecord& r, JournalTraitement& journal,
-                          Console& console) {
+                          const weatherDataRecord& r, JournalTraitement& journal) {
   const int packed = r.packedTime;
   const int heure = packed / 60, minute = packed % 60;
   if (jour == 1 && indice == 0) {
@@ -423,10 +422,11 @@ void traiteEnregistrement(EtatMesures& etat, SortieLignes& sortie, const Catalog
 
   // The offset of the record's local date (24:00 is the next day's).
   const int jour_date = packed >= kMinutesParJour ? jour + 1 : jour;
-  const int decalage = decalageEnregistrement(etat.cumuls.decalages, cfg, jour_date, t, console);
+  const int decalage =
+      decalageEnregistrement(etat.cumuls.decalages, cfg, jour_date, t, etat.cumuls.messages);
   sortie.decalage_utc_minutes = decalage;
 
-  gereBornesOMM(etat.cumuls, sortie, cat, cfg, jour, packed, console);
+  gereBornesOMM(etat.cumuls, sortie, cat, cfg, jour, packed);
   accumuleStatistiques(etat.mes_params_stats_wdata, cat, r, journal);
   // The bounds are still followed without WMO rows: they compute the same
   // day offsets, and so give the same warnings, whatever the kind.
@@ -440,20 +440,20 @@ void traiteEnregistrement(EtatMesures& etat, SortieLignes& sortie, const Catalog
 
 void traiteJourMesures(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
                        const ConfigTraitement& cfg, FichierWlk& fichier, int jour,
-                       JournalTraitement& journal, Console& console) {
+                       JournalTraitement& journal) {
   if (!etat.avec_enregistrements || !isJourDansPeriode(cfg, *etat.periode, jour)) return;
   const int n = nbEnregistrementsDuJour(fichier, jour) - 2;
   if (n <= 0) return;
   weatherDataRecord r;
   for (int i = 0; i < n; ++i) {
     if (!litWeatherDataRecord(fichier, jour, i, r)) break;
-    traiteEnregistrement(etat, sortie, cat, cfg, jour, i, r, journal, console);
+    traiteEnregistrement(etat, sortie, cat, cfg, jour, i, r, journal);
   }
 }
 
 void traiteJourVoisinOMM(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
                          const ConfigTraitement& cfg, FichierWlk& voisin, int jour_voisin,
-                         VoisinOMM position, Console& console) {
+                         VoisinOMM position) {
   if (!etat.avec_enregistrements || !isSortieOMM(cfg)) return;
   CumulsOMM& c = etat.cumuls;
   const bool suivant = position == VoisinOMM::suivant;
@@ -466,8 +466,8 @@ void traiteJourVoisinOMM(EtatMesures& etat, SortieLignes& sortie, const Catalogu
   weatherDataRecord r;
   for (int i = 0; i < n; ++i) {
     if (!litWeatherDataRecord(voisin, jour_voisin, i, r)) break;
-    if (suivant && isSautDeFenetreOMM(c, cfg, jour, r.packedTime, console)) break;
-    traiteEnregistrementVoisin(etat, sortie, cat, cfg, jour, r, console);
+    if (suivant && isSautDeFenetreOMM(c, cfg, jour, r.packedTime)) break;
+    traiteEnregistrementVoisin(etat, sortie, cat, cfg, jour, r);
     if (suivant && isFenetre0606FermeeOMM(c, cfg, etat.dernier_jour)) {
       c.derniere_ecrite = true;
       break;
@@ -476,12 +476,16 @@ void traiteJourVoisinOMM(EtatMesures& etat, SortieLignes& sortie, const Catalogu
   if (!suivant) c.amorce = c.bornes_initialisees;
 }
 
+Messages prendsMessages(EtatMesures& etat) {
+  return std::exchange(etat.cumuls.messages, Messages{});
+}
+
 void termineMesures(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
-                    const ConfigTraitement& cfg, Console& console) {
+                    const ConfigTraitement& cfg) {
   // The wdata rows are all written by their closing records; the WMO windows
   // still open are the last processed day's, whether the period or the data
   // ended there.
-  termineOMM(etat.cumuls, sortie, cat, cfg, console);
+  termineOMM(etat.cumuls, sortie, cat, cfg);
 }
 
 }  // namespace brumex

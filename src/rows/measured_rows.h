@@ -9,7 +9,7 @@
 #include <string>
 
 #include "rows/row_sink.h"
-#include "base/console.h"
+#include "base/messages.h"
 #include "base/period.h"
 #include "base/run_log.h"
 #include "base/settings.h"
@@ -99,14 +99,13 @@ void initialiseMesures(EtatMesures& etat, const ConfigTraitement& cfg, const Per
 // first one of day 1 gives the recording interval to announce).
 void traiteEnregistrement(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
                           const ConfigTraitement& cfg, int jour, int indice,
-                          const weatherDataRecord& r, JournalTraitement& journal,
-                          Console& console);
+                          const weatherDataRecord& r, JournalTraitement& journal);
 
 // Reads the day's archive records (litWeatherDataRecord) and writes the wdata
 // rows and feeds the WMO windows (resume3 rows), for the kinds the run produces.
 void traiteJourMesures(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
                        const ConfigTraitement& cfg, FichierWlk& fichier, int jour,
-                       JournalTraitement& journal, Console& console);
+                       JournalTraitement& journal);
 
 // Which neighbour of the month a boundary day comes from.
 enum class VoisinOMM { precedent, suivant };
@@ -137,12 +136,17 @@ enum class VoisinOMM { precedent, suivant };
 // without records): the month's edge keeps its one-month rule.
 void traiteJourVoisinOMM(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
                          const ConfigTraitement& cfg, FichierWlk& voisin, int jour_voisin,
-                         VoisinOMM position, Console& console);
+                         VoisinOMM position);
+
+// The warnings that the calls since the previous prendsMessages gave (the UTC offset
+// of a year before the European rule), in their order, for the caller to
+// show; the state no longer holds them.
+Messages prendsMessages(EtatMesures& etat);
 
 // Rows due at the end of the period or of the data: the WMO rows of the last
 // processed day (termineOMM). The file assembly closes the statement of a
 // wdata file whose data stop early.
 void termineMesures(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
-                    const ConfigTraitement& cfg, Console& console);
+                    const ConfigTraitement& cfg);
 
 }  // namespace brumex

@@ -35,16 +35,14 @@ MinuteDuMois borneUTCsurFuseau(const CumulsOMM& c, const ConfigTraitement& cfg, 
 
 // The bound at `heure_utc` of station day `jour`: the record stamped
 // (heure_utc + offset of that day):00.
-MinuteDuMois borneUTCduJour(CumulsOMM& c, const ConfigTraitement& cfg, int jour, int heure_utc,
-                            Console& console) {
+MinuteDuMois borneUTCduJour(CumulsOMM& c, const ConfigTraitement& cfg, int jour, int heure_utc) {
   if (!cfg.fuseau.isMachine()) return borneUTCsurFuseau(c, cfg, jour, heure_utc);
-  const int decalage = decalageDuJour(c.decalages, jour, console);
+  const int decalage = decalageDuJour(c.decalages, jour, c.messages);
   return (jour - 1) * kMinutesParJour + (heure_utc + decalage) * 60;
 }
 
 // The latest daily UTC bound at or before minute k.
-MinuteDuMois derniereBorneUTC(CumulsOMM& c, const ConfigTraitement& cfg, MinuteDuMois k,
-                              int heure_utc, Console& console) {
+MinuteDuMois derniereBorneUTC(CumulsOMM& c, const ConfigTraitement& cfg, MinuteDuMois k, int heure_utc) {
   const int jour = static_cast<int>(divisionPlancher(k, kMinutesParJour)) + 1;
   if (!cfg.fuseau.isMachine()) {
     // Offsets stay within a day: the bound is of one of these four dates.
@@ -55,9 +53,9 @@ MinuteDuMois derniereBorneUTC(CumulsOMM& c, const ConfigTraitement& cfg, MinuteD
     }
     return borne;
   }
-  const MinuteDuMois borne = borneUTCduJour(c, cfg, jour, heure_utc, console);
+  const MinuteDuMois borne = borneUTCduJour(c, cfg, jour, heure_utc);
   if (borne <= k) return borne;
-  return borneUTCduJour(c, cfg, jour - 1, heure_utc, console);
+  return borneUTCduJour(c, cfg, jour - 1, heure_utc);
 }
 
 // The latest local midnight at or before minute k.
@@ -66,8 +64,7 @@ MinuteDuMois derniereBorneLocale(MinuteDuMois k) {
 }
 
 // The bound of the same kind on the station day after the one of `borne`.
-MinuteDuMois borneSuivanteUTC(CumulsOMM& c, const ConfigTraitement& cfg, MinuteDuMois borne,
-                              int heure_utc, Console& console) {
+MinuteDuMois borneSuivanteUTC(CumulsOMM& c, const ConfigTraitement& cfg, MinuteDuMois borne, int heure_utc) {
   const int jour = static_cast<int>(divisionPlancher(borne, kMinutesParJour)) + 1;
   if (!cfg.fuseau.isMachine()) {
     MinuteDuMois suivante = 0;
@@ -77,7 +74,7 @@ MinuteDuMois borneSuivanteUTC(CumulsOMM& c, const ConfigTraitement& cfg, MinuteD
     }
     return suivante;
   }
-  return borneUTCduJour(c, cfg, jour + 1, heure_utc, console);
+  return borneUTCduJour(c, cfg, jour + 1, heure_utc);
 }
 
 // The day whose 06-06 window ends at `borne` (a 06:00 UTC bound).
@@ -90,9 +87,9 @@ int jourDeLaFenetre0606(const CumulsOMM& c, const ConfigTraitement& cfg, MinuteD
   return jour;
 }
 
-void noteProchainesBornes(CumulsOMM& c, const ConfigTraitement& cfg, Console& console) {
-  c.prochaine_0606 = borneSuivanteUTC(c, cfg, c.borne_0606, 6, console);
-  c.prochaine_1818 = borneSuivanteUTC(c, cfg, c.borne_1818, 18, console);
+void noteProchainesBornes(CumulsOMM& c, const ConfigTraitement& cfg) {
+  c.prochaine_0606 = borneSuivanteUTC(c, cfg, c.borne_0606, 6);
+  c.prochaine_1818 = borneSuivanteUTC(c, cfg, c.borne_1818, 18);
   c.prochaine_0024 = c.borne_0024 + kMinutesParJour;
 }
 
@@ -219,10 +216,12 @@ ValeursOMM valeursDeLaLigne(const CumulsOMM& c, const SourcesLigneOMM& s) {
   return v;
 }
 
-// Back to the state before any record, the offsets already computed kept.
+// Back to the state before any record, the offsets already computed and the
+// messages not yet shown kept.
 void oublieFenetres(CumulsOMM& c) {
   CumulsOMM neuf;
   neuf.decalages = c.decalages;
+  neuf.messages = std::move(c.messages);
   neuf.periode = c.periode;
   neuf.jour_limite_lignes = c.jour_limite_lignes;
   neuf.ligne = std::move(c.ligne);
@@ -231,22 +230,22 @@ void oublieFenetres(CumulsOMM& c) {
 
 }  // namespace
 
-int decalageDuJour(DecalagesDuMois& decalages, int jour, Console& console) {
+int decalageDuJour(DecalagesDuMois& decalages, int jour, Messages& messages) {
   const auto i = static_cast<std::size_t>(std::clamp(jour, 0, 33));
   if (!decalages.connus[i]) {
     const int annee = decalages.annee;
     const int mois = decalages.mois;
     // Midday stands for the whole date: the offset changes by whole days.
     decalages.valeurs[i] =
-        getDecalageUTCloc(instantLocal(annee, mois, static_cast<int>(i), 12, 0), console);
+        getDecalageUTCloc(instantLocal(annee, mois, static_cast<int>(i), 12, 0), messages);
     decalages.connus[i] = true;
   }
   return decalages.valeurs[i];
 }
 
 int decalageEnregistrement(DecalagesDuMois& decalages, const ConfigTraitement& cfg, int jour_date,
-                           std::int64_t t, Console& console) {
-  if (cfg.fuseau.isMachine()) return 60 * decalageDuJour(decalages, jour_date, console);
+                           std::int64_t t, Messages& messages) {
+  if (cfg.fuseau.isMachine()) return 60 * decalageDuJour(decalages, jour_date, messages);
   // Consecutive records nearly always share one interval of the zone.
   FuseauHoraire::Intervalle& i = decalages.intervalle;
   if (!decalages.intervalle_connu || t < i.debut || t >= i.fin) {
@@ -268,25 +267,25 @@ bool isSortieOMM(const ConfigTraitement& cfg) {
 }
 
 void gereBornesOMM(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,
-                   const ConfigTraitement& cfg, int jour, int packed_time, Console& console) {
+                   const ConfigTraitement& cfg, int jour, int packed_time) {
   if (c.amorce) {
     // Previous-month records that do not lead up to this one would give
     // their window's contents to a later day's row: start afresh here.
-    if (isSautDeFenetreOMM(c, cfg, jour, packed_time, console)) oublieFenetres(c);
+    if (isSautDeFenetreOMM(c, cfg, jour, packed_time)) oublieFenetres(c);
     c.amorce = false;
   }
   const MinuteDuMois k = (jour - 1) * kMinutesParJour + packed_time;
   c.jour_dernier = jour;
   if (!c.bornes_initialisees) {
-    c.borne_0606 = derniereBorneUTC(c, cfg, k - 1, 6, console);
-    c.borne_1818 = derniereBorneUTC(c, cfg, k - 1, 18, console);
+    c.borne_0606 = derniereBorneUTC(c, cfg, k - 1, 6);
+    c.borne_1818 = derniereBorneUTC(c, cfg, k - 1, 18);
     c.borne_0024 = derniereBorneLocale(k - 1);
     c.bornes_initialisees = true;
-    noteProchainesBornes(c, cfg, console);
+    noteProchainesBornes(c, cfg);
   }
   if (k < c.prochaine_0606 && k < c.prochaine_1818 && k < c.prochaine_0024) return;
-  const MinuteDuMois b0606 = derniereBorneUTC(c, cfg, k, 6, console);
-  const MinuteDuMois b1818 = derniereBorneUTC(c, cfg, k, 18, console);
+  const MinuteDuMois b0606 = derniereBorneUTC(c, cfg, k, 6);
+  const MinuteDuMois b1818 = derniereBorneUTC(c, cfg, k, 18);
   const MinuteDuMois b0024 = derniereBorneLocale(k);
   bool due_0606 = b0606 > c.borne_0606, due_1818 = b1818 > c.borne_1818,
        due_0024 = b0024 > c.borne_0024;
@@ -311,14 +310,13 @@ void gereBornesOMM(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,
       due_0606 = false;
     }
   }
-  noteProchainesBornes(c, cfg, console);
+  noteProchainesBornes(c, cfg);
 }
 
-bool isSautDeFenetreOMM(CumulsOMM& c, const ConfigTraitement& cfg, int jour, int packed_time,
-                        Console& console) {
+bool isSautDeFenetreOMM(CumulsOMM& c, const ConfigTraitement& cfg, int jour, int packed_time) {
   if (!c.bornes_initialisees) return false;
   const MinuteDuMois k = (jour - 1) * kMinutesParJour + packed_time;
-  return derniereBorneUTC(c, cfg, k, 6, console) > c.prochaine_0606;
+  return derniereBorneUTC(c, cfg, k, 6) > c.prochaine_0606;
 }
 
 bool isFenetre0606FermeeOMM(const CumulsOMM& c, const ConfigTraitement& cfg, int jour) {
@@ -410,8 +408,7 @@ void ecritLigneOMM(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,
   sortie.recoit(ligne);
 }
 
-void termineOMM(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,
-                const ConfigTraitement& cfg, Console& console) {
+void termineOMM(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat, const ConfigTraitement& cfg) {
   if (!c.bornes_initialisees || c.derniere_ecrite || c.amorce) return;
   int jour = c.jour_dernier;
   // West of Greenwich the 06-06 window left open may be the next day's: that
@@ -419,9 +416,9 @@ void termineOMM(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,
   if (!cfg.fuseau.isMachine()) jour = std::max(jour, jourDeLaFenetre0606(c, cfg, c.borne_0606) + 1);
   // Bounds count as handled from the first record on (see gereBornesOMM),
   // so a handled bound of the day before means the open window is the day's.
-  const bool passee_0606 = c.borne_0606 >= borneUTCduJour(c, cfg, jour, 6, console);
-  const bool passee_1818 = c.borne_1818 >= borneUTCduJour(c, cfg, jour, 18, console);
-  const bool passee_1818_veille = c.borne_1818 >= borneUTCduJour(c, cfg, jour - 1, 18, console);
+  const bool passee_0606 = c.borne_0606 >= borneUTCduJour(c, cfg, jour, 6);
+  const bool passee_1818 = c.borne_1818 >= borneUTCduJour(c, cfg, jour, 18);
+  const bool passee_1818_veille = c.borne_1818 >= borneUTCduJour(c, cfg, jour - 1, 18);
   const bool passee_0024 = c.borne_0024 >= jour * kMinutesParJour;
   const bool passee_0024_veille = c.borne_0024 >= (jour - 1) * kMinutesParJour;
   const auto source = [](bool passee, bool passee_veille) {

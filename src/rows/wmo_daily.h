@@ -10,7 +10,7 @@
 #include <string>
 
 #include "rows/row_sink.h"
-#include "base/console.h"
+#include "base/messages.h"
 #include "base/period.h"
 #include "base/settings.h"
 #include "station/catalogue.h"
@@ -44,13 +44,14 @@ struct DecalagesDuMois {
   bool intervalle_connu = false;
   FuseauHoraire::Intervalle intervalle{0, 0, 0};
 };
-// Hours, for the machine's zone (whole days, European rule).
-int decalageDuJour(DecalagesDuMois& decalages, int jour, Console& console);
+// Hours, for the machine's zone (whole days, European rule). The time base's
+// warning of a day's first computation goes to `messages`.
+int decalageDuJour(DecalagesDuMois& decalages, int jour, Messages& messages);
 // Minutes to add to UTC to get the station clock for the record of local
 // date jour_date at instant t: the day's offset on the machine's zone, the
 // offset at t itself on a named zone.
 int decalageEnregistrement(DecalagesDuMois& decalages, const ConfigTraitement& cfg, int jour_date,
-                           std::int64_t t, Console& console);
+                           std::int64_t t, Messages& messages);
 
 struct CumulsOMM {
   std::int16_t tn_1818 = kDebutMinimumOMM;
@@ -97,6 +98,9 @@ struct CumulsOMM {
   // first day feeds the windows.
   int jour_limite_lignes = std::numeric_limits<int>::max();
   LigneTypee ligne;  // the row, reused for every row
+  // The warnings of the offsets computed for the windows, in their order,
+  // until the caller takes them for the console.
+  Messages messages;
 };
 
 // The windows of one month's conversion, which `periode` outlives.
@@ -109,13 +113,12 @@ bool isSortieOMM(const ConfigTraitement& cfg);
 // processed record, handled in the order of their instants, before the record
 // itself is accumulated. jour is the record's day, packed_time its stamp.
 void gereBornesOMM(CumulsOMM& cumuls, SortieLignes& sortie, const Catalogue& cat,
-                   const ConfigTraitement& cfg, int jour, int packed_time, Console& console);
+                   const ConfigTraitement& cfg, int jour, int packed_time);
 
 // Would a record of day jour stamped packed_time pass two 06:00 UTC bounds
 // or more at once (a 06-06 window closed without a row of its own)? False
 // before the first processed record.
-bool isSautDeFenetreOMM(CumulsOMM& cumuls, const ConfigTraitement& cfg, int jour, int packed_time,
-                        Console& console);
+bool isSautDeFenetreOMM(CumulsOMM& cumuls, const ConfigTraitement& cfg, int jour, int packed_time);
 
 // Has the 06-06 window of day jour closed (its row written at its bound)?
 bool isFenetre0606FermeeOMM(const CumulsOMM& cumuls, const ConfigTraitement& cfg, int jour);
@@ -149,6 +152,6 @@ void ecritLigneOMM(CumulsOMM& cumuls, SortieLignes& sortie, const Catalogue& cat
 // processed, when the windows hold only the previous month's last day, and
 // no row after jour_limite_lignes.
 void termineOMM(CumulsOMM& cumuls, SortieLignes& sortie, const Catalogue& cat,
-                const ConfigTraitement& cfg, Console& console);
+                const ConfigTraitement& cfg);
 
 }  // namespace brumex

@@ -267,7 +267,8 @@ void boucleDesJours(const ConfigTraitement& cfg, const PeriodeMois& periode, Sor
       console.sortie << "!! Anomalie sur le nombre de jours avec mesure (n=" << n - 2 << ")\n";
       continue;
     }
-    traiteJourMesures(mesures, sorties, catalogue, cfg, wlk, jour, journal, console);
+    traiteJourMesures(mesures, sorties, catalogue, cfg, wlk, jour, journal);
+    afficheMessages(prendsMessages(mesures), console);
     if (mesures.intervalle_a_annoncer) {
       console.sortie << texteIntervalleEnregistrement(*mesures.intervalle_a_annoncer);
       mesures.intervalle_a_annoncer.reset();
@@ -278,7 +279,8 @@ void boucleDesJours(const ConfigTraitement& cfg, const PeriodeMois& periode, Sor
     console.sortie << ligne << "\n";
     ecritLigneDansFichierLog(journal, ligne);
   }
-  termineMesures(mesures, sorties, catalogue, cfg, console);
+  termineMesures(mesures, sorties, catalogue, cfg);
+  afficheMessages(prendsMessages(mesures), console);
 }
 
 // The month export proper, once the month file is open: results opened,

@@ -23,7 +23,7 @@ const std::string kErreurDebut = " (format AAAAMM ou AAAAMMJJ ou AAAAMMJJHHmm).\
 class Period : public ::testing::Test {
  protected:
   std::ostringstream sortie, erreur;
-  Console console{sortie, erreur};
+  Messages messages;  // the time base's warnings on the texts compared with
   ConfigTraitement cfg;
   PeriodeTraitement periode;
   Statut statut;
@@ -67,10 +67,11 @@ TEST_F(Period, EveryAcceptedFormIsCompletedToTwelveCharacters) {
     EXPECT_EQ(periode.date_fin, c.fin) << c.d1 << " " << c.d2;
     EXPECT_EQ(mois().annee, std::string(c.debut, 4));
     EXPECT_EQ(mois().mois, std::string(c.debut + 4, 2));
-    EXPECT_EQ(mois().temps_debut, chaineDateEnDate(c.debut, console));
-    EXPECT_EQ(mois().temps_fin, chaineDateEnDate(c.fin, console));
+    EXPECT_EQ(mois().temps_debut, chaineDateEnDate(c.debut, messages));
+    EXPECT_EQ(mois().temps_fin, chaineDateEnDate(c.fin, messages));
   }
   EXPECT_EQ(erreur.str(), "");
+  EXPECT_TRUE(messages.liste().empty());
 }
 
 TEST_F(Period, BoundsAreLocalTimes) {
@@ -206,19 +207,19 @@ TEST_F(Period, AnEndGivenAsADayHoldsItsRecordStampedMidnight) {
                      {"201802282400", true}, {"201802282359", false}};
   for (const Cas& c : cas) {
     ASSERT_TRUE(normalise("201802", c.d2));
-    EXPECT_TRUE(isEnregistrementDansPeriode(mois(), chaineDateEnDate("201802010000", console)));
-    EXPECT_TRUE(isEnregistrementDansPeriode(mois(), chaineDateEnDate("201802282359", console)));
-    EXPECT_EQ(isEnregistrementDansPeriode(mois(), chaineDateEnDate("201802282400", console)),
+    EXPECT_TRUE(isEnregistrementDansPeriode(mois(), chaineDateEnDate("201802010000", messages)));
+    EXPECT_TRUE(isEnregistrementDansPeriode(mois(), chaineDateEnDate("201802282359", messages)));
+    EXPECT_EQ(isEnregistrementDansPeriode(mois(), chaineDateEnDate("201802282400", messages)),
               c.avec_2400)
         << c.d2;
-    EXPECT_FALSE(isEnregistrementDansPeriode(mois(), chaineDateEnDate("201803010001", console)));
-    EXPECT_FALSE(isEnregistrementDansPeriode(mois(), chaineDateEnDate("201801312359", console)));
+    EXPECT_FALSE(isEnregistrementDansPeriode(mois(), chaineDateEnDate("201803010001", messages)));
+    EXPECT_FALSE(isEnregistrementDansPeriode(mois(), chaineDateEnDate("201801312359", messages)));
     EXPECT_FALSE(isEnregistrementDansPeriode(mois(), -1));
   }
   // Mid-month, the end day's 24:00 record is in and the next day is not.
   ASSERT_TRUE(normalise("201802", "20180215"));
-  EXPECT_TRUE(isEnregistrementDansPeriode(mois(), chaineDateEnDate("201802152400", console)));
-  EXPECT_FALSE(isEnregistrementDansPeriode(mois(), chaineDateEnDate("201802160005", console)));
+  EXPECT_TRUE(isEnregistrementDansPeriode(mois(), chaineDateEnDate("201802152400", messages)));
+  EXPECT_FALSE(isEnregistrementDansPeriode(mois(), chaineDateEnDate("201802160005", messages)));
   EXPECT_TRUE(isJourDansPeriode(cfg, mois(), 15));
   EXPECT_FALSE(isJourDansPeriode(cfg, mois(), 16));
   EXPECT_TRUE(isDernierJour(mois(), 15));
@@ -332,8 +333,8 @@ TEST_F(Period, SeveralMonthsAreCutAtTheMonthEnds) {
     EXPECT_EQ(m.date_fin, attendus[i].fin);
     EXPECT_EQ(m.texte_periode, attendus[i].texte);
     EXPECT_EQ(m.annee + m.mois, std::string(attendus[i].debut, 6));
-    EXPECT_EQ(m.temps_debut, chaineDateEnDate(attendus[i].debut, console));
-    EXPECT_EQ(m.temps_fin, chaineDateEnDate(attendus[i].fin, console));
+    EXPECT_EQ(m.temps_debut, chaineDateEnDate(attendus[i].debut, messages));
+    EXPECT_EQ(m.temps_fin, chaineDateEnDate(attendus[i].fin, messages));
   }
   EXPECT_EQ(nomDuMois(periode.mois[1]), "2017-12");
   // The month ends meet: the 24:00 record of a month's last day is its own,

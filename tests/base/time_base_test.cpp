@@ -47,7 +47,7 @@ TEST(ClockText, CurrentMonthIsTheUtcMonthInSummerToo) {
 }
 
 TEST(DateText, LocalTextsGiveTheirUtcInstants) {
-  test::ConsoleCapturee c;
+  Messages m;
   struct Cas { const char* texte; std::int64_t attendu; };
   const Cas cas[] = {
       {"201802151230", utc(2018, 2, 15, 11, 30)},
@@ -62,16 +62,18 @@ TEST(DateText, LocalTextsGiveTheirUtcInstants) {
       {"201810280300", utc(2018, 10, 28, 2, 0)},
       {"199912312359", utc(1999, 12, 31, 22, 59)},
   };
-  for (const Cas& k : cas) EXPECT_EQ(chaineDateEnDate(k.texte, c.console), k.attendu) << k.texte;
-  EXPECT_EQ(chaineDateEnDate("201801312400", c.console), chaineDateEnDate("201802010000", c.console));
-  EXPECT_EQ(c.erreur.str(), "");
+  for (const Cas& k : cas) EXPECT_EQ(chaineDateEnDate(k.texte, m), k.attendu) << k.texte;
+  EXPECT_EQ(chaineDateEnDate("201801312400", m), chaineDateEnDate("201802010000", m));
+  EXPECT_TRUE(m.liste().empty());
 }
 
 TEST(DateText, WrongLengthWarnsAndGivesMinusOne) {
   for (const char* texte : {"20180215", "2018021512300", ""}) {
-    test::ConsoleCapturee c;
-    EXPECT_EQ(chaineDateEnDate(texte, c.console), -1) << texte;
-    EXPECT_EQ(c.erreur.str(), std::string("Warning chaineDateEnDate(") + texte + "): erreur interne\n");
+    Messages m;
+    EXPECT_EQ(chaineDateEnDate(texte, m), -1) << texte;
+    ASSERT_EQ(m.liste().size(), 1u) << texte;
+    EXPECT_EQ(m.liste()[0].flux, Flux::erreur);
+    EXPECT_EQ(m.liste()[0].texte, std::string("Warning chaineDateEnDate(") + texte + "): erreur interne\n");
   }
 }
 
@@ -122,7 +124,7 @@ TEST(DateText, LocalDateOfAnInstant) {
 }
 
 TEST(UtcOffset, ChangesByWholeLocalDays) {
-  test::ConsoleCapturee c;
+  Messages m;
   struct Cas { int annee, mois, jour, heure, minute, decalage; };
   const Cas cas[] = {
       {2018, 3, 24, 23, 59, 1}, {2018, 3, 25, 0, 0, 2},   {2018, 3, 25, 1, 30, 2},
@@ -135,19 +137,34 @@ TEST(UtcOffset, ChangesByWholeLocalDays) {
       {1996, 10, 27, 12, 0, 1}, {1996, 10, 26, 12, 0, 2},
   };
   for (const Cas& k : cas)
-    EXPECT_EQ(getDecalageUTCloc(instantLocal(k.annee, k.mois, k.jour, k.heure, k.minute), c.console),
+    EXPECT_EQ(getDecalageUTCloc(instantLocal(k.annee, k.mois, k.jour, k.heure, k.minute), m),
               k.decalage)
         << k.annee << "-" << k.mois << "-" << k.jour << " " << k.heure << ":" << k.minute;
-  EXPECT_EQ(c.erreur.str(), "");
+  EXPECT_TRUE(m.liste().empty());
 }
 
-TEST(UtcOffset, YearsBeforeTheEuropeanRuleWarnAndGiveZero) {
+// The warning is handed back, once per call and after what the sink already
+// held, for standard error; nothing is printed.
+TEST(UtcOffset, YearsBeforeTheEuropeanRuleWarnOnceAndGiveZero) {
   for (int annee : {1995, 1980}) {
-    test::ConsoleCapturee c;
-    EXPECT_EQ(getDecalageUTCloc(instantLocal(annee, 7, 1, 12, 0), c.console), 0);
-    EXPECT_EQ(c.erreur.str(), "Warning: Le decalage UTC-local pour l'annee " + std::to_string(annee) +
-                                  " n'est pas pris en compte: getDecalageUTCloc() = 0 !\n");
+    const std::string attendu = "Warning: Le decalage UTC-local pour l'annee " + std::to_string(annee) +
+                                " n'est pas pris en compte: getDecalageUTCloc() = 0 !\n";
+    Messages m;
+    m.sortie("avant\n");
+    EXPECT_EQ(getDecalageUTCloc(instantLocal(annee, 7, 1, 12, 0), m), 0);
+    ASSERT_EQ(m.liste().size(), 2u) << annee;
+    EXPECT_EQ(m.liste()[1].flux, Flux::erreur);
+    EXPECT_EQ(m.liste()[1].texte, attendu);
+
+    Messages d;
+    EXPECT_EQ(getDecalageUTClocDate(annee, 1, 15, d), 0);
+    EXPECT_EQ(getDecalageUTClocDate(annee, 7, 15, d), 0);
+    EXPECT_EQ(d.texte(Flux::erreur), attendu + attendu);
+    EXPECT_EQ(d.texte(Flux::sortie), "");
   }
+  Messages m;
+  EXPECT_EQ(getDecalageUTClocDate(kPremiereAnneeRegleEuropeenne, 7, 15, m), 2);
+  EXPECT_TRUE(m.liste().empty());
 }
 
 TEST(UtcOffset, TablesAreTheLastSundaysOfMarchAndOctober) {
@@ -171,14 +188,14 @@ TEST(UtcOffset, TablesAreTheLastSundaysOfMarchAndOctober) {
 // At noon the whole-day rule and the platform's zone rules agree on every
 // day since the European rule began.
 TEST(UtcOffset, AgreesWithTheZoneAtNoonOfEveryDay) {
-  test::ConsoleCapturee c;
+  Messages m;
   for (int annee = 1996; annee <= 2037; ++annee)
     for (int mois = 1; mois <= 12; ++mois)
       for (int jour = 1; jour <= dernierJourDuMois(annee, mois); ++jour) {
         const auto t = static_cast<std::time_t>(instantLocal(annee, mois, jour, 12, 0));
         std::tm tm{};
         localtime_r(&t, &tm);
-        ASSERT_EQ(getDecalageUTCloc(t, c.console), tm.tm_gmtoff / 3600)
+        ASSERT_EQ(getDecalageUTCloc(t, m), tm.tm_gmtoff / 3600)
             << annee << "-" << mois << "-" << jour;
       }
 }

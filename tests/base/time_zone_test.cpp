@@ -113,12 +113,12 @@ TEST(TimeZone, DatesAndClockTextsOnTheZoneWhateverTZ) {
 
 TEST(TimeZone, DateTextsAreReadAsTheTimeBaseReadsThem) {
   const FuseauHoraire reunion = fuseau("Indian/Reunion");
-  std::ostringstream sortie, erreur;
-  Console console{sortie, erreur};
-  EXPECT_EQ(chaineDateEnDate(reunion, "201801010000", console), utc(2017, 12, 31, 20, 0));
-  EXPECT_EQ(chaineDateEnDate(reunion, "201801312400", console), chaineDateEnDate(reunion, "201802010000", console));
-  EXPECT_EQ(chaineDateEnDate(reunion, "20180101", console), -1);
-  EXPECT_EQ(erreur.str(), "Warning chaineDateEnDate(20180101): erreur interne\n");
+  Messages m;
+  EXPECT_EQ(chaineDateEnDate(reunion, "201801010000", m), utc(2017, 12, 31, 20, 0));
+  EXPECT_EQ(chaineDateEnDate(reunion, "201801312400", m), chaineDateEnDate(reunion, "201802010000", m));
+  EXPECT_EQ(chaineDateEnDate(reunion, "20180101", m), -1);
+  EXPECT_EQ(m.texte(Flux::erreur), "Warning chaineDateEnDate(20180101): erreur interne\n");
+  EXPECT_EQ(m.texte(Flux::sortie), "");
 }
 
 }  // namespace

@@ -400,10 +400,9 @@ TEST(DailyRows, PeriodAndKindDecideWhatIsWritten) {
   const std::string r1 = "'20.0')";
   const std::string r2 = "'850')";
   auto ligne = [](int jour, const std::string& valeur, const std::string& fin) {
-    std::ostringstream so, se;
-    Console console{so, se};
+    Messages messages;
     const std::string instant =
-        std::to_string(chaineDateEnDate("2017100" + std::to_string(jour) + "0000", console));
+        std::to_string(chaineDateEnDate("2017100" + std::to_string(jour) + "0000", messages));
     return "('2017-10-0" + std::to_string(jour) + "', '" + instant + "', " + valeur + fin + "\n";
   };
   const std::vector<Cas> cas = {

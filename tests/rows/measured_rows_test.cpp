@@ -285,8 +285,8 @@ TEST(WdataRows, SqlMidnightRowCarriesTheNextDayAndItsInstantAndIsTheOnlyLast) {
   p.cfg.format_export = FormatExport::sql;
   p.cfg.parametres_wdata = "/outsideTemp/";
   p.lance(moisDeJours(30, 31, 5), "201801310000", "201801312400");
-  Console c{p.sortie, p.erreur};
-  const long long minuit = chaineDateEnDate("201802010000", c);
+  Messages m;
+  const long long minuit = chaineDateEnDate("201802010000", m);
   ASSERT_EQ(p.wdata.size(), 24u);
   EXPECT_EQ(p.wdata.back(), "('2018-02-01 00:00:00', '" + std::to_string(minuit) + "', '15.0');");
   for (std::size_t i = 0; i + 1 < p.wdata.size(); ++i) {

@@ -180,9 +180,8 @@ TEST(WmoRows, DataStoppingBeforeTheEndGiveTheirLastDayARowAndNothingAfter) {
   p.lance(m, "201801");
   // The 22nd (the 23rd's records before 07:00), the 23rd, the 24th, the 25th.
   ASSERT_EQ(p.lignes.size(), 4u);
-  std::ostringstream o, e;
-  Console c{o, e};
-  const std::string minuit25 = std::to_string(chaineDateEnDate("201801250000", c));
+  Messages messages;
+  const std::string minuit25 = std::to_string(chaineDateEnDate("201801250000", messages));
   EXPECT_EQ(p.lignes[2].substr(0, 14), "('2018-01-24',");
   EXPECT_EQ(p.lignes[2].back(), ',');
   // Its 06-06, 18-18 and local-day windows, each up to 18:45; the statement
@@ -250,10 +249,9 @@ class DeuxMois {
   // stamp on the station clock (the day it falls on must be in a fixture).
   weatherDataRecord& enregistrementUTC(int a, int m, int j, int h, int mn) {
     const std::int64_t t = instantUTC(a, m, j, h, mn);
-    std::ostringstream o, e;
-    Console console{o, e};
+    Messages messages;
     const std::int64_t decalage =
-        fuseau_.isMachine() ? 3600 * getDecalageUTCloc(t, console) : fuseau_.decalageA(t);
+        fuseau_.isMachine() ? 3600 * getDecalageUTCloc(t, messages) : fuseau_.decalageA(t);
     const std::int64_t mural = t + decalage;  // the stamp, read as a UTC time
     const std::string date = dateEnChaineDate(FuseauHoraire::utc(), mural);
     const int aa = std::stoi(date.substr(0, 4)), mm = std::stoi(date.substr(4, 2)),
@@ -312,16 +310,15 @@ class DeuxMois {
     EtatMesures etat;
     initialiseMesures(etat, cfg, periode);
     if (precedent) {
-      traiteJourVoisinOMM(etat, capture, cat, cfg, *precedent, dernier1_, VoisinOMM::precedent,
-                          console_);
+      traiteJourVoisinOMM(etat, capture, cat, cfg, *precedent, dernier1_, VoisinOMM::precedent);
     }
     for (int jour = 1; jour <= 31; ++jour) {
       if (nbEnregistrementsDuJour(propre, jour) > 2) {
-        traiteJourMesures(etat, capture, cat, cfg, propre, jour, journal, console_);
+        traiteJourMesures(etat, capture, cat, cfg, propre, jour, journal);
       }
     }
-    if (suivant) traiteJourVoisinOMM(etat, capture, cat, cfg, *suivant, 1, VoisinOMM::suivant, console_);
-    termineMesures(etat, capture, cat, cfg, console_);
+    if (suivant) traiteJourVoisinOMM(etat, capture, cat, cfg, *suivant, 1, VoisinOMM::suivant);
+    termineMesures(etat, capture, cat, cfg);
     capture.termine();
     wdata[n] = capture.lignes(SorteDonnees::wdata);
     intervalles[n] = etat.intervalle_a_annoncer;
@@ -337,7 +334,8 @@ class DeuxMois {
     char texte[32];
     std::snprintf(texte, sizeof texte, "%04d%02d%02d2400", annee2_, mois2_, fin);
     periode.date_fin = texte;
-    periode.temps_fin = chaineDateEnDate(cfg.fuseau, periode.date_fin, console_);
+    Messages messages;
+    periode.temps_fin = chaineDateEnDate(cfg.fuseau, periode.date_fin, messages);
     Catalogue cat = creeCatalogue();
     selectionneColonnes(cat, cfg);
     test::SortieCapturee capture(cfg, cat);
@@ -350,19 +348,17 @@ class DeuxMois {
         const int jour = f == &f1 ? j : dernier1_ + j;
         weatherDataRecord r;
         for (int i = 0; i < n && litWeatherDataRecord(*f, j, i, r); ++i) {
-          traiteEnregistrement(etat, capture, cat, cfg, jour, i, r, journal, console_);
+          traiteEnregistrement(etat, capture, cat, cfg, jour, i, r, journal);
         }
       }
     }
-    termineMesures(etat, capture, cat, cfg, console_);
+    termineMesures(etat, capture, cat, cfg);
     capture.termine();
     return test::sansFinDeLigne(capture.lignes(SorteDonnees::resume3));
   }
 
   int annee1_, mois1_, annee2_, mois2_, dernier1_;
   FuseauHoraire fuseau_;
-  std::ostringstream sortie_, erreur_;
-  Console console_{sortie_, erreur_};
 };
 
 // The rows without their dates (the one-stream rows of the second month

@@ -30,8 +30,8 @@ class PasseEnregistrements {
 
   ConfigTraitement cfg;
   PeriodeMois periode;  // the month of cfg's period
-  // What the loop printed (the recording interval it announced, as the run
-  // shows it) and its warnings.
+  // What the run prints of the loop: the recording interval it announced and
+  // the warnings it handed back, each where the driver shows them.
   std::ostringstream sortie, erreur;
   Console console{sortie, erreur};
   std::vector<std::string> wdata, resume3;
@@ -66,12 +66,14 @@ class PasseEnregistrements {
     initialiseMesures(etat, cfg, periode);
     for (int jour = 1; jour <= 31; ++jour) {
       if (nbEnregistrementsDuJour(fichier, jour) > 2) {
-        traiteJourMesures(etat, capture, cat, cfg, fichier, jour, log, console);
+        traiteJourMesures(etat, capture, cat, cfg, fichier, jour, log);
+        afficheMessages(prendsMessages(etat), console);
         if (etat.intervalle_a_annoncer) sortie << texteIntervalleEnregistrement(*etat.intervalle_a_annoncer);
         etat.intervalle_a_annoncer.reset();
       }
     }
-    termineMesures(etat, capture, cat, cfg, console);
+    termineMesures(etat, capture, cat, cfg);
+    afficheMessages(prendsMessages(etat), console);
     fermeFichierWlk(fichier);
     capture.termine();
 
