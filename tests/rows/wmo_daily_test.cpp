@@ -206,6 +206,31 @@ TEST(WmoRows, SevenMinuteRecordsCloseAtTheFirstRecordAfterEachBound) {
   EXPECT_EQ(p.lignes[1].substr(0, 22), "02/07/2018;26.7;06:03;");
 }
 
+// Before the European rule the station clock is taken as UTC (the record
+// stamped 10:00 is 10:00 UTC, the 06:55 one falls in the 1st's 06-06 window).
+// Each day whose offset the windows need gives the time base's warning once,
+// with the year of that day, handed back to the run for standard error.
+TEST(WmoRows, YearBeforeTheEuropeanRuleWarnsOncePerDayAndTakesTheClockAsUtc) {
+  const auto avertissement = [](int annee) {
+    return "Warning: Le decalage UTC-local pour l'annee " + std::to_string(annee) +
+           " n'est pas pris en compte: getDecalageUTCloc() = 0 !\n";
+  };
+  Passe p;
+  p.lance(moisHiver(), "199501");
+  ASSERT_EQ(p.lignes.size(), 3u);
+  EXPECT_EQ(p.lignes[0], "01/01/1995;21.1;15:10;-1.1;10:00;1.8;21.1;15:10;-1.1;10:00;1.6;");
+  // Days 1, then 0 (31/12/1994) for the bounds before the first record, 2,
+  // 3 and the 4th, whose 06:00 bound follows the last record.
+  EXPECT_EQ(p.erreur.str(), avertissement(1995) + avertissement(1994) + avertissement(1995) +
+                                avertissement(1995) + avertissement(1995));
+  EXPECT_EQ(p.sortie.str(), texteIntervalleEnregistrement(5));
+
+  // The first year of the rule: only its day 0 is before it.
+  Passe regle;
+  regle.lance(moisHiver(), "199601");
+  EXPECT_EQ(regle.erreur.str(), avertissement(1995));
+}
+
 TEST(WmoRows, DayWithoutRecordsLosesNoRowOfTheDaysAroundIt) {
   Passe p;
   p.lance(moisDeJours({1, 2, 4}, 5), "201801");
