@@ -271,5 +271,34 @@ TEST_F(Resume3, GapOfMoreThanADayClosesOnce) {
   EXPECT_NE(resultat.sortie.find("Aucun enregistrement trouve le 3\n"), std::string::npos);
 }
 
+// Before the European rule the run warns, on standard error, once for each
+// day whose offset the windows need, with that day's year; over several
+// months each month's warnings come in month order, whatever the pool runs
+// at once, as the one-month runs give them.
+TEST_F(Resume3, MonthsBeforeTheEuropeanRuleWarnOnStandardErrorInMonthOrder) {
+  const auto avertissement = [](int annee) {
+    return "Warning: Le decalage UTC-local pour l'annee " + std::to_string(annee) +
+           " n'est pas pris en compte: getDecalageUTCloc() = 0 !\n";
+  };
+  MoisFixture m;
+  for (int d = 1; d <= 2; ++d) m.jours[static_cast<std::size_t>(d)] = jourUniforme(d, 5);
+  ASSERT_TRUE(ecritMois(dossier.chemin("1995-01.wlk").string(), m));
+  ASSERT_TRUE(ecritMois(dossier.chemin("1995-02.wlk").string(), m));
+  // Days 1, 0 (the previous month's last day, for the bounds before the
+  // first record), 2 and 3 (the 06:00 bound after the last record).
+  const std::string janvier = avertissement(1995) + avertissement(1994) + avertissement(1995) + avertissement(1995);
+  const std::string fevrier = avertissement(1995) + avertissement(1995) + avertissement(1995) + avertissement(1995);
+
+  const Resultat seul = dossier.lance({"-export", "resume3", "-d1", "199501", "-confirm", "non"});
+  ASSERT_EQ(seul.statut, 0) << seul.erreur;
+  EXPECT_EQ(seul.erreur, janvier);
+  for (const char* fils : {"1", "2"}) {
+    const Resultat r = dossier.lance(
+        {"-export", "resume3", "-d1", "199501", "-d2", "199502", "-parallele", fils, "-confirm", "non"});
+    ASSERT_EQ(r.statut, 0) << r.erreur;
+    EXPECT_EQ(r.erreur, janvier + fevrier) << fils;
+  }
+}
+
 }  // namespace
 }  // namespace brumex::e2e
