@@ -280,23 +280,29 @@ TEST_F(Resume3, MonthsBeforeTheEuropeanRuleWarnOnStandardErrorInMonthOrder) {
     return "Warning: Le decalage UTC-local pour l'annee " + std::to_string(annee) +
            " n'est pas pris en compte: getDecalageUTCloc() = 0 !\n";
   };
-  MoisFixture m;
-  for (int d = 1; d <= 2; ++d) m.jours[static_cast<std::size_t>(d)] = jourUniforme(d, 5);
-  ASSERT_TRUE(ecritMois(dossier.chemin("1995-01.wlk").string(), m));
-  ASSERT_TRUE(ecritMois(dossier.chemin("1995-02.wlk").string(), m));
+  // February's records start on the 2nd, so that neither month's edge
+  // reads the other's file.
+  MoisFixture janvier, fevrier;
+  for (int d = 1; d <= 2; ++d) janvier.jours[static_cast<std::size_t>(d)] = jourUniforme(d, 5);
+  for (int d = 2; d <= 3; ++d) fevrier.jours[static_cast<std::size_t>(d)] = jourUniforme(d, 5);
+  ASSERT_TRUE(ecritMois(dossier.chemin("1995-01.wlk").string(), janvier));
+  ASSERT_TRUE(ecritMois(dossier.chemin("1995-02.wlk").string(), fevrier));
   // Days 1, 0 (the previous month's last day, for the bounds before the
-  // first record), 2 and 3 (the 06:00 bound after the last record).
-  const std::string janvier = avertissement(1995) + avertissement(1994) + avertissement(1995) + avertissement(1995);
-  const std::string fevrier = avertissement(1995) + avertissement(1995) + avertissement(1995) + avertissement(1995);
+  // first record), 2 and 3 (the 06:00 bound after the last record); in
+  // February days 1 to 4.
+  const std::string de_janvier =
+      avertissement(1995) + avertissement(1994) + avertissement(1995) + avertissement(1995);
+  std::string de_fevrier;
+  for (int i = 0; i < 4; ++i) de_fevrier += avertissement(1995);
 
   const Resultat seul = dossier.lance({"-export", "resume3", "-d1", "199501", "-confirm", "non"});
   ASSERT_EQ(seul.statut, 0) << seul.erreur;
-  EXPECT_EQ(seul.erreur, janvier);
+  EXPECT_EQ(seul.erreur, de_janvier);
   for (const char* fils : {"1", "2"}) {
     const Resultat r = dossier.lance(
         {"-export", "resume3", "-d1", "199501", "-d2", "199502", "-parallele", fils, "-confirm", "non"});
     ASSERT_EQ(r.statut, 0) << r.erreur;
-    EXPECT_EQ(r.erreur, janvier + fevrier) << fils;
+    EXPECT_EQ(r.erreur, de_janvier + de_fevrier) << fils;
   }
 }
 
