@@ -31,6 +31,7 @@
 #include "station/wlk_file.h"
 #include "output/forecast.h"
 #include "rows/measured_rows.h"
+#include "rows/wmo_daily.h"
 #include "base/period.h"
 #include "base/time_base.h"
 
@@ -240,12 +241,27 @@ std::string libelleProgression(TypeExport type) {
   return std::string(libelleType(type));
 }
 
-// The day loop.
+// The month files around a month of a longer period, open when the WMO
+// windows of its first and last days reach into them.
+struct VoisinsOMM {
+  FichierWlk* precedent = nullptr;
+  FichierWlk* suivant = nullptr;
+};
+
+// The day loop; the neighbours feed only the WMO windows at the month ends.
 void boucleDesJours(const ConfigTraitement& cfg, const PeriodeMois& periode, SortiesExport& sorties,
-                    const Catalogue& catalogue, FichierWlk& wlk, JournalTraitement& journal, Console& console) {
+                    const Catalogue& catalogue, FichierWlk& wlk, JournalTraitement& journal, Console& console,
+                    const VoisinsOMM& voisins = {}) {
   EtatMesures mesures;
   initialiseMesures(mesures, cfg, periode);
-  const int dernier_jour = dernierJourDuMois(std::stoi(periode.annee), std::stoi(periode.mois));
+  const int annee = std::stoi(periode.annee);
+  const int numero_mois = std::stoi(periode.mois);
+  const int dernier_jour = dernierJourDuMois(annee, numero_mois);
+  if (voisins.precedent != nullptr) {
+    const int veille = numero_mois == 1 ? dernierJourDuMois(annee - 1, 12) : dernierJourDuMois(annee, numero_mois - 1);
+    traiteJourVoisinOMM(mesures, sorties, catalogue, cfg, *voisins.precedent, veille, VoisinOMM::precedent);
+    afficheMessages(prendsMessages(mesures), console);
+  }
   for (int jour = 1; jour <= 31; ++jour) {
     const int n = nbEnregistrementsDuJour(wlk, jour);
     if (n == 0) {
@@ -279,6 +295,8 @@ void boucleDesJours(const ConfigTraitement& cfg, const PeriodeMois& periode, Sor
     console.sortie << ligne << "\n";
     ecritLigneDansFichierLog(journal, ligne);
   }
+  if (voisins.suivant != nullptr)
+    traiteJourVoisinOMM(mesures, sorties, catalogue, cfg, *voisins.suivant, 1, VoisinOMM::suivant);
   termineMesures(mesures, sorties, catalogue, cfg);
   afficheMessages(prendsMessages(mesures), console);
 }
@@ -358,8 +376,9 @@ struct TravailMois {
   std::string chemin;
   bool present = false;
   // The month files before and after this one when they are inside the
-  // period (empty at the period's ends or when absent): the WMO windows of
-  // the month's first and last days reach into them.
+  // period (empty at the period's ends, when absent, or when the day next to
+  // this month is only partly in the period): the WMO windows of the month's
+  // first and last days reach into them.
   std::string chemin_precedent, chemin_suivant;
 
   std::ostringstream sortie, erreur;
@@ -375,6 +394,20 @@ struct ContexteRun {
   const JournalTraitement& journal;
   std::string horodatage;  // the SQL banners' stamp, one for the run
 };
+
+// Is the month's last (first) day wholly inside the period? Only such a day
+// feeds the neighbour's WMO windows: a period that starts or ends within it
+// keeps the rule of the period's own ends there.
+bool isDernierJourEntier(const PeriodeMois& mois) {
+  const int dernier = dernierJourDuMois(std::stoi(mois.annee), std::stoi(mois.mois));
+  char debut_du_jour[16];
+  std::snprintf(debut_du_jour, sizeof debut_du_jour, "%s%s%02d0000", mois.annee.c_str(), mois.mois.c_str(), dernier);
+  return mois.date_debut <= debut_du_jour;
+}
+
+bool isPremierJourEntier(const PeriodeMois& mois) {
+  return mois.date_fin >= mois.annee + mois.mois + "012400";
+}
 
 // A month file that is not there; any other failure to reach it is the
 // file's refusal, with its own message.
@@ -419,6 +452,19 @@ void refuseMois(TravailMois& t, const std::string& message, JournalTraitement& j
   t.issue = IssueMois::refuse;
 }
 
+// The neighbour files of the month that the run's WMO rows need. Each month
+// opens its own: months on other threads read the same files. A neighbour
+// that does not open is left out without a word: its own month tells why,
+// and the month end keeps its one-month rule.
+VoisinsOMM ouvreVoisinsOMM(const ConfigTraitement& cfg, const TravailMois& t, FichierWlk& precedent,
+                           FichierWlk& suivant) {
+  VoisinsOMM voisins;
+  if (!isSortieOMM(cfg)) return voisins;
+  if (!t.chemin_precedent.empty() && ouvreFichierWlkChemin(t.chemin_precedent, precedent)) voisins.precedent = &precedent;
+  if (!t.chemin_suivant.empty() && ouvreFichierWlkChemin(t.chemin_suivant, suivant)) voisins.suivant = &suivant;
+  return voisins;
+}
+
 // One month, from its file to its closed results; nothing of a refused file
 // is written. Runs on any thread of the pool: it writes only to `t`.
 void convertitMois(const ContexteRun& run, TravailMois& t) {
@@ -457,9 +503,11 @@ void convertitMois(const ContexteRun& run, TravailMois& t) {
     }
     ecritLigneDansFichierLog(journal, texteEnteteLu(wlk.entete));
     ecritLigneDansFichierLog(journal, texteNombreEnregistrements(wlk.entete));
-    // The WMO windows across the month ends will take t.chemin_precedent and
-    // t.chemin_suivant here, beside the month file.
-    boucleDesJours(cfg, mois, sorties, run.catalogue, wlk, journal, console);
+    FichierWlk precedent, suivant;
+    const VoisinsOMM voisins = ouvreVoisinsOMM(cfg, t, precedent, suivant);
+    boucleDesJours(cfg, mois, sorties, run.catalogue, wlk, journal, console, voisins);
+    fermeFichierWlk(precedent);
+    fermeFichierWlk(suivant);
     fermeFichierWlk(wlk);
     bilan = sorties.termine();
     if (bilan.statut) t.envois = fichiersAEnvoyer(cfg, sorties);
@@ -533,8 +581,10 @@ int exportePlusieursMois(const ConfigTraitement& cfg, const PeriodeTraitement& p
       trouves.absents.push_back(nomDuMois(*t.mois));
   }
   for (std::size_t i = 0; i < travaux.size(); ++i) {
-    if (i > 0 && travaux[i - 1].present) travaux[i].chemin_precedent = travaux[i - 1].chemin;
-    if (i + 1 < travaux.size() && travaux[i + 1].present) travaux[i].chemin_suivant = travaux[i + 1].chemin;
+    if (i > 0 && travaux[i - 1].present && isDernierJourEntier(periode.mois[i - 1]))
+      travaux[i].chemin_precedent = travaux[i - 1].chemin;
+    if (i + 1 < travaux.size() && travaux[i + 1].present && isPremierJourEntier(periode.mois[i + 1]))
+      travaux[i].chemin_suivant = travaux[i + 1].chemin;
   }
   if (trouves.nombre == 0) {
     FichierWlk wlk;

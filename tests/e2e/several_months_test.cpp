@@ -275,6 +275,105 @@ TEST_F(SeveralMonths, ClimaticSheetPerMonth) {
   EXPECT_EQ(resultats(dossier), attendus);
 }
 
+// January with a cold record at 20:00 UTC on the 31st, February with a hot
+// and wet one at 02:00 UTC on the 1st (the station on Paris time, UTC+1).
+void ecritMoisAutourDeLaFin(const DossierTravail& dossier) {
+  MoisFixture janvier = moisHoraire(2017, 1);
+  weatherDataRecord& froid = janvier.jours[31].enregistrements[20];  // 21:00 local
+  froid.outsideTemp = froid.hiOutsideTemp = froid.lowOutsideTemp = tempC(-15);
+  MoisFixture fevrier = moisHoraire(2017, 2);
+  weatherDataRecord& chaud = fevrier.jours[1].enregistrements[2];  // 03:00 local
+  chaud.outsideTemp = chaud.hiOutsideTemp = chaud.lowOutsideTemp = tempC(45);
+  chaud.rain = 0x2003;  // 0.6 mm
+  ASSERT_TRUE(ecritMois(dossier.chemin(nomDuFichierMois(2017, 1)).string(), janvier));
+  ASSERT_TRUE(ecritMois(dossier.chemin(nomDuFichierMois(2017, 2)).string(), fevrier));
+}
+
+// The lines of a result file.
+std::vector<std::string> lignesDuFichier(const std::vector<std::pair<std::string, std::string>>& fichiers,
+                                         const std::string& nom) {
+  for (const auto& [n, contenu] : fichiers)
+    if (n == nom) return lignes(contenu);
+  return {};
+}
+
+// The WMO windows of 31/01 and 01/02 run across the two files of a period;
+// every other row, and every other kind, is the one-month runs' own.
+TEST(SeveralMonthsWmoWindows, MonthEndRowsAreComputedAcrossTheTwoFiles) {
+  for (const char* type : {"resume3", "all"}) {
+    SCOPED_TRACE(type);
+    DossierTravail seul;
+    ecritMoisAutourDeLaFin(seul);
+    for (const char* mois : {"201701", "201702"})
+      ASSERT_EQ(seul.lance({"-export", type, "-d1", mois, "-confirm", "non"}).statut, 0);
+    const auto separes = resultats(seul);
+
+    std::vector<std::vector<std::pair<std::string, std::string>>> periodes;
+    for (const char* fils : {"1", "8"}) {
+      DossierTravail dossier;
+      ecritMoisAutourDeLaFin(dossier);
+      const Resultat r =
+          dossier.lance({"-export", type, "-d1", "201701", "-d2", "201702", "-parallele", fils, "-confirm", "non"});
+      ASSERT_EQ(r.statut, 0) << r.erreur;
+      periodes.push_back(resultats(dossier));
+    }
+    EXPECT_TRUE(periodes[0] == periodes[1]);
+    const auto& periode = periodes[0];
+    ASSERT_EQ(periode.size(), separes.size());
+    for (std::size_t i = 0; i < periode.size(); ++i) {
+      EXPECT_EQ(periode[i].first, separes[i].first);
+      if (periode[i].first.find("resume3") == std::string::npos) {
+        EXPECT_EQ(periode[i].second, separes[i].second) << periode[i].first;
+      }
+    }
+    // Only the two rows at the month end differ from the one-month runs'.
+    // 31/01: its 06-06 window runs to 06:00 UTC on 01/02, over the 45.0 and
+    // the 0.6 mm of 02:00 UTC (one-month: 38.0 at 06:00, no rain).
+    // 01/02: its 18-18 window opens at 18:00 UTC on 31/01, over the -15.0 of
+    // 20:00 UTC (one-month: 3.0 at 00:00, the February file's first record).
+    struct Ligne {
+      const char* fichier;
+      std::size_t rang;  // after the two header lines
+      std::string seule, periode;
+    };
+    const Ligne changees[] = {
+        {"2017-01_resume3.csv", 32, "31/01/2017;38.0;06:00;31.0;21:00;0.0;38.0;06:00;-15.0;20:00;0.0;",
+         "31/01/2017;45.0;02:00;31.0;21:00;0.6;38.0;06:00;-15.0;20:00;0.0;"},
+        {"2017-02_resume3.csv", 2, "01/02/2017;9.0;06:00;3.0;00:00;0.0;45.0;02:00;3.0;00:00;0.6;",
+         "01/02/2017;9.0;06:00;-15.0;20:00;0.0;45.0;02:00;3.0;00:00;0.6;"},
+    };
+    for (const Ligne& c : changees) {
+      auto l = lignesDuFichier(periode, c.fichier);
+      auto s = lignesDuFichier(separes, c.fichier);
+      ASSERT_GT(l.size(), c.rang);
+      ASSERT_EQ(l.size(), s.size());
+      EXPECT_EQ(s[c.rang], c.seule);
+      EXPECT_EQ(l[c.rang], c.periode);
+      l.erase(l.begin() + static_cast<std::ptrdiff_t>(c.rang));
+      s.erase(s.begin() + static_cast<std::ptrdiff_t>(c.rang));
+      EXPECT_EQ(l, s) << c.fichier;
+    }
+  }
+}
+
+// A period that starts within 31/01 reads none of January's records before
+// its start: February's first row keeps its one-month windows.
+TEST(SeveralMonthsWmoWindows, PartlyCoveredLastDayFeedsNoLeadIn) {
+  DossierTravail seul;
+  ecritMoisAutourDeLaFin(seul);
+  ASSERT_EQ(seul.lance({"-export", "resume3", "-d1", "201702", "-confirm", "non"}).statut, 0);
+  DossierTravail dossier;
+  ecritMoisAutourDeLaFin(dossier);
+  const Resultat r =
+      dossier.lance({"-export", "resume3", "-d1", "201701311200", "-d2", "201702", "-confirm", "non"});
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_EQ(dossier.litFichier("2017-02_resume3.csv"), seul.litFichier("2017-02_resume3.csv"));
+  // January's last row, from 12:00 local (11:00 UTC) on, still reaches into
+  // February for its 06-06 window.
+  EXPECT_EQ(lignes(dossier.litFichier("2017-01_resume3.csv")).back(),
+            "31/01/2017;45.0;02:00;32.0;14:00;0.6;38.0;13:00;-15.0;20:00;0.0;");
+}
+
 // The number of months at once, from the options and the configuration.
 TEST(SeveralMonthsSettings, BadNumbersOfThreadsAreRefused) {
   DossierTravail dossier;
