@@ -25,7 +25,7 @@ inline constexpr int kTiretsVersion = 91;
 
 constexpr LigneTexte tirets(int n) { return LigneTexte{{}, {}, {}, n}; }
 
-inline constexpr std::array<LigneTexte, 71> mes_lignes_aide = {{
+inline constexpr std::array<LigneTexte, 73> mes_lignes_aide = {{
     {"+--------------------+"},
     {"| Brumex ", kVersionCourte, " |"},
     {"+--------------------+"},
@@ -90,6 +90,8 @@ inline constexpr std::array<LigneTexte, 71> mes_lignes_aide = {{
     {"\t           'non' pour supprimer la demande de confirmation avant traitement (mode automatique)"},
     {"\t-decimale : 'virgule' pour ecrire les nombres des fichiers CSV avec une virgule decimale (tableurs en francais)"},
     {"\t            'point' pour le point decimal (par defaut)"},
+    {"\t-parallele : nombre de mois convertis a la fois sur une periode de plusieurs mois, de 0 a 256 (0 : un par coeur, par defaut)"},
+    {"\t             '1' pour convertir les mois l'un apres l'autre"},
     {"\t-licence : licence d'utilisation du programme"},
     {"\t-v, -version : version du programme"},
     {"\t-h : this help"},

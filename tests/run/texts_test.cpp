@@ -37,8 +37,8 @@ TEST(HelpText, MfPrefixesEveryLineTheEmptyOnesIncluded) {
 
 TEST(HelpText, EntriesKeepTheirWordingAndPlaces) {
   const auto lignes = aide(false);
-  // 70 entries, the 14th ending with an empty line of its own.
-  ASSERT_EQ(lignes.size(), 71u);
+  // 72 entries, the 14th ending with an empty line of its own.
+  ASSERT_EQ(lignes.size(), 73u);
   const std::string tirets113(113, '-');
   struct Cas { std::size_t ligne; std::string attendu; };
   const std::vector<Cas> cas = {
@@ -60,10 +60,13 @@ TEST(HelpText, EntriesKeepTheirWordingAndPlaces) {
       {60, "\t-decimale : 'virgule' pour ecrire les nombres des fichiers CSV avec une virgule decimale (tableurs en "
            "francais)"},
       {61, "\t            'point' pour le point decimal (par defaut)"},
-      {64, "\t-h : this help"},
-      {66, "Exemple: export au format SQL des donnees quotidennes de 02/2014 (permet d'alimenter une base de donnees)"},
-      {67, "Brumex -to sql -export resume1 -d1 201402"},
-      {68, ""},
+      {62, "\t-parallele : nombre de mois convertis a la fois sur une periode de plusieurs mois, de 0 a 256 (0 : un "
+           "par coeur, par defaut)"},
+      {63, "\t             '1' pour convertir les mois l'un apres l'autre"},
+      {66, "\t-h : this help"},
+      {68, "Exemple: export au format SQL des donnees quotidennes de 02/2014 (permet d'alimenter une base de donnees)"},
+      {69, "Brumex -to sql -export resume1 -d1 201402"},
+      {70, ""},
   };
   for (const Cas& c : cas) EXPECT_EQ(lignes[c.ligne - 1], c.attendu) << "line " << c.ligne;
 }
@@ -79,7 +82,7 @@ TEST(HelpText, OnlyTheClimaticLineIsNotAscii) {
 
 TEST(HelpText, FreeLinesNameTheProjectAndNoOneElse) {
   const auto lignes = aide(false);
-  for (std::size_t i = 68; i < 71; ++i) {
+  for (std::size_t i = 70; i < 73; ++i) {
     EXPECT_NE(lignes[i].find("projet Brumex"), std::string::npos) << lignes[i];
     EXPECT_EQ(lignes[i].find('@'), std::string::npos) << lignes[i];
   }
@@ -95,7 +98,7 @@ TEST(HelpText, EveryOptionItNamesIsAccepted) {
   for (const std::string& ligne : lignes)
     for (std::sregex_iterator it(ligne.begin(), ligne.end(), option), fin; it != fin; ++it)
       options.insert((*it)[1]);
-  EXPECT_EQ(options.size(), 22u);  // -to ... -h, with -v and -version on one line
+  EXPECT_EQ(options.size(), 23u);  // -to ... -h, with -v and -version on one line
   EXPECT_FALSE(options.count("-mf"));
   for (const std::string& nom : options) {
     std::ostringstream sortie, erreur;
