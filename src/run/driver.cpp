@@ -241,12 +241,25 @@ std::string libelleProgression(TypeExport type) {
   return std::string(libelleType(type));
 }
 
-// The month files around a month of a longer period, open when the WMO
-// windows of its first and last days reach into them.
+// The month files around a month of a longer period whose boundary days
+// feed the WMO windows of its first and last days (empty: none).
 struct VoisinsOMM {
-  FichierWlk* precedent = nullptr;
-  FichierWlk* suivant = nullptr;
+  std::string precedent, suivant;
 };
+
+// Feeds one boundary day of a neighbour file to the WMO windows. The file is
+// opened read-only for that day alone and closed at once: one day block at
+// a time beside the month's own. A neighbour that does not open feeds
+// nothing, without a word: its own month tells why, and the month end keeps
+// its one-month rule.
+void nourritVoisinOMM(EtatMesures& mesures, SortiesExport& sorties, const Catalogue& catalogue,
+                      const ConfigTraitement& cfg, const std::string& chemin, int jour, VoisinOMM position) {
+  if (chemin.empty() || !isSortieOMM(cfg)) return;
+  FichierWlk voisin;
+  if (ouvreFichierWlkChemin(chemin, voisin))
+    traiteJourVoisinOMM(mesures, sorties, catalogue, cfg, voisin, jour, position);
+  fermeFichierWlk(voisin);
+}
 
 // The day loop; the neighbours feed only the WMO windows at the month ends.
 void boucleDesJours(const ConfigTraitement& cfg, const PeriodeMois& periode, SortiesExport& sorties,
@@ -257,11 +270,9 @@ void boucleDesJours(const ConfigTraitement& cfg, const PeriodeMois& periode, Sor
   const int annee = std::stoi(periode.annee);
   const int numero_mois = std::stoi(periode.mois);
   const int dernier_jour = dernierJourDuMois(annee, numero_mois);
-  if (voisins.precedent != nullptr) {
-    const int veille = numero_mois == 1 ? dernierJourDuMois(annee - 1, 12) : dernierJourDuMois(annee, numero_mois - 1);
-    traiteJourVoisinOMM(mesures, sorties, catalogue, cfg, *voisins.precedent, veille, VoisinOMM::precedent);
-    afficheMessages(prendsMessages(mesures), console);
-  }
+  const int veille = numero_mois == 1 ? dernierJourDuMois(annee - 1, 12) : dernierJourDuMois(annee, numero_mois - 1);
+  nourritVoisinOMM(mesures, sorties, catalogue, cfg, voisins.precedent, veille, VoisinOMM::precedent);
+  afficheMessages(prendsMessages(mesures), console);
   for (int jour = 1; jour <= 31; ++jour) {
     const int n = nbEnregistrementsDuJour(wlk, jour);
     if (n == 0) {
@@ -295,8 +306,7 @@ void boucleDesJours(const ConfigTraitement& cfg, const PeriodeMois& periode, Sor
     console.sortie << ligne << "\n";
     ecritLigneDansFichierLog(journal, ligne);
   }
-  if (voisins.suivant != nullptr)
-    traiteJourVoisinOMM(mesures, sorties, catalogue, cfg, *voisins.suivant, 1, VoisinOMM::suivant);
+  nourritVoisinOMM(mesures, sorties, catalogue, cfg, voisins.suivant, 1, VoisinOMM::suivant);
   termineMesures(mesures, sorties, catalogue, cfg);
   afficheMessages(prendsMessages(mesures), console);
 }
@@ -452,19 +462,6 @@ void refuseMois(TravailMois& t, const std::string& message, JournalTraitement& j
   t.issue = IssueMois::refuse;
 }
 
-// The neighbour files of the month that the run's WMO rows need. Each month
-// opens its own: months on other threads read the same files. A neighbour
-// that does not open is left out without a word: its own month tells why,
-// and the month end keeps its one-month rule.
-VoisinsOMM ouvreVoisinsOMM(const ConfigTraitement& cfg, const TravailMois& t, FichierWlk& precedent,
-                           FichierWlk& suivant) {
-  VoisinsOMM voisins;
-  if (!isSortieOMM(cfg)) return voisins;
-  if (!t.chemin_precedent.empty() && ouvreFichierWlkChemin(t.chemin_precedent, precedent)) voisins.precedent = &precedent;
-  if (!t.chemin_suivant.empty() && ouvreFichierWlkChemin(t.chemin_suivant, suivant)) voisins.suivant = &suivant;
-  return voisins;
-}
-
 // One month, from its file to its closed results; nothing of a refused file
 // is written. Runs on any thread of the pool: it writes only to `t`.
 void convertitMois(const ContexteRun& run, TravailMois& t) {
@@ -503,11 +500,10 @@ void convertitMois(const ContexteRun& run, TravailMois& t) {
     }
     ecritLigneDansFichierLog(journal, texteEnteteLu(wlk.entete));
     ecritLigneDansFichierLog(journal, texteNombreEnregistrements(wlk.entete));
-    FichierWlk precedent, suivant;
-    const VoisinsOMM voisins = ouvreVoisinsOMM(cfg, t, precedent, suivant);
-    boucleDesJours(cfg, mois, sorties, run.catalogue, wlk, journal, console, voisins);
-    fermeFichierWlk(precedent);
-    fermeFichierWlk(suivant);
+    // Each month reads its neighbours' boundary days itself: months on other
+    // threads read the same files.
+    boucleDesJours(cfg, mois, sorties, run.catalogue, wlk, journal, console,
+                   VoisinsOMM{t.chemin_precedent, t.chemin_suivant});
     fermeFichierWlk(wlk);
     bilan = sorties.termine();
     if (bilan.statut) t.envois = fichiersAEnvoyer(cfg, sorties);
