@@ -105,6 +105,16 @@ using brumex::curl;
 
 // The names are in parentheses: the header may define the variadic ones as
 // type-checking macros.
+//
+// The signatures are libcurl's own, so the last named parameter before the
+// values is an enum. clang warns that an enum undergoes promotion before
+// va_start; CURLoption and CURLINFO have the range and size of int, which
+// promotion leaves as they are.
+static_assert(sizeof(CURLoption) == sizeof(int) && sizeof(CURLINFO) == sizeof(int));
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
 extern "C" {
 
 CURL*(curl_easy_init)(void) { return curl() ? curl()->easy_init() : nullptr; }
@@ -177,3 +187,6 @@ curl_version_info_data* curl_version_info(CURLversion version) {
 }
 
 }  // extern "C"
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif

@@ -67,7 +67,6 @@ void lisCommeClimaticEtPrevision(const std::uint8_t* donnees, std::size_t taille
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
-  fuzz::ConsoleNulle nulle;
   fuzz::FichierMemoire memoire(donnees, taille);
   lisCommeClimaticEtPrevision(donnees, taille, memoire.chemin());
   FichierWlk wlk;
@@ -96,9 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     if (litDailySummary1(wlk, jour, ds1)) exporteResume1(sortie, catalogue, cfg, mois, jour, ds1, journal);
     dailySummary2 ds2{};
     if (litDailySummary2(wlk, jour, ds2)) exporteResume2(sortie, catalogue, cfg, mois, jour, ds2);
-    if (n > 2) traiteJourMesures(mesures, sortie, catalogue, cfg, wlk, jour, journal, nulle.console);
+    if (n > 2) traiteJourMesures(mesures, sortie, catalogue, cfg, wlk, jour, journal);
   }
-  termineMesures(mesures, sortie, catalogue, cfg, nulle.console);
+  termineMesures(mesures, sortie, catalogue, cfg);
   fermeFichierWlk(wlk);
   return 0;
 }
