@@ -41,8 +41,12 @@ struct Champ {
   std::int16_t annee = 0;           // date, date_heure
   std::int32_t minutes = 0;         // heure, date_heure: hours * 60 + minutes
   float valeur = 0.0f;              // nombre
-  std::int64_t valeur_entiere = 0;  // entier
-  std::int64_t instant = 0;         // date, date_heure: Unix time
+  // No genre uses both: sharing their room makes a field 40 bytes, where
+  // 48 cost a third more stores for every field of every built row.
+  union {
+    std::int64_t valeur_entiere = 0;  // entier
+    std::int64_t instant;             // date, date_heure: Unix time
+  };
   // texte: the text as it is, unescaped. It must stay valid as long as the
   // row is (until the writer's ligne() returns) or for the whole run.
   std::string_view texte;
@@ -90,6 +94,7 @@ struct Champ {
   static constexpr Champ manquant() { return Champ(); }
 };
 static_assert(std::is_trivially_copyable_v<Champ>, "a field is copied as plain bytes");
+static_assert(sizeof(Champ) <= 40, "a field stays small: one is built per column of every row");
 
 // One row: its kind and its fields, one per column of the table's
 // description, start columns (station, date) included, in column order. A
