@@ -338,6 +338,52 @@ inline unsigned nombreDeChiffres(std::uint32_t n) {
   return chiffres + (n >= 10) + (n >= 100) + (n >= 1000);
 }
 
+// The digits of n written forwards from `p`; returns the end. The values
+// of the units (below 10000 but the pressures in some units) take one or two
+// tests, where counting the digits first cost a loop per number.
+inline char* ecritEntierDevant(char* p, std::uint32_t n) {
+  if (n < 100) {
+    if (n < 10) {
+      *p = static_cast<char>('0' + n);
+      return p + 1;
+    }
+    pose2(p, n);
+    return p + 2;
+  }
+  if (n < 10000) {
+    const unsigned haut = n / 100;
+    if (haut < 10) {
+      *p++ = static_cast<char>('0' + haut);
+    } else {
+      pose2(p, haut);
+      p += 2;
+    }
+    pose2(p, n % 100);
+    return p + 2;
+  }
+  char* const fin = p + nombreDeChiffres(n);
+  ecritEntierAvant(fin, n);
+  return fin;
+}
+
+// Exactly P digits of n (n < 10^P, P of 1 to 3), leading zeros kept, written
+// forwards from `p`; returns the end.
+template <int P>
+inline char* ecritDecimalesDevant(char* p, std::uint32_t n) {
+  if constexpr (P == 1) {
+    *p = static_cast<char>('0' + n);
+    return p + 1;
+  } else if constexpr (P == 2) {
+    pose2(p, n);
+    return p + 2;
+  } else {
+    static_assert(P == 3);
+    *p = static_cast<char>('0' + n / 100);
+    pose2(p + 1, n % 100);
+    return p + 3;
+  }
+}
+
 // The same rounding as ecritArrondi, the text written forwards straight at
 // `p` once its length is known: no buffer and no copy. Only for values
 // below 2^23 in magnitude (every value of an archive's units); nullptr for
@@ -355,23 +401,22 @@ template <int P>
   constexpr std::uint64_t echelle = kPuissancesDix[P];
   std::uint64_t quotient = 0;
   if (decalage < 64) {
+    // Half to even without a test: below half the added amount carries
+    // nothing, above half it carries one, and at half exactly it carries
+    // one when the quotient is odd (decalage is at least 1 here).
     const std::uint64_t produit = static_cast<std::uint64_t>(mantisse) * echelle;
-    quotient = produit >> decalage;
-    const std::uint64_t reste = produit & ((std::uint64_t{1} << decalage) - 1);
     const std::uint64_t moitie = std::uint64_t{1} << (decalage - 1);
-    if (reste > moitie || (reste == moitie && (quotient & 1u) != 0)) ++quotient;
+    quotient = (produit + (moitie - 1) + ((produit >> decalage) & 1u)) >> decalage;
   }
   // The value is below 2^23: the integer part below 2^23 + 1.
   const auto entier = static_cast<std::uint32_t>(quotient / echelle);
   if ((bits >> 31) != 0) *p++ = '-';
-  char* const fin = p + nombreDeChiffres(entier) + (P > 0 ? P + 1 : 0);
-  char* q = fin;
+  p = ecritEntierDevant(p, entier);
   if constexpr (P > 0) {
-    q = ecritDecimalesAvant<P>(q, static_cast<std::uint32_t>(quotient % echelle));
-    *--q = marque;
+    *p++ = marque;
+    p = ecritDecimalesDevant<P>(p, static_cast<std::uint32_t>(quotient % echelle));
   }
-  ecritEntierAvant(q, entier);
-  return fin;
+  return p;
 }
 
 }  // namespace

@@ -96,6 +96,8 @@ TEST(WriteNumberInPlace, MatchesPrintfWithEitherMarkAndStaysInItsRoom) {
     const float v = std::bit_cast<float>(bits(alea));
     if (!std::isnan(v)) valeurs.push_back(v);
     valeurs.push_back(static_cast<float>(static_cast<int>(bits(alea) % 2000001) - 1000000) / 1000.0f);
+    // Exact ties at 0 to 3 decimals, which the rounding must send to even.
+    valeurs.push_back(static_cast<float>(static_cast<int>(bits(alea) % 200001) - 100000) / 1024.0f);
   }
   for (const float v : valeurs) {
     for (int p = 0; p <= 13; ++p) {
