@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -66,10 +67,12 @@ std::size_t placeLigne(const LigneTypee& ligne, const ReglagesEcriture& reglages
   const std::size_t fixe = std::max({placeNombre(kDecimalesCourantes), kPlaceChamp,
                                      reglages.valeur_manquante.size()});
   std::size_t place = 1 + (2 * reglages.separateur.size() + fixe) * ligne.champs.size();
+  // The text of every field is counted whatever its genre: the builders
+  // leave it empty but in texts, and a bound too large is still a bound,
+  // while testing the genre first cost a test per field.
   for (const Champ& c : ligne.champs) {
-    if (c.genre == GenreChamp::texte) {
-      place += c.texte.size();
-    } else if (c.decimales > kDecimalesCourantes || c.decimales < 0) {
+    place += c.texte.size();
+    if (static_cast<std::uint8_t>(c.decimales) > kDecimalesCourantes) [[unlikely]] {
       place += placeNombre(c.decimales);
     }
   }
