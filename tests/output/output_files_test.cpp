@@ -110,6 +110,28 @@ class OutputFiles : public ::testing::Test {
     return static_cast<bool>(bilan.statut);
   }
 
+  // termine() with files limited to `octets` bytes, as on a full disk: a
+  // write past it fails (SIGXFSZ ignored) instead of stopping the test.
+  bool termineDisquePlein(rlim_t octets) {
+    rlimit ancienne{};
+    if (getrlimit(RLIMIT_FSIZE, &ancienne) != 0) {
+      ADD_FAILURE() << "getrlimit";
+      return true;
+    }
+    const auto ancien_signal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limite = ancienne;
+    limite.rlim_cur = octets;
+    if (setrlimit(RLIMIT_FSIZE, &limite) != 0) {
+      std::signal(SIGXFSZ, ancien_signal);
+      ADD_FAILURE() << "setrlimit";
+      return true;
+    }
+    const bool ok = termine();
+    setrlimit(RLIMIT_FSIZE, &ancienne);
+    std::signal(SIGXFSZ, ancien_signal);
+    return ok;
+  }
+
   const test::DossierTemporaire temporaire_{"brumex-sortie-"};
   fs::path ancien_, dossier_;
   ConfigTraitement cfg;
@@ -394,15 +416,7 @@ TEST_F(OutputFiles, WriteFailureLeavesNoHalfWrittenResult) {
   prepare(FormatExport::csv, TypeExport::resume1, false);
   ASSERT_TRUE(ouvre());
   for (int jour = 1; jour <= 31; ++jour) ligneResume1(jour, true);
-  rlimit ancienne{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &ancienne), 0);
-  const auto ancien_signal = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit limite = ancienne;
-  limite.rlim_cur = 200;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
-  const bool ok = termine();
-  setrlimit(RLIMIT_FSIZE, &ancienne);
-  std::signal(SIGXFSZ, ancien_signal);
+  const bool ok = termineDisquePlein(200);
   EXPECT_FALSE(ok);
   EXPECT_EQ(erreur.str(),
             "Erreur d'ecriture sur fichier dest/2017-10_resume1.csv.\nArret du programme!\n"
@@ -417,15 +431,7 @@ TEST_F(OutputFiles, FailedResultDropsTheLaterOnes) {
   prepare(FormatExport::csv, TypeExport::all, false);
   ASSERT_TRUE(ouvre());
   for (int jour = 1; jour <= 31; ++jour) ligneResume1(jour, true);
-  rlimit ancienne{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &ancienne), 0);
-  const auto ancien_signal = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit limite = ancienne;
-  limite.rlim_cur = 200;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
-  const bool ok = termine();
-  setrlimit(RLIMIT_FSIZE, &ancienne);
-  std::signal(SIGXFSZ, ancien_signal);
+  const bool ok = termineDisquePlein(200);
   EXPECT_FALSE(ok);
   EXPECT_EQ(erreur.str(),
             "Erreur d'ecriture sur fichier dest/2017-10_resume1.csv.\nArret du programme!\n"
