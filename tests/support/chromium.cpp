@@ -29,6 +29,29 @@ std::string trouveChromium() {
   return {};
 }
 
+namespace {
+
+// Runs Chromium (args[0]) to its end, its standard output into `sortie`,
+// its standard error dropped.
+void lanceChromium(std::vector<std::string>& args, const std::string& sortie) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int out = open(sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int nul = open("/dev/null", O_WRONLY);
+    dup2(out, 1);
+    dup2(nul, 2);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int etat = 0;
+  waitpid(pid, &etat, 0);
+}
+
+}  // namespace
+
 std::string dumpDom(const std::string& fichier_html) {
   const std::string chromium = trouveChromium();
   if (chromium.empty()) return {};
@@ -46,20 +69,7 @@ std::string dumpDom(const std::string& fichier_html) {
   args.push_back("--dump-dom");
   args.push_back(url);
 
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int out = open(sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int nul = open("/dev/null", O_WRONLY);
-    dup2(out, 1);
-    dup2(nul, 2);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(chromium.c_str(), argv.data());
-    _exit(127);
-  }
-  int etat = 0;
-  waitpid(pid, &etat, 0);
+  lanceChromium(args, sortie);
   std::string texte = test::litFichier(sortie);
   std::error_code ec;
   fs::remove_all(profil, ec);
@@ -81,19 +91,7 @@ bool captureEcran(const std::string& fichier, int largeur, int hauteur, const st
                                    "--screenshot=" + fs::absolute(png).string()};
   if (geteuid() == 0) args.push_back("--no-sandbox");
   args.push_back("file://" + fs::absolute(fichier).string());
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int nul = open("/dev/null", O_WRONLY);
-    dup2(nul, 1);
-    dup2(nul, 2);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(chromium.c_str(), argv.data());
-    _exit(127);
-  }
-  int etat = 0;
-  waitpid(pid, &etat, 0);
+  lanceChromium(args, "/dev/null");
   fs::remove_all(profil, ec);
   return fs::file_size(png, ec) > 0 && !ec;
 }
