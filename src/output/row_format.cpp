@@ -205,12 +205,6 @@ inline constexpr std::size_t kPlaceNombre = 40;
   }
 }
 
-// Two digits of 0..99 at `p`.
-void deuxChiffres(char* p, int n) {
-  p[0] = static_cast<char>('0' + n / 10);
-  p[1] = static_cast<char>('0' + n % 10);
-}
-
 std::string nombreParSnprintf(int decimales, float valeur) {
   const int p = decimales < 0 ? 0 : decimales;
   const int n = std::snprintf(nullptr, 0, "%.*f", p, static_cast<double>(valeur));
@@ -263,13 +257,7 @@ std::string echappeHtml(std::string_view texte) {
 
 void prepareValeurManquante(ContexteExport& ctx, const ConfigTraitement& cfg) {
   ctx.format = cfg.format_export;
-  ctx.type_export = cfg.type_export;
-  ctx.avec_station = cfg.avec_id_station;
-  ctx.station = copieLimitee(cfg.id_station, kLimiteIdStation);
   ctx.valeur_manquante = valeurManquanteDuFormat(cfg);
-  const bool francais = cfg.locale == 'f';
-  ctx.nom_champ_date = francais ? "jour" : "recdat";
-  ctx.nom_champ_datetime = francais ? "jourHeure" : "recdatTZ";
 }
 
 void prepareSeparateurs(ContexteExport& ctx, const ConfigTraitement& cfg) {
@@ -467,25 +455,6 @@ void ajouteValeurManquante(const ContexteExport& ctx, std::string& ligne) {
   }
 }
 
-void ajouteHeure(const ContexteExport& ctx, std::string& ligne, int minutes) {
-  const int heure = minutes / 60, minute = minutes % 60;
-  if (minutes < 0 || heure > 99) {
-    std::array<char, 32> tampon{};
-    const int n = std::snprintf(tampon.data(), tampon.size(), ctx.format == FormatExport::sql ? "%02d:%02d:00" : "%02d:%02d",
-                                heure, minute);
-    if (n > 0) ajouteChamp(ctx, ligne, std::string_view(tampon.data(), static_cast<std::size_t>(n)));
-    return;
-  }
-  std::array<char, 8> tampon{};
-  deuxChiffres(tampon.data(), heure);
-  tampon[2] = ':';
-  deuxChiffres(tampon.data() + 3, minute);
-  tampon[5] = ':';
-  tampon[6] = '0';
-  tampon[7] = '0';
-  ajouteChamp(ctx, ligne, std::string_view(tampon.data(), ctx.format == FormatExport::sql ? 8 : 5));
-}
-
 void ajouteEntier(const ContexteExport& ctx, std::string& ligne, long valeur) {
   std::array<char, 24> tampon;
   char* const fin = tampon.data() + tampon.size();
@@ -506,87 +475,6 @@ void ajouteTexte(const ContexteExport& ctx, std::string& ligne, std::string_view
   } else {
     ajouteChamp(ctx, ligne, texte);
   }
-}
-
-// A date field built in place, one append for the whole field. The month
-// and year texts are those of the period (2 and 4 characters); the room is
-// far beyond them.
-struct TexteCourt {
-  std::array<char, 160> t;
-  std::size_t n = 0;
-  void ajoute(std::string_view texte, std::size_t limite) {
-    for (const char c : texte) {
-      if (n < limite) t[n++] = c;
-    }
-  }
-  void ajoute(std::string_view texte) { ajoute(texte, t.size()); }
-  void ajouteInstant(std::int64_t instant) {
-    const auto r = std::to_chars(t.data() + n, t.data() + t.size(), instant);
-    if (r.ec == std::errc()) n = static_cast<std::size_t>(r.ptr - t.data());
-  }
-  std::string_view vue() const { return {t.data(), n}; }
-};
-
-// The date fields are written digit by digit: they start every row.
-void champDate(const ContexteExport& ctx, std::string& ligne, int jour, std::string_view mois,
-               std::string_view annee, std::int64_t instant) {
-  std::array<char, 2> jj{};
-  deuxChiffres(jj.data(), jour % 100);
-  const std::string_view j2(jj.data(), 2);
-  TexteCourt champ;
-  if (ctx.format == FormatExport::sql) {
-    champ.ajoute(annee);
-    champ.ajoute("-");
-    champ.ajoute(mois);
-    champ.ajoute("-");
-    champ.ajoute(j2);
-    champ.ajoute(kSeparateurSql);
-    champ.ajouteInstant(instant);
-  } else {
-    champ.ajoute(j2);
-    champ.ajoute("/");
-    champ.ajoute(mois);
-    champ.ajoute("/");
-    champ.ajoute(annee);
-  }
-  ajouteChamp(ctx, ligne, champ.vue());
-}
-
-void champDateHeure(const ContexteExport& ctx, std::string& ligne, int jour, std::string_view mois,
-                    std::string_view annee, int heure, int minute, std::int64_t instant) {
-  std::array<char, 5> hhmm{};
-  deuxChiffres(hhmm.data(), heure % 100);
-  hhmm[2] = ':';
-  deuxChiffres(hhmm.data() + 3, minute % 100);
-  const std::string_view h5(hhmm.data(), hhmm.size());
-  std::array<char, 2> jj{};
-  deuxChiffres(jj.data(), jour % 100);
-  const std::string_view j2(jj.data(), 2);
-  TexteCourt champ;
-  if (ctx.format == FormatExport::sql) {
-    champ.ajoute(annee);
-    champ.ajoute("-");
-    champ.ajoute(mois);
-    champ.ajoute("-");
-    champ.ajoute(j2);
-    champ.ajoute(" ");
-    champ.ajoute(h5);
-    champ.ajoute(":00");
-    champ.ajoute(kSeparateurSql);
-    champ.ajouteInstant(instant);
-    ajouteChamp(ctx, ligne, champ.vue());
-    return;
-  }
-  // dd/mm/yyyy (at most 10 characters), separator, hh:mm, separator.
-  constexpr std::size_t kDate = 10;
-  champ.ajoute(j2, kDate);
-  champ.ajoute("/", kDate);
-  champ.ajoute(mois, kDate);
-  champ.ajoute("/", kDate);
-  champ.ajoute(annee, kDate);
-  champ.ajoute(ctx.separateur_valeurs);
-  champ.ajoute(h5);
-  ajouteChamp(ctx, ligne, champ.vue());
 }
 
 }  // namespace brumex

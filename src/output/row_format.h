@@ -17,17 +17,11 @@ inline constexpr std::size_t kLimiteLigne = 1503;
 
 struct ContexteExport {
   FormatExport format = FormatExport::csv;
-  TypeExport type_export = TypeExport::wdata;
-  std::string separateur_valeurs, valeur_manquante, station;
+  std::string separateur_valeurs, valeur_manquante;
   char marque_decimale = '.';  // ',' only in CSV, on request
-  bool avec_station = false;
-  std::string nom_champ_date, nom_champ_datetime;
-  std::string texte_periode;
-  int decalage_utc_minutes = 0;  // of the latest processed record (local = UTC + it)
 };
 
-// Format, kind, station, missing-value text and the SQL names
-// of the date columns.
+// The format and its missing-value text.
 void prepareValeurManquante(ContexteExport& ctx, const ConfigTraitement& cfg);
 // The value separator of the format, and the decimal mark (a comma only for CSV with csv_virgule_decimale).
 void prepareSeparateurs(ContexteExport& ctx, const ConfigTraitement& cfg);
@@ -37,16 +31,8 @@ void prepareSeparateurs(ContexteExport& ctx, const ConfigTraitement& cfg);
 // with ctx.marque_decimale in place of the point.
 void ajouteNombre(const ContexteExport& ctx, std::string& ligne, int decimales, float valeur);
 void ajouteValeurManquante(const ContexteExport& ctx, std::string& ligne);
-void ajouteHeure(const ContexteExport& ctx, std::string& ligne, int minutes);
 void ajouteEntier(const ContexteExport& ctx, std::string& ligne, long valeur);
 void ajouteTexte(const ContexteExport& ctx, std::string& ligne, std::string_view texte);
-
-// The date field (daily rows) and date-time field (wdata rows), each followed
-// by the separator; in SQL followed by the instant (tstamp column) too.
-void champDate(const ContexteExport& ctx, std::string& ligne, int jour, std::string_view mois,
-               std::string_view annee, std::int64_t instant);
-void champDateHeure(const ContexteExport& ctx, std::string& ligne, int jour, std::string_view mois,
-                    std::string_view annee, int heure, int minute, std::int64_t instant);
 
 // "%.*f" of the value, appended to the text (no separator).
 void formateNombre(std::string& texte, int decimales, float valeur);

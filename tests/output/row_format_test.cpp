@@ -244,9 +244,9 @@ TEST(AppendNumber, EveryConvertedArchiveValueMatchesPrintf) {
   }
 }
 
-// Integers and hours are written digit by digit: "%ld" and "%02d:%02d" all
-// the same, the extremes of long included.
-TEST(AppendIntegerAndTime, MatchPrintfIncludingExtremes) {
+// Integers are written digit by digit: "%ld" all the same, the extremes of
+// long included.
+TEST(AppendInteger, MatchesPrintfIncludingExtremes) {
   for (const FormatExport f : {FormatExport::csv, FormatExport::sql, FormatExport::html}) {
     ConfigTraitement cfg;
     cfg.format_export = f;
@@ -258,13 +258,6 @@ TEST(AppendIntegerAndTime, MatchPrintfIncludingExtremes) {
       char tampon[32];
       std::snprintf(tampon, sizeof tampon, "%ld", n);
       EXPECT_EQ(ligne, tampon + ctx.separateur_valeurs) << n;
-    }
-    for (const int m : {0, 59, 60, 754, 1439, 1440, 5999, 6000, 59999, -1, -61}) {
-      std::string ligne;
-      ajouteHeure(ctx, ligne, m);
-      char tampon[48];
-      std::snprintf(tampon, sizeof tampon, f == FormatExport::sql ? "%02d:%02d:00" : "%02d:%02d", m / 60, m % 60);
-      EXPECT_EQ(ligne, tampon + ctx.separateur_valeurs) << m;
     }
   }
 }
@@ -302,39 +295,19 @@ TEST(PerFormatStrings, SeparatorAndMissingValueSettings) {
   }
 }
 
-TEST(PerFormatStrings, StationCutAndDateColumnNames) {
-  ConfigTraitement cfg;
-  cfg.id_station = "ABCDEFGHIJKLMN";
-  cfg.avec_id_station = true;
-  cfg.locale = 'e';
-  const ContexteExport ctx = contexte(cfg);
-  EXPECT_EQ(ctx.station, "ABCDEFGHIJ");
-  EXPECT_TRUE(ctx.avec_station);
-  EXPECT_EQ(ctx.nom_champ_date, "recdat");
-  EXPECT_EQ(ctx.nom_champ_datetime, "recdatTZ");
-  cfg.locale = 'f';
-  const ContexteExport fr = contexte(cfg);
-  EXPECT_EQ(fr.nom_champ_date, "jour");
-  EXPECT_EQ(fr.nom_champ_datetime, "jourHeure");
-}
-
-// One daily row (a value, an absent value, a time, an integer, a text), then
-// one wdata row start, built in each format.
-TEST(RowFormats, WholeRowsPerFormat) {
+// The fields of one row (a value, an absent value, an integer, a text),
+// appended in each format.
+TEST(RowFormats, FieldsPerFormat) {
   struct Cas {
     FormatExport format;
     const char* manquant_sql;
-    const char* attendu_jour;
-    const char* attendu_wdata;
+    const char* attendu;
   };
   const Cas cas[] = {
-      {FormatExport::csv, "NULL", "01/10/2017;12.3;-999;07:05;42;NNE;", "01/10/2017;00:05;-999;"},
-      {FormatExport::sql, "NULL", "2017-10-01', '1506808800', '12.3', 'NULL', '07:05:00', '42', 'NNE', '",
-       "2017-10-01 00:05:00', '1506809100', 'NULL', '"},
-      {FormatExport::sql, "-999", "2017-10-01', '1506808800', '12.3', '-999', '07:05:00', '42', 'NNE', '",
-       "2017-10-01 00:05:00', '1506809100', '-999', '"},
-      {FormatExport::html, "NULL", "01/10/2017</td><td>12.3</td><td>-</td><td>07:05</td><td>42</td><td>NNE</td><td>",
-       "01/10/2017</td><td>00:05</td><td>-</td><td>"},
+      {FormatExport::csv, "NULL", "12.3;-999;42;NNE;"},
+      {FormatExport::sql, "NULL", "12.3', 'NULL', '42', 'NNE', '"},
+      {FormatExport::sql, "-999", "12.3', '-999', '42', 'NNE', '"},
+      {FormatExport::html, "NULL", "12.3</td><td>-</td><td>42</td><td>NNE</td><td>"},
   };
   for (const Cas& c : cas) {
     ConfigTraitement cfg;
@@ -342,18 +315,11 @@ TEST(RowFormats, WholeRowsPerFormat) {
     cfg.sql_valeur_manquante = c.manquant_sql;
     const ContexteExport ctx = contexte(cfg);
     std::string ligne;
-    champDate(ctx, ligne, 1, "10", "2017", 1506808800);
     ajouteNombre(ctx, ligne, 1, 12.3f);
     ajouteValeurManquante(ctx, ligne);
-    ajouteHeure(ctx, ligne, 425);
     ajouteEntier(ctx, ligne, 42);
     ajouteTexte(ctx, ligne, "NNE");
-    EXPECT_EQ(ligne, c.attendu_jour) << "format " << nomFormat(c.format);
-
-    std::string wdata;
-    champDateHeure(ctx, wdata, 1, "10", "2017", 0, 5, 1506809100);
-    ajouteValeurManquante(ctx, wdata);
-    EXPECT_EQ(wdata, c.attendu_wdata) << "format " << nomFormat(c.format);
+    EXPECT_EQ(ligne, c.attendu) << "format " << nomFormat(c.format);
   }
 }
 
