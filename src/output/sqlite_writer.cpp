@@ -1,15 +1,19 @@
 // The database output: the layout of the tables, the check of an existing
-// file against it, and the row inserts through one prepared statement per
-// table, bound field by field.
+// file against it, and the row inserts: the writers turn rows into packets
+// of values ready to bind, the session's thread binds and inserts them
+// through one prepared statement per table.
 #include "output/sqlite_writer.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <limits>
+#include <mutex>
 #include <set>
 #include <string_view>
+#include <thread>
 
 namespace brumex {
 
@@ -205,6 +209,19 @@ double valeurEcrite(float valeur, int decimales) {
   return arrondiAuPair(static_cast<double>(valeur) * p) / p;
 }
 
+// One parameter of a statement as the writer computed it: a NULL, an
+// integer, a real, or a text held in its packet's text buffer.
+struct ValeurLiee {
+  enum class Sorte : std::uint8_t { nul, entier, reel, texte };
+  Sorte sorte = Sorte::nul;
+  std::uint32_t taille = 0;  // texte: its bytes
+  union {
+    std::int64_t entier = 0;
+    double reel;
+    std::size_t debut;  // texte: its offset in the packet's texts
+  };
+};
+
 }  // namespace
 
 std::vector<ColonneSqlite> colonnesSqlite(const DescriptionTable& table) {
@@ -244,6 +261,7 @@ struct SessionSqlite::Table {
   std::vector<int> position;    // per described column: its parameter (1-based)
   std::vector<bool> en_entier;  // per described column: an INTEGER column
   int position_tstamp = 0;
+  int position_station = 0;     // 0: no station column
   std::size_t indice_date = 0;  // described column of the date key
   bool avec_station = false, cle_horaire = false;
   bool creee = false;
@@ -253,9 +271,87 @@ struct SessionSqlite::Table {
   std::vector<std::int64_t> cles_mois, cles_validees;
 };
 
+// Rows of one table as the statement takes them: `lignes` rows of one value
+// per parameter, and under `insert` the key of each row.
+struct SessionSqlite::Paquet {
+  Table* table = nullptr;
+  std::vector<ValeurLiee> valeurs;
+  std::string textes;
+  std::vector<std::int64_t> cles;
+  std::size_t lignes = 0;
+  Statut statut;  // how its rows went in, once the session's thread is done
+
+  void vide() {
+    lignes = 0;
+    textes.clear();
+    cles.clear();
+  }
+  std::string_view texte(std::size_t ligne, int position) const {
+    const ValeurLiee& v = valeurs[ligne * table->colonnes.size() + static_cast<std::size_t>(position - 1)];
+    if (v.sorte != ValeurLiee::Sorte::texte) return {};
+    return std::string_view(textes.data() + v.debut, v.taille);
+  }
+};
+
+// The session's thread: it inserts the packets handed over, one at a time,
+// while the writers fill the next ones. The connection belongs to this
+// thread from soumet() until the packet is done, to the others otherwise.
+class SessionSqlite::FilEcriture {
+ public:
+  explicit FilEcriture(SessionSqlite& session) : session_(session), fil_([this] { boucle(); }) {}
+  ~FilEcriture() {
+    {
+      const std::lock_guard<std::mutex> garde(verrou_);
+      arret_ = true;
+    }
+    signal_.notify_all();
+    fil_.join();
+  }
+  FilEcriture(const FilEcriture&) = delete;
+  FilEcriture& operator=(const FilEcriture&) = delete;
+
+  void soumet(Paquet& paquet) {
+    std::unique_lock<std::mutex> garde(verrou_);
+    signal_.wait(garde, [this] { return en_cours_ == nullptr; });
+    en_cours_ = &paquet;
+    garde.unlock();
+    signal_.notify_all();
+  }
+
+  void attends() {
+    std::unique_lock<std::mutex> garde(verrou_);
+    signal_.wait(garde, [this] { return en_cours_ == nullptr; });
+  }
+
+ private:
+  void boucle() {
+    std::unique_lock<std::mutex> garde(verrou_);
+    for (;;) {
+      signal_.wait(garde, [this] { return arret_ || en_cours_ != nullptr; });
+      if (en_cours_ == nullptr) return;
+      Paquet& paquet = *en_cours_;
+      garde.unlock();
+      paquet.statut = session_.ecritPaquet(paquet);
+      garde.lock();
+      en_cours_ = nullptr;
+      signal_.notify_all();
+    }
+  }
+
+  SessionSqlite& session_;
+  std::mutex verrou_;
+  std::condition_variable signal_;
+  Paquet* en_cours_ = nullptr;
+  bool arret_ = false;
+  std::thread fil_;  // last: it starts once the members above exist
+};
+
 SessionSqlite::SessionSqlite() = default;
 
-SessionSqlite::~SessionSqlite() { base_.annuleTransaction(); }
+SessionSqlite::~SessionSqlite() {
+  fil_.reset();
+  base_.annuleTransaction();
+}
 
 Statut SessionSqlite::prepareTable(const DescriptionTable& description, Table*& table) {
   table = nullptr;
@@ -289,7 +385,10 @@ Statut SessionSqlite::prepareTable(const DescriptionTable& description, Table*& 
     const DescriptionColonne& c = description.colonnes[i];
     t->position.push_back(++position);
     t->en_entier.push_back(t->colonnes[static_cast<std::size_t>(position - 1)].type == kEntier);
-    if (c.role == RoleColonne::station) t->avec_station = true;
+    if (c.role == RoleColonne::station) {
+      t->avec_station = true;
+      t->position_station = position;
+    }
     if ((c.role == RoleColonne::date || c.role == RoleColonne::date_heure) && !a_date) {
       a_date = true;
       t->indice_date = i;
@@ -368,7 +467,7 @@ Statut SessionSqlite::creeTable(Table& t) {
     sql += id + " " + c.type + (c.cle ? " NOT NULL, " : ", ");
     if (c.cle) cle += (cle.empty() ? "" : ", ") + id;
     liste += (i == 0 ? "" : ", ") + id;
-    parametres += (i == 0 ? "?" : ", ?") + std::to_string(i + 1);
+    parametres += i == 0 ? "?" : ", ?";
   }
   sql += "PRIMARY KEY (" + cle + ")) WITHOUT ROWID";
   s = base_.execute(sql);
@@ -405,14 +504,14 @@ Statut SessionSqlite::creeTable(Table& t) {
                                                            : "INSERT INTO ";
     const std::string tete = verbe + nom + " (" + liste + ") VALUES ";
     s = base_.prepare(tete + "(" + parametres + ")", t.insertion);
-    // Several rows per statement: the statement's own work (cursor,
-    // journal of the statement) is shared by all of them.
+    // Several rows per statement: the statement's own work (its program,
+    // the journal of the pages it changes) is shared by all of them.
     const int nombre = static_cast<int>(t.colonnes.size());
     t.lignes_par_paquet = std::max(1, std::min(kLignesParPaquet, base_.limiteParametres() / nombre));
     std::string paquet = tete;
     for (int l = 0; l < t.lignes_par_paquet; ++l) {
       paquet += l == 0 ? "(" : ", (";
-      for (int i = 0; i < nombre; ++i) paquet += (i == 0 ? "?" : ", ?") + std::to_string(l * nombre + i + 1);
+      for (int i = 0; i < nombre; ++i) paquet += i == 0 ? "?" : ", ?";
       paquet += ")";
     }
     if (s) s = base_.prepare(paquet, t.paquet);
@@ -423,6 +522,7 @@ Statut SessionSqlite::creeTable(Table& t) {
 
 Statut SessionSqlite::ferme() {
   if (!base_.ouverte()) return Statut::succes();
+  attendsPaquets();
   if (mois_ouvert_) (void)abandonneMois();
   Statut s = base_.execute("PRAGMA wal_checkpoint(TRUNCATE)");
   base_.ferme();
@@ -431,6 +531,7 @@ Statut SessionSqlite::ferme() {
 
 Statut SessionSqlite::debutMois() {
   if (!base_.ouverte()) return Statut::echec("Erreur : base SQLite non ouverte.\n");
+  attendsPaquets();
   Statut s = base_.debutTransaction();
   if (!s) return s;
   mois_ouvert_ = true;
@@ -449,6 +550,7 @@ Statut SessionSqlite::debutMois() {
 
 Statut SessionSqlite::finMois() {
   if (!mois_ouvert_) return Statut::echec("Erreur : base SQLite '" + base_.chemin() + "' : aucun mois en cours.\n");
+  attendsPaquets();
   Statut s = base_.valideTransaction();
   if (!s) {
     abandonneMois();
@@ -465,6 +567,7 @@ Statut SessionSqlite::finMois() {
 }
 
 Statut SessionSqlite::abandonneMois() {
+  attendsPaquets();
   base_.annuleTransaction();
   mois_ouvert_ = false;
   if (!base_.ouverte()) return Statut::succes();
@@ -521,156 +624,208 @@ Statut SessionSqlite::refuseDoublon(const Table& t, std::string_view cle) {
                        " (sql.insertion=insert) ; rien de ce traitement n'est ecrit.\n");
 }
 
-// The writer of one table. Rows are kept until a packet of them is full,
-// their texts copied, then bound field by field into the table's prepared
-// insert of a packet; the rows left at fin() go in one by one. Texts bound
-// point into buffers that live until the statement ran.
+void SessionSqlite::soumetPaquet(Paquet& paquet) {
+  if (!fil_) fil_ = std::make_unique<FilEcriture>(*this);
+  fil_->soumet(paquet);
+}
+
+void SessionSqlite::attendsPaquets() {
+  if (fil_) fil_->attends();
+}
+
+namespace {
+
+// The packet's rows [de, a) into the parameters of `r`, from the first.
+void lieLignes(RequeteSqlite& r, const SessionSqlite::Paquet& p, std::size_t colonnes, std::size_t de,
+               std::size_t a) {
+  const ValeurLiee* v = p.valeurs.data() + de * colonnes;
+  const int nombre = static_cast<int>((a - de) * colonnes);
+  for (int i = 1; i <= nombre; ++i, ++v) {
+    switch (v->sorte) {
+      case ValeurLiee::Sorte::nul: r.lieNul(i); break;
+      case ValeurLiee::Sorte::entier: r.lieEntier(i, v->entier); break;
+      case ValeurLiee::Sorte::reel: r.lieReel(i, v->reel); break;
+      case ValeurLiee::Sorte::texte: r.lieTexte(i, std::string_view(p.textes.data() + v->debut, v->taille)); break;
+    }
+  }
+}
+
+}  // namespace
+
+// A full packet in one statement, else row by row. A failed statement
+// leaves none of its rows; row by row then finds the row at fault.
+Statut SessionSqlite::ecritPaquet(Paquet& p) {
+  Table& t = *p.table;
+  const std::size_t colonnes = t.colonnes.size();
+  if (p.lignes == static_cast<std::size_t>(t.lignes_par_paquet) && p.lignes > 1) {
+    lieLignes(t.paquet, p, colonnes, 0, p.lignes);
+    const EtapeSqlite e = t.paquet.execute();
+    t.paquet.reinitialise();
+    if (e == EtapeSqlite::terminee) {
+      compteLignes(t, p, 0, p.lignes);
+      return Statut::succes();
+    }
+  }
+  for (std::size_t l = 0; l < p.lignes; ++l) {
+    lieLignes(t.insertion, p, colonnes, l, l + 1);
+    const EtapeSqlite e = t.insertion.execute();
+    t.insertion.reinitialise();
+    if (e != EtapeSqlite::terminee) return echecLigne(t, p, l);
+    compteLignes(t, p, l, l + 1);
+  }
+  return Statut::succes();
+}
+
+void SessionSqlite::compteLignes(Table& t, const Paquet& p, std::size_t de, std::size_t a) {
+  if (mode_ == InsertionSqlite::insert)
+    t.cles_mois.insert(t.cles_mois.end(), p.cles.begin() + static_cast<std::ptrdiff_t>(de),
+                       p.cles.begin() + static_cast<std::ptrdiff_t>(a));
+  lignes_mois_ += a - de;
+}
+
+Statut SessionSqlite::echecLigne(const Table& t, const Paquet& p, std::size_t ligne) {
+  if (!base_.doublonDeCle())
+    return base_.echec("ecriture dans la table '" + t.description.nom_table + "' impossible");
+  std::string cle;
+  if (t.avec_station) cle += "station '" + std::string(p.texte(ligne, t.position_station)) + "', ";
+  cle += t.colonnes[t.avec_station ? 1 : 0].nom + " '" + std::string(p.texte(ligne, t.position[t.indice_date])) + "'";
+  return refuseDoublon(t, cle);
+}
+
+// The writer of one table. Each row becomes the values its parameters
+// take, in one of two packets: while the session's thread inserts one, the
+// writer fills the other. The rows left at fin() go in one by one.
 class EcrivainSqlite final : public EcrivainLignes {
  public:
   explicit EcrivainSqlite(SessionSqlite& session) : session_(session) {}
+  // The session's thread may still be reading a packet of this writer.
+  ~EcrivainSqlite() override { session_.attendsPaquets(); }
+  EcrivainSqlite(const EcrivainSqlite&) = delete;
+  EcrivainSqlite& operator=(const EcrivainSqlite&) = delete;
 
   Statut debut(const DescriptionTable& description) override {
     if (!session_.mois_ouvert_)
       return Statut::echec("Erreur : base SQLite '" + session_.base_.chemin() + "' : aucun mois en cours.\n");
+    session_.attendsPaquets();
     Statut s = session_.prepareTable(description, table_);
     if (s && !table_->creee) s = session_.creeTable(*table_);
     if (!s) return s;
     const std::size_t lignes = static_cast<std::size_t>(table_->lignes_par_paquet);
-    tampon_.assign(lignes, {});
-    textes_.assign(lignes * table_->position.size(), {});
-    nombre_ = 0;
+    for (SessionSqlite::Paquet& p : paquets_) {
+      p.table = table_;
+      p.valeurs.assign(lignes * table_->colonnes.size(), {});
+      p.vide();
+      p.statut = Statut::succes();
+    }
+    courant_ = 0;
     return s;
   }
 
   Statut ligne(const LigneTypee& ligne) override {
-    SessionSqlite::Table& t = *table_;
+    const SessionSqlite::Table& t = *table_;
     if (ligne.champs.size() != t.position.size())
       return Statut::echec("Erreur : base SQLite '" + session_.base_.chemin() + "' : une ligne de la table '" +
                            t.description.nom_table + "' n'a pas autant de champs que de colonnes.\n");
-    Tampon& copie = tampon_[nombre_];
-    copie.champs.assign(ligne.champs.begin(), ligne.champs.end());
-    copie.textes.resize(ligne.champs.size());
-    for (std::size_t i = 0; i < copie.champs.size(); ++i) {
-      if (copie.champs[i].genre != GenreChamp::texte) continue;
-      copie.textes[i].assign(copie.champs[i].texte);
-      copie.champs[i].texte = copie.textes[i];
-    }
-    if (++nombre_ < tampon_.size()) return Statut::succes();
-    return ecritTampon();
+    SessionSqlite::Paquet& p = paquets_[courant_];
+    ValeurLiee* valeurs = p.valeurs.data() + p.lignes * t.colonnes.size();
+    for (std::size_t i = 0; i < ligne.champs.size(); ++i) metChamp(p, t, i, ligne.champs[i], valeurs);
+    if (session_.mode_ == InsertionSqlite::insert) p.cles.push_back(cleCompacte(ligne.champs[t.indice_date]));
+    if (++p.lignes < static_cast<std::size_t>(t.lignes_par_paquet)) return Statut::succes();
+    return envoie();
   }
 
-  Statut fin(const BilanTable&) override { return ecritTampon(); }
+  Statut fin(const BilanTable&) override {
+    Statut s = paquets_[courant_].lignes > 0 ? envoie() : Statut::succes();
+    session_.attendsPaquets();
+    if (s) s = paquets_[courant_ ^ 1U].statut;
+    return s;
+  }
 
  private:
-  struct Tampon {
-    std::vector<Champ> champs;
-    std::vector<std::string> textes;
-  };
-
-  // The rows kept: a full packet in one statement, else one by one. A
-  // failed statement leaves none of its rows; one by one then finds the
-  // row at fault.
-  Statut ecritTampon() {
-    SessionSqlite::Table& t = *table_;
-    const std::size_t nombre = nombre_;
-    nombre_ = 0;
-    if (nombre == tampon_.size() && nombre > 1) {
-      const int decalage = static_cast<int>(t.colonnes.size());
-      for (std::size_t l = 0; l < nombre; ++l) lieLigne(t.paquet, t, tampon_[l], l, static_cast<int>(l) * decalage);
-      const EtapeSqlite e = t.paquet.execute();
-      t.paquet.reinitialise();
-      if (e == EtapeSqlite::terminee) return compteLignes(t, 0, nombre);
-    }
-    for (std::size_t l = 0; l < nombre; ++l) {
-      lieLigne(t.insertion, t, tampon_[l], l, 0);
-      const EtapeSqlite e = t.insertion.execute();
-      t.insertion.reinitialise();
-      if (e != EtapeSqlite::terminee) return echecLigne(t, tampon_[l]);
-      (void)compteLignes(t, l, l + 1);
-    }
+  // The full packet to the session's thread once the one sent before is in
+  // (a failure there sends nothing more); the other one, done with, then
+  // becomes the one to fill.
+  Statut envoie() {
+    session_.attendsPaquets();
+    SessionSqlite::Paquet& precedent = paquets_[courant_ ^ 1U];
+    if (!precedent.statut) return precedent.statut;
+    session_.soumetPaquet(paquets_[courant_]);
+    courant_ ^= 1U;
+    paquets_[courant_].vide();
     return Statut::succes();
   }
 
-  Statut compteLignes(SessionSqlite::Table& t, std::size_t de, std::size_t a) {
-    if (session_.mode_ == InsertionSqlite::insert)
-      for (std::size_t l = de; l < a; ++l) t.cles_mois.push_back(cleCompacte(tampon_[l].champs[t.indice_date]));
-    session_.lignes_mois_ += a - de;
-    return Statut::succes();
+  static ValeurLiee texte(SessionSqlite::Paquet& p, std::string_view texte) {
+    ValeurLiee v;
+    v.sorte = ValeurLiee::Sorte::texte;
+    v.debut = p.textes.size();
+    v.taille = static_cast<std::uint32_t>(texte.size());
+    p.textes.append(texte);
+    return v;
   }
 
-  void lieLigne(RequeteSqlite& r, const SessionSqlite::Table& t, const Tampon& ligne, std::size_t rang, int decalage) {
-    for (std::size_t i = 0; i < ligne.champs.size(); ++i)
-      lieChamp(r, t, i, ligne.champs[i], textes_[rang * t.position.size() + i], decalage);
+  static ValeurLiee entier(std::int64_t n) {
+    ValeurLiee v;
+    v.sorte = ValeurLiee::Sorte::entier;
+    v.entier = n;
+    return v;
   }
 
-  static void lieChamp(RequeteSqlite& r, const SessionSqlite::Table& t, std::size_t i, const Champ& c,
-                       std::array<char, 24>& texte, int decalage) {
-    const int p = t.position[i] + decalage;
+  // Field i of a row into the values of its row in the packet, as the
+  // column's type takes it.
+  static void metChamp(SessionSqlite::Paquet& p, const SessionSqlite::Table& t, std::size_t i, const Champ& c,
+                       ValeurLiee* valeurs) {
+    ValeurLiee& v = valeurs[t.position[i] - 1];
+    std::array<char, 24> tampon{};
     switch (c.genre) {
       case GenreChamp::nombre: {
-        const double v = valeurEcrite(c.valeur, c.decimales);
-        if (!std::isfinite(v)) {
-          r.lieNul(p);
-        } else if (t.en_entier[i] && c.decimales <= 0 && std::fabs(v) < 9.0e15) {
-          r.lieEntier(p, static_cast<std::int64_t>(v));
+        const double x = valeurEcrite(c.valeur, c.decimales);
+        if (!std::isfinite(x)) {
+          v = ValeurLiee{};
+        } else if (t.en_entier[i] && c.decimales <= 0 && std::fabs(x) < 9.0e15) {
+          v = entier(static_cast<std::int64_t>(x));
         } else {
-          r.lieReel(p, v);
+          v = ValeurLiee{};
+          v.sorte = ValeurLiee::Sorte::reel;
+          v.reel = x;
         }
         break;
       }
-      case GenreChamp::entier: r.lieEntier(p, c.valeur_entiere); break;
-      case GenreChamp::texte: r.lieTexte(p, c.texte); break;
+      case GenreChamp::entier: v = entier(c.valeur_entiere); break;
+      case GenreChamp::texte: v = texte(p, c.texte); break;
       case GenreChamp::heure: {
         std::size_t n = 0;
         if (c.minutes >= 0 && c.minutes < 100 * 60) {
-          deuxChiffres(texte.data(), c.minutes / 60);
-          texte[2] = ':';
-          deuxChiffres(texte.data() + 3, c.minutes % 60);
+          deuxChiffres(tampon.data(), c.minutes / 60);
+          tampon[2] = ':';
+          deuxChiffres(tampon.data() + 3, c.minutes % 60);
           n = 5;
         } else {
-          const int l = std::snprintf(texte.data(), texte.size(), "%02d:%02d", c.minutes / 60, c.minutes % 60);
+          const int l = std::snprintf(tampon.data(), tampon.size(), "%02d:%02d", c.minutes / 60, c.minutes % 60);
           n = l > 0 ? static_cast<std::size_t>(l) : 0;
         }
-        r.lieTexte(p, std::string_view(texte.data(), n));
+        v = texte(p, std::string_view(tampon.data(), n));
         break;
       }
       case GenreChamp::date:
       case GenreChamp::date_heure: {
         const std::size_t n =
-            texteCle(texte.data(), c.annee, c.mois, c.jour, c.minutes, c.genre == GenreChamp::date_heure);
-        r.lieTexte(p, std::string_view(texte.data(), n));
-        if (i == t.indice_date) r.lieEntier(t.position_tstamp + decalage, c.instant);
+            texteCle(tampon.data(), c.annee, c.mois, c.jour, c.minutes, c.genre == GenreChamp::date_heure);
+        v = texte(p, std::string_view(tampon.data(), n));
+        if (i == t.indice_date) valeurs[t.position_tstamp - 1] = entier(c.instant);
         break;
       }
       case GenreChamp::manquant:
-        r.lieNul(p);
-        if (i == t.indice_date) r.lieNul(t.position_tstamp + decalage);
+        v = ValeurLiee{};
+        if (i == t.indice_date) valeurs[t.position_tstamp - 1] = ValeurLiee{};
         break;
     }
-  }
-
-  Statut echecLigne(const SessionSqlite::Table& t, const Tampon& ligne) {
-    if (!session_.base_.doublonDeCle())
-      return session_.base_.echec("ecriture dans la table '" + t.description.nom_table + "' impossible");
-    std::string cle;
-    if (t.avec_station) {
-      for (std::size_t i = 0; i < ligne.champs.size(); ++i)
-        if (t.description.colonnes[i].role == RoleColonne::station)
-          cle += "station '" + std::string(ligne.champs[i].texte) + "', ";
-    }
-    const Champ& date = ligne.champs[t.indice_date];
-    std::array<char, 24> texte{};
-    const std::size_t n =
-        texteCle(texte.data(), date.annee, date.mois, date.jour, date.minutes, date.genre == GenreChamp::date_heure);
-    cle += t.colonnes[t.avec_station ? 1 : 0].nom + " '" + std::string(texte.data(), n) + "'";
-    return session_.refuseDoublon(t, cle);
   }
 
   SessionSqlite& session_;
   SessionSqlite::Table* table_ = nullptr;
-  std::vector<Tampon> tampon_;
-  std::size_t nombre_ = 0;
-  std::vector<std::array<char, 24>> textes_;
+  std::array<SessionSqlite::Paquet, 2> paquets_;
+  unsigned courant_ = 0;
 };
 
 std::unique_ptr<EcrivainLignes> SessionSqlite::ecrivain() { return std::make_unique<EcrivainSqlite>(*this); }

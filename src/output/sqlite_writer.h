@@ -73,9 +73,10 @@ class SessionSqlite {
 
   // A writer of one table into the month in progress. Its debut() takes a
   // table given to ouvre(), or checks a new one against the file first.
-  // Rows wait in the writer until a packet of them is full: a row refused
-  // (a key already there under `insert`) may show only at a later ligne()
-  // or at fin(), which must come before finMois().
+  // Rows wait in the writer until a packet of them is full; the packet is
+  // then inserted on the session's own thread while the writer fills the
+  // next one. A row refused (a key already there under `insert`) may show
+  // only at a later ligne() or at fin(), which must come before finMois().
   std::unique_ptr<EcrivainLignes> ecrivain();
 
   // Folds the journal into the database file (a checkpoint), so that the
@@ -86,15 +87,30 @@ class SessionSqlite {
   std::size_t lignesValidees() const { return lignes_validees_; }
 
   struct Table;
+  struct Paquet;
 
  private:
   friend class EcrivainSqlite;
+  class FilEcriture;
   Statut prepareTable(const DescriptionTable& description, Table*& table);
   Statut creeTable(Table& table);
   Statut refuseDoublon(const Table& table, std::string_view cle);
   Statut effaceMoisValides();
 
+  // The packets go to the session's thread one at a time: soumetPaquet()
+  // waits for the one in flight and hands `paquet` over; the caller leaves
+  // it alone until attendsPaquets() returned, its statut then says how its
+  // rows went in. Everything else that uses the connection first waits
+  // with attendsPaquets().
+  void soumetPaquet(Paquet& paquet);
+  void attendsPaquets();
+  // On the session's thread: the packet's rows into its table.
+  Statut ecritPaquet(Paquet& paquet);
+  void compteLignes(Table& table, const Paquet& paquet, std::size_t de, std::size_t a);
+  Statut echecLigne(const Table& table, const Paquet& paquet, std::size_t ligne);
+
   BaseSqlite base_;
+  std::unique_ptr<FilEcriture> fil_;
   InsertionSqlite mode_ = InsertionSqlite::insert;
   std::map<std::string, std::unique_ptr<Table>> tables_;
   bool mois_ouvert_ = false;

@@ -289,7 +289,7 @@ TEST_F(SqliteWriter, AKilledWriterLeavesWholeMonthsOnly) {
           if (!e->ligne(l)) _exit(1);
           if (mois == 1 && j == 14) raise(SIGKILL);
         }
-      if (!session.finMois()) _exit(1);
+      if (!e->fin({}) || !session.finMois()) _exit(1);
     }
     _exit(0);
   }
