@@ -173,13 +173,14 @@ Statut verifieIntervalleWdata(const ConfigTraitement& cfg) {
                        "Arret du programme!\n");
 }
 
-Statut SortiesExport::prepare(const Catalogue& cat, const ConfigTraitement& cfg, std::string horodatage) {
+Statut SortiesExport::prepare(const Catalogue& cat, const ConfigTraitement& cfg, std::string horodatage,
+                              SessionSqlite* base) {
   reglages_ = reglagesEcriture(cfg, std::move(horodatage));
   if (cfg.avec_id_station) {
     textes_.push_back(copieLimitee(cfg.id_station, kLimiteIdStation));
     station = textes_.back();
   }
-  if (format_ == FormatExport::sqlite) return ouvreBase(cat, cfg);
+  if (format_ == FormatExport::sqlite) return ouvreBase(cat, cfg, base);
   for (Resultat& r : resultats_) {
     r.table = decritTable(r.sorte, cat, cfg, *periode_);
     r.table.debut_periode = dateHeureIso(periode_->date_debut);
@@ -199,14 +200,15 @@ Statut SortiesExport::prepare(const Catalogue& cat, const ConfigTraitement& cfg,
 
 // Every table is checked against the file before anything is written, and
 // the month's rows of all kinds go in one transaction.
-Statut SortiesExport::ouvreBase(const Catalogue& cat, const ConfigTraitement& cfg) {
+Statut SortiesExport::ouvreBase(const Catalogue& cat, const ConfigTraitement& cfg, SessionSqlite* partagee) {
   std::vector<DescriptionTable> tables;
   for (Resultat& r : resultats_) {
     r.table = decritTable(r.sorte, cat, cfg, *periode_);
     tables.push_back(r.table);
   }
-  base_ = std::make_unique<SessionSqlite>();
-  Statut s = base_->ouvre(nomBaseSqlite(cfg), insertionSqlite(cfg), tables);
+  if (partagee == nullptr) base_propre_ = std::make_unique<SessionSqlite>();
+  base_ = partagee != nullptr ? partagee : base_propre_.get();
+  Statut s = base_->ouverte() ? Statut::succes() : base_->ouvre(nomBaseSqlite(cfg), insertionSqlite(cfg), tables);
   if (s) s = base_->debutMois();
   for (std::size_t i = 0; s && i < resultats_.size(); ++i) {
     Resultat& r = resultats_[i];
@@ -233,7 +235,8 @@ BilanSorties SortiesExport::termineBase() {
     if (!s) break;
   }
   if (s) s = base_->finMois();
-  if (s) s = base_->ferme();
+  if (s && base_propre_ != nullptr) s = base_->ferme();
+  if (s && base_propre_ == nullptr) base_->gardeMoisValides();
   if (!s) {
     abandonne();
     bilan.statut = s;
@@ -243,7 +246,8 @@ BilanSorties SortiesExport::termineBase() {
     r.ecrivain.reset();
     bilan.annonces.push_back(texteSucces(typeDuFichier(r.sorte), "la base", noms_[indice(r.sorte)]));
   }
-  base_.reset();
+  base_propre_.reset();
+  base_ = nullptr;
   return bilan;
 }
 
@@ -324,9 +328,10 @@ void SortiesExport::abandonne() {
   if (base_ != nullptr) {
     for (Resultat& r : resultats_) r.ecrivain.reset();
     // A refused key under insert takes back nothing more than this month:
-    // a run is one month.
+    // its own session holds no other, the run's keeps none (termineBase).
     (void)base_->abandonneMois();
-    base_.reset();
+    base_propre_.reset();
+    base_ = nullptr;
   }
   for (Resultat& r : resultats_) {
     r.ecrivain.reset();

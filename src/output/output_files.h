@@ -59,8 +59,13 @@ class SortiesExport final : public SortieLignes {
   // nothing behind. `periode` outlives the results.
   Statut ouvre(const ConfigTraitement& cfg, const PeriodeMois& periode);
   // Once the columns are selected: the tables' descriptions and writers,
-  // whose heads are written. horodatage is the SQL banner's stamp.
-  Statut prepare(const Catalogue& cat, const ConfigTraitement& cfg, std::string horodatage);
+  // whose heads are written. horodatage is the SQL banner's stamp. With
+  // -to sqlite, `base` is the database session that the months of a run
+  // share, one month at a time (opened by the first month that writes,
+  // closed by its owner after the last; a month refused takes back only
+  // itself); without it the month opens and closes its own.
+  Statut prepare(const Catalogue& cat, const ConfigTraitement& cfg, std::string horodatage,
+                 SessionSqlite* base = nullptr);
 
   bool attend(SorteDonnees sorte) const override;
   void recoit(const LigneTypee& ligne) override;
@@ -87,12 +92,13 @@ class SortiesExport final : public SortieLignes {
   void joinsResume123(Resultat& r);
 
   // -to sqlite: the month's transaction over every kind, instead of files.
-  Statut ouvreBase(const Catalogue& cat, const ConfigTraitement& cfg);
+  Statut ouvreBase(const Catalogue& cat, const ConfigTraitement& cfg, SessionSqlite* partagee);
   BilanSorties termineBase();
 
   TypeExport type_ = TypeExport::wdata;
   FormatExport format_ = FormatExport::csv;
-  std::unique_ptr<SessionSqlite> base_;
+  SessionSqlite* base_ = nullptr;  // the month's session: its own, or the run's
+  std::unique_ptr<SessionSqlite> base_propre_;
   const PeriodeMois* periode_ = nullptr;
   ReglagesEcriture reglages_;
   std::deque<Resultat> resultats_;  // never moves a result: its writer holds it

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -266,7 +267,11 @@ struct SessionSqlite::Table {
   bool avec_station = false, cle_horaire = false;
   bool creee = false;
   RequeteSqlite insertion;  // one row
-  RequeteSqlite paquet;     // kLignesParPaquet rows
+  RequeteSqlite paquet;     // lignes_par_paquet rows
+  // 2^k rows for k of 1 and more, prepared when first needed: the rows of
+  // a month that do not fill a packet go in a few statements.
+  std::array<RequeteSqlite, 10> morceaux;
+  std::string tete;  // "INSERT ... VALUES "
   int lignes_par_paquet = 1;
   std::vector<std::int64_t> cles_mois, cles_validees;
 };
@@ -502,19 +507,13 @@ Statut SessionSqlite::creeTable(Table& t) {
     const char* verbe = mode_ == InsertionSqlite::replace  ? "INSERT OR REPLACE INTO "
                         : mode_ == InsertionSqlite::ignore ? "INSERT OR IGNORE INTO "
                                                            : "INSERT INTO ";
-    const std::string tete = verbe + nom + " (" + liste + ") VALUES ";
-    s = base_.prepare(tete + "(" + parametres + ")", t.insertion);
+    t.tete = verbe + nom + " (" + liste + ") VALUES ";
+    s = base_.prepare(t.tete + "(" + parametres + ")", t.insertion);
     // Several rows per statement: the statement's own work (its program,
     // the journal of the pages it changes) is shared by all of them.
     const int nombre = static_cast<int>(t.colonnes.size());
     t.lignes_par_paquet = std::max(1, std::min(kLignesParPaquet, base_.limiteParametres() / nombre));
-    std::string paquet = tete;
-    for (int l = 0; l < t.lignes_par_paquet; ++l) {
-      paquet += l == 0 ? "(" : ", (";
-      for (int i = 0; i < nombre; ++i) paquet += i == 0 ? "?" : ", ?";
-      paquet += ")";
-    }
-    if (s) s = base_.prepare(paquet, t.paquet);
+    if (s) s = base_.prepare(texteInsertion(t, t.lignes_par_paquet), t.paquet);
   }
   if (s) t.creee = true;
   return s;
@@ -564,6 +563,10 @@ Statut SessionSqlite::finMois() {
     t->cles_mois.clear();
   }
   return s;
+}
+
+void SessionSqlite::gardeMoisValides() {
+  for (auto& [nom, t] : tables_) t->cles_validees.clear();
 }
 
 Statut SessionSqlite::abandonneMois() {
@@ -652,28 +655,52 @@ void lieLignes(RequeteSqlite& r, const SessionSqlite::Paquet& p, std::size_t col
 
 }  // namespace
 
-// A full packet in one statement, else row by row. A failed statement
-// leaves none of its rows; row by row then finds the row at fault.
+// A full packet in one statement, the rest of a month in statements of
+// 2^k rows, the largest first. A failed statement leaves none of its rows;
+// row by row then finds the row at fault.
 Statut SessionSqlite::ecritPaquet(Paquet& p) {
   Table& t = *p.table;
   const std::size_t colonnes = t.colonnes.size();
-  if (p.lignes == static_cast<std::size_t>(t.lignes_par_paquet) && p.lignes > 1) {
-    lieLignes(t.paquet, p, colonnes, 0, p.lignes);
-    const EtapeSqlite e = t.paquet.execute();
-    t.paquet.reinitialise();
-    if (e == EtapeSqlite::terminee) {
-      compteLignes(t, p, 0, p.lignes);
-      return Statut::succes();
+  for (std::size_t fait = 0; fait < p.lignes;) {
+    const std::size_t reste = p.lignes - fait;
+    RequeteSqlite* requete = &t.paquet;
+    std::size_t n = reste;
+    if (reste != static_cast<std::size_t>(t.lignes_par_paquet)) {
+      const std::size_t k = std::min<std::size_t>(std::bit_width(reste) - 1, t.morceaux.size() - 1);
+      n = std::size_t{1} << k;
+      requete = k == 0 ? &t.insertion : &t.morceaux[k];
+      if (!requete->valide()) {
+        const Statut s = base_.prepare(texteInsertion(t, static_cast<int>(n)), *requete);
+        if (!s) return s;
+      }
     }
-  }
-  for (std::size_t l = 0; l < p.lignes; ++l) {
-    lieLignes(t.insertion, p, colonnes, l, l + 1);
-    const EtapeSqlite e = t.insertion.execute();
-    t.insertion.reinitialise();
-    if (e != EtapeSqlite::terminee) return echecLigne(t, p, l);
-    compteLignes(t, p, l, l + 1);
+    lieLignes(*requete, p, colonnes, fait, fait + n);
+    const EtapeSqlite e = requete->execute();
+    requete->reinitialise();
+    if (e != EtapeSqlite::terminee) {
+      for (std::size_t l = fait; l < fait + n; ++l) {
+        lieLignes(t.insertion, p, colonnes, l, l + 1);
+        const EtapeSqlite une = t.insertion.execute();
+        t.insertion.reinitialise();
+        if (une != EtapeSqlite::terminee) return echecLigne(t, p, l);
+      }
+    }
+    compteLignes(t, p, fait, fait + n);
+    fait += n;
   }
   return Statut::succes();
+}
+
+std::string SessionSqlite::texteInsertion(const Table& t, int lignes) {
+  std::string sql = t.tete;
+  const std::size_t colonnes = t.colonnes.size();
+  sql.reserve(sql.size() + static_cast<std::size_t>(lignes) * (colonnes * 3 + 4));
+  for (int l = 0; l < lignes; ++l) {
+    sql += l == 0 ? "(" : ", (";
+    for (std::size_t i = 0; i < colonnes; ++i) sql += i == 0 ? "?" : ", ?";
+    sql += ")";
+  }
+  return sql;
 }
 
 void SessionSqlite::compteLignes(Table& t, const Paquet& p, std::size_t de, std::size_t a) {

@@ -29,8 +29,11 @@ enum class InsertionSqlite : std::uint8_t {
 inline constexpr std::string_view kTableColonnes = "colonnes";
 // How long a writer waits for another one that holds the database.
 inline constexpr int kAttenteSqliteMs = 60000;
-// Rows inserted by one statement (fewer when the table is wide).
-inline constexpr int kLignesParPaquet = 64;
+// Rows inserted by one statement (fewer when the table is wide, SQLite
+// taking at most 32766 parameters): a packet handed to the session's
+// thread. Each handover wakes a thread, which costs about as much as
+// binding a few hundred values.
+inline constexpr int kLignesParPaquet = 1024;
 
 // One column as the database holds it: name, SQLite type, unit text, long
 // name and unit description (the last three for the `colonnes` table).
@@ -83,6 +86,11 @@ class SessionSqlite {
   // file alone holds every committed month (an upload sends it), and closes.
   Statut ferme();
 
+  // The months committed so far stay, whatever comes later: a refused key
+  // under `insert` then takes back its own month only.
+  void gardeMoisValides();
+
+  bool ouverte() const { return base_.ouverte(); }
   // Rows written by the committed months.
   std::size_t lignesValidees() const { return lignes_validees_; }
 
@@ -107,6 +115,8 @@ class SessionSqlite {
   // On the session's thread: the packet's rows into its table.
   Statut ecritPaquet(Paquet& paquet);
   void compteLignes(Table& table, const Paquet& paquet, std::size_t de, std::size_t a);
+  // The insert of `lignes` rows into the table.
+  static std::string texteInsertion(const Table& table, int lignes);
   Statut echecLigne(const Table& table, const Paquet& paquet, std::size_t ligne);
 
   BaseSqlite base_;

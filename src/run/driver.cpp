@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <istream>
+#include <memory>
 #include <numeric>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "delivery/ftp.h"
 #include "output/climatic.h"
 #include "output/output_files.h"
+#include "output/sqlite_writer.h"
 #include "run/config_file.h"
 #include "run/month_pool.h"
 #include "run/options.h"
@@ -403,6 +405,9 @@ struct ContexteRun {
   const Catalogue& catalogue;
   const JournalTraitement& journal;
   std::string horodatage;  // the SQL banners' stamp, one for the run
+  // -to sqlite: the database session the months write in turn (they are
+  // converted on one thread); null otherwise.
+  SessionSqlite* base = nullptr;
 };
 
 // Is the month's last (first) day wholly inside the period? Only such a day
@@ -491,7 +496,7 @@ void convertitMois(const ContexteRun& run, TravailMois& t) {
     Statut pretes = sorties.ouvre(cfg, mois);
     if (pretes) {
       if (getProductions(cfg.type_export).wdata) avertitEspacementWdata(cfg, wlk, console);
-      pretes = sorties.prepare(run.catalogue, cfg, run.horodatage);
+      pretes = sorties.prepare(run.catalogue, cfg, run.horodatage, run.base);
     }
     if (!pretes) {
       fermeFichierWlk(wlk);
@@ -612,8 +617,12 @@ int exportePlusieursMois(const ConfigTraitement& cfg, const PeriodeTraitement& p
     selectionneColonnes(catalogue, cfg);
   }
 
-  const ContexteRun run{cfg, catalogue, journal, getUTCsysteme(1)};
-  // A database takes one month's transaction at a time.
+  // A database takes one month's transaction at a time. The months share
+  // one session of it: the file is opened and checked once, the statements
+  // prepared once, and the journal folded into the file once, at the end.
+  const bool base_partagee = cfg.format_export == FormatExport::sqlite && !climatic;
+  std::unique_ptr<SessionSqlite> base = base_partagee ? std::make_unique<SessionSqlite>() : nullptr;
+  const ContexteRun run{cfg, catalogue, journal, getUTCsysteme(1), base.get()};
   const unsigned fils = cfg.format_export == FormatExport::sqlite ? 1 : nombreDeFils(cfg.parallele, trouves.nombre);
   std::vector<std::string> envois;
   bool refus = false;
@@ -631,6 +640,13 @@ int exportePlusieursMois(const ConfigTraitement& cfg, const PeriodeTraitement& p
           if (std::find(envois.begin(), envois.end(), f) == envois.end()) envois.push_back(std::move(f));
         refus = refus || t.issue == IssueMois::refuse;
       });
+  if (base != nullptr) {
+    if (const Statut fermee = base->ferme(); !fermee) {
+      console.erreur << fermee.message();
+      ecritLigneDansFichierLog(journal, fermee.message().substr(0, fermee.message().size() - 1));
+      refus = true;
+    }
+  }
 
   const std::string cloture = ligneDeCloture(travaux);
   console.sortie << cloture << "\n";
