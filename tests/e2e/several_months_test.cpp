@@ -255,6 +255,30 @@ TEST_F(SeveralMonths, SqliteDatabaseHoldsEveryMonth) {
                                      }));
 }
 
+// The months of a run share one session of the database: a month refused
+// (its rows already there under the default `insert`) takes back only
+// itself; the months before and after it stay whole.
+TEST_F(SeveralMonths, ASqliteMonthRefusedTakesBackOnlyItself) {
+  for (const int mois : {1, 2, 3}) ecritMoisHoraire(dossier, 2017, mois);
+  ASSERT_EQ(dossier.lance({"-export", "resume1", "-to", "sqlite", "-d1", "201702", "-confirm", "non"}).statut, 0);
+  const Resultat r =
+      dossier.lance({"-export", "resume1", "-to", "sqlite", "-d1", "201701", "-d2", "201703", "-confirm", "non"});
+  EXPECT_EQ(r.statut, kStatutErreur);
+  EXPECT_EQ(r.erreur, "Erreur : base SQLite './/brumex.sqlite' : la table 'RESUME1' contient deja la ligne de cle "
+                      "jour '2017-02-01' (sql.insertion=insert) ; rien de ce traitement n'est ecrit.\n"
+                      "Le mois 2017-02 n'est pas converti.\n");
+  EXPECT_EQ(lignesDesMois(r.sortie), (std::vector<std::string>{
+                                         "2017-01 : 744 enregistrements, 1 fichier",
+                                         "2017-03 : 744 enregistrements, 1 fichier",
+                                         "2 mois convertis, 0 fichier absent, 1 refuse (2017-02)",
+                                     }));
+  const std::string base = dossier.chemin("brumex.sqlite").string();
+  EXPECT_EQ(test::valeurSqlite(base, "SELECT group_concat(m || ':' || n) FROM (SELECT substr(jour, 1, 7) AS m, "
+                                     "count(*) AS n FROM RESUME1 GROUP BY m ORDER BY m)"),
+            "2017-01:31,2017-02:28,2017-03:31");
+  EXPECT_EQ(test::valeurSqlite(base, "PRAGMA integrity_check"), "ok");
+}
+
 // One ClimatIC sheet per month, each as a one-month run writes it.
 TEST_F(SeveralMonths, ClimaticSheetPerMonth) {
   ecritMoisHoraire(dossier, 2017, 1);
