@@ -271,6 +271,52 @@ TEST_F(SqliteWriter, AFailedMonthLeavesWholeMonthsOnly) {
   }
 }
 
+// A full packet goes in on the session's thread while the writer fills the
+// next one: a failure there shows at a later ligne() or at fin() with
+// SQLite's reason, the month rolls back whole, and the session's next month
+// goes in.
+TEST_F(SqliteWriter, AFailureOnTheWritingThreadRollsTheMonthBack) {
+  const DescriptionTable t = tableWdata();
+  for (const InsertionSqlite mode : {InsertionSqlite::insert, InsertionSqlite::replace}) {
+    std::remove(chemin.c_str());
+    ASSERT_TRUE(ecritMois(t, jour(t, 20, 1.0f)));
+    std::vector<LigneTypee> lignes;
+    for (int j = 1; j <= 10; ++j) {
+      const std::vector<LigneTypee> d = jour(t, j, 2.0f);
+      lignes.insert(lignes.end(), d.begin(), d.end());
+    }
+    ASSERT_GT(lignes.size(), static_cast<std::size_t>(kLignesParPaquet));
+    lignes[700].champs[1] = Champ::manquant();  // no key, in the first packet
+    SessionSqlite session;
+    ASSERT_TRUE(session.ouvre(chemin, mode, {t}));
+    ASSERT_TRUE(session.debutMois());
+    {
+      auto e = session.ecrivain();
+      ASSERT_TRUE(e->debut(t));
+      Statut s;
+      for (std::size_t i = 0; s && i < lignes.size(); ++i) s = e->ligne(lignes[i]);
+      if (s) s = e->fin({});
+      EXPECT_EQ(s.message(), "Erreur : base SQLite '" + chemin +
+                                 "' : ecriture dans la table 'wdata' impossible (NOT NULL constraint failed: "
+                                 "wdata.jourHeure)\n");
+    }
+    ASSERT_TRUE(session.abandonneMois());
+    EXPECT_EQ(valeurSqlite(chemin, "SELECT count(*) FROM wdata"), "144");
+    ASSERT_TRUE(session.debutMois());
+    {
+      auto e = session.ecrivain();
+      ASSERT_TRUE(e->debut(t));
+      for (const LigneTypee& l : jour(t, 25, 3.0f)) ASSERT_TRUE(e->ligne(l));
+      ASSERT_TRUE(e->fin({}));
+    }
+    ASSERT_TRUE(session.finMois());
+    ASSERT_TRUE(session.ferme());
+    EXPECT_EQ(valeurSqlite(chemin, "SELECT group_concat(j || ':' || n) FROM (SELECT substr(jourHeure, 1, 10) AS j, "
+                                   "count(*) AS n FROM wdata GROUP BY j ORDER BY j)"),
+              "2017-10-20:144,2017-10-25:144");
+  }
+}
+
 TEST_F(SqliteWriter, AKilledWriterLeavesWholeMonthsOnly) {
   const DescriptionTable t = tableWdata();
   const pid_t fils = fork();
