@@ -3,7 +3,8 @@
 # same minutes: the writer benchmark (bench/sqlite_bench.cpp: a year of
 # 1-minute wdata rows into a new database, then again with `replace`) and
 # whole runs (the twelve 1-minute months of a year as wdata, one run per
-# month, into one new database, then the same year again with `replace`).
+# month, into one new database, then the same year again with `replace`;
+# and the year in one run, -d1 201701 -d2 201712, the same two ways).
 # The builds take turns, round after round; every figure is the fastest of
 # the rounds. The load average is printed before and after.
 #   bench/compare_sqlite.sh <build before> <build after> [rounds]
@@ -36,6 +37,16 @@ annee() {
   awk -v d="$debut" -v f="$fin" 'BEGIN { printf "%.3f\n", (f - d) / 1e9 }'
 }
 
+# Seconds of the year in one run with `insertion`, to the millisecond.
+un_run() {
+  local build=$1 insertion=$2 debut fin
+  { cat conf/base.conf; printf 'sql.insertion=%s\n' "$insertion"; } > conf/Brumex.conf
+  debut=$(date +%s%N)
+  "$build/brumex" -to sqlite -export wdata -d1 201701 -d2 201712 -confirm non >/dev/null
+  fin=$(date +%s%N)
+  awk -v d="$debut" -v f="$fin" 'BEGIN { printf "%.3f\n", (f - d) / 1e9 }'
+}
+
 # "<new database ms> <replace ms>" of the writer benchmark: the fastest of
 # its own repetitions (aggregate rows left out).
 banc() {
@@ -60,6 +71,9 @@ for ((t = 1; t <= tours; t++)); do
     rm -f resultats/brumex.sqlite
     meilleur[$cote.runs_n]=$(min "${meilleur[$cote.runs_n]:-}" "$(annee "$build" insert)")
     meilleur[$cote.runs_r]=$(min "${meilleur[$cote.runs_r]:-}" "$(annee "$build" replace)")
+    rm -f resultats/brumex.sqlite
+    meilleur[$cote.un_n]=$(min "${meilleur[$cote.un_n]:-}" "$(un_run "$build" insert)")
+    meilleur[$cote.un_r]=$(min "${meilleur[$cote.un_r]:-}" "$(un_run "$build" replace)")
   done
 done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -68,7 +82,7 @@ lignes=525600
 debit() { awk -v n="$lignes" -v s="$1" 'BEGIN { printf "%.0f", n / s }'; }
 printf '%-44s %10s %12s %10s %12s\n' "fastest of $tours rounds" "before s" "records/s" "after s" "records/s"
 for cas in "banc_n:writer, new database" "banc_r:writer, replace" "runs_n:12 runs, new database" \
-           "runs_r:12 runs, replace"; do
+           "runs_r:12 runs, replace" "un_n:the year in one run, new database" "un_r:the year in one run, replace"; do
   cle=${cas%%:*}
   a=${meilleur[avant.$cle]} b=${meilleur[apres.$cle]}
   if [[ $cle == banc_* ]]; then
