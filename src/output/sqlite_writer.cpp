@@ -721,7 +721,7 @@ Statut SessionSqlite::echecLigne(const Table& t, const Paquet& p, std::size_t li
 
 // The writer of one table. Each row becomes the values its parameters
 // take, in one of two packets: while the session's thread inserts one, the
-// writer fills the other. The rows left at fin() go in one by one.
+// writer fills the other. The rows left at fin() go as a last, shorter packet.
 class EcrivainSqlite final : public EcrivainLignes {
  public:
   explicit EcrivainSqlite(SessionSqlite& session) : session_(session) {}
