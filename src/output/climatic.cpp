@@ -17,6 +17,7 @@
 #include "output/row_format.h"
 #include "output/row_writer.h"
 #include "output/sqlite_writer.h"
+#include "rows/table_description.h"
 #include "station/units.h"
 #include "station/wlk_file.h"
 
@@ -271,20 +272,7 @@ DescriptionTable decritTableClimatic(const ConfigTraitement& cfg, const PeriodeM
   t.texte_periode = periode.texte_periode;
   // The column names are the service's, French whatever the run's locale.
   t.locale = 'f';
-  if (cfg.avec_id_station) {
-    DescriptionColonne c;
-    c.role = RoleColonne::station;
-    c.genre = GenreChamp::texte;
-    c.nom = "station";
-    c.origine = SorteDonnees::climatic;
-    t.colonnes.push_back(std::move(c));
-  }
-  DescriptionColonne jour;
-  jour.role = RoleColonne::date;
-  jour.genre = GenreChamp::date;
-  jour.nom = "jour";
-  jour.origine = SorteDonnees::climatic;
-  t.colonnes.push_back(std::move(jour));
+  ajouteColonnesDeDebut(t, SorteDonnees::climatic, cfg.avec_id_station, t.locale);
   for (const ColonneFeuille& f : kColonnesFeuille) {
     DescriptionColonne c;
     c.role = RoleColonne::valeur;

@@ -23,30 +23,6 @@ GenreChamp genreDeLUnite(int unite) {
   return GenreChamp::nombre;
 }
 
-void ajouteDebut(DescriptionTable& t, SorteDonnees sorte, const ConfigTraitement& cfg) {
-  if (cfg.avec_id_station) {
-    DescriptionColonne c;
-    c.role = RoleColonne::station;
-    c.genre = GenreChamp::texte;
-    c.nom = "station";
-    c.origine = sorte;
-    t.colonnes.push_back(std::move(c));
-  }
-  DescriptionColonne c;
-  const bool francais = cfg.locale == 'f';
-  if (sorte == SorteDonnees::wdata) {
-    c.role = RoleColonne::date_heure;
-    c.genre = GenreChamp::date_heure;
-    c.nom = francais ? "jourHeure" : "recdatTZ";
-  } else {
-    c.role = RoleColonne::date;
-    c.genre = GenreChamp::date;
-    c.nom = francais ? "jour" : "recdat";
-  }
-  c.origine = sorte;
-  t.colonnes.push_back(std::move(c));
-}
-
 void ajouteValeurs(DescriptionTable& t, SorteDonnees sorte, const Catalogue& cat, const ConfigTraitement& cfg) {
   std::span<const Parametre> table;
   std::size_t premiere = 0;
@@ -99,6 +75,30 @@ const std::string& nomTable(SorteDonnees sorte, const ConfigTraitement& cfg) {
 
 }  // namespace
 
+void ajouteColonnesDeDebut(DescriptionTable& t, SorteDonnees sorte, bool avec_station, char locale) {
+  if (avec_station) {
+    DescriptionColonne c;
+    c.role = RoleColonne::station;
+    c.genre = GenreChamp::texte;
+    c.nom = "station";
+    c.origine = sorte;
+    t.colonnes.push_back(std::move(c));
+  }
+  DescriptionColonne c;
+  const bool francais = locale == 'f';
+  if (sorte == SorteDonnees::wdata) {
+    c.role = RoleColonne::date_heure;
+    c.genre = GenreChamp::date_heure;
+    c.nom = francais ? "jourHeure" : "recdatTZ";
+  } else {
+    c.role = RoleColonne::date;
+    c.genre = GenreChamp::date;
+    c.nom = francais ? "jour" : "recdat";
+  }
+  c.origine = sorte;
+  t.colonnes.push_back(std::move(c));
+}
+
 DescriptionTable decritTable(SorteDonnees sorte, const Catalogue& cat, const ConfigTraitement& cfg,
                              const PeriodeMois& periode) {
   DescriptionTable t;
@@ -108,12 +108,12 @@ DescriptionTable decritTable(SorteDonnees sorte, const Catalogue& cat, const Con
   t.texte_periode = periode.texte_periode;
   t.locale = cfg.locale;
   if (sorte == SorteDonnees::resume123) {
-    ajouteDebut(t, SorteDonnees::resume1, cfg);
+    ajouteColonnesDeDebut(t, SorteDonnees::resume1, cfg.avec_id_station, cfg.locale);
     ajouteValeurs(t, SorteDonnees::resume1, cat, cfg);
     ajouteValeurs(t, SorteDonnees::resume2, cat, cfg);
     ajouteValeurs(t, SorteDonnees::resume3, cat, cfg);
   } else {
-    ajouteDebut(t, sorte, cfg);
+    ajouteColonnesDeDebut(t, sorte, cfg.avec_id_station, cfg.locale);
     ajouteValeurs(t, sorte, cat, cfg);
   }
   return t;

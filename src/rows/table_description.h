@@ -16,6 +16,11 @@ namespace brumex {
 DescriptionTable decritTable(SorteDonnees sorte, const Catalogue& cat, const ConfigTraitement& cfg,
                              const PeriodeMois& periode);
 
+// The start columns of a table of `sorte`: the station (when the run has
+// one), then the date-time of a wdata row or the day of a daily row, named
+// in `locale` ('f': jourHeure, jour; else recdatTZ, recdat).
+void ajouteColonnesDeDebut(DescriptionTable& t, SorteDonnees sorte, bool avec_station, char locale);
+
 // The number of value and time columns of a kind, start columns excluded.
 int nombreColonnesValeurs(const DescriptionTable& table, SorteDonnees origine);
 
