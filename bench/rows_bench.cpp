@@ -118,7 +118,7 @@ struct Execution {
 // closings included.
 void boucleDesJours(Execution& x, FichierWlk& fichier, EtatMesures& etat) {
   SortieFlux sortie(x.cfg, x.cat, x.flux);
-  initialiseMesures(etat, x.cfg, x.periode);
+  initialiseMesures(etat, x.cat, x.cfg, x.periode);
   dailySummary1 ds1;
   dailySummary2 ds2;
   for (int jour = 1; jour <= 31; ++jour) {
@@ -224,7 +224,7 @@ void BM_EnregistrementsWdataCsv(benchmark::State& state) {
   Execution x(TypeExport::wdata, FormatExport::csv, 1);
   SortieFlux sortie(x.cfg, x.cat, x.nul);
   EtatMesures etat;
-  initialiseMesures(etat, x.cfg, x.periode);
+  initialiseMesures(etat, x.cat, x.cfg, x.periode);
   for (auto _ : state) {
     for (std::size_t i = 0; i < jour.size(); ++i) {
       traiteEnregistrement(etat, sortie, x.cat, x.cfg, 2, static_cast<int>(i), jour[i], x.journal);

@@ -128,8 +128,16 @@ char* ecritLigne(char* p, const LigneTypee& ligne, const ReglagesEcriture& regla
 
 }  // namespace
 
+std::size_t placeLigneCsv(const LigneTypee& ligne, const ReglagesEcriture& reglages) {
+  return placeLigne(ligne, reglages);
+}
+
+char* ecritLigneCsv(char* p, const LigneTypee& ligne, const ReglagesEcriture& reglages) {
+  return ecritLigne(p, ligne, reglages);
+}
+
 EcrivainCsv::EcrivainCsv(FichierResultat& fichier, const ReglagesEcriture& reglages)
-    : fichier_(fichier), reglages_(reglages) {}
+    : fichier_(fichier), reglages_(reglages), forme_{placeLigneCsv, ecritLigneCsv, &reglages} {}
 
 Statut EcrivainCsv::debut(const DescriptionTable& table) {
   const std::string& s = reglages_.separateur;
@@ -172,6 +180,12 @@ Statut EcrivainCsv::ligne(const LigneTypee& ligne) {
 void EcrivainCsv::vide() {
   ecritResultat(fichier_, std::string_view(tampon_.data(), rempli_));
   rempli_ = 0;
+}
+
+Statut EcrivainCsv::lignesEnTexte(std::string_view texte) {
+  vide();
+  ecritResultat(fichier_, texte);
+  return Statut::succes();
 }
 
 Statut EcrivainCsv::fin(const BilanTable&) {

@@ -198,6 +198,14 @@ Statut SortiesExport::prepare(const Catalogue& cat, const ConfigTraitement& cfg,
   return Statut::succes();
 }
 
+void SortiesExport::construitWdataAPart(const Catalogue& cat, const ConfigTraitement& cfg,
+                                        const FichierWlk& fichier, unsigned fils) {
+  Resultat* r = resultat(SorteDonnees::wdata);
+  if (fils == 0 || r == nullptr || r->ecrivain->formeTexte() == nullptr || cfg.intervalle_wdata <= 0) return;
+  wdata_ = std::make_unique<LignesWdataEnParallele>(contexteWdata(cat, cfg, *periode_, station), *periode_,
+                                                    fichier, *r->ecrivain->formeTexte(), *r->ecrivain, fils);
+}
+
 // Every table is checked against the file before anything is written, and
 // the month's rows of all kinds go in one transaction.
 Statut SortiesExport::ouvreBase(const Catalogue& cat, const ConfigTraitement& cfg, SessionSqlite* partagee) {
@@ -309,6 +317,11 @@ BilanSorties SortiesExport::termine() {
   for (Resultat& r : resultats_) {
     if (r.ecrivain == nullptr) continue;
     if (r.sorte == SorteDonnees::resume123) joinsResume123(r);
+    if (r.sorte == SorteDonnees::wdata && wdata_ != nullptr) {
+      if (r.statut) r.statut = wdata_->termine();
+      r.nombre_lignes += wdata_->nombreLignes();
+      wdata_.reset();
+    }
     if (r.statut) r.statut = r.ecrivain->fin(BilanTable{decalage_utc_minutes, r.nombre_lignes});
     if (r.statut) {
       r.ecrivain.reset();
@@ -325,6 +338,7 @@ BilanSorties SortiesExport::termine() {
 }
 
 void SortiesExport::abandonne() {
+  wdata_.reset();
   if (base_ != nullptr) {
     for (Resultat& r : resultats_) r.ecrivain.reset();
     // A refused key under insert takes back nothing more than this month:

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "output/parallel_rows.h"
 #include "output/result_file.h"
 #include "output/row_writer.h"
 #include "output/sqlite_writer.h"
@@ -66,9 +67,20 @@ class SortiesExport final : public SortieLignes {
   // itself); without it the month opens and closes its own.
   Statut prepare(const Catalogue& cat, const ConfigTraitement& cfg, std::string horodatage,
                  SessionSqlite* base = nullptr);
+  // After prepare: when the wdata result's format has rows that are texts
+  // of their own, its rows are made apart, on up to `fils` threads that
+  // read the month's records again from `fichier` (LignesWdataEnParallele);
+  // 0 keeps them in the record loop. `cat`, `cfg` and `fichier` (open)
+  // outlive the results.
+  void construitWdataAPart(const Catalogue& cat, const ConfigTraitement& cfg, const FichierWlk& fichier,
+                           unsigned fils);
 
   bool attend(SorteDonnees sorte) const override;
   void recoit(const LigneTypee& ligne) override;
+  bool prendLigneWdataAPart(PositionEnregistrement position) override {
+    return wdata_ != nullptr && wdata_->prend(position);
+  }
+  bool lignesWdataAPart() const override { return wdata_ != nullptr && wdata_->prendTout(); }
 
   // Every result of the run, in order, closed and renamed, each with its
   // announcement. On a result that could not be made, the announcements
@@ -108,6 +120,9 @@ class SortiesExport final : public SortieLignes {
   std::array<std::vector<LigneTypee>, 3> parties_;
   std::deque<std::string> textes_;
   std::array<int, 3> colonnes_parties_{};
+  // The wdata rows made apart. It writes to the wdata result's writer:
+  // declared after the results, it goes first.
+  std::unique_ptr<LignesWdataEnParallele> wdata_;
 };
 
 }  // namespace brumex

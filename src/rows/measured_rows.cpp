@@ -46,8 +46,7 @@ bool isTypeExportAvecEnregistrements(TypeExport type) {
 }
 
 // Feeds every aggregated column that the run exports with one record.
-void accumuleStatistiques(StatsWdata& stats, const Catalogue& cat, const weatherDataRecord& r,
-                          JournalTraitement& journal) {
+void accumuleStatistiques(StatsWdata& stats, const Catalogue& cat, const weatherDataRecord& r) {
   const auto& w = cat.wdata;
   if (w[kHiOutsideTemp].inclus) {
     getValeurMaximale(stats, r.hiOutsideTemp, w[kHiOutsideTemp].unite, kHiOutsideTemp,
@@ -84,14 +83,25 @@ void accumuleStatistiques(StatsWdata& stats, const Catalogue& cat, const weather
     const std::int16_t uv = r.hiUV == kAbsentOctet ? kAbsent16 : r.hiUV;
     getValeurMaximale(stats, uv, kUniteIndiceUv, kHiUV, kSansDirection);
   }
+}
+
+// The warnings of a record, after its statistics are fed (the gust's
+// direction is the interval's so far).
+bool isAlerteRafalePossible(const Catalogue& cat) {
+  const auto& w = cat.wdata;
+  return w[kHiWindDirection].inclus && !isDirectionConnue(w[kHiWindDirection].unite);
+}
+
+void avertitDirections(const StatsWdata& stats, const Catalogue& cat, const weatherDataRecord& r,
+                       JournalTraitement& journal) {
+  const auto& w = cat.wdata;
   // The warnings of a direction unit that has no text: once per record that
   // has a direction, whether or not the record closes a row.
   if (w[kWindDirection].inclus && !isDirectionConnue(w[kWindDirection].unite) &&
       r.windDirection <= 15) {
     ecritLigneDansFichierLog(journal, kAlerteDirection1);
   }
-  if (w[kHiWindDirection].inclus && !isDirectionConnue(w[kHiWindDirection].unite) &&
-      stats[kHiWindSpeed].direction_max <= 15) {
+  if (isAlerteRafalePossible(cat) && stats[kHiWindSpeed].direction_max <= 15) {
     ecritLigneDansFichierLog(journal, kAlerteDirection2);
   }
 }
@@ -246,47 +256,42 @@ void ajouteGroupes(LigneTypee& ligne, const Catalogue& cat,
   }
 }
 
-// The row of the record that closes an interval. The record stamped 24:00 is
-// 00:00 of the next day (of the next month, of the next year).
-void ecritLigneWdata(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
-                     const ConfigTraitement& cfg, int jour, const weatherDataRecord& r,
-                     std::int64_t t) {
-  LigneTypee& ligne = etat.ligne;
+// The record stamped 24:00 is 00:00 of the next day (of the next month, of
+// the next year).
+void construitLigneWdata(LigneTypee& ligne, const ContexteWdata& ctx, const StatsWdata& stats, int jour,
+                         const weatherDataRecord& r, std::int64_t t) {
   ligne.vide(SorteDonnees::wdata);
-  if (cfg.avec_id_station) ajouteTexte(ligne, sortie.station);
+  if (ctx.cfg->avec_id_station) ajouteTexte(ligne, ctx.station);
   int heure = r.packedTime / 60;
   const int minute = r.packedTime % 60;
-  int annee = etat.annee, mois = etat.mois, jour_date = jour;
+  int annee = ctx.annee, mois = ctx.mois, jour_date = jour;
   if (r.packedTime == kMinutesParJour) {
     heure = 0;
-    if (jour >= etat.dernier_jour) {
-      annee = etat.annee_suivante;
-      mois = etat.mois_suivant;
+    if (jour >= ctx.dernier_jour) {
+      annee = ctx.annee_suivante;
+      mois = ctx.mois_suivant;
       jour_date = 1;
     } else {
       jour_date = jour + 1;
     }
   }
   ligne.ajoute(Champ::dateHeure(annee, mois, jour_date, heure * 60 + minute, t));
-  ajouteGroupes(ligne, cat, cfg, etat.mes_params_stats_wdata, r);
-  sortie.recoit(ligne);
+  ajouteGroupes(ligne, *ctx.cat, *ctx.cfg, stats, r);
 }
 
-std::int64_t instantEnregistrement(EtatMesures& etat, const FuseauHoraire& fuseau, int jour,
-                                   int heure, int minute) {
-  if (heure < 0 || heure > 24 || minute < 0) {
-    return instantLocal(fuseau, etat.annee, etat.mois, jour, heure, minute);
-  }
-  if (etat.jour_heures != jour) {
-    etat.jour_heures = jour;
-    etat.heure_connue.fill(false);
-  }
-  const auto h = static_cast<std::size_t>(heure);
-  if (!etat.heure_connue[h]) {
-    etat.instant_heure[h] = instantLocal(fuseau, etat.annee, etat.mois, jour, heure, 0);
-    etat.heure_connue[h] = true;
-  }
-  return etat.instant_heure[h] + 60 * static_cast<std::int64_t>(minute);
+// The row of the record that closes an interval, built here, or left to a
+// sink that makes the wdata rows apart.
+void ecritLigneWdata(EtatMesures& etat, SortieLignes& sortie, int jour, int indice, const weatherDataRecord& r,
+                     std::int64_t t) {
+  if (sortie.prendLigneWdataAPart(PositionEnregistrement{jour, indice})) return;
+  etat.contexte.station = sortie.station;
+  construitLigneWdata(etat.ligne, etat.contexte, etat.mes_params_stats_wdata, jour, r, t);
+  sortie.recoit(etat.ligne);
+}
+
+std::int64_t instantEnregistrement(EtatMesures& etat, const FuseauHoraire& fuseau, int jour, int heure,
+                                   int minute) {
+  return etat.heures.instant(fuseau, etat.annee, etat.mois, jour, heure, minute);
 }
 
 // A record of a neighbour month's boundary day, at its place (day 0 or the
@@ -303,6 +308,21 @@ void traiteEnregistrementVoisin(EtatMesures& etat, SortieLignes& sortie, const C
 }
 
 }  // namespace
+
+std::int64_t HeuresDuJour::instant(const FuseauHoraire& fuseau, int annee, int mois, int jour, int heure,
+                                   int minute) {
+  if (heure < 0 || heure > 24 || minute < 0) return instantLocal(fuseau, annee, mois, jour, heure, minute);
+  if (jour_ != jour) {
+    jour_ = jour;
+    heure_connue_.fill(false);
+  }
+  const auto h = static_cast<std::size_t>(heure);
+  if (!heure_connue_[h]) {
+    instant_heure_[h] = instantLocal(fuseau, annee, mois, jour, heure, 0);
+    heure_connue_[h] = true;
+  }
+  return instant_heure_[h] + 60 * static_cast<std::int64_t>(minute);
+}
 
 void reinit_mes_params_stats_wdata(StatsWdata& stats) {
   // Once per row, every record at interval 1: one copy of the start values.
@@ -386,21 +406,35 @@ bool isStatSansValeur(const StatParametre& stat) {
   return stat.type_stat != kStatAucune && stat.nb_valeurs == 0;
 }
 
-void initialiseMesures(EtatMesures& etat, const ConfigTraitement& cfg, const PeriodeMois& periode) {
+ContexteWdata contexteWdata(const Catalogue& cat, const ConfigTraitement& cfg, const PeriodeMois& periode,
+                            std::string_view station) {
+  ContexteWdata ctx;
+  ctx.cat = &cat;
+  ctx.cfg = &cfg;
+  ctx.station = station;
+  ctx.annee = std::atoi(periode.annee.c_str());
+  ctx.mois = std::atoi(periode.mois.c_str());
+  const int dernier = dernierJourDuMois(ctx.annee, ctx.mois);
+  ctx.dernier_jour = dernier > 0 ? dernier : 31;
+  ctx.mois_suivant = ctx.mois >= 12 ? 1 : ctx.mois + 1;
+  ctx.annee_suivante = ctx.mois >= 12 ? ctx.annee + 1 : ctx.annee;
+  return ctx;
+}
+
+void initialiseMesures(EtatMesures& etat, const Catalogue& cat, const ConfigTraitement& cfg,
+                       const PeriodeMois& periode) {
   reinit_mes_params_stats_wdata(etat.mes_params_stats_wdata);
+  etat.contexte = contexteWdata(cat, cfg, periode, {});
   initialiseCumulsOMM(etat.cumuls, periode);
   etat.periode = &periode;
   etat.avec_enregistrements = isTypeExportAvecEnregistrements(cfg.type_export);
   etat.sortie_wdata = getProductions(cfg.type_export).wdata;
   etat.sortie_omm = isSortieOMM(cfg);
   etat.intervalle = cfg.intervalle_wdata;
-  etat.annee = std::atoi(periode.annee.c_str());
-  etat.mois = std::atoi(periode.mois.c_str());
-  const int dernier = dernierJourDuMois(etat.annee, etat.mois);
-  etat.dernier_jour = dernier > 0 ? dernier : 31;
-  etat.mois_suivant = etat.mois >= 12 ? 1 : etat.mois + 1;
-  etat.annee_suivante = etat.mois >= 12 ? etat.annee + 1 : etat.annee;
-  etat.jour_heures = 0;
+  etat.annee = etat.contexte.annee;
+  etat.mois = etat.contexte.mois;
+  etat.dernier_jour = etat.contexte.dernier_jour;
+  etat.heures = HeuresDuJour{};
   etat.ligne.champs.reserve(kNombreParamWdata + 2);
   etat.cumuls.ligne.champs.reserve(2 * kNombreParamRes3 + 2);
 }
@@ -427,13 +461,18 @@ void traiteEnregistrement(EtatMesures& etat, SortieLignes& sortie, const Catalog
   sortie.decalage_utc_minutes = decalage;
 
   gereBornesOMM(etat.cumuls, sortie, cat, cfg, jour, packed);
-  accumuleStatistiques(etat.mes_params_stats_wdata, cat, r, journal);
+  // Rows made apart need no statistics here; the gust direction's warning
+  // still reads its interval's.
+  if (!sortie.lignesWdataAPart() || isAlerteRafalePossible(cat)) {
+    accumuleStatistiques(etat.mes_params_stats_wdata, cat, r);
+  }
+  avertitDirections(etat.mes_params_stats_wdata, cat, r, journal);
   // The bounds are still followed without WMO rows: they compute the same
   // day offsets, and so give the same warnings, whatever the kind.
   if (etat.sortie_omm) accumuleOMM(etat.cumuls, cat, cfg, r, decalage);
 
   if (etat.sortie_wdata && etat.intervalle > 0 && packed % etat.intervalle == 0) {
-    if (sortie.attend(SorteDonnees::wdata)) ecritLigneWdata(etat, sortie, cat, cfg, jour, r, t);
+    if (sortie.attend(SorteDonnees::wdata)) ecritLigneWdata(etat, sortie, jour, indice, r, t);
     reinit_mes_params_stats_wdata(etat.mes_params_stats_wdata);
   }
 }
@@ -474,6 +513,39 @@ void traiteJourVoisinOMM(EtatMesures& etat, SortieLignes& sortie, const Catalogu
     }
   }
   if (!suivant) c.amorce = c.bornes_initialisees;
+}
+
+std::size_t rejoueLignesWdata(const ContexteWdata& ctx, const PeriodeMois& periode,
+                              LecteurEnregistrements& lecteur, PositionEnregistrement apres,
+                              PositionEnregistrement jusqua, SortieLignes& sortie) {
+  const ConfigTraitement& cfg = *ctx.cfg;
+  const int intervalle = cfg.intervalle_wdata;
+  if (intervalle <= 0) return 0;
+  StatsWdata stats;
+  reinit_mes_params_stats_wdata(stats);
+  HeuresDuJour heures;
+  LigneTypee ligne;
+  ligne.champs.reserve(kNombreParamWdata + 2);
+  std::size_t lignes = 0;
+  for (int jour = std::max(apres.jour, 1); jour <= jusqua.jour; ++jour) {
+    if (!isJourDansPeriode(cfg, periode, jour)) continue;
+    const int n = nbEnregistrementsDuJour(lecteur.fichier(), jour) - 2;
+    const int dernier = jour == jusqua.jour ? std::min(jusqua.indice + 1, n) : n;
+    weatherDataRecord r;
+    for (int i = jour == apres.jour ? apres.indice + 1 : 0; i < dernier; ++i) {
+      if (!lecteur.lit(jour, i, r)) break;
+      const int packed = r.packedTime;
+      const std::int64_t t = heures.instant(cfg.fuseau, ctx.annee, ctx.mois, jour, packed / 60, packed % 60);
+      if (!isEnregistrementDansPeriode(periode, t)) continue;
+      accumuleStatistiques(stats, *ctx.cat, r);
+      if (packed % intervalle != 0) continue;
+      construitLigneWdata(ligne, ctx, stats, jour, r, t);
+      sortie.recoit(ligne);
+      ++lignes;
+      reinit_mes_params_stats_wdata(stats);
+    }
+  }
+  return lignes;
 }
 
 Messages prendsMessages(EtatMesures& etat) {

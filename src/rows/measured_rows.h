@@ -61,6 +61,44 @@ float getValeurCumulee(StatsWdata& stats, std::int16_t brut, int unite, int posi
 // column is written as the missing-value text.
 bool isStatSansValeur(const StatParametre& stat);
 
+// What every wdata row of a month shares: the settings, the selected
+// columns, the station text and the month's calendar (for the record
+// stamped 24:00 of the last day, which is the next month's 00:00). All of
+// it outlives the month's rows.
+struct ContexteWdata {
+  const Catalogue* cat = nullptr;
+  const ConfigTraitement* cfg = nullptr;
+  std::string_view station;
+  int annee = 0, mois = 0, dernier_jour = 31;
+  int annee_suivante = 0, mois_suivant = 1;
+};
+
+ContexteWdata contexteWdata(const Catalogue& cat, const ConfigTraitement& cfg, const PeriodeMois& periode,
+                            std::string_view station);
+
+// The wdata rows of a stretch of the month's record loop, made again apart
+// from it (on another thread): the records after `apres` up to `jusqua`
+// included, read through `lecteur`, taken, aggregated and closed as
+// traiteJourMesures does, each row to sortie.recoit. The statistics start
+// empty, as the loop's are after a record that closed an interval: `apres`
+// is such a record, or {} for the month's start. Returns the rows made.
+std::size_t rejoueLignesWdata(const ContexteWdata& ctx, const PeriodeMois& periode,
+                              LecteurEnregistrements& lecteur, PositionEnregistrement apres,
+                              PositionEnregistrement jusqua, SortieLignes& sortie);
+
+// The Unix times of the whole hours (0 to 24) of one day, filled on demand:
+// a record's time is its hour's plus its minutes, as the platform's
+// conversion gives it, without a conversion per record.
+class HeuresDuJour {
+ public:
+  std::int64_t instant(const FuseauHoraire& fuseau, int annee, int mois, int jour, int heure, int minute);
+
+ private:
+  int jour_ = 0;
+  std::array<std::int64_t, 25> instant_heure_{};
+  std::array<bool, 25> heure_connue_{};
+};
+
 // The state of the record loop over one month. Lives for the month's
 // conversion.
 struct EtatMesures {
@@ -69,20 +107,15 @@ struct EtatMesures {
   LigneTypee ligne;  // the row, reused for every row
 
   // Derived once per month by initialiseMesures.
+  ContexteWdata contexte;  // its station is the sink's, taken at each row
   const PeriodeMois* periode = nullptr;
   bool avec_enregistrements = false;  // the kind needs archive records
   bool sortie_wdata = false;          // the run writes the wdata file
   bool sortie_omm = false;            // the run writes resume3 rows (isSortieOMM)
   int intervalle = 1;
   int annee = 0, mois = 0, dernier_jour = 31;
-  int mois_suivant = 1, annee_suivante = 0;  // of the day after the month
 
-  // Time values of the whole hours (0 to 24) of the current day, filled on
-  // demand: a record's time is its hour's plus its minutes, as the platform's
-  // conversion gives it, without a conversion per record.
-  int jour_heures = 0;
-  std::array<std::int64_t, 25> instant_heure{};
-  std::array<bool, 25> heure_connue{};
+  HeuresDuJour heures;
 
   // The minute of the month's first stamp, taken as the station's recording
   // interval, from its record until the run has shown it (and reset this).
@@ -93,7 +126,8 @@ struct EtatMesures {
 std::string texteIntervalleEnregistrement(int minutes);
 
 // The loop over the month of `periode`, which outlives it.
-void initialiseMesures(EtatMesures& etat, const ConfigTraitement& cfg, const PeriodeMois& periode);
+void initialiseMesures(EtatMesures& etat, const Catalogue& cat, const ConfigTraitement& cfg,
+                       const PeriodeMois& periode);
 
 // One archive record of day `jour`, `indice` its position in the day (the
 // first one of day 1 gives the recording interval to announce).

@@ -3,12 +3,21 @@
 // helpers below are what the builders write a field with.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <string_view>
 
 #include "rows/row.h"
 
 namespace brumex {
+
+// A place in a month's record loop: a day of the month, and a record's
+// index in that day (litWeatherDataRecord's i).
+struct PositionEnregistrement {
+  int jour = 0;
+  int indice = -1;
+  auto operator<=>(const PositionEnregistrement&) const = default;
+};
 
 class SortieLignes {
  public:
@@ -19,6 +28,14 @@ class SortieLignes {
   // One finished row, in file order for its kind. Its texts need only live
   // during the call.
   virtual void recoit(const LigneTypee& ligne) = 0;
+  // A sink that makes wdata rows apart (rejoueLignesWdata, on other
+  // threads) is asked, at each record that closes an interval, whether it
+  // takes that row: true, it makes it from the record's place; false, the
+  // loop builds it and gives it to recoit.
+  virtual bool prendLigneWdataAPart(PositionEnregistrement) { return false; }
+  // Does it take every wdata row from now on? The loop then keeps no
+  // statistics of its own for them.
+  virtual bool lignesWdataAPart() const { return false; }
 
   // The station identifier the rows start with; empty: no station column.
   std::string_view station;

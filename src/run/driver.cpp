@@ -268,7 +268,7 @@ void boucleDesJours(const ConfigTraitement& cfg, const PeriodeMois& periode, Sor
                     const Catalogue& catalogue, FichierWlk& wlk, JournalTraitement& journal, Console& console,
                     const VoisinsOMM& voisins = {}) {
   EtatMesures mesures;
-  initialiseMesures(mesures, cfg, periode);
+  initialiseMesures(mesures, catalogue, cfg, periode);
   const int annee = std::stoi(periode.annee);
   const int numero_mois = std::stoi(periode.mois);
   const int dernier_jour = dernierJourDuMois(annee, numero_mois);
@@ -354,13 +354,15 @@ int exporteMois(const ConfigTraitement& cfg, const PeriodeTraitement& periode, C
     fermeJournal(journal);
     return -1;
   }
+  sorties.construitWdataAPart(catalogue, cfg, wlk, filsDeLignes(1));
   ecritLigneDansFichierLog(journal, texteEnteteLu(wlk.entete));
   ecritLigneDansFichierLog(journal, texteNombreEnregistrements(wlk.entete));
 
   boucleDesJours(cfg, mois, sorties, catalogue, wlk, journal, console);
 
-  fermeFichierWlk(wlk);
+  // The wdata rows made apart read the file until the results are closed.
   const BilanSorties bilan = sorties.termine();
+  fermeFichierWlk(wlk);
   for (const std::string& annonce : bilan.annonces) console.sortie << annonce;
   if (!bilan.statut) {
     console.erreur << bilan.statut.message();
@@ -408,6 +410,7 @@ struct ContexteRun {
   // -to sqlite: the database session the months write in turn (they are
   // converted on one thread); null otherwise.
   SessionSqlite* base = nullptr;
+  unsigned fils_lignes = 0;  // threads of its own each month builds its rows on
 };
 
 // Is the month's last (first) day wholly inside the period? Only such a day
@@ -503,14 +506,15 @@ void convertitMois(const ContexteRun& run, TravailMois& t) {
       refuseMois(t, pretes.message(), journal);
       return;
     }
+    sorties.construitWdataAPart(run.catalogue, cfg, wlk, run.fils_lignes);
     ecritLigneDansFichierLog(journal, texteEnteteLu(wlk.entete));
     ecritLigneDansFichierLog(journal, texteNombreEnregistrements(wlk.entete));
     // Each month reads its neighbours' boundary days itself: months on other
     // threads read the same files.
     boucleDesJours(cfg, mois, sorties, run.catalogue, wlk, journal, console,
                    VoisinsOMM{t.chemin_precedent, t.chemin_suivant});
-    fermeFichierWlk(wlk);
     bilan = sorties.termine();
+    fermeFichierWlk(wlk);
     if (bilan.statut) t.envois = fichiersAEnvoyer(cfg, sorties);
   }
   for (const std::string& annonce : bilan.annonces) console.sortie << annonce;
@@ -622,8 +626,8 @@ int exportePlusieursMois(const ConfigTraitement& cfg, const PeriodeTraitement& p
   // prepared once, and the journal folded into the file once, at the end.
   const bool base_partagee = cfg.format_export == FormatExport::sqlite && !climatic;
   std::unique_ptr<SessionSqlite> base = base_partagee ? std::make_unique<SessionSqlite>() : nullptr;
-  const ContexteRun run{cfg, catalogue, journal, getUTCsysteme(1), base.get()};
   const unsigned fils = cfg.format_export == FormatExport::sqlite ? 1 : nombreDeFils(cfg.parallele, trouves.nombre);
+  const ContexteRun run{cfg, catalogue, journal, getUTCsysteme(1), base.get(), filsDeLignes(fils)};
   std::vector<std::string> envois;
   bool refus = false;
   traiteDansLOrdre(

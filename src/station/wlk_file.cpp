@@ -3,6 +3,7 @@
 #include "station/wlk_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -260,6 +261,22 @@ bool litWeatherDataRecord(FichierWlk& fichier, int jour, int i, weatherDataRecor
   if (i < 0 || i > nbEnregistrementsDuJour(fichier, jour) - 3) return false;
   if (!chargeJour(fichier, jour)) return false;
   r = decodeWeatherDataRecord(fichier.tampon.data() + kTailleEnregistrement * static_cast<std::size_t>(2 + i));
+  return true;
+}
+
+bool LecteurEnregistrements::lit(int jour, int i, weatherDataRecord& r) {
+  const int n = nbEnregistrementsDuJour(fichier_, jour);
+  if (i < 0 || i > n - 3 || !fichier_.flux) return false;
+  if (jour_tampon_ != jour) {
+    jour_tampon_ = 0;
+    const std::size_t taille = kTailleEnregistrement * static_cast<std::size_t>(n);
+    tampon_.resize(taille);
+    const ssize_t lus = pread(fileno(fichier_.flux.get()), tampon_.data(), taille,
+                              static_cast<off_t>(fichier_.debut_jour[jour]));
+    if (lus < 0 || static_cast<std::size_t>(lus) != taille) return false;
+    jour_tampon_ = jour;
+  }
+  r = decodeWeatherDataRecord(tampon_.data() + kTailleEnregistrement * static_cast<std::size_t>(2 + i));
   return true;
 }
 

@@ -138,6 +138,23 @@ bool litDailySummary2(FichierWlk& fichier, int jour, dailySummary2& ds);
 // i from 0 to n-3: the day's archive records in order.
 bool litWeatherDataRecord(FichierWlk& fichier, int jour, int i, weatherDataRecord& r);
 
+// A second reader of the archive records of an open file, for another
+// thread: it reads the day blocks at their offsets (pread) without moving
+// the file's stream, into a buffer of its own, and checks them as
+// litWeatherDataRecord does. The file stays open as long as the reader is.
+class LecteurEnregistrements {
+ public:
+  explicit LecteurEnregistrements(const FichierWlk& fichier) : fichier_(fichier) {}
+  // As litWeatherDataRecord.
+  bool lit(int jour, int i, weatherDataRecord& r);
+  const FichierWlk& fichier() const { return fichier_; }
+
+ private:
+  const FichierWlk& fichier_;
+  std::vector<unsigned char> tampon_;
+  int jour_tampon_ = 0;
+};
+
 // The station's recording interval in minutes: the gap between the first
 // two archive records of the first day that holds two; 0 when no day does.
 int intervalleEnregistrement(FichierWlk& fichier);

@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
 
   JournalTraitement journal;
   EtatMesures mesures;
-  initialiseMesures(mesures, cfg, mois);
+  initialiseMesures(mesures, catalogue, cfg, mois);
   for (int jour = 1; jour <= 31; ++jour) {
     const int n = nbEnregistrementsDuJour(wlk, jour);
     if (n == 0) continue;

@@ -333,7 +333,7 @@ class DeuxMois {
     test::SortieCapturee capture(cfg, cat);
     JournalTraitement journal;
     EtatMesures etat;
-    initialiseMesures(etat, cfg, periode);
+    initialiseMesures(etat, cat, cfg, periode);
     if (precedent) {
       traiteJourVoisinOMM(etat, capture, cat, cfg, *precedent, dernier1_, VoisinOMM::precedent);
     }
@@ -366,7 +366,7 @@ class DeuxMois {
     test::SortieCapturee capture(cfg, cat);
     JournalTraitement journal;
     EtatMesures etat;
-    initialiseMesures(etat, cfg, periode);
+    initialiseMesures(etat, cat, cfg, periode);
     for (FichierWlk* f : {&f1, &f2}) {
       for (int j = 1; j <= 31; ++j) {
         const int n = nbEnregistrementsDuJour(*f, j) - 2;

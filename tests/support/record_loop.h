@@ -63,7 +63,7 @@ class PasseEnregistrements {
       ASSERT_TRUE(ouvert) << ouvert.message();
     }
     EtatMesures etat;
-    initialiseMesures(etat, cfg, periode);
+    initialiseMesures(etat, cat, cfg, periode);
     for (int jour = 1; jour <= 31; ++jour) {
       if (nbEnregistrementsDuJour(fichier, jour) > 2) {
         traiteJourMesures(etat, capture, cat, cfg, fichier, jour, log);

@@ -1,0 +1,186 @@
+// The stretches of wdata rows, their workers, and the writing of their texts
+// in row order.
+#include "output/parallel_rows.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace brumex {
+
+namespace {
+
+// Stretches given to the workers and not yet written: enough for every
+// worker to have one ahead, few enough that memory stays that of a few
+// stretches' texts whatever the month's length.
+std::size_t enVolMax(unsigned fils) { return 2 * static_cast<std::size_t>(fils) + 1; }
+
+// The room of a stretch's text, enough for rows of about 150 characters.
+constexpr std::size_t kPlaceTexteLot = 160 * LignesWdataEnParallele::kLignesParLot;
+
+// Waits until `pret()`, without sleeping: waking a sleeping thread cost more
+// than a stretch's formatting on the machines measured (virtual ones), and
+// a month's stretches come a fraction of a millisecond apart. Past a short
+// spin, it yields the core to whatever else is runnable.
+template <typename Condition>
+void attends(Condition pret) {
+  for (int essai = 0; !pret(); ++essai) {
+    if (essai < 4096) {
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_ia32_pause();
+#endif
+    } else {
+      std::this_thread::yield();
+    }
+  }
+}
+
+}  // namespace
+
+// The rows of one stretch into its text.
+class LignesWdataEnParallele::SortieTexte final : public SortieLignes {
+ public:
+  SortieTexte(Lot& lot, const FormeTexteLigne& forme) : lot_(lot), forme_(forme) {}
+  bool attend(SorteDonnees sorte) const override { return sorte == SorteDonnees::wdata; }
+  void recoit(const LigneTypee& ligne) override {
+    const std::size_t place = forme_.place(ligne, *forme_.reglages);
+    if (lot_.taille + place > lot_.capacite) agrandit(place);
+    char* const debut = lot_.texte.get();
+    lot_.taille = static_cast<std::size_t>(forme_.ecrit(debut + lot_.taille, ligne, *forme_.reglages) - debut);
+  }
+
+ private:
+  void agrandit(std::size_t place) {
+    const std::size_t capacite = std::max(2 * lot_.capacite, lot_.taille + place + 128 * kLignesParLot);
+    auto texte = std::make_unique_for_overwrite<char[]>(capacite);
+    if (lot_.taille > 0) std::memcpy(texte.get(), lot_.texte.get(), lot_.taille);
+    lot_.texte = std::move(texte);
+    lot_.capacite = capacite;
+  }
+  Lot& lot_;
+  const FormeTexteLigne& forme_;
+};
+
+LignesWdataEnParallele::LignesWdataEnParallele(const ContexteWdata& ctx, const PeriodeMois& periode,
+                                               const FichierWlk& fichier, const FormeTexteLigne& forme,
+                                               EcrivainLignes& ecrivain, unsigned fils)
+    : ctx_(ctx),
+      periode_(periode),
+      fichier_(fichier),
+      forme_(forme),
+      ecrivain_(ecrivain),
+      fils_max_(std::clamp(fils, 1u, kFilsMax)) {}
+
+LignesWdataEnParallele::~LignesWdataEnParallele() {
+  arret_.store(true, std::memory_order_release);
+  for (std::thread& f : fils_) f.join();
+}
+
+bool LignesWdataEnParallele::prend(PositionEnregistrement position) {
+  if (lignes_laissees_ < kLignesParLot) {
+    ++lignes_laissees_;
+    debut_lot_ = position;
+    return false;
+  }
+  ++nombre_lignes_;
+  fin_lot_ = position;
+  if (++lignes_lot_ < kLignesParLot) return true;
+  confie();
+  ecritLesPrets(enVolMax(fils_max_));
+  return true;
+}
+
+// The stretch just closed, to the workers.
+void LignesWdataEnParallele::confie() {
+  std::unique_ptr<Lot> lot;
+  if (libres_.empty()) {
+    lot = std::make_unique<Lot>();
+    // The room of the text is taken and touched here: the first touch of
+    // fresh memory on the workers made them contend for the process's
+    // address space, at a cost above the formatting's.
+    lot->capacite = kPlaceTexteLot;
+    lot->texte = std::make_unique_for_overwrite<char[]>(lot->capacite);
+    std::memset(lot->texte.get(), 0, lot->capacite);
+  } else {
+    lot = std::move(libres_.back());
+    libres_.pop_back();
+  }
+  lot->apres = debut_lot_;
+  lot->jusqua = fin_lot_;
+  lot->lignes = lignes_lot_;
+  lot->pret.store(false, std::memory_order_relaxed);
+  debut_lot_ = fin_lot_;
+  lignes_lot_ = 0;
+  // Every worker at once, with the first stretch; none for a month whose
+  // rows fit in one.
+  while (fils_.size() < fils_max_) fils_.emplace_back([this] { travaille(); });
+  const std::size_t numero = publies_.load(std::memory_order_relaxed);
+  file_[numero % file_.size()] = lot.get();
+  publies_.store(numero + 1, std::memory_order_release);
+  en_vol_.push_back(std::move(lot));
+}
+
+// Writes the stretches at the head that are ready; waits for the head while
+// more than `en_vol_max` are in flight.
+void LignesWdataEnParallele::ecritLesPrets(std::size_t en_vol_max) {
+  while (!en_vol_.empty()) {
+    const Lot& tete = *en_vol_.front();
+    if (!tete.pret.load(std::memory_order_acquire)) {
+      if (en_vol_.size() <= en_vol_max) return;
+      attends([&tete] { return tete.pret.load(std::memory_order_acquire); });
+    }
+    ecrit(tete);
+    libres_.push_back(std::move(en_vol_.front()));
+    en_vol_.pop_front();
+  }
+}
+
+void LignesWdataEnParallele::ecrit(const Lot& lot) {
+  if (!statut_) return;
+  if (lot.lignes_faites != lot.lignes) {
+    statut_ = Statut::echec("Erreur de lecture du fichier " + fichier_.chemin +
+                            " (fichier modifie pendant sa lecture).\nArret du programme!\n");
+    return;
+  }
+  statut_ = ecrivain_.lignesEnTexte(std::string_view(lot.texte.get(), lot.taille));
+}
+
+Statut LignesWdataEnParallele::termine() {
+  // The last stretch is made here while the workers end theirs.
+  Lot dernier;
+  dernier.apres = debut_lot_;
+  dernier.jusqua = fin_lot_;
+  dernier.lignes = lignes_lot_;
+  if (lignes_lot_ > 0) {
+    LecteurEnregistrements lecteur(fichier_);
+    formate(dernier, lecteur);
+  }
+  ecritLesPrets(0);
+  if (lignes_lot_ > 0) ecrit(dernier);
+  lignes_lot_ = 0;
+  return statut_;
+}
+
+void LignesWdataEnParallele::formate(Lot& lot, LecteurEnregistrements& lecteur) const {
+  lot.taille = 0;
+  SortieTexte sortie(lot, forme_);
+  lot.lignes_faites = rejoueLignesWdata(ctx_, periode_, lecteur, lot.apres, lot.jusqua, sortie);
+}
+
+// Each worker takes the next stretch published (pris_), waits for it, and
+// makes it.
+void LignesWdataEnParallele::travaille() {
+  LecteurEnregistrements lecteur(fichier_);
+  for (;;) {
+    const std::size_t numero = pris_.fetch_add(1, std::memory_order_relaxed);
+    attends([this, numero] {
+      return publies_.load(std::memory_order_acquire) > numero || arret_.load(std::memory_order_acquire);
+    });
+    if (publies_.load(std::memory_order_acquire) <= numero) return;
+    Lot& lot = *file_[numero % file_.size()];
+    formate(lot, lecteur);
+    lot.pret.store(true, std::memory_order_release);
+  }
+}
+
+}  // namespace brumex

@@ -1,0 +1,102 @@
+// The wdata rows of a month made and turned into text on worker threads,
+// for a writer whose rows are texts of their own (FormeTexteLigne): at one
+// row per record, building and formatting the rows is most of a month's
+// work, and a stretch of records that starts after a closed interval gives
+// the same rows wherever it is read again.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "base/period.h"
+#include "base/status.h"
+#include "output/row_writer.h"
+#include "rows/measured_rows.h"
+#include "station/wlk_file.h"
+
+namespace brumex {
+
+// The record loop's thread gives the place of each record that closes an
+// interval (prend); every kLignesParLot rows make a stretch of records that
+// a worker reads again from the file (rejoueLignesWdata) and turns into
+// text. The texts come back to the loop's thread in row order, to the
+// writer's lignesEnTexte: only that thread calls the writer. What crosses
+// from one thread to the other is two places per stretch and its text.
+class LignesWdataEnParallele {
+ public:
+  static constexpr std::size_t kLignesParLot = 1024;
+  static constexpr unsigned kFilsMax = 16;
+
+  // What `ctx` points to, `periode`, `fichier` (open), `forme` and
+  // `ecrivain` outlive this. `fils` workers (1 to kFilsMax), all started
+  // with the first stretch: the month's last stretch is made on the
+  // calling thread, in termine().
+  LignesWdataEnParallele(const ContexteWdata& ctx, const PeriodeMois& periode, const FichierWlk& fichier,
+                         const FormeTexteLigne& forme, EcrivainLignes& ecrivain, unsigned fils);
+  LignesWdataEnParallele(const LignesWdataEnParallele&) = delete;
+  LignesWdataEnParallele& operator=(const LignesWdataEnParallele&) = delete;
+  // Stops the workers; rows not yet written are dropped.
+  ~LignesWdataEnParallele();
+
+  // The record at `position` closed an interval: is its row made here? The
+  // first kLignesParLot rows of the month are not (false: the loop writes
+  // them), so that a month of few rows neither starts a thread nor reads a
+  // record twice. Texts that are ready are written on the way; past a few
+  // stretches in flight, this waits for the oldest.
+  bool prend(PositionEnregistrement position);
+  // Is every further row made here?
+  bool prendTout() const { return lignes_laissees_ >= kLignesParLot; }
+  // Writes every row due so far; the first failure of the writer, or a
+  // stretch that did not read again as it first did.
+  Statut termine();
+  // Rows taken so far.
+  std::size_t nombreLignes() const { return nombre_lignes_; }
+
+ private:
+  struct Lot {
+    PositionEnregistrement apres, jusqua;
+    std::size_t lignes = 0;      // rows the loop closed in the stretch
+    std::size_t lignes_faites = 0;
+    std::unique_ptr<char[]> texte;
+    std::size_t capacite = 0, taille = 0;
+    std::atomic<bool> pret = false;  // its text is made
+  };
+  class SortieTexte;
+
+  void confie();
+  void ecritLesPrets(std::size_t en_vol_max);
+  void ecrit(const Lot& lot);
+  void formate(Lot& lot, LecteurEnregistrements& lecteur) const;
+  void travaille();
+
+  const ContexteWdata ctx_;
+  const PeriodeMois& periode_;
+  const FichierWlk& fichier_;
+  const FormeTexteLigne forme_;
+  EcrivainLignes& ecrivain_;
+  const unsigned fils_max_;
+  std::size_t nombre_lignes_ = 0;
+  Statut statut_;
+
+  std::size_t lignes_laissees_ = 0;  // rows left to the loop
+  PositionEnregistrement debut_lot_;  // the stretch being closed starts after it
+  PositionEnregistrement fin_lot_;
+  std::size_t lignes_lot_ = 0;
+  std::deque<std::unique_ptr<Lot>> en_vol_;   // given to the workers, in row order
+  std::vector<std::unique_ptr<Lot>> libres_;  // written, kept for their room
+
+  // The stretches published to the workers, by number (modulo the ring:
+  // no more are in flight than it holds), how many, and how many a worker
+  // has taken.
+  std::array<Lot*, 2 * kFilsMax + 2> file_{};
+  std::atomic<std::size_t> publies_ = 0, pris_ = 0;
+  std::atomic<bool> arret_ = false;
+  std::vector<std::thread> fils_;
+};
+
+}  // namespace brumex
