@@ -69,7 +69,30 @@ LignesWdataEnParallele::LignesWdataEnParallele(const ContexteWdata& ctx, const P
       fichier_(fichier),
       forme_(forme),
       ecrivain_(ecrivain),
-      fils_max_(std::clamp(fils, 1u, kFilsMax)) {}
+      fils_max_(std::clamp(fils, 1u, kFilsMax)) {
+  while (fils_.size() < fils_max_) fils_.emplace_back([this] { travaille(); });
+}
+
+bool LignesWdataEnParallele::vautLaPeine(const FichierWlk& fichier, int intervalle) {
+  std::int64_t enregistrements = 0;
+  int premier_jour = 0;
+  for (int jour = 1; jour <= 31; ++jour) {
+    const int n = nbEnregistrementsDuJour(fichier, jour) - 2;
+    if (n <= 0) continue;
+    enregistrements += n;
+    if (premier_jour == 0 && n >= 2) premier_jour = jour;
+  }
+  int ecart = 1;
+  if (premier_jour > 0) {
+    LecteurEnregistrements lecteur(fichier);
+    weatherDataRecord premier, second;
+    if (lecteur.lit(premier_jour, 0, premier) && lecteur.lit(premier_jour, 1, second)) {
+      ecart = std::max(1, second.packedTime - premier.packedTime);
+    }
+  }
+  const std::int64_t lignes = enregistrements * ecart / std::max(ecart, intervalle);
+  return lignes >= static_cast<std::int64_t>(4 * kLignesParLot);
+}
 
 LignesWdataEnParallele::~LignesWdataEnParallele() {
   arret_.store(true, std::memory_order_release);
@@ -111,9 +134,6 @@ void LignesWdataEnParallele::confie() {
   lot->pret.store(false, std::memory_order_relaxed);
   debut_lot_ = fin_lot_;
   lignes_lot_ = 0;
-  // Every worker at once, with the first stretch; none for a month whose
-  // rows fit in one.
-  while (fils_.size() < fils_max_) fils_.emplace_back([this] { travaille(); });
   const std::size_t numero = publies_.load(std::memory_order_relaxed);
   file_[numero % file_.size()] = lot.get();
   publies_.store(numero + 1, std::memory_order_release);
@@ -127,6 +147,10 @@ void LignesWdataEnParallele::ecritLesPrets(std::size_t en_vol_max) {
     const Lot& tete = *en_vol_.front();
     if (!tete.pret.load(std::memory_order_acquire)) {
       if (en_vol_.size() <= en_vol_max) return;
+      // Rather than wait, this thread makes the stretches no worker has
+      // taken yet: while it waits, the workers are the slower side.
+      while (faitUnLot()) {
+      }
       attends([&tete] { return tete.pret.load(std::memory_order_acquire); });
     }
     ecrit(tete);
@@ -152,8 +176,8 @@ Statut LignesWdataEnParallele::termine() {
   dernier.jusqua = fin_lot_;
   dernier.lignes = lignes_lot_;
   if (lignes_lot_ > 0) {
-    LecteurEnregistrements lecteur(fichier_);
-    formate(dernier, lecteur);
+    if (lecteur_ == nullptr) lecteur_ = std::make_unique<LecteurEnregistrements>(fichier_);
+    formate(dernier, *lecteur_);
   }
   ecritLesPrets(0);
   if (lignes_lot_ > 0) ecrit(dernier);
@@ -167,8 +191,26 @@ void LignesWdataEnParallele::formate(Lot& lot, LecteurEnregistrements& lecteur) 
   lot.lignes_faites = rejoueLignesWdata(ctx_, periode_, lecteur, lot.apres, lot.jusqua, sortie);
 }
 
-// Each worker takes the next stretch published (pris_), waits for it, and
-// makes it.
+// The oldest stretch published that no worker has taken, made on the loop's
+// thread: false when there is none.
+bool LignesWdataEnParallele::faitUnLot() {
+  // publies_ moves only on this thread; pris_ is taken on every thread.
+  const std::size_t publies = publies_.load(std::memory_order_relaxed);
+  std::size_t numero = pris_.load(std::memory_order_relaxed);
+  while (numero < publies) {
+    if (pris_.compare_exchange_weak(numero, numero + 1, std::memory_order_relaxed)) {
+      if (lecteur_ == nullptr) lecteur_ = std::make_unique<LecteurEnregistrements>(fichier_);
+      Lot& lot = *file_[numero % file_.size()];
+      formate(lot, *lecteur_);
+      lot.pret.store(true, std::memory_order_release);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Each worker takes the next stretch number (pris_), waits until it is
+// published, and makes it.
 void LignesWdataEnParallele::travaille() {
   LecteurEnregistrements lecteur(fichier_);
   for (;;) {

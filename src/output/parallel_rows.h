@@ -32,10 +32,17 @@ class LignesWdataEnParallele {
   static constexpr std::size_t kLignesParLot = 1024;
   static constexpr unsigned kFilsMax = 16;
 
+  // Would the month's rows at `intervalle` minutes fill a few stretches?
+  // Below that, making them apart gains less than starting the workers
+  // costs. An estimate from the file's day index and its recording
+  // interval (the gap between its first two records).
+  static bool vautLaPeine(const FichierWlk& fichier, int intervalle);
+
   // What `ctx` points to, `periode`, `fichier` (open), `forme` and
   // `ecrivain` outlive this. `fils` workers (1 to kFilsMax), all started
-  // with the first stretch: the month's last stretch is made on the
-  // calling thread, in termine().
+  // here, while the process has no other thread: started once records
+  // were read, each start cost a few times more. The month's last stretch
+  // is made on the calling thread, in termine().
   LignesWdataEnParallele(const ContexteWdata& ctx, const PeriodeMois& periode, const FichierWlk& fichier,
                          const FormeTexteLigne& forme, EcrivainLignes& ecrivain, unsigned fils);
   LignesWdataEnParallele(const LignesWdataEnParallele&) = delete;
@@ -71,6 +78,7 @@ class LignesWdataEnParallele {
   void confie();
   void ecritLesPrets(std::size_t en_vol_max);
   void ecrit(const Lot& lot);
+  bool faitUnLot();
   void formate(Lot& lot, LecteurEnregistrements& lecteur) const;
   void travaille();
 
@@ -89,6 +97,7 @@ class LignesWdataEnParallele {
   std::size_t lignes_lot_ = 0;
   std::deque<std::unique_ptr<Lot>> en_vol_;   // given to the workers, in row order
   std::vector<std::unique_ptr<Lot>> libres_;  // written, kept for their room
+  std::unique_ptr<LecteurEnregistrements> lecteur_;  // this thread's, once it makes a stretch
 
   // The stretches published to the workers, by number (modulo the ring:
   // no more are in flight than it holds), how many, and how many a worker
