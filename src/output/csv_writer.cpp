@@ -10,6 +10,7 @@
 
 #include "output/field_text.h"
 #include "output/row_format.h"
+#include "station/units.h"
 
 namespace brumex {
 
@@ -45,6 +46,15 @@ char* dateFr(char* p, const Champ& c) {
   *p++ = '/';
   p = deuxChiffres(p, c.annee / 100);
   return deuxChiffres(p, c.annee % 100);
+}
+
+// The date, the separator and hh:mm of a date-time field.
+char* dateHeure(char* p, const Champ& c, std::string_view separateur) {
+  p = dateFr(p, c);
+  p = copie(p, separateur);
+  p = deuxChiffres(p, (c.minutes / 60) % 100);
+  *p++ = ':';
+  return deuxChiffres(p, (c.minutes % 60) % 100);
 }
 
 // The lines are handed to the file in blocks of this size or a little more:
@@ -111,13 +121,7 @@ char* ecritLigne(char* p, const LigneTypee& ligne, const ReglagesEcriture& regla
         break;
       }
       case GenreChamp::date: p = dateFr(p, c); break;
-      case GenreChamp::date_heure:
-        p = dateFr(p, c);
-        p = copie(p, s);
-        p = deuxChiffres(p, (c.minutes / 60) % 100);
-        *p++ = ':';
-        p = deuxChiffres(p, (c.minutes % 60) % 100);
-        break;
+      case GenreChamp::date_heure: p = dateHeure(p, c, s); break;
       case GenreChamp::manquant: p = copie(p, manquant); break;
     }
     p = copie(p, s);
@@ -128,16 +132,54 @@ char* ecritLigne(char* p, const LigneTypee& ligne, const ReglagesEcriture& regla
 
 }  // namespace
 
-std::size_t placeLigneCsv(const LigneTypee& ligne, const ReglagesEcriture& reglages) {
-  return placeLigne(ligne, reglages);
+namespace {
+
+void separe(LigneCsvEnPlace& ligne) {
+  const std::string_view s = ligne.reglages->separateur;
+  ligne.p = copie(ligne.p, s);
 }
 
-char* ecritLigneCsv(char* p, const LigneTypee& ligne, const ReglagesEcriture& reglages) {
-  return ecritLigne(p, ligne, reglages);
+}  // namespace
+
+void ajouteDateHeure(LigneCsvEnPlace& ligne, int annee, int mois, int jour, int minutes, std::int64_t instant) {
+  ligne.p = dateHeure(ligne.p, Champ::dateHeure(annee, mois, jour, minutes, instant), ligne.reglages->separateur);
+  separe(ligne);
+}
+
+void ajouteNombre(LigneCsvEnPlace& ligne, int decimales, float valeur) {
+  ligne.p = ecritNombre(ligne.p, decimales, valeur, ligne.reglages->marque_decimale);
+  separe(ligne);
+}
+
+void ajouteEntier(LigneCsvEnPlace& ligne, std::int64_t valeur) {
+  ligne.p = std::to_chars(ligne.p, ligne.p + kPlaceChamp, valeur).ptr;
+  separe(ligne);
+}
+
+void ajouteTexte(LigneCsvEnPlace& ligne, std::string_view texte) {
+  ligne.p = copie(ligne.p, texte);
+  separe(ligne);
+}
+
+void ajouteValeurManquante(LigneCsvEnPlace& ligne) {
+  ligne.p = copie(ligne.p, ligne.reglages->valeur_manquante);
+  separe(ligne);
+}
+
+// As placeLigne, for the fields a wdata row can have: the station, the
+// date-time, one per selected column, the longest texts among them (the
+// station and two direction names), numbers of at most 3 decimals.
+std::size_t borneLigneCsvWdata(const ContexteWdata& ctx, const ReglagesEcriture& reglages) {
+  std::size_t champs = 2;
+  for (const auto& p : ctx.cat->wdata) champs += p.inclus ? 1 : 0;
+  std::size_t direction = 0;
+  for (int code = 0; code < 16; ++code) direction = std::max(direction, getNomDirection(code, ctx.cfg->locale).size());
+  const std::size_t fixe = std::max({placeNombre(kDecimalesCourantes), kPlaceChamp, reglages.valeur_manquante.size()});
+  return 1 + (2 * reglages.separateur.size() + fixe) * champs + ctx.station.size() + 2 * direction;
 }
 
 EcrivainCsv::EcrivainCsv(FichierResultat& fichier, const ReglagesEcriture& reglages)
-    : fichier_(fichier), reglages_(reglages), forme_{placeLigneCsv, ecritLigneCsv, &reglages} {}
+    : fichier_(fichier), reglages_(reglages) {}
 
 Statut EcrivainCsv::debut(const DescriptionTable& table) {
   const std::string& s = reglages_.separateur;

@@ -2,20 +2,38 @@
 // every field followed by the separator.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "output/result_file.h"
 #include "output/row_writer.h"
 #include "output/writer_settings.h"
+#include "rows/measured_rows.h"
 
 namespace brumex {
 
 // The text of one row, its line feed included, appended to `texte`.
 void texteLigneCsv(std::string& texte, const LigneTypee& ligne, const ReglagesEcriture& reglages);
-// The same text written from `p`, returning its end: it takes at most
-// placeLigneCsv characters.
-std::size_t placeLigneCsv(const LigneTypee& ligne, const ReglagesEcriture& reglages);
-char* ecritLigneCsv(char* p, const LigneTypee& ligne, const ReglagesEcriture& reglages);
+
+// A CSV line written in place, field by field, as the writer writes a typed
+// row: the sink of construitLigneWdata (rows/wdata_fields.h) for wdata rows
+// made straight into text. Each field moves `p` past itself and its
+// separator; termineLigne adds the line feed. The room is the caller's:
+// at most borneLigneCsvWdata characters a line.
+struct LigneCsvEnPlace {
+  char* p = nullptr;
+  const ReglagesEcriture* reglages = nullptr;
+};
+inline void commenceLigneWdata(LigneCsvEnPlace&) {}
+void ajouteDateHeure(LigneCsvEnPlace& ligne, int annee, int mois, int jour, int minutes, std::int64_t instant);
+void ajouteNombre(LigneCsvEnPlace& ligne, int decimales, float valeur);
+void ajouteEntier(LigneCsvEnPlace& ligne, std::int64_t valeur);
+void ajouteTexte(LigneCsvEnPlace& ligne, std::string_view texte);
+void ajouteValeurManquante(LigneCsvEnPlace& ligne);
+inline void termineLigne(LigneCsvEnPlace& ligne) { *ligne.p++ = '\n'; }
+// The longest line a wdata row of the month of `ctx` can take.
+std::size_t borneLigneCsvWdata(const ContexteWdata& ctx, const ReglagesEcriture& reglages);
 
 // The lines go to the file in blocks of about 64 KiB, the last one by fin():
 // the file is whole only once fin() has returned.
@@ -25,13 +43,12 @@ class EcrivainCsv final : public EcrivainLignes {
   Statut debut(const DescriptionTable& table) override;
   Statut ligne(const LigneTypee& ligne) override;
   Statut fin(const BilanTable& bilan) override;
-  const FormeTexteLigne* formeTexte() const override { return &forme_; }
+  const ReglagesEcriture* reglagesCsv() const override { return &reglages_; }
   Statut lignesEnTexte(std::string_view texte) override;
 
  private:
   FichierResultat& fichier_;
   const ReglagesEcriture& reglages_;
-  FormeTexteLigne forme_;
   void vide();
 
   std::string tampon_;        // the lines not yet handed to the file, then room

@@ -201,11 +201,11 @@ Statut SortiesExport::prepare(const Catalogue& cat, const ConfigTraitement& cfg,
 void SortiesExport::construitWdataAPart(const Catalogue& cat, const ConfigTraitement& cfg,
                                         const FichierWlk& fichier, unsigned fils) {
   Resultat* r = resultat(SorteDonnees::wdata);
-  if (fils == 0 || r == nullptr || r->ecrivain->formeTexte() == nullptr || cfg.intervalle_wdata <= 0 ||
+  if (fils == 0 || r == nullptr || r->ecrivain->reglagesCsv() == nullptr || cfg.intervalle_wdata <= 0 ||
       !LignesWdataEnParallele::vautLaPeine(fichier, cfg.intervalle_wdata))
     return;
   wdata_ = std::make_unique<LignesWdataEnParallele>(contexteWdata(cat, cfg, *periode_, station), *periode_,
-                                                    fichier, *r->ecrivain->formeTexte(), *r->ecrivain, fils);
+                                                    fichier, *r->ecrivain->reglagesCsv(), *r->ecrivain, fils);
 }
 
 // Every table is checked against the file before anything is written, and

@@ -6,6 +6,9 @@
 #include <cstring>
 #include <utility>
 
+#include "output/csv_writer.h"
+#include "rows/wdata_fields.h"
+
 namespace brumex {
 
 namespace {
@@ -37,37 +40,38 @@ void attends(Condition pret) {
 
 }  // namespace
 
-// The rows of one stretch into its text.
-class LignesWdataEnParallele::SortieTexte final : public SortieLignes {
+// The rows of one stretch, written straight into its text.
+class LignesWdataEnParallele::FaiseurTexte final : public FaiseurLignesWdata {
  public:
-  SortieTexte(Lot& lot, const FormeTexteLigne& forme) : lot_(lot), forme_(forme) {}
-  bool attend(SorteDonnees sorte) const override { return sorte == SorteDonnees::wdata; }
-  void recoit(const LigneTypee& ligne) override {
-    const std::size_t place = forme_.place(ligne, *forme_.reglages);
-    if (lot_.taille + place > lot_.capacite) agrandit(place);
-    char* const debut = lot_.texte.get();
-    lot_.taille = static_cast<std::size_t>(forme_.ecrit(debut + lot_.taille, ligne, *forme_.reglages) - debut);
+  FaiseurTexte(Lot& lot, const LignesWdataEnParallele& lignes) : lot_(lot), lignes_(lignes) {}
+  void ligne(const StatsWdata& stats, int jour, const weatherDataRecord& r, std::int64_t instant) override {
+    if (lot_.taille + lignes_.borne_ > lot_.capacite) agrandit();
+    LigneCsvEnPlace ligne{lot_.texte.get() + lot_.taille, &lignes_.reglages_};
+    construitLigneWdata(ligne, lignes_.ctx_, stats, jour, r, instant);
+    termineLigne(ligne);
+    lot_.taille = static_cast<std::size_t>(ligne.p - lot_.texte.get());
   }
 
  private:
-  void agrandit(std::size_t place) {
-    const std::size_t capacite = std::max(2 * lot_.capacite, lot_.taille + place + 128 * kLignesParLot);
+  void agrandit() {
+    const std::size_t capacite = std::max(2 * lot_.capacite, lot_.taille + lignes_.borne_ + kPlaceTexteLot);
     auto texte = std::make_unique_for_overwrite<char[]>(capacite);
     if (lot_.taille > 0) std::memcpy(texte.get(), lot_.texte.get(), lot_.taille);
     lot_.texte = std::move(texte);
     lot_.capacite = capacite;
   }
   Lot& lot_;
-  const FormeTexteLigne& forme_;
+  const LignesWdataEnParallele& lignes_;
 };
 
 LignesWdataEnParallele::LignesWdataEnParallele(const ContexteWdata& ctx, const PeriodeMois& periode,
-                                               const FichierWlk& fichier, const FormeTexteLigne& forme,
+                                               const FichierWlk& fichier, const ReglagesEcriture& reglages,
                                                EcrivainLignes& ecrivain, unsigned fils)
     : ctx_(ctx),
       periode_(periode),
       fichier_(fichier),
-      forme_(forme),
+      reglages_(reglages),
+      borne_(borneLigneCsvWdata(ctx, reglages)),
       ecrivain_(ecrivain),
       fils_max_(std::clamp(fils, 1u, kFilsMax)) {
   while (fils_.size() < fils_max_) fils_.emplace_back([this] { travaille(); });
@@ -187,8 +191,8 @@ Statut LignesWdataEnParallele::termine() {
 
 void LignesWdataEnParallele::formate(Lot& lot, LecteurEnregistrements& lecteur) const {
   lot.taille = 0;
-  SortieTexte sortie(lot, forme_);
-  lot.lignes_faites = rejoueLignesWdata(ctx_, periode_, lecteur, lot.apres, lot.jusqua, sortie);
+  FaiseurTexte faiseur(lot, *this);
+  lot.lignes_faites = rejoueLignesWdata(ctx_, periode_, lecteur, lot.apres, lot.jusqua, faiseur);
 }
 
 // The oldest stretch published that no worker has taken, made on the loop's

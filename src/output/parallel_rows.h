@@ -1,8 +1,7 @@
-// The wdata rows of a month made and turned into text on worker threads,
-// for a writer whose rows are texts of their own (FormeTexteLigne): at one
-// row per record, building and formatting the rows is most of a month's
-// work, and a stretch of records that starts after a closed interval gives
-// the same rows wherever it is read again.
+// The wdata rows of a month made as CSV text on worker threads: at one row
+// per record, building and formatting the rows is most of a month's work,
+// and a stretch of records that starts after a closed interval gives the
+// same rows wherever it is read again.
 #pragma once
 
 #include <array>
@@ -16,6 +15,7 @@
 #include "base/period.h"
 #include "base/status.h"
 #include "output/row_writer.h"
+#include "output/writer_settings.h"
 #include "rows/measured_rows.h"
 #include "station/wlk_file.h"
 
@@ -38,13 +38,13 @@ class LignesWdataEnParallele {
   // interval (the gap between its first two records).
   static bool vautLaPeine(const FichierWlk& fichier, int intervalle);
 
-  // What `ctx` points to, `periode`, `fichier` (open), `forme` and
-  // `ecrivain` outlive this. `fils` workers (1 to kFilsMax), all started
+  // What `ctx` points to, `periode`, `fichier` (open), `reglages` (the
+  // writer's CSV settings) and `ecrivain` outlive this. `fils` workers (1 to kFilsMax), all started
   // here, while the process has no other thread: started once records
   // were read, each start cost a few times more. The month's last stretch
   // is made on the calling thread, in termine().
   LignesWdataEnParallele(const ContexteWdata& ctx, const PeriodeMois& periode, const FichierWlk& fichier,
-                         const FormeTexteLigne& forme, EcrivainLignes& ecrivain, unsigned fils);
+                         const ReglagesEcriture& reglages, EcrivainLignes& ecrivain, unsigned fils);
   LignesWdataEnParallele(const LignesWdataEnParallele&) = delete;
   LignesWdataEnParallele& operator=(const LignesWdataEnParallele&) = delete;
   // Stops the workers; rows not yet written are dropped.
@@ -73,7 +73,7 @@ class LignesWdataEnParallele {
     std::size_t capacite = 0, taille = 0;
     std::atomic<bool> pret = false;  // its text is made
   };
-  class SortieTexte;
+  class FaiseurTexte;
 
   void confie();
   void ecritLesPrets(std::size_t en_vol_max);
@@ -85,7 +85,8 @@ class LignesWdataEnParallele {
   const ContexteWdata ctx_;
   const PeriodeMois& periode_;
   const FichierWlk& fichier_;
-  const FormeTexteLigne forme_;
+  const ReglagesEcriture& reglages_;
+  const std::size_t borne_;  // the longest line of a row
   EcrivainLignes& ecrivain_;
   const unsigned fils_max_;
   std::size_t nombre_lignes_ = 0;

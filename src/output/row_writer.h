@@ -21,17 +21,6 @@ struct BilanTable {
   std::size_t nombre_lignes = 0;
 };
 
-// How the rows of a format whose every row is a text of its own, standing
-// apart from the rows around it (CSV), are written: the text of a row can
-// then be made on any thread, and handed to the writer later.
-struct FormeTexteLigne {
-  // A bound on the length of the row's text, and the text written from `p`
-  // (at most that bound), returning its end.
-  std::size_t (*place)(const LigneTypee& ligne, const ReglagesEcriture& reglages) = nullptr;
-  char* (*ecrit)(char* p, const LigneTypee& ligne, const ReglagesEcriture& reglages) = nullptr;
-  const ReglagesEcriture* reglages = nullptr;  // the writer's; lives as long as it
-};
-
 // One writer writes one table into one result file that its owner gives it
 // already open (output/result_file.h: under its temporary name) and renames
 // into place after fin() succeeded, or abandons after a failure. A writer
@@ -57,12 +46,13 @@ class EcrivainLignes {
   virtual Statut ligne(const LigneTypee& ligne) = 0;
   virtual Statut fin(const BilanTable& bilan) = 0;
 
-  // A writer of such a format says how its rows are written; nullptr: its
-  // rows go through ligne() only.
-  virtual const FormeTexteLigne* formeTexte() const { return nullptr; }
-  // Rows already written as formeTexte() writes them, one after the other,
-  // in place of as many calls of ligne(). Called between debut() and fin(),
-  // and only on a writer that gives a formeTexte().
+  // A writer whose rows are CSV lines gives its settings: its rows may then
+  // be written as text elsewhere (LigneCsvEnPlace, output/csv_writer.h) and
+  // handed over with lignesEnTexte. nullptr: rows go through ligne() only.
+  virtual const ReglagesEcriture* reglagesCsv() const { return nullptr; }
+  // Rows already written as such lines, one after the other, in place of
+  // as many calls of ligne(). Called between debut() and fin(), and only on
+  // a writer that gives its reglagesCsv().
   virtual Statut lignesEnTexte(std::string_view) { return Statut::succes(); }
 };
 

@@ -3,12 +3,14 @@
 // at every multiple of the export interval.
 #include "rows/measured_rows.h"
 
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <utility>
 
+#include "rows/wdata_fields.h"
 #include "station/units.h"
 #include "base/period.h"
 #include "base/time_base.h"
@@ -17,29 +19,12 @@ namespace brumex {
 
 namespace {
 
-constexpr int kMinutesParJour = 1440;
-
-// Positions in the wdata catalogue (also the indices of the statistics).
-enum PositionWdata : std::size_t {
-  kOutsideTemp = 1, kHiOutsideTemp = 2, kLowOutsideTemp = 3, kInsideTemp = 4, kBarometer = 5,
-  kOutsideHum = 6, kInsideHum = 7, kRain = 8, kHiRainRate = 9, kWindSpeed = 10,
-  kHiWindSpeed = 11, kWindDirection = 12, kHiWindDirection = 13, kNumWindSamples = 14,
-  kSolarRad = 15, kHisolarRad = 16, kET = 17, kUV = 18, kHiUV = 19, kForecast = 20,
-  kLeafTemp1 = 22, kLeafWetness1 = 26, kSoilTemp1 = 30, kSoilMoisture1 = 36,
-  kExtraTemp1 = 42, kExtraHum1 = 49,
-};
-
-constexpr int kUniteIndice = 23, kUniteSecteur = 24, kUniteDegre = 25;
-constexpr int kUniteWm2 = 44, kUniteIndiceUv = 43;
+using namespace champs_wdata;
 
 constexpr std::string_view kAlerteDirection1 =
     "Warning: weatherDataRecord: unite1 de direction de vent inconnue !!";
 constexpr std::string_view kAlerteDirection2 =
     "Warning: weatherDataRecord: unite2 de direction de vent inconnue !!";
-
-bool isDirectionConnue(int unite) {
-  return unite == kUniteIndice || unite == kUniteSecteur || unite == kUniteDegre;
-}
 
 bool isTypeExportAvecEnregistrements(TypeExport type) {
   return type == TypeExport::wdata || type == TypeExport::resume3 || type == TypeExport::all || type == TypeExport::resume123;
@@ -104,179 +89,6 @@ void avertitDirections(const StatsWdata& stats, const Catalogue& cat, const weat
   if (isAlerteRafalePossible(cat) && stats[kHiWindSpeed].direction_max <= 15) {
     ecritLigneDansFichierLog(journal, kAlerteDirection2);
   }
-}
-
-void ajouteStat(LigneTypee& ligne, const StatParametre& stat,
-                int decimales) {
-  if (isStatSansValeur(stat)) {
-    ajouteValeurManquante(ligne);
-  } else {
-    ajouteNombre(ligne, decimales, stat.valeur);
-  }
-}
-
-void ajouteDirection(LigneTypee& ligne, int code, int unite,
-                     char locale) {
-  if (code > 15) {
-    ajouteValeurManquante(ligne);
-    return;
-  }
-  switch (unite) {
-    case kUniteIndice: ajouteEntier(ligne, code); break;
-    case kUniteSecteur: ajouteTexte(ligne, getNomDirection(code, locale)); break;
-    case kUniteDegre: ajouteNombre(ligne, 0, static_cast<float>(code) * 22.5f); break;
-    default: ajouteTexte(ligne, ""); break;
-  }
-}
-
-// 8-bit temperatures: whole deg F plus 90.
-void ajouteTemperature8(LigneTypee& ligne, std::uint8_t octet,
-                        int unite) {
-  if (octet == kAbsentOctet) {
-    ajouteValeurManquante(ligne);
-  } else {
-    const auto dixiemes = static_cast<std::int16_t>(octet * 10 - 900);
-    ajouteNombre(ligne, getPrecisionFloat(unite), getValeurTemperature(dixiemes, unite));
-  }
-}
-
-void ajouteOctet(LigneTypee& ligne, std::uint8_t octet) {
-  if (octet == kAbsentOctet) {
-    ajouteValeurManquante(ligne);
-  } else {
-    ajouteEntier(ligne, octet);
-  }
-}
-
-void ajouteTemperature16(LigneTypee& ligne, std::int16_t brut,
-                         int unite) {
-  if (isTemperatureAbsente(brut)) {
-    ajouteValeurManquante(ligne);
-  } else {
-    ajouteNombre(ligne, getPrecisionFloat(unite), getValeurTemperature(brut, unite));
-  }
-}
-
-void ajouteHumidite16(LigneTypee& ligne, std::int16_t brut,
-                      int unite) {
-  if (brut == kAbsent16) {
-    ajouteValeurManquante(ligne);
-  } else {
-    ajouteNombre(ligne, getPrecisionFloat(unite), getValeurHumidite(brut, unite));
-  }
-}
-
-// The eleven groups of a row, in column order.
-void ajouteGroupes(LigneTypee& ligne, const Catalogue& cat,
-                   const ConfigTraitement& cfg, const StatsWdata& stats,
-                   const weatherDataRecord& r) {
-  const auto& w = cat.wdata;
-  // temperature
-  if (w[kOutsideTemp].inclus) ajouteTemperature16(ligne, r.outsideTemp, w[kOutsideTemp].unite);
-  if (w[kHiOutsideTemp].inclus) {
-    ajouteStat(ligne, stats[kHiOutsideTemp], getPrecisionFloat(w[kHiOutsideTemp].unite));
-  }
-  if (w[kLowOutsideTemp].inclus) {
-    ajouteStat(ligne, stats[kLowOutsideTemp], getPrecisionFloat(w[kLowOutsideTemp].unite));
-  }
-  if (w[kInsideTemp].inclus) ajouteTemperature16(ligne, r.insideTemp, w[kInsideTemp].unite);
-  // pressure
-  if (w[kBarometer].inclus) {
-    if (r.barometer == kAbsent16) {
-      ajouteValeurManquante(ligne);
-    } else {
-      const int unite = w[kBarometer].unite;
-      ajouteNombre(ligne, getPrecisionFloat(unite), getValeurPression(r.barometer, unite));
-    }
-  }
-  // humidity
-  if (w[kOutsideHum].inclus) ajouteHumidite16(ligne, r.outsideHum, w[kOutsideHum].unite);
-  if (w[kInsideHum].inclus) ajouteHumidite16(ligne, r.insideHum, w[kInsideHum].unite);
-  // rain
-  if (w[kRain].inclus) ajouteStat(ligne, stats[kRain], 3);
-  if (w[kHiRainRate].inclus) ajouteStat(ligne, stats[kHiRainRate], 3);
-  // wind
-  if (w[kWindSpeed].inclus) {
-    const int unite = w[kWindSpeed].unite;
-    ajouteNombre(ligne, getPrecisionFloat(unite), getValeurVitesseVent(r.windSpeed, unite));
-  }
-  if (w[kHiWindSpeed].inclus) {
-    ajouteStat(ligne, stats[kHiWindSpeed], getPrecisionFloat(w[kHiWindSpeed].unite));
-  }
-  // direction
-  if (w[kWindDirection].inclus) {
-    ajouteDirection(ligne, r.windDirection, w[kWindDirection].unite, cfg.locale);
-  }
-  if (w[kHiWindDirection].inclus) {
-    ajouteDirection(ligne, stats[kHiWindSpeed].direction_max, w[kHiWindDirection].unite,
-                    cfg.locale);
-  }
-  // transmission
-  if (w[kNumWindSamples].inclus) ajouteStat(ligne, stats[kNumWindSamples], 0);
-  // solar
-  if (w[kSolarRad].inclus) {
-    if (r.solarRad == kAbsent16) {
-      ajouteValeurManquante(ligne);
-    } else {
-      ajouteEntier(ligne, r.solarRad);
-    }
-  }
-  if (w[kHisolarRad].inclus) ajouteStat(ligne, stats[kHisolarRad], 0);
-  if (w[kET].inclus) ajouteStat(ligne, stats[kET], getPrecisionFloat(w[kET].unite));
-  // UV
-  if (w[kUV].inclus) ajouteOctet(ligne, r.UV);
-  if (w[kHiUV].inclus) ajouteStat(ligne, stats[kHiUV], 0);
-  // forecast
-  if (w[kForecast].inclus) ajouteOctet(ligne, r.forecast);
-  // extra sensors
-  for (std::size_t i = 0; i < r.leafTemp.size(); ++i) {
-    if (w[kLeafTemp1 + i].inclus) ajouteTemperature8(ligne, r.leafTemp[i], w[kLeafTemp1 + i].unite);
-  }
-  for (std::size_t i = 0; i < r.leafWetness.size(); ++i) {
-    if (w[kLeafWetness1 + i].inclus) ajouteOctet(ligne, r.leafWetness[i]);
-  }
-  for (std::size_t i = 0; i < r.soilTemp.size(); ++i) {
-    if (w[kSoilTemp1 + i].inclus) ajouteTemperature8(ligne, r.soilTemp[i], w[kSoilTemp1 + i].unite);
-  }
-  for (std::size_t i = 0; i < r.soilMoisture.size(); ++i) {
-    if (w[kSoilMoisture1 + i].inclus) ajouteOctet(ligne, r.soilMoisture[i]);
-  }
-  for (std::size_t i = 0; i < r.extraTemp.size(); ++i) {
-    if (w[kExtraTemp1 + i].inclus) ajouteTemperature8(ligne, r.extraTemp[i], w[kExtraTemp1 + i].unite);
-  }
-  for (std::size_t i = 0; i < r.extraHum.size(); ++i) {
-    const auto& p = w[kExtraHum1 + i];
-    if (!p.inclus) continue;
-    if (r.extraHum[i] == kAbsentOctet) {
-      ajouteValeurManquante(ligne);
-    } else {
-      const auto dixiemes = static_cast<std::int16_t>(r.extraHum[i] * 10);
-      ajouteNombre(ligne, getPrecisionFloat(p.unite), getValeurHumidite(dixiemes, p.unite));
-    }
-  }
-}
-
-// The record stamped 24:00 is 00:00 of the next day (of the next month, of
-// the next year).
-void construitLigneWdata(LigneTypee& ligne, const ContexteWdata& ctx, const StatsWdata& stats, int jour,
-                         const weatherDataRecord& r, std::int64_t t) {
-  ligne.vide(SorteDonnees::wdata);
-  if (ctx.cfg->avec_id_station) ajouteTexte(ligne, ctx.station);
-  int heure = r.packedTime / 60;
-  const int minute = r.packedTime % 60;
-  int annee = ctx.annee, mois = ctx.mois, jour_date = jour;
-  if (r.packedTime == kMinutesParJour) {
-    heure = 0;
-    if (jour >= ctx.dernier_jour) {
-      annee = ctx.annee_suivante;
-      mois = ctx.mois_suivant;
-      jour_date = 1;
-    } else {
-      jour_date = jour + 1;
-    }
-  }
-  ligne.ajoute(Champ::dateHeure(annee, mois, jour_date, heure * 60 + minute, t));
-  ajouteGroupes(ligne, *ctx.cat, *ctx.cfg, stats, r);
 }
 
 // The row of the record that closes an interval, built here, or left to a
@@ -517,15 +329,13 @@ void traiteJourVoisinOMM(EtatMesures& etat, SortieLignes& sortie, const Catalogu
 
 std::size_t rejoueLignesWdata(const ContexteWdata& ctx, const PeriodeMois& periode,
                               LecteurEnregistrements& lecteur, PositionEnregistrement apres,
-                              PositionEnregistrement jusqua, SortieLignes& sortie) {
+                              PositionEnregistrement jusqua, FaiseurLignesWdata& faiseur) {
   const ConfigTraitement& cfg = *ctx.cfg;
   const int intervalle = cfg.intervalle_wdata;
   if (intervalle <= 0) return 0;
   StatsWdata stats;
   reinit_mes_params_stats_wdata(stats);
   HeuresDuJour heures;
-  LigneTypee ligne;
-  ligne.champs.reserve(kNombreParamWdata + 2);
   std::size_t lignes = 0;
   for (int jour = std::max(apres.jour, 1); jour <= jusqua.jour; ++jour) {
     if (!isJourDansPeriode(cfg, periode, jour)) continue;
@@ -539,8 +349,7 @@ std::size_t rejoueLignesWdata(const ContexteWdata& ctx, const PeriodeMois& perio
       if (!isEnregistrementDansPeriode(periode, t)) continue;
       accumuleStatistiques(stats, *ctx.cat, r);
       if (packed % intervalle != 0) continue;
-      construitLigneWdata(ligne, ctx, stats, jour, r, t);
-      sortie.recoit(ligne);
+      faiseur.ligne(stats, jour, r, t);
       ++lignes;
       reinit_mes_params_stats_wdata(stats);
     }

@@ -76,15 +76,24 @@ struct ContexteWdata {
 ContexteWdata contexteWdata(const Catalogue& cat, const ConfigTraitement& cfg, const PeriodeMois& periode,
                             std::string_view station);
 
+// What makes each wdata row of a stretch made again (rejoueLignesWdata):
+// the record that closes the interval, its statistics, its day and Unix
+// time, as ecritLigneWdata has them (rows/wdata_fields.h builds the row).
+class FaiseurLignesWdata {
+ public:
+  virtual ~FaiseurLignesWdata() = default;
+  virtual void ligne(const StatsWdata& stats, int jour, const weatherDataRecord& r, std::int64_t instant) = 0;
+};
+
 // The wdata rows of a stretch of the month's record loop, made again apart
 // from it (on another thread): the records after `apres` up to `jusqua`
 // included, read through `lecteur`, taken, aggregated and closed as
-// traiteJourMesures does, each row to sortie.recoit. The statistics start
+// traiteJourMesures does, each row to `faiseur`. The statistics start
 // empty, as the loop's are after a record that closed an interval: `apres`
 // is such a record, or {} for the month's start. Returns the rows made.
 std::size_t rejoueLignesWdata(const ContexteWdata& ctx, const PeriodeMois& periode,
                               LecteurEnregistrements& lecteur, PositionEnregistrement apres,
-                              PositionEnregistrement jusqua, SortieLignes& sortie);
+                              PositionEnregistrement jusqua, FaiseurLignesWdata& faiseur);
 
 // The Unix times of the whole hours (0 to 24) of one day, filled on demand:
 // a record's time is its hour's plus its minutes, as the platform's

@@ -124,6 +124,49 @@ INSTANTIATE_TEST_SUITE_P(
                       CasApart{"PeriodEndingInTheSummerTimeChange", 3, "201710", "201710290230"}),
     [](const ::testing::TestParamInfo<CasApart>& cas) { return std::string(cas.param.nom); });
 
+// The CSV settings and units a line is written with, straight from the
+// record as through the typed row.
+struct ReglagesApart {
+  const char* nom;
+  void (*regle)(ConfigTraitement& cfg);
+};
+
+class LignesApartReglages : public LignesApart, public ::testing::WithParamInterface<ReglagesApart> {};
+
+TEST_P(LignesApartReglages, SameBytesAsTheLoop) {
+  ASSERT_TRUE(ecritMois(cheminMois(), moisAvecTrous()));
+  cfg.intervalle_wdata = 1;
+  cfg.date_debut = "201710";
+  GetParam().regle(cfg);
+  const std::string attendu = convertit(0);
+  ASSERT_FALSE(attendu.empty()) << message;
+  EXPECT_TRUE(convertit(3) == attendu) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reglages, LignesApartReglages,
+    ::testing::Values(ReglagesApart{"StationTabDecimalCommaLongMissingText",
+                                    [](ConfigTraitement& c) {
+                                      c.avec_id_station = true;
+                                      c.id_station = "Mont Aigoual";
+                                      c.csv_separateur = "tab";
+                                      c.csv_virgule_decimale = true;
+                                      c.csv_valeur_manquante = "(pas de mesure)";
+                                    }},
+                      ReglagesApart{"EnglishDegreesSeparatorOfSeveralCharacters",
+                                    [](ConfigTraitement& c) {
+                                      c.locale = 'e';
+                                      c.unite_vent_direction = 25;  // degre
+                                      c.unite_temperature = 1;  // deg.F
+                                      c.csv_separateur = " | ";
+                                    }},
+                      ReglagesApart{"DirectionIndexThousandthsOfInchOfMercury",
+                                    [](ConfigTraitement& c) {
+                                      c.unite_vent_direction = 23;  // indice
+                                      c.unite_pression = 9;  // inchHg/1000
+                                    }}),
+    [](const ::testing::TestParamInfo<ReglagesApart>& cas) { return std::string(cas.param.nom); });
+
 TEST_F(LignesApart, FileChangedUnderTheWorkersRefusesTheMonth) {
   MoisFixture mois = moisAvecTrous();
   ASSERT_TRUE(ecritMois(cheminMois(), mois));
