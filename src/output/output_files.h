@@ -77,10 +77,8 @@ class SortiesExport final : public SortieLignes {
 
   bool attend(SorteDonnees sorte) const override;
   void recoit(const LigneTypee& ligne) override;
-  bool prendLigneWdataAPart(PositionEnregistrement position) override {
-    return wdata_ != nullptr && wdata_->prend(position);
-  }
-  bool lignesWdataAPart() const override { return wdata_ != nullptr && wdata_->prendTout(); }
+  bool lignesWdataAPart() const override { return wdata_ != nullptr; }
+  void ligneWdataAPart(PositionEnregistrement position) override { wdata_->ferme(position); }
 
   // Every result of the run, in order, closed and renamed, each with its
   // announcement. On a result that could not be made, the announcements

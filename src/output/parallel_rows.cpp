@@ -103,18 +103,12 @@ LignesWdataEnParallele::~LignesWdataEnParallele() {
   for (std::thread& f : fils_) f.join();
 }
 
-bool LignesWdataEnParallele::prend(PositionEnregistrement position) {
-  if (lignes_laissees_ < kLignesParLot) {
-    ++lignes_laissees_;
-    debut_lot_ = position;
-    return false;
-  }
+void LignesWdataEnParallele::ferme(PositionEnregistrement position) {
   ++nombre_lignes_;
   fin_lot_ = position;
-  if (++lignes_lot_ < kLignesParLot) return true;
+  if (++lignes_lot_ < kLignesParLot) return;
   confie();
   ecritLesPrets(enVolMax(fils_max_));
-  return true;
 }
 
 // The stretch just closed, to the workers.

@@ -22,7 +22,7 @@
 namespace brumex {
 
 // The record loop's thread gives the place of each record that closes an
-// interval (prend); every kLignesParLot rows make a stretch of records that
+// interval (ferme); every kLignesParLot rows make a stretch of records that
 // a worker reads again from the file (rejoueLignesWdata) and turns into
 // text. The texts come back to the loop's thread in row order, to the
 // writer's lignesEnTexte: only that thread calls the writer. What crosses
@@ -50,18 +50,14 @@ class LignesWdataEnParallele {
   // Stops the workers; rows not yet written are dropped.
   ~LignesWdataEnParallele();
 
-  // The record at `position` closed an interval: is its row made here? The
-  // first kLignesParLot rows of the month are not (false: the loop writes
-  // them), so that a month of few rows neither starts a thread nor reads a
-  // record twice. Texts that are ready are written on the way; past a few
-  // stretches in flight, this waits for the oldest.
-  bool prend(PositionEnregistrement position);
-  // Is every further row made here?
-  bool prendTout() const { return lignes_laissees_ >= kLignesParLot; }
+  // The record at `position` closed an interval: its row is due. Texts that
+  // are ready are written on the way; past a few stretches in flight, this
+  // makes the oldest not yet taken, or waits for it.
+  void ferme(PositionEnregistrement position);
   // Writes every row due so far; the first failure of the writer, or a
   // stretch that did not read again as it first did.
   Statut termine();
-  // Rows taken so far.
+  // Rows due so far.
   std::size_t nombreLignes() const { return nombre_lignes_; }
 
  private:
@@ -92,7 +88,6 @@ class LignesWdataEnParallele {
   std::size_t nombre_lignes_ = 0;
   Statut statut_;
 
-  std::size_t lignes_laissees_ = 0;  // rows left to the loop
   PositionEnregistrement debut_lot_;  // the stretch being closed starts after it
   PositionEnregistrement fin_lot_;
   std::size_t lignes_lot_ = 0;

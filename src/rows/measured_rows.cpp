@@ -95,7 +95,10 @@ void avertitDirections(const StatsWdata& stats, const Catalogue& cat, const weat
 // sink that makes the wdata rows apart.
 void ecritLigneWdata(EtatMesures& etat, SortieLignes& sortie, int jour, int indice, const weatherDataRecord& r,
                      std::int64_t t) {
-  if (sortie.prendLigneWdataAPart(PositionEnregistrement{jour, indice})) return;
+  if (sortie.lignesWdataAPart()) {
+    sortie.ligneWdataAPart(PositionEnregistrement{jour, indice});
+    return;
+  }
   etat.contexte.station = sortie.station;
   construitLigneWdata(etat.ligne, etat.contexte, etat.mes_params_stats_wdata, jour, r, t);
   sortie.recoit(etat.ligne);

@@ -28,14 +28,12 @@ class SortieLignes {
   // One finished row, in file order for its kind. Its texts need only live
   // during the call.
   virtual void recoit(const LigneTypee& ligne) = 0;
-  // A sink that makes wdata rows apart (rejoueLignesWdata, on other
-  // threads) is asked, at each record that closes an interval, whether it
-  // takes that row: true, it makes it from the record's place; false, the
-  // loop builds it and gives it to recoit.
-  virtual bool prendLigneWdataAPart(PositionEnregistrement) { return false; }
-  // Does it take every wdata row from now on? The loop then keeps no
-  // statistics of its own for them.
+  // Does the sink make the wdata rows apart (rejoueLignesWdata, on other
+  // threads)? The loop then gives it, in place of each row, the place of
+  // the record that closes its interval, and keeps no statistics of its own
+  // for them.
   virtual bool lignesWdataAPart() const { return false; }
+  virtual void ligneWdataAPart(PositionEnregistrement) {}
 
   // The station identifier the rows start with; empty: no station column.
   std::string_view station;
