@@ -91,14 +91,9 @@ void avertitDirections(const StatsWdata& stats, const Catalogue& cat, const weat
   }
 }
 
-// The row of the record that closes an interval, built here, or left to a
-// sink that makes the wdata rows apart.
-void ecritLigneWdata(EtatMesures& etat, SortieLignes& sortie, int jour, int indice, const weatherDataRecord& r,
+// The row of the record that closes an interval.
+void ecritLigneWdata(EtatMesures& etat, SortieLignes& sortie, int jour, const weatherDataRecord& r,
                      std::int64_t t) {
-  if (sortie.lignesWdataAPart()) {
-    sortie.ligneWdataAPart(PositionEnregistrement{jour, indice});
-    return;
-  }
   etat.contexte.station = sortie.station;
   construitLigneWdata(etat.ligne, etat.contexte, etat.mes_params_stats_wdata, jour, r, t);
   sortie.recoit(etat.ligne);
@@ -287,7 +282,11 @@ void traiteEnregistrement(EtatMesures& etat, SortieLignes& sortie, const Catalog
   if (etat.sortie_omm) accumuleOMM(etat.cumuls, cat, cfg, r, decalage);
 
   if (etat.sortie_wdata && etat.intervalle > 0 && packed % etat.intervalle == 0) {
-    if (sortie.attend(SorteDonnees::wdata)) ecritLigneWdata(etat, sortie, jour, indice, r, t);
+    if (sortie.lignesWdataAPart()) {
+      sortie.ligneWdataAPart(PositionEnregistrement{jour, indice});
+    } else if (sortie.attend(SorteDonnees::wdata)) {
+      ecritLigneWdata(etat, sortie, jour, r, t);
+    }
     reinit_mes_params_stats_wdata(etat.mes_params_stats_wdata);
   }
 }
