@@ -10,6 +10,7 @@
 
 #include "output/field_text.h"
 #include "output/row_format.h"
+#include "rows/wdata_fields.h"
 #include "station/units.h"
 
 namespace brumex {
@@ -176,6 +177,36 @@ std::size_t borneLigneCsvWdata(const ContexteWdata& ctx, const ReglagesEcriture&
   for (int code = 0; code < 16; ++code) direction = std::max(direction, getNomDirection(code, ctx.cfg->locale).size());
   const std::size_t fixe = std::max({placeNombre(kDecimalesCourantes), kPlaceChamp, reglages.valeur_manquante.size()});
   return 1 + (2 * reglages.separateur.size() + fixe) * champs + ctx.station.size() + 2 * direction;
+}
+
+char* ecritLigneWdataCsv(char* p, const ContexteWdata& ctx, const ReglagesEcriture& reglages, const StatsWdata& stats,
+                         int jour, const weatherDataRecord& r, std::int64_t instant) {
+  LigneCsvEnPlace ligne{p, &reglages};
+  construitLigneWdata(ligne, ctx, stats, jour, r, instant);
+  termineLigne(ligne);
+  return ligne.p;
+}
+
+LignesWdataCsv::LignesWdataCsv(const ContexteWdata& ctx, const ReglagesEcriture& reglages, EcrivainLignes& ecrivain)
+    : ctx_(ctx), reglages_(reglages), ecrivain_(ecrivain), borne_(borneLigneCsvWdata(ctx, reglages)) {
+  tampon_.resize(kTailleBloc + borne_);
+}
+
+void LignesWdataCsv::ligne(const StatsWdata& stats, int jour, const weatherDataRecord& r, std::int64_t instant) {
+  ++nombre_lignes_;
+  char* const debut = tampon_.data();
+  rempli_ = static_cast<std::size_t>(ecritLigneWdataCsv(debut + rempli_, ctx_, reglages_, stats, jour, r, instant) - debut);
+  if (rempli_ >= kTailleBloc) vide();
+}
+
+void LignesWdataCsv::vide() {
+  if (statut_ && rempli_ > 0) statut_ = ecrivain_.lignesEnTexte(std::string_view(tampon_.data(), rempli_));
+  rempli_ = 0;
+}
+
+Statut LignesWdataCsv::termine() {
+  vide();
+  return statut_;
 }
 
 EcrivainCsv::EcrivainCsv(FichierResultat& fichier, const ReglagesEcriture& reglages)

@@ -34,6 +34,35 @@ void ajouteValeurManquante(LigneCsvEnPlace& ligne);
 inline void termineLigne(LigneCsvEnPlace& ligne) { *ligne.p++ = '\n'; }
 // The longest line a wdata row of the month of `ctx` can take.
 std::size_t borneLigneCsvWdata(const ContexteWdata& ctx, const ReglagesEcriture& reglages);
+// The line of the wdata row of `r` (rows/wdata_fields.h), written at `p`;
+// returns its end.
+char* ecritLigneWdataCsv(char* p, const ContexteWdata& ctx, const ReglagesEcriture& reglages, const StatsWdata& stats,
+                         int jour, const weatherDataRecord& r, std::int64_t instant);
+
+// The wdata rows of a month written as CSV lines in the record loop,
+// straight from the record: blocks of about 64 KiB to the writer's
+// lignesEnTexte, the last one by termine(). What `ctx` points to,
+// `reglages` and `ecrivain` outlive it.
+class LignesWdataCsv final : public FaiseurLignesWdata {
+ public:
+  LignesWdataCsv(const ContexteWdata& ctx, const ReglagesEcriture& reglages, EcrivainLignes& ecrivain);
+  void ligne(const StatsWdata& stats, int jour, const weatherDataRecord& r, std::int64_t instant) override;
+  // Writes what is left; the first failure of the writer.
+  Statut termine();
+  std::size_t nombreLignes() const { return nombre_lignes_; }
+
+ private:
+  void vide();
+
+  const ContexteWdata ctx_;
+  const ReglagesEcriture& reglages_;
+  EcrivainLignes& ecrivain_;
+  const std::size_t borne_;
+  std::string tampon_;  // room for a block and a line
+  std::size_t rempli_ = 0;
+  std::size_t nombre_lignes_ = 0;
+  Statut statut_;
+};
 
 // The lines go to the file in blocks of about 64 KiB, the last one by fin():
 // the file is whole only once fin() has returned.

@@ -198,14 +198,17 @@ Statut SortiesExport::prepare(const Catalogue& cat, const ConfigTraitement& cfg,
   return Statut::succes();
 }
 
-void SortiesExport::construitWdataAPart(const Catalogue& cat, const ConfigTraitement& cfg,
-                                        const FichierWlk& fichier, unsigned fils) {
+void SortiesExport::ecritWdataEnTexte(const Catalogue& cat, const ConfigTraitement& cfg, const FichierWlk& fichier,
+                                      unsigned fils) {
   Resultat* r = resultat(SorteDonnees::wdata);
-  if (fils == 0 || r == nullptr || r->ecrivain->reglagesCsv() == nullptr || cfg.intervalle_wdata <= 0 ||
-      !LignesWdataEnParallele::vautLaPeine(fichier, cfg.intervalle_wdata))
-    return;
-  wdata_ = std::make_unique<LignesWdataEnParallele>(contexteWdata(cat, cfg, *periode_, station), *periode_,
-                                                    fichier, *r->ecrivain->reglagesCsv(), *r->ecrivain, fils);
+  if (r == nullptr || r->ecrivain->reglagesCsv() == nullptr || cfg.intervalle_wdata <= 0) return;
+  const ContexteWdata ctx = contexteWdata(cat, cfg, *periode_, station);
+  const ReglagesEcriture& reglages = *r->ecrivain->reglagesCsv();
+  if (fils > 0 && LignesWdataEnParallele::vautLaPeine(fichier, cfg.intervalle_wdata)) {
+    wdata_ = std::make_unique<LignesWdataEnParallele>(ctx, *periode_, fichier, reglages, *r->ecrivain, fils);
+  } else {
+    wdata_csv_ = std::make_unique<LignesWdataCsv>(ctx, reglages, *r->ecrivain);
+  }
 }
 
 // Every table is checked against the file before anything is written, and
@@ -324,6 +327,11 @@ BilanSorties SortiesExport::termine() {
       r.nombre_lignes += wdata_->nombreLignes();
       wdata_.reset();
     }
+    if (r.sorte == SorteDonnees::wdata && wdata_csv_ != nullptr) {
+      if (r.statut) r.statut = wdata_csv_->termine();
+      r.nombre_lignes += wdata_csv_->nombreLignes();
+      wdata_csv_.reset();
+    }
     if (r.statut) r.statut = r.ecrivain->fin(BilanTable{decalage_utc_minutes, r.nombre_lignes});
     if (r.statut) {
       r.ecrivain.reset();
@@ -341,6 +349,7 @@ BilanSorties SortiesExport::termine() {
 
 void SortiesExport::abandonne() {
   wdata_.reset();
+  wdata_csv_.reset();
   if (base_ != nullptr) {
     for (Resultat& r : resultats_) r.ecrivain.reset();
     // A refused key under insert takes back nothing more than this month:

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "output/csv_writer.h"
 #include "output/parallel_rows.h"
 #include "output/result_file.h"
 #include "output/row_writer.h"
@@ -67,18 +68,20 @@ class SortiesExport final : public SortieLignes {
   // itself); without it the month opens and closes its own.
   Statut prepare(const Catalogue& cat, const ConfigTraitement& cfg, std::string horodatage,
                  SessionSqlite* base = nullptr);
-  // After prepare: when the wdata result's format has rows that are texts
-  // of their own, its rows are made apart, on up to `fils` threads that
-  // read the month's records again from `fichier` (LignesWdataEnParallele);
-  // 0 keeps them in the record loop. `cat`, `cfg` and `fichier` (open)
-  // outlive the results.
-  void construitWdataAPart(const Catalogue& cat, const ConfigTraitement& cfg, const FichierWlk& fichier,
-                           unsigned fils);
+  // After prepare: when the wdata result is CSV, its rows are written
+  // straight from the records as CSV lines, without the typed row; with
+  // `fils` above 0 and a month of many rows, on up to that many threads
+  // that read the month's records again from `fichier`
+  // (LignesWdataEnParallele), else in the record loop (LignesWdataCsv).
+  // `cat`, `cfg` and `fichier` (open) outlive the results.
+  void ecritWdataEnTexte(const Catalogue& cat, const ConfigTraitement& cfg, const FichierWlk& fichier,
+                         unsigned fils);
 
   bool attend(SorteDonnees sorte) const override;
   void recoit(const LigneTypee& ligne) override;
   bool lignesWdataAPart() const override { return wdata_ != nullptr; }
   void ligneWdataAPart(PositionEnregistrement position) override { wdata_->ferme(position); }
+  FaiseurLignesWdata* faiseurWdata() override { return wdata_csv_.get(); }
 
   // Every result of the run, in order, closed and renamed, each with its
   // announcement. On a result that could not be made, the announcements
@@ -121,6 +124,7 @@ class SortiesExport final : public SortieLignes {
   // The wdata rows made apart. It writes to the wdata result's writer:
   // declared after the results, it goes first.
   std::unique_ptr<LignesWdataEnParallele> wdata_;
+  std::unique_ptr<LignesWdataCsv> wdata_csv_;
 };
 
 }  // namespace brumex

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "output/csv_writer.h"
-#include "rows/wdata_fields.h"
 
 namespace brumex {
 
@@ -46,10 +45,9 @@ class LignesWdataEnParallele::FaiseurTexte final : public FaiseurLignesWdata {
   FaiseurTexte(Lot& lot, const LignesWdataEnParallele& lignes) : lot_(lot), lignes_(lignes) {}
   void ligne(const StatsWdata& stats, int jour, const weatherDataRecord& r, std::int64_t instant) override {
     if (lot_.taille + lignes_.borne_ > lot_.capacite) agrandit();
-    LigneCsvEnPlace ligne{lot_.texte.get() + lot_.taille, &lignes_.reglages_};
-    construitLigneWdata(ligne, lignes_.ctx_, stats, jour, r, instant);
-    termineLigne(ligne);
-    lot_.taille = static_cast<std::size_t>(ligne.p - lot_.texte.get());
+    char* const debut = lot_.texte.get();
+    lot_.taille = static_cast<std::size_t>(
+        ecritLigneWdataCsv(debut + lot_.taille, lignes_.ctx_, lignes_.reglages_, stats, jour, r, instant) - debut);
   }
 
  private:

@@ -284,6 +284,8 @@ void traiteEnregistrement(EtatMesures& etat, SortieLignes& sortie, const Catalog
   if (etat.sortie_wdata && etat.intervalle > 0 && packed % etat.intervalle == 0) {
     if (sortie.lignesWdataAPart()) {
       sortie.ligneWdataAPart(PositionEnregistrement{jour, indice});
+    } else if (FaiseurLignesWdata* faiseur = sortie.faiseurWdata()) {
+      faiseur->ligne(etat.mes_params_stats_wdata, jour, r, t);
     } else if (sortie.attend(SorteDonnees::wdata)) {
       ecritLigneWdata(etat, sortie, jour, r, t);
     }

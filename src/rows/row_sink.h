@@ -11,6 +11,8 @@
 
 namespace brumex {
 
+class FaiseurLignesWdata;  // rows/measured_rows.h
+
 // A place in a month's record loop: a day of the month, and a record's
 // index in that day (litWeatherDataRecord's i).
 struct PositionEnregistrement {
@@ -34,6 +36,10 @@ class SortieLignes {
   // for them.
   virtual bool lignesWdataAPart() const { return false; }
   virtual void ligneWdataAPart(PositionEnregistrement) {}
+  // A sink that writes the wdata rows itself from what they are made of
+  // (their format's text, without the typed row) gives what makes them;
+  // nullptr: the loop builds each row and gives it to recoit.
+  virtual FaiseurLignesWdata* faiseurWdata() { return nullptr; }
 
   // The station identifier the rows start with; empty: no station column.
   std::string_view station;

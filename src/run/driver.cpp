@@ -354,7 +354,7 @@ int exporteMois(const ConfigTraitement& cfg, const PeriodeTraitement& periode, C
     fermeJournal(journal);
     return -1;
   }
-  sorties.construitWdataAPart(catalogue, cfg, wlk, filsDeLignes(1));
+  sorties.ecritWdataEnTexte(catalogue, cfg, wlk, filsDeLignes(1));
   ecritLigneDansFichierLog(journal, texteEnteteLu(wlk.entete));
   ecritLigneDansFichierLog(journal, texteNombreEnregistrements(wlk.entete));
 
@@ -506,7 +506,7 @@ void convertitMois(const ContexteRun& run, TravailMois& t) {
       refuseMois(t, pretes.message(), journal);
       return;
     }
-    sorties.construitWdataAPart(run.catalogue, cfg, wlk, run.fils_lignes);
+    sorties.ecritWdataEnTexte(run.catalogue, cfg, wlk, run.fils_lignes);
     ecritLigneDansFichierLog(journal, texteEnteteLu(wlk.entete));
     ecritLigneDansFichierLog(journal, texteNombreEnregistrements(wlk.entete));
     // Each month reads its neighbours' boundary days itself: months on other

@@ -1,7 +1,9 @@
-// The wdata rows made apart on worker threads: the same bytes as the record
-// loop's own rows whatever the number of workers, across stretches that
-// carry statistics over a missing stretch of records and over period ends,
-// and the refusal of a month whose file changed under the workers.
+// The wdata rows written straight as CSV text, in the record loop or made
+// apart on worker threads: the same bytes as through the typed rows
+// whatever the number of workers, across stretches that carry statistics
+// over a missing stretch of records and over period ends, under the CSV
+// settings and units, and the refusal of a month whose file changed under
+// the workers.
 #include "output/parallel_rows.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "output/output_files.h"
@@ -56,10 +59,11 @@ class LignesApart : public ::testing::Test {
     cfg.type_export = TypeExport::wdata;
   }
 
-  // The wdata CSV of the month through the record loop, with its rows made
-  // apart on `fils` workers (0: in the loop). `avant_fin` runs between the
-  // loop and the closing of the results.
-  std::string convertit(unsigned fils, const std::function<void()>& avant_fin = {}) {
+  // The wdata CSV of the month through the record loop: through the typed
+  // rows (std::nullopt), or written straight as text in the loop (0) or on
+  // `fils` workers. `avant_fin` runs between the loop and the closing of
+  // the results.
+  std::string convertit(std::optional<unsigned> fils, const std::function<void()>& avant_fin = {}) {
     periode = test::moisDe(cfg);
     Catalogue cat = creeCatalogue();
     selectionneColonnes(cat, cfg);
@@ -68,7 +72,7 @@ class LignesApart : public ::testing::Test {
     SortiesExport sorties;
     EXPECT_TRUE(sorties.ouvre(cfg, periode));
     EXPECT_TRUE(sorties.prepare(cat, cfg, "H"));
-    sorties.construitWdataAPart(cat, cfg, fichier, fils);
+    if (fils) sorties.ecritWdataEnTexte(cat, cfg, fichier, *fils);
     JournalTraitement journal;
     EtatMesures etat;
     initialiseMesures(etat, cat, cfg, periode);
@@ -108,9 +112,9 @@ TEST_P(LignesApartCas, SameBytesAsTheLoopWhateverTheWorkers) {
   cfg.intervalle_wdata = cas.intervalle;
   cfg.date_debut = cas.d1;
   cfg.date_fin = cas.d2;
-  const std::string attendu = convertit(0);
+  const std::string attendu = convertit(std::nullopt);
   ASSERT_FALSE(attendu.empty()) << message;
-  for (const unsigned fils : {1u, 2u, 8u}) {
+  for (const unsigned fils : {0u, 1u, 2u, 8u}) {
     EXPECT_TRUE(convertit(fils) == attendu) << fils << " workers: " << message;
   }
 }
@@ -138,9 +142,10 @@ TEST_P(LignesApartReglages, SameBytesAsTheLoop) {
   cfg.intervalle_wdata = 1;
   cfg.date_debut = "201710";
   GetParam().regle(cfg);
-  const std::string attendu = convertit(0);
+  const std::string attendu = convertit(std::nullopt);
   ASSERT_FALSE(attendu.empty()) << message;
-  EXPECT_TRUE(convertit(3) == attendu) << message;
+  EXPECT_TRUE(convertit(0) == attendu) << "in the loop: " << message;
+  EXPECT_TRUE(convertit(3) == attendu) << "3 workers: " << message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
