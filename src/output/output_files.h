@@ -121,8 +121,9 @@ class SortiesExport final : public SortieLignes {
   std::array<std::vector<LigneTypee>, 3> parties_;
   std::deque<std::string> textes_;
   std::array<int, 3> colonnes_parties_{};
-  // The wdata rows made apart. It writes to the wdata result's writer:
-  // declared after the results, it goes first.
+  // The wdata rows written as CSV text, on workers or in the loop. They
+  // write to the wdata result's writer: declared after the results, they
+  // go first.
   std::unique_ptr<LignesWdataEnParallele> wdata_;
   std::unique_ptr<LignesWdataCsv> wdata_csv_;
 };

@@ -39,10 +39,11 @@ class LignesWdataEnParallele {
   static bool vautLaPeine(const FichierWlk& fichier, int intervalle);
 
   // What `ctx` points to, `periode`, `fichier` (open), `reglages` (the
-  // writer's CSV settings) and `ecrivain` outlive this. `fils` workers (1 to kFilsMax), all started
-  // here, while the process has no other thread: started once records
-  // were read, each start cost a few times more. The month's last stretch
-  // is made on the calling thread, in termine().
+  // writer's CSV settings) and `ecrivain` outlive this. `fils` workers (1
+  // to kFilsMax), all started here, before the month's first record:
+  // started once the records were being read, each start cost a few times
+  // more. The month's last stretch is made on the calling thread, in
+  // termine().
   LignesWdataEnParallele(const ContexteWdata& ctx, const PeriodeMois& periode, const FichierWlk& fichier,
                          const ReglagesEcriture& reglages, EcrivainLignes& ecrivain, unsigned fils);
   LignesWdataEnParallele(const LignesWdataEnParallele&) = delete;

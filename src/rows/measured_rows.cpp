@@ -3,7 +3,6 @@
 // at every multiple of the export interval.
 #include "rows/measured_rows.h"
 
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -70,13 +69,14 @@ void accumuleStatistiques(StatsWdata& stats, const Catalogue& cat, const weather
   }
 }
 
-// The warnings of a record, after its statistics are fed (the gust's
-// direction is the interval's so far).
+// Can the gust's direction warn? Its unit has no text.
 bool isAlerteRafalePossible(const Catalogue& cat) {
   const auto& w = cat.wdata;
   return w[kHiWindDirection].inclus && !isDirectionConnue(w[kHiWindDirection].unite);
 }
 
+// The warnings of a record, after its statistics are fed (the gust's
+// direction is the interval's so far).
 void avertitDirections(const StatsWdata& stats, const Catalogue& cat, const weatherDataRecord& r,
                        JournalTraitement& journal) {
   const auto& w = cat.wdata;

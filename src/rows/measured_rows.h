@@ -1,6 +1,7 @@
 // The measured-data rows (wdata): the record loop shared with the WMO daily
 // values, the interval statistics mes_params_stats_wdata (maxima, minima and
-// sums over each export interval) and the assembly of one row per interval.
+// sums over each export interval), the row of each interval, and the same
+// rows made again from a stretch of records apart from the loop.
 #pragma once
 
 #include <array>
@@ -76,9 +77,11 @@ struct ContexteWdata {
 ContexteWdata contexteWdata(const Catalogue& cat, const ConfigTraitement& cfg, const PeriodeMois& periode,
                             std::string_view station);
 
-// What makes each wdata row of a stretch made again (rejoueLignesWdata):
-// the record that closes the interval, its statistics, its day and Unix
-// time, as ecritLigneWdata has them (rows/wdata_fields.h builds the row).
+// What writes a wdata row from what it is made of: the record that closes
+// the interval, the interval's statistics, the record's day and Unix time
+// (rows/wdata_fields.h gives the fields). The rows made again by
+// rejoueLignesWdata go to one; so do the loop's when its sink gives one
+// (SortieLignes::faiseurWdata).
 class FaiseurLignesWdata {
  public:
   virtual ~FaiseurLignesWdata() = default;

@@ -3,7 +3,6 @@
 // helpers below are what the builders write a field with.
 #pragma once
 
-#include <compare>
 #include <cstdint>
 #include <string_view>
 
@@ -18,7 +17,6 @@ class FaiseurLignesWdata;  // rows/measured_rows.h
 struct PositionEnregistrement {
   int jour = 0;
   int indice = -1;
-  auto operator<=>(const PositionEnregistrement&) const = default;
 };
 
 class SortieLignes {
