@@ -77,21 +77,8 @@ LignesWdataEnParallele::LignesWdataEnParallele(const ContexteWdata& ctx, const P
 
 bool LignesWdataEnParallele::vautLaPeine(const FichierWlk& fichier, int intervalle) {
   std::int64_t enregistrements = 0;
-  int premier_jour = 0;
-  for (int jour = 1; jour <= 31; ++jour) {
-    const int n = nbEnregistrementsDuJour(fichier, jour) - 2;
-    if (n <= 0) continue;
-    enregistrements += n;
-    if (premier_jour == 0 && n >= 2) premier_jour = jour;
-  }
-  int ecart = 1;
-  if (premier_jour > 0) {
-    LecteurEnregistrements lecteur(fichier);
-    weatherDataRecord premier, second;
-    if (lecteur.lit(premier_jour, 0, premier) && lecteur.lit(premier_jour, 1, second)) {
-      ecart = std::max(1, second.packedTime - premier.packedTime);
-    }
-  }
+  for (int jour = 1; jour <= 31; ++jour) enregistrements += std::max(0, nbEnregistrementsDuJour(fichier, jour) - 2);
+  const int ecart = std::max(1, intervalleEnregistrement(fichier));
   const std::int64_t lignes = enregistrements * ecart / std::max(ecart, intervalle);
   return lignes >= static_cast<std::int64_t>(4 * kLignesParLot);
 }

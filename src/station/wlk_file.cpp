@@ -280,12 +280,12 @@ bool LecteurEnregistrements::lit(int jour, int i, weatherDataRecord& r) {
   return true;
 }
 
-int intervalleEnregistrement(FichierWlk& fichier) {
+int intervalleEnregistrement(const FichierWlk& fichier) {
+  LecteurEnregistrements lecteur(fichier);
   for (int jour = 1; jour <= 31; ++jour) {
     if (nbEnregistrementsDuJour(fichier, jour) - 2 < 2) continue;
     weatherDataRecord premier, second;
-    if (!litWeatherDataRecord(fichier, jour, 0, premier) || !litWeatherDataRecord(fichier, jour, 1, second))
-      return 0;
+    if (!lecteur.lit(jour, 0, premier) || !lecteur.lit(jour, 1, second)) return 0;
     const int ecart = second.packedTime - premier.packedTime;
     return ecart > 0 ? ecart : 0;
   }

@@ -157,7 +157,7 @@ class LecteurEnregistrements {
 
 // The station's recording interval in minutes: the gap between the first
 // two archive records of the first day that holds two; 0 when no day does.
-int intervalleEnregistrement(FichierWlk& fichier);
+int intervalleEnregistrement(const FichierWlk& fichier);
 
 // The two run-log lines of the export reader.
 std::string texteEnteteLu(const WlkHeader& entete);             // "Entete du fichier lu:  W D A ..."
