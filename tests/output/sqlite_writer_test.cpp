@@ -112,6 +112,12 @@ class SqliteWriter : public ::testing::Test {
     return s;
   }
 
+  // The wdata rows of the database per day: "2017-10-01:144,2017-10-20:144".
+  std::string lignesParJour() const {
+    return valeurSqlite(chemin, "SELECT group_concat(j || ':' || n) FROM (SELECT substr(jourHeure, 1, 10) AS j, "
+                                "count(*) AS n FROM wdata GROUP BY j ORDER BY j)");
+  }
+
   std::vector<LigneTypee> jour(const DescriptionTable& t, int j, float tabri) {
     std::vector<LigneTypee> lignes;
     for (int m = 0; m < 24 * 60; m += 10) lignes.push_back(ligneWdata(t, j, m, tabri + static_cast<float>(m) / 60));
@@ -265,9 +271,7 @@ TEST_F(SqliteWriter, AFailedMonthLeavesWholeMonthsOnly) {
     EXPECT_FALSE(s);
     ASSERT_TRUE(session.abandonneMois());
     const char* attendu = mode == InsertionSqlite::insert ? "2017-10-20:144" : "2017-10-01:144,2017-10-20:144";
-    EXPECT_EQ(valeurSqlite(chemin, "SELECT group_concat(j || ':' || n) FROM (SELECT substr(jourHeure, 1, 10) AS j, "
-                                   "count(*) AS n FROM wdata GROUP BY j ORDER BY j)"),
-              attendu);
+    EXPECT_EQ(lignesParJour(), attendu);
   }
 }
 
@@ -311,9 +315,7 @@ TEST_F(SqliteWriter, AFailureOnTheWritingThreadRollsTheMonthBack) {
     }
     ASSERT_TRUE(session.finMois());
     ASSERT_TRUE(session.ferme());
-    EXPECT_EQ(valeurSqlite(chemin, "SELECT group_concat(j || ':' || n) FROM (SELECT substr(jourHeure, 1, 10) AS j, "
-                                   "count(*) AS n FROM wdata GROUP BY j ORDER BY j)"),
-              "2017-10-20:144,2017-10-25:144");
+    EXPECT_EQ(lignesParJour(), "2017-10-20:144,2017-10-25:144");
   }
 }
 
