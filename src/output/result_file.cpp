@@ -1,6 +1,7 @@
 // Result files written under a temporary name and renamed when complete.
 #include "output/result_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,15 +53,25 @@ Statut termineResultat(FichierResultat& f) {
   errno = 0;
   const bool defaut = std::fflush(f.fichier) != 0 || std::ferror(f.fichier) != 0;
   int numero = f.erreur != 0 ? f.erreur : errno;
+  // Renaming over a result, ext4 starts writing the new file out and frees
+  // the old file's blocks inside rename, under the directory's lock: the
+  // months of a run that finish together then wait on each other there.
+  // The writing started here and the old file held until after the rename
+  // do both outside the lock, and cost no more.
+  const int remplace = defaut ? -1 : open(f.nom.c_str(), O_PATH | O_CLOEXEC);
+  if (remplace >= 0) sync_file_range(fileno(f.fichier), 0, 0, SYNC_FILE_RANGE_WRITE);
   const int ferme = std::fclose(f.fichier);
   if (numero == 0) numero = errno;
   f.fichier = nullptr;
   if (defaut || ferme != 0) {
+    if (remplace >= 0) close(remplace);
     std::remove(f.nom_temporaire.c_str());
     return Statut::echec(texteErreurEcriture(f.nom, numero != 0 ? numero : EIO));
   }
-  if (std::rename(f.nom_temporaire.c_str(), f.nom.c_str()) != 0) {
-    numero = errno;
+  const bool renomme = std::rename(f.nom_temporaire.c_str(), f.nom.c_str()) == 0;
+  numero = errno;
+  if (remplace >= 0) close(remplace);
+  if (!renomme) {
     std::remove(f.nom_temporaire.c_str());
     return Statut::echec(texteErreurEcriture(f.nom, numero));
   }
