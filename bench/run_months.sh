@@ -4,7 +4,8 @@
 # a year as ALL CSV one run after the other, with the peak memory of every run
 # (VmHWM, from /usr/bin/time), the records per second, and how the time grows
 # from 1 to 12 months, then the same year in one run (-d1 201701 -d2 201712)
-# with the default pool of threads and with -parallele 1. The sample month
+# with the default pool of threads and with -parallele 1, beside the cores
+# the machine gives at once (brumex_bench_cores). The sample month
 # (5-minute records) shows that the peak memory does not follow the number
 # of records. Last, the record loop against
 # a plain copy: wdata CSV runs at intervals 60 and 1 against a shell that
@@ -103,7 +104,10 @@ if [[ "$seulement_copie" != copie ]]; then
   echo "  peak memory of the runs: $pic_min to $pic_max KiB"
 
   # The same year in one run, against the twelve runs timed the same way:
-  # the fastest of the repetitions of the whole sequence.
+  # the fastest of the repetitions of the whole sequence. The pool's speedup
+  # cannot pass the cores the machine gives at once, measured before and
+  # after (a virtual machine may give fewer than it shows).
+  read -r coeurs_avant _ < <("$build/brumex_bench_cores")
   douze=""
   for ((r = 0; r < repetitions; r++)); do
     somme=0
@@ -124,6 +128,9 @@ if [[ "$seulement_copie" != copie ]]; then
       "$(awk -v t="$douze" -v s="$secondes" 'BEGIN { if (s > 0) printf "%.2fx", t / s; else print "-" }')"
   done
   echo "  (twelve one-month runs: the fastest of $repetitions sequences; speedup: their time over the one run's)"
+  read -r coeurs_apres _ < <("$build/brumex_bench_cores")
+  echo "  cores given at once (brumex_bench_cores: the same loop on one thread and on $(nproc)):" \
+    "$coeurs_avant before, $coeurs_apres after"
 fi
 
 # The record loop against a plain copy. Both sides are timed alike, with the
