@@ -128,6 +128,36 @@ if [[ "$seulement_copie" != copie ]]; then
       "$(awk -v t="$douze" -v s="$secondes" 'BEGIN { if (s > 0) printf "%.2fx", t / s; else print "-" }')"
   done
   echo "  (twelve one-month runs: the fastest of $repetitions sequences; speedup: their time over the one run's)"
+
+  # The same two, every run into a folder without the results it makes:
+  # replacing a result frees the blocks of the previous one, which waits for
+  # the device where the file system discards freed blocks at once (mount
+  # option discard), and the months of the pool all free theirs together.
+  douze_vide=""
+  for ((r = 0; r < repetitions; r++)); do
+    somme=0
+    for mois in 01 02 03 04 05 06 07 08 09 10 11 12; do
+      rm -f "$travail/resultats/2017-${mois}_"*
+      read -r secondes pic < <(mesure -to csv -export all -d1 2017$mois)
+      somme=$(awk -v a="$somme" -v b="$secondes" 'BEGIN { printf "%.3f", a + b }')
+    done
+    if [[ -z "$douze_vide" ]] || awk -v a="$somme" -v b="$douze_vide" 'BEGIN { exit !(a < b) }'; then
+      douze_vide=$somme
+    fi
+  done
+  pool_vide=""
+  for ((r = 0; r < repetitions; r++)); do
+    rm -f "$travail/resultats/"*
+    read -r secondes pic < <(mesure -to csv -export all -d1 201701 -d2 201712)
+    if [[ -z "$pool_vide" ]] || awk -v a="$secondes" -v b="$pool_vide" 'BEGIN { exit !(a < b) }'; then
+      pool_vide=$secondes
+    fi
+  done
+  echo "  into folders without the previous results (file system mounted with" \
+    "$(findmnt -no OPTIONS -T "$travail" 2>/dev/null || echo '?')):"
+  printf '  %-24s %8s %10s %10s\n' "twelve one-month runs" "$douze_vide" "" "1.00x"
+  printf '  %-24s %8s %10s %10s\n' "default pool" "$pool_vide" "" \
+    "$(awk -v t="$douze_vide" -v s="$pool_vide" 'BEGIN { if (s > 0) printf "%.2fx", t / s; else print "-" }')"
   read -r coeurs_apres _ < <("$build/brumex_bench_cores")
   echo "  cores given at once (brumex_bench_cores: the same loop on one thread and on $(nproc)):" \
     "$coeurs_avant before, $coeurs_apres after"
