@@ -60,6 +60,7 @@ Statut termineResultat(FichierResultat& f) {
   // do both outside the lock, and cost no more.
   const int remplace = defaut ? -1 : open(f.nom.c_str(), O_PATH | O_CLOEXEC);
   if (remplace >= 0) sync_file_range(fileno(f.fichier), 0, 0, SYNC_FILE_RANGE_WRITE);
+  errno = 0;
   const int ferme = std::fclose(f.fichier);
   if (numero == 0) numero = errno;
   f.fichier = nullptr;

@@ -36,6 +36,21 @@ TEST_F(ResultFile, NothingStandsUnderTheFinalNameUntilTheFileIsComplete) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dossier), fs::directory_iterator()), 1);
 }
 
+TEST_F(ResultFile, CompleteFileReplacesThePreviousResultWhileAReaderKeepsTheOldOne) {
+  const std::string nom = (dossier / "r.csv").string();
+  std::ofstream(nom) << "ancien\n";
+  std::ifstream lecteur(nom);
+  FichierResultat f;
+  ASSERT_TRUE(ouvreResultat(f, nom));
+  ecritResultat(f, "nouveau\n");
+  ASSERT_TRUE(termineResultat(f));
+  EXPECT_EQ(litFichier(nom), "nouveau\n");
+  std::string vu;
+  std::getline(lecteur, vu);
+  EXPECT_EQ(vu, "ancien");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dossier), fs::directory_iterator()), 1);
+}
+
 TEST_F(ResultFile, AbandonedFileLeavesThePreviousResultAndNoTemporaryFile) {
   const std::string nom = (dossier / "r.csv").string();
   std::ofstream(nom) << "ancien\n";
