@@ -42,9 +42,12 @@ export TZ=Europe/Paris
 cd "$travail"
 
 # One run: prints "<seconds> <peak KiB>" (wall clock to the millisecond,
-# peak resident memory from /usr/bin/time).
+# peak resident memory from /usr/bin/time). With `vider` set to a pattern,
+# the results it matches are removed first, outside the timing.
+vider=""
 mesure() {
   local debut fin
+  if [[ -n "$vider" ]]; then rm -f "$travail/resultats/"$vider; fi
   debut=$(date +%s%N)
   /usr/bin/time -f "%M" -o "$travail/pic" "$build/brumex" "$@" -confirm non >/dev/null
   fin=$(date +%s%N)
@@ -60,6 +63,23 @@ meilleure() {
     (( p > pic )) && pic=$p
   done
   echo "$best $pic"
+}
+
+# The fastest of the repetitions of the year's twelve one-month runs, one
+# after the other; with `vide`, each into a folder without its results.
+douzeMois() {
+  local r mois somme secondes pic best=""
+  for ((r = 0; r < repetitions; r++)); do
+    somme=0
+    for mois in 01 02 03 04 05 06 07 08 09 10 11 12; do
+      [[ "${1:-}" == vide ]] && vider="2017-${mois}_*"
+      read -r secondes pic < <(mesure -to csv -export all -d1 2017$mois)
+      somme=$(awk -v a="$somme" -v b="$secondes" 'BEGIN { printf "%.3f", a + b }')
+    done
+    vider=""
+    if [[ -z "$best" ]] || awk -v a="$somme" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$somme; fi
+  done
+  echo "$best"
 }
 
 debit() { awk -v n="$1" -v s="$2" 'BEGIN { if (s > 0) printf "%.0f", n / s; else print "-" }'; }
@@ -108,15 +128,7 @@ if [[ "$seulement_copie" != copie ]]; then
   # cannot pass the cores the machine gives at once, measured before and
   # after (a virtual machine may give fewer than it shows).
   read -r coeurs_avant _ < <("$build/brumex_bench_cores")
-  douze=""
-  for ((r = 0; r < repetitions; r++)); do
-    somme=0
-    for mois in 01 02 03 04 05 06 07 08 09 10 11 12; do
-      read -r secondes pic < <(mesure -to csv -export all -d1 2017$mois)
-      somme=$(awk -v a="$somme" -v b="$secondes" 'BEGIN { printf "%.3f", a + b }')
-    done
-    if [[ -z "$douze" ]] || awk -v a="$somme" -v b="$douze" 'BEGIN { exit !(a < b) }'; then douze=$somme; fi
-  done
+  douze=$(douzeMois)
   echo "The same year as ALL CSV in one run (-d1 201701 -d2 201712), fastest of $repetitions runs:"
   printf '  %-24s %8s %10s %10s\n' run seconds peak_KiB speedup
   printf '  %-24s %8s %10s %10s\n' "twelve one-month runs" "$douze" "$pic_max" "1.00x"
@@ -133,26 +145,10 @@ if [[ "$seulement_copie" != copie ]]; then
   # replacing a result frees the blocks of the previous one, which waits for
   # the device where the file system discards freed blocks at once (mount
   # option discard), and the months of the pool all free theirs together.
-  douze_vide=""
-  for ((r = 0; r < repetitions; r++)); do
-    somme=0
-    for mois in 01 02 03 04 05 06 07 08 09 10 11 12; do
-      rm -f "$travail/resultats/2017-${mois}_"*
-      read -r secondes pic < <(mesure -to csv -export all -d1 2017$mois)
-      somme=$(awk -v a="$somme" -v b="$secondes" 'BEGIN { printf "%.3f", a + b }')
-    done
-    if [[ -z "$douze_vide" ]] || awk -v a="$somme" -v b="$douze_vide" 'BEGIN { exit !(a < b) }'; then
-      douze_vide=$somme
-    fi
-  done
-  pool_vide=""
-  for ((r = 0; r < repetitions; r++)); do
-    rm -f "$travail/resultats/"*
-    read -r secondes pic < <(mesure -to csv -export all -d1 201701 -d2 201712)
-    if [[ -z "$pool_vide" ]] || awk -v a="$secondes" -v b="$pool_vide" 'BEGIN { exit !(a < b) }'; then
-      pool_vide=$secondes
-    fi
-  done
+  douze_vide=$(douzeMois vide)
+  vider='*'
+  read -r pool_vide _ < <(meilleure -to csv -export all -d1 201701 -d2 201712)
+  vider=""
   echo "  into folders without the previous results (file system mounted with" \
     "$(findmnt -no OPTIONS -T "$travail" 2>/dev/null || echo '?')):"
   printf '  %-24s %8s %10s %10s\n' "twelve one-month runs" "$douze_vide" "" "1.00x"
