@@ -150,6 +150,22 @@ void reinit_mes_params_stats_wdata(StatsWdata& stats) {
   stats = kDebut;
 }
 
+namespace {
+
+// Every conversion of a maximum or minimum grows with the raw value, the
+// rain rate's for one collector (the top four bits) only: a raw value that
+// does not pass the one behind the aggregate cannot change it, nor the
+// direction of the first record that reached it.
+bool isBrutAuDela(int position, std::int16_t brut, std::int16_t reference, bool maximum) {
+  if (position == kHiRainRate) {
+    const auto motif = static_cast<std::uint16_t>(brut), motif_reference = static_cast<std::uint16_t>(reference);
+    return (motif & 0xF000u) != (motif_reference & 0xF000u) || motif > motif_reference;
+  }
+  return maximum ? brut > reference : brut < reference;
+}
+
+}  // namespace
+
 float getValeurMaximale(StatsWdata& stats, std::int16_t brut, int unite, int position,
                         std::uint8_t direction) {
   StatParametre& s = stats[static_cast<std::size_t>(position)];
@@ -157,6 +173,11 @@ float getValeurMaximale(StatsWdata& stats, std::int16_t brut, int unite, int pos
   const bool absent = brut == kAbsent16 || (position == kHiOutsideTemp && brut == kAbsentMinimum);
   if (absent) {
     ++s.nb_manquantes;
+    return s.valeur;
+  }
+  const bool maximum = s.type_stat == kStatMaximum;
+  if (maximum && s.nb_valeurs > 0 && !isBrutAuDela(position, brut, s.brut, true)) {
+    ++s.nb_valeurs;
     return s.valeur;
   }
   float v = kValeurErreur;
@@ -168,11 +189,12 @@ float getValeurMaximale(StatsWdata& stats, std::int16_t brut, int unite, int pos
     case kHiUV: v = static_cast<float>(brut); break;
     default: break;
   }
-  if (s.type_stat != kStatMaximum) return v;
+  if (!maximum) return v;
   ++s.nb_valeurs;
   // The first valid value always opens the interval's maximum.
   if (s.nb_valeurs == 1 || v > s.valeur) {
     s.valeur = v;
+    s.brut = brut;
     if (position == kHiWindSpeed) s.direction_max = direction;
   }
   return s.valeur;
@@ -185,10 +207,18 @@ float getValeurMinimale(StatsWdata& stats, std::int16_t brut, int unite, int pos
     ++s.nb_manquantes;
     return s.valeur;
   }
+  const bool minimum = s.type_stat == kStatMinimum;
+  if (minimum && s.nb_valeurs > 0 && !isBrutAuDela(position, brut, s.brut, false)) {
+    ++s.nb_valeurs;
+    return s.valeur;
+  }
   const float v = position == kLowOutsideTemp ? getValeurTemperature(brut, unite) : kValeurErreur;
-  if (s.type_stat != kStatMinimum) return v;
+  if (!minimum) return v;
   ++s.nb_valeurs;
-  if (s.nb_valeurs == 1 || v < s.valeur) s.valeur = v;
+  if (s.nb_valeurs == 1 || v < s.valeur) {
+    s.valeur = v;
+    s.brut = brut;
+  }
   return s.valeur;
 }
 
@@ -200,7 +230,12 @@ float getValeurCumulee(StatsWdata& stats, std::int16_t brut, int unite, int posi
   }
   float v = kValeurErreur;
   switch (position) {
-    case kRain: v = getValeurPluie(static_cast<std::uint16_t>(brut), unite); break;
+    // No tip is no amount whatever the collector (or the error value, which
+    // does not add either): most records of a month.
+    case kRain:
+      v = (static_cast<std::uint16_t>(brut) & 0x0FFFu) == 0 ? 0.0f
+                                                             : getValeurPluie(static_cast<std::uint16_t>(brut), unite);
+      break;
     case kNumWindSamples: v = static_cast<float>(brut); break;
     case kET: v = getValeurET(brut, unite); break;
     default: break;

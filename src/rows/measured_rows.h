@@ -45,6 +45,7 @@ struct StatParametre {
   std::int32_t nb_manquantes = 0;  // records of the interval that marked it absent
   std::int32_t nb_valeurs = 0;     // records of the interval that took part
   std::uint8_t direction_max = kSansDirection;  // hiWindSpeed only
+  std::int16_t brut = 0;  // maximum and minimum: the raw value that gave `valeur`
 };
 
 using StatsWdata = std::array<StatParametre, kNombreStatsWdata>;

@@ -182,6 +182,47 @@ TEST(WdataStatistics, RainRateTakesTheCollectorOfTheRecordsRain) {
   }
 }
 
+// An interval's extremes are those of the converted values, whatever the raw
+// values that led to them: a larger raw value that converts alike keeps the
+// first record's gust direction, and a rain rate of another collector is
+// compared in millimetres, not by its raw bits.
+TEST(WdataStatistics, ExtremesFollowTheConvertedValuesNotTheRawOnes) {
+  struct Rafale {
+    std::size_t indice;
+    std::int16_t vitesse;
+    std::uint8_t direction;
+  };
+  struct Cas {
+    const char* nom;
+    std::vector<Rafale> rafales;
+    std::vector<std::pair<std::size_t, std::uint16_t>> intensites;
+    const char* attendu;  // rate;gust;gust direction
+  };
+  const Cas cas[] = {
+      {"same force", {{2, 300, 0}, {5, 305, 8}}, {}, "0.000;6;N"},
+      {"stronger force", {{2, 300, 0}, {5, 305, 8}, {7, 400, 4}}, {}, "0.000;8;E"},
+      {"rate of the larger collector first", {}, {{3, 0x1000 | 20}, {6, 0x2000 | 10}}, "5.080;3;OSO"},
+      {"rate of the larger collector last", {}, {{3, 0x2000 | 10}, {6, 0x1000 | 20}}, "5.080;3;OSO"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    MoisFixture m = moisDeJours(1, 1, 5);
+    auto& e = m.jours[1].enregistrements;
+    for (const Rafale& r : c.rafales) {
+      e[r.indice].hiWindSpeed = r.vitesse;
+      e[r.indice].hiWindDirection = r.direction;
+    }
+    for (const auto& [indice, intensite] : c.intensites) e[indice].hiRainRate = intensite;
+    Passe p;
+    p.cfg.intervalle_wdata = 60;
+    p.cfg.unite_vent_force = 22;
+    p.cfg.parametres_wdata = "/hiRainRate/hiWindSpeed/hiWindDirection/";
+    p.lance(m, "20180101", "20180101");
+    ASSERT_FALSE(p.wdata.empty());
+    EXPECT_EQ(p.wdata[0], std::string("01/01/2018;01:00;") + c.attendu + ";");
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Columns and their texts.
 
