@@ -217,12 +217,13 @@ const Cle* chercheCle(std::string_view ligne) {
 
 // The next piece of at most 255 characters, up to and with its line feed.
 // `coupee` tells that the line goes on beyond the piece. A zero byte ends
-// the text of the piece, as a C string would.
+// the text of the piece, as a C string would. The file is this thread's
+// own: no lock is taken per character.
 bool litMorceau(std::FILE* fichier, std::string& morceau, bool& coupee) {
   morceau.clear();
   coupee = false;
   int c = 0;
-  while (morceau.size() < kTailleMorceauLigne && (c = std::fgetc(fichier)) != EOF) {
+  while (morceau.size() < kTailleMorceauLigne && (c = getc_unlocked(fichier)) != EOF) {
     morceau.push_back(static_cast<char>(c));
     if (c == '\n') break;
   }
