@@ -230,17 +230,23 @@ void oublieFenetres(CumulsOMM& c) {
 
 }  // namespace
 
+namespace {
+
+// Apart from decalageDuJour, which every record calls, so that its known
+// case stays a few instructions.
+[[gnu::noinline]] int calculeDecalageDuJour(DecalagesDuMois& decalages, std::size_t i, Messages& messages) {
+  // Midday stands for the whole date: the offset changes by whole days.
+  decalages.valeurs[i] =
+      getDecalageUTCloc(instantLocal(decalages.annee, decalages.mois, static_cast<int>(i), 12, 0), messages);
+  decalages.connus[i] = true;
+  return decalages.valeurs[i];
+}
+
+}  // namespace
+
 int decalageDuJour(DecalagesDuMois& decalages, int jour, Messages& messages) {
   const auto i = static_cast<std::size_t>(std::clamp(jour, 0, 33));
-  if (!decalages.connus[i]) {
-    const int annee = decalages.annee;
-    const int mois = decalages.mois;
-    // Midday stands for the whole date: the offset changes by whole days.
-    decalages.valeurs[i] =
-        getDecalageUTCloc(instantLocal(annee, mois, static_cast<int>(i), 12, 0), messages);
-    decalages.connus[i] = true;
-  }
-  return decalages.valeurs[i];
+  return decalages.connus[i] ? decalages.valeurs[i] : calculeDecalageDuJour(decalages, i, messages);
 }
 
 int decalageEnregistrement(DecalagesDuMois& decalages, const ConfigTraitement& cfg, int jour_date,
@@ -266,8 +272,12 @@ bool isSortieOMM(const ConfigTraitement& cfg) {
   return getProductions(cfg.type_export).resume3 || cfg.type_export == TypeExport::resume123;
 }
 
-void gereBornesOMM(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,
-                   const ConfigTraitement& cfg, int jour, int packed_time) {
+namespace {
+
+// gereBornesOMM past its common case: the first record, the first after the
+// previous month's, or one that reaches a bound.
+[[gnu::noinline]] void franchitBornesOMM(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,
+                                         const ConfigTraitement& cfg, int jour, int packed_time) {
   if (c.amorce) {
     // Previous-month records that do not lead up to this one would give
     // their window's contents to a later day's row: start afresh here.
@@ -311,6 +321,19 @@ void gereBornesOMM(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,
     }
   }
   noteProchainesBornes(c, cfg);
+}
+
+}  // namespace
+
+void gereBornesOMM(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,
+                   const ConfigTraitement& cfg, int jour, int packed_time) {
+  const MinuteDuMois k = (jour - 1) * kMinutesParJour + packed_time;
+  if (!c.amorce && c.bornes_initialisees && k < c.prochaine_0606 && k < c.prochaine_1818 &&
+      k < c.prochaine_0024) {
+    c.jour_dernier = jour;
+    return;
+  }
+  franchitBornesOMM(c, sortie, cat, cfg, jour, packed_time);
 }
 
 bool isSautDeFenetreOMM(CumulsOMM& c, const ConfigTraitement& cfg, int jour, int packed_time) {

@@ -259,7 +259,8 @@ bool litDailySummary2(FichierWlk& fichier, int jour, dailySummary2& ds) {
 
 bool litWeatherDataRecord(FichierWlk& fichier, int jour, int i, weatherDataRecord& r) {
   if (i < 0 || i > nbEnregistrementsDuJour(fichier, jour) - 3) return false;
-  if (!chargeJour(fichier, jour)) return false;
+  // The day in the buffer was loaded whole: only another day needs a read.
+  if (fichier.jour_tampon != jour && !chargeJour(fichier, jour)) return false;
   r = decodeWeatherDataRecord(fichier.tampon.data() + kTailleEnregistrement * static_cast<std::size_t>(2 + i));
   return true;
 }
