@@ -5,10 +5,11 @@
 #include "delivery/curl_loader.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <cstdarg>
 #include <mutex>
+
+#include "base/shared_library.h"
 
 #ifndef BRUMEX_LIBCURL
 #define BRUMEX_LIBCURL "libcurl.so.4"
@@ -41,38 +42,23 @@ struct Bibliotheque {
   std::string raison;
 };
 
-template <typename F>
-bool resous(void* poignee, const char* nom, F& fonction, std::string& raison) {
-  void* adresse = dlsym(poignee, nom);
-  if (adresse == nullptr) {
-    if (raison.empty()) raison = std::string("fonction '") + nom + "' absente de '" BRUMEX_LIBCURL "'";
-    return false;
-  }
-  fonction = reinterpret_cast<F>(adresse);
-  return true;
-}
-
 void ouvre(Bibliotheque& b) {
-  void* poignee = dlopen(BRUMEX_LIBCURL, RTLD_NOW | RTLD_LOCAL);
-  if (poignee == nullptr) {
-    const char* erreur = dlerror();
-    b.raison = std::string("bibliotheque '" BRUMEX_LIBCURL "' introuvable : ") + (erreur ? erreur : "?");
-    return;
-  }
+  BibliothequePartagee libcurl(BRUMEX_LIBCURL);
   FonctionsCurl& f = b.f;
-  bool ok = resous(poignee, "curl_easy_init", f.easy_init, b.raison);
-  ok = resous(poignee, "curl_easy_setopt", f.easy_setopt, b.raison) && ok;
-  ok = resous(poignee, "curl_easy_perform", f.easy_perform, b.raison) && ok;
-  ok = resous(poignee, "curl_easy_cleanup", f.easy_cleanup, b.raison) && ok;
-  ok = resous(poignee, "curl_easy_reset", f.easy_reset, b.raison) && ok;
-  ok = resous(poignee, "curl_easy_getinfo", f.easy_getinfo, b.raison) && ok;
-  ok = resous(poignee, "curl_easy_escape", f.easy_escape, b.raison) && ok;
-  ok = resous(poignee, "curl_easy_strerror", f.easy_strerror, b.raison) && ok;
-  ok = resous(poignee, "curl_free", f.free, b.raison) && ok;
-  ok = resous(poignee, "curl_slist_append", f.slist_append, b.raison) && ok;
-  ok = resous(poignee, "curl_slist_free_all", f.slist_free_all, b.raison) && ok;
-  ok = resous(poignee, "curl_version_info", f.version_info, b.raison) && ok;
-  ok = resous(poignee, "curl_global_init", f.global_init, b.raison) && ok;
+  bool ok = libcurl.resous("curl_easy_init", f.easy_init);
+  ok = libcurl.resous("curl_easy_setopt", f.easy_setopt) && ok;
+  ok = libcurl.resous("curl_easy_perform", f.easy_perform) && ok;
+  ok = libcurl.resous("curl_easy_cleanup", f.easy_cleanup) && ok;
+  ok = libcurl.resous("curl_easy_reset", f.easy_reset) && ok;
+  ok = libcurl.resous("curl_easy_getinfo", f.easy_getinfo) && ok;
+  ok = libcurl.resous("curl_easy_escape", f.easy_escape) && ok;
+  ok = libcurl.resous("curl_easy_strerror", f.easy_strerror) && ok;
+  ok = libcurl.resous("curl_free", f.free) && ok;
+  ok = libcurl.resous("curl_slist_append", f.slist_append) && ok;
+  ok = libcurl.resous("curl_slist_free_all", f.slist_free_all) && ok;
+  ok = libcurl.resous("curl_version_info", f.version_info) && ok;
+  ok = libcurl.resous("curl_global_init", f.global_init) && ok;
+  b.raison = libcurl.raison();
   if (!ok) return;
   if (f.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
     b.raison = "initialisation de '" BRUMEX_LIBCURL "' impossible";
