@@ -15,7 +15,9 @@
 # With BRUMEX_FUSEAU set (e.g. Europe/Paris), the runs name that zone in
 # station.fuseau_horaire instead of using the machine's TZ.
 # Default build directory: the "bench" preset's (built first); every
-# one-month figure is the fastest of `repetitions` runs (default 5).
+# one-month figure is the fastest of `repetitions` runs (default 5). The runs
+# take place in a new folder of $TMPDIR (else /tmp): set it to time them on
+# another file system.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-}
