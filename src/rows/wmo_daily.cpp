@@ -228,10 +228,6 @@ void oublieFenetres(CumulsOMM& c) {
   c = std::move(neuf);
 }
 
-}  // namespace
-
-namespace {
-
 // Apart from decalageDuJour, which every record calls, so that its known
 // case stays a few instructions.
 [[gnu::noinline]] int calculeDecalageDuJour(DecalagesDuMois& decalages, std::size_t i, Messages& messages) {
