@@ -282,11 +282,17 @@ bool LecteurEnregistrements::lit(int jour, int i, weatherDataRecord& r) {
 }
 
 int intervalleEnregistrement(const FichierWlk& fichier) {
-  LecteurEnregistrements lecteur(fichier);
+  if (!fichier.flux) return 0;
   for (int jour = 1; jour <= 31; ++jour) {
     if (nbEnregistrementsDuJour(fichier, jour) - 2 < 2) continue;
-    weatherDataRecord premier, second;
-    if (!lecteur.lit(jour, 0, premier) || !lecteur.lit(jour, 1, second)) return 0;
+    // The day's first two records only, after its two summaries: inside
+    // the file, as opening checked every day's block.
+    std::array<unsigned char, 2 * kTailleEnregistrement> octets{};
+    const ssize_t lus = pread(fileno(fichier.flux.get()), octets.data(), octets.size(),
+                              static_cast<off_t>(fichier.debut_jour[jour] + 2 * kTailleEnregistrement));
+    if (lus < 0 || static_cast<std::size_t>(lus) != octets.size()) return 0;
+    const weatherDataRecord premier = decodeWeatherDataRecord(octets.data());
+    const weatherDataRecord second = decodeWeatherDataRecord(octets.data() + kTailleEnregistrement);
     const int ecart = second.packedTime - premier.packedTime;
     return ecart > 0 ? ecart : 0;
   }
