@@ -12,8 +12,6 @@
 #include <cstring>
 #include <vector>
 
-#include "delivery/curl_loader.h"
-
 namespace brumex {
 
 namespace {
@@ -281,7 +279,11 @@ std::string masqueSecret(std::string_view texte, std::string_view secret) {
 SessionTransfert::SessionTransfert(Destination destination, std::ostream* trace) : etat_(new Etat) {
   etat_->destination = std::move(destination);
   etat_->trace = trace;
-  etat_->curl = curl_easy_init();
+  // curl_easy_init would initialise the library itself, but not safely
+  // from two threads at once; a static's initialisation is. Never cleaned
+  // up: the process ends with it.
+  static const CURLcode initialisation = curl_global_init(CURL_GLOBAL_DEFAULT);
+  if (initialisation == CURLE_OK) etat_->curl = curl_easy_init();
 }
 
 SessionTransfert::~SessionTransfert() {
@@ -293,8 +295,7 @@ BilanEnvoi SessionTransfert::envoie(const std::string& fichier_local, const std:
                                     std::string& raison) {
   Etat& e = *etat_;
   if (e.curl == nullptr) {
-    const std::string pourquoi = chargeCurl();
-    raison = "initialisation de libcurl impossible" + (pourquoi.empty() ? "" : " : " + pourquoi);
+    raison = "initialisation de libcurl impossible";
     return BilanEnvoi::fatale;
   }
   if (e.destination.protocole == Protocole::sftp && access(e.destination.known_hosts.c_str(), R_OK) != 0) {

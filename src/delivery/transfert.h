@@ -45,8 +45,8 @@ enum class BilanEnvoi {
   fatale,  // connection, login, TLS or host key: the next ones cannot fare better
 };
 
-// One connection kept across the files of a send. libcurl is opened and
-// initialised by the first session of the process (delivery/curl_loader.h).
+// One connection kept across the files of a send. libcurl is initialised
+// by the first session of the process.
 class SessionTransfert {
  public:
   // `trace` receives one line per step ("put ..." and its outcome); null for

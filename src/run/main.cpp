@@ -7,7 +7,6 @@
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  // libcurl is opened by the first upload, not here (delivery/curl_loader.h).
   std::vector<std::string> arguments(argv, argv + argc);
   brumex::Console console = brumex::consoleStandard();
   const int statut = brumex::lanceTraitement(arguments, console, std::cin);
