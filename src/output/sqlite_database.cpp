@@ -1,9 +1,8 @@
 // The SQLite connection and statements over the C library.
 #include "output/sqlite_database.h"
 
+#include <sqlite3.h>
 #include <sys/stat.h>
-
-#include "output/sqlite_library.h"
 
 namespace brumex {
 
@@ -25,65 +24,62 @@ bool estFichierAbsentOuVide(const std::string& chemin) {
   return S_ISREG(etat.st_mode) && etat.st_size == 0;
 }
 
-void RequeteSqlite::Liberation::operator()(sqlite3_stmt* requete) const { sqlite().finalize(requete); }
+void RequeteSqlite::Liberation::operator()(sqlite3_stmt* requete) const { sqlite3_finalize(requete); }
 
-void RequeteSqlite::lieNul(int indice) { sqlite().bind_null(requete_.get(), indice); }
+void RequeteSqlite::lieNul(int indice) { sqlite3_bind_null(requete_.get(), indice); }
 
 void RequeteSqlite::lieEntier(int indice, std::int64_t valeur) {
-  sqlite().bind_int64(requete_.get(), indice, valeur);
+  sqlite3_bind_int64(requete_.get(), indice, valeur);
 }
 
-void RequeteSqlite::lieReel(int indice, double valeur) { sqlite().bind_double(requete_.get(), indice, valeur); }
+void RequeteSqlite::lieReel(int indice, double valeur) { sqlite3_bind_double(requete_.get(), indice, valeur); }
 
 void RequeteSqlite::lieTexte(int indice, std::string_view texte) {
-  sqlite().bind_text64(requete_.get(), indice, texte.data(), texte.size(), SQLITE_STATIC, SQLITE_UTF8);
+  sqlite3_bind_text64(requete_.get(), indice, texte.data(), texte.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
 EtapeSqlite RequeteSqlite::execute() {
-  switch (sqlite().step(requete_.get())) {
+  switch (sqlite3_step(requete_.get())) {
     case SQLITE_ROW: return EtapeSqlite::ligne;
     case SQLITE_DONE: return EtapeSqlite::terminee;
     default: return EtapeSqlite::erreur;
   }
 }
 
-void RequeteSqlite::reinitialise() { sqlite().reset(requete_.get()); }
+void RequeteSqlite::reinitialise() { sqlite3_reset(requete_.get()); }
 
 bool RequeteSqlite::colonneNulle(int indice) const {
-  return sqlite().column_type(requete_.get(), indice) == SQLITE_NULL;
+  return sqlite3_column_type(requete_.get(), indice) == SQLITE_NULL;
 }
 
-std::int64_t RequeteSqlite::colonneEntier(int indice) const { return sqlite().column_int64(requete_.get(), indice); }
+std::int64_t RequeteSqlite::colonneEntier(int indice) const { return sqlite3_column_int64(requete_.get(), indice); }
 
-double RequeteSqlite::colonneReel(int indice) const { return sqlite().column_double(requete_.get(), indice); }
+double RequeteSqlite::colonneReel(int indice) const { return sqlite3_column_double(requete_.get(), indice); }
 
 std::string RequeteSqlite::colonneTexte(int indice) const {
-  const unsigned char* texte = sqlite().column_text(requete_.get(), indice);
+  const unsigned char* texte = sqlite3_column_text(requete_.get(), indice);
   if (texte == nullptr) return {};
   return std::string(reinterpret_cast<const char*>(texte),
-                     static_cast<std::size_t>(sqlite().column_bytes(requete_.get(), indice)));
+                     static_cast<std::size_t>(sqlite3_column_bytes(requete_.get(), indice)));
 }
 
-void BaseSqlite::Fermeture::operator()(sqlite3* base) const { sqlite().close_v2(base); }
+void BaseSqlite::Fermeture::operator()(sqlite3* base) const { sqlite3_close_v2(base); }
 
 Statut BaseSqlite::ouvre(const std::string& chemin, AccesSqlite acces, int attente_ms) {
   base_.reset();
   chemin_ = chemin;
   const int drapeaux = acces == AccesSqlite::lecture ? SQLITE_OPEN_READONLY
                                                      : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-  if (std::string raison = chargeSqlite(); !raison.empty()) {
-    return Statut::echec("Erreur : base SQLite '" + chemin + "' : " + raison + "\n");
-  }
   sqlite3* base = nullptr;
-  const int code = sqlite().open_v2(chemin.c_str(), &base, drapeaux | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int code = sqlite3_open_v2(chemin.c_str(), &base, drapeaux | SQLITE_OPEN_NOMUTEX, nullptr);
   base_.reset(base);
   if (code != SQLITE_OK) {
     Statut s = echec("ouverture impossible");
     base_.reset();
     return s;
   }
-  sqlite().extended_result_codes(base, 1);
-  sqlite().busy_timeout(base, attente_ms);
+  sqlite3_extended_result_codes(base, 1);
+  sqlite3_busy_timeout(base, attente_ms);
   // Opening reads nothing: the first read of the schema is what tells a
   // database from another file.
   RequeteSqlite lecture;
@@ -101,8 +97,8 @@ Statut BaseSqlite::ouvre(const std::string& chemin, AccesSqlite acces, int atten
 Statut BaseSqlite::execute(const std::string& sql) {
   if (!base_) return echec("execution de " + sql);
   char* message = nullptr;
-  const int code = sqlite().exec(base_.get(), sql.c_str(), nullptr, nullptr, &message);
-  sqlite().free(message);
+  const int code = sqlite3_exec(base_.get(), sql.c_str(), nullptr, nullptr, &message);
+  sqlite3_free(message);
   if (code != SQLITE_OK) return echec("echec de la requete " + sql);
   return Statut::succes();
 }
@@ -111,7 +107,7 @@ Statut BaseSqlite::prepare(const std::string& sql, RequeteSqlite& requete) {
   requete.requete_.reset();
   if (!base_) return echec("preparation de " + sql);
   sqlite3_stmt* preparee = nullptr;
-  const int code = sqlite().prepare_v3(base_.get(), sql.data(), static_cast<int>(sql.size()),
+  const int code = sqlite3_prepare_v3(base_.get(), sql.data(), static_cast<int>(sql.size()),
                                       SQLITE_PREPARE_PERSISTENT, &preparee, nullptr);
   requete.requete_.reset(preparee);
   if (code != SQLITE_OK) return echec("echec de la preparation de " + sql);
@@ -123,10 +119,10 @@ Statut BaseSqlite::debutTransaction() { return execute("BEGIN IMMEDIATE"); }
 Statut BaseSqlite::valideTransaction() { return execute("COMMIT"); }
 
 void BaseSqlite::annuleTransaction() {
-  if (enTransaction()) sqlite().exec(base_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  if (enTransaction()) sqlite3_exec(base_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-bool BaseSqlite::enTransaction() const { return base_ != nullptr && sqlite().get_autocommit(base_.get()) == 0; }
+bool BaseSqlite::enTransaction() const { return base_ != nullptr && sqlite3_get_autocommit(base_.get()) == 0; }
 
 Statut BaseSqlite::activeWal() {
   RequeteSqlite mode;
@@ -138,15 +134,15 @@ Statut BaseSqlite::activeWal() {
 }
 
 int BaseSqlite::limiteParametres() const {
-  return base_ ? sqlite().limit(base_.get(), SQLITE_LIMIT_VARIABLE_NUMBER, -1) : 999;
+  return base_ ? sqlite3_limit(base_.get(), SQLITE_LIMIT_VARIABLE_NUMBER, -1) : 999;
 }
 
-int BaseSqlite::codeErreur() const { return base_ ? sqlite().extended_errcode(base_.get()) : SQLITE_CANTOPEN; }
+int BaseSqlite::codeErreur() const { return base_ ? sqlite3_extended_errcode(base_.get()) : SQLITE_CANTOPEN; }
 
 bool BaseSqlite::doublonDeCle() const { return codeErreur() == SQLITE_CONSTRAINT_PRIMARYKEY; }
 
 std::string BaseSqlite::raison() const {
-  return base_ ? std::string(sqlite().errmsg(base_.get())) : std::string("base non ouverte");
+  return base_ ? std::string(sqlite3_errmsg(base_.get())) : std::string("base non ouverte");
 }
 
 Statut BaseSqlite::echec(std::string_view quoi) const {
