@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "run/option_table.h"
 #include "run/texts.h"
 #include "station/units.h"
 
@@ -16,39 +17,6 @@ namespace {
 
 inline constexpr std::string_view kRepertoireConf = "conf/";
 inline constexpr std::string_view kFichierConfParDefaut = "Brumex.conf";
-
-// Options that take a value, and what they set.
-enum class Valeur {
-  format, type, intervalle, unite_t, unite_u, unite_p, unite_v, unite_d, unite_r,
-  date_debut, date_fin, identifiant, confirmation, heure_extremes, ftp, locale, conf, decimale, parallele
-};
-
-struct OptionAvecValeur {
-  std::string_view nom;
-  Valeur valeur;
-};
-
-inline constexpr std::array<OptionAvecValeur, 19> mes_options_avec_valeur = {{
-    {"-to", Valeur::format},
-    {"-export", Valeur::type},
-    {"-intervalWdata", Valeur::intervalle},
-    {"-Tunit", Valeur::unite_t},
-    {"-Uunit", Valeur::unite_u},
-    {"-Punit", Valeur::unite_p},
-    {"-Vunit", Valeur::unite_v},
-    {"-Dunit", Valeur::unite_d},
-    {"-Runit", Valeur::unite_r},
-    {"-d1", Valeur::date_debut},
-    {"-d2", Valeur::date_fin},
-    {"-id", Valeur::identifiant},
-    {"-confirm", Valeur::confirmation},
-    {"-heureMinMax", Valeur::heure_extremes},
-    {"-ftp", Valeur::ftp},
-    {"-locale", Valeur::locale},
-    {"-conf", Valeur::conf},
-    {"-decimale", Valeur::decimale},
-    {"-parallele", Valeur::parallele},
-}};
 
 template <typename Code>
 struct NomCode {
@@ -73,10 +41,10 @@ std::optional<Code> chercheCode(const std::array<NomCode<Code>, N>& table, std::
   return std::nullopt;
 }
 
-const OptionAvecValeur* chercheOption(std::string_view argument) {
-  for (const OptionAvecValeur& option : mes_options_avec_valeur)
-    if (option.nom == argument) return &option;
-  return nullptr;
+// The option that takes the next argument as its value; nullptr otherwise.
+const DescriptionOption* chercheOption(std::string_view argument) {
+  const DescriptionOption* option = chercheDescriptionOption(argument);
+  return option != nullptr && prendUneValeur(option->champ) ? option : nullptr;
 }
 
 bool isCaractereDeControle(unsigned char c) { return c < 0x20 || c == 0x7F; }
@@ -129,79 +97,80 @@ void stockeIdentifiant(const std::string& valeur, ConfigTraitement& cfg, Console
 }
 
 // Stores one option value.
-Verdict appliqueValeur(const OptionAvecValeur& option, const std::string& valeur, ConfigTraitement& cfg,
+Verdict appliqueValeur(const DescriptionOption& option, const std::string& valeur, ConfigTraitement& cfg,
                        Console& console) {
-  switch (option.valeur) {
-    case Valeur::format: {
+  switch (option.champ) {
+    case ChampOption::format: {
       const auto code = chercheCode(mes_formats, valeur);
       if (!code) return refuseValeur(option.nom, valeur, console);
       cfg.format_export = *code;
       return Verdict::accepte;
     }
-    case Valeur::type: {
+    case ChampOption::type: {
       const auto code = chercheCode(mes_types, valeur);
       if (!code) return refuseValeur(option.nom, valeur, console);
       cfg.type_export = *code;
       return Verdict::accepte;
     }
-    case Valeur::intervalle: cfg.intervalle_wdata = chiffresEnTete(valeur); return Verdict::accepte;
-    case Valeur::unite_t:
+    case ChampOption::intervalle: cfg.intervalle_wdata = chiffresEnTete(valeur); return Verdict::accepte;
+    case ChampOption::unite_t:
       return stockeUnite(cfg.unite_temperature, FamilleUnite::temperature, option.nom, valeur, console);
-    case Valeur::unite_u:
+    case ChampOption::unite_u:
       return stockeUnite(cfg.unite_humidite, FamilleUnite::humidite, option.nom, valeur, console);
-    case Valeur::unite_p:
+    case ChampOption::unite_p:
       return stockeUnite(cfg.unite_pression, FamilleUnite::pression, option.nom, valeur, console);
-    case Valeur::unite_v: {
+    case ChampOption::unite_v: {
       const Verdict v = stockeUnite(cfg.unite_vent_force, FamilleUnite::vent_force, option.nom, valeur, console);
       cfg.unite_vent_distance = getUnitDistanceFromUnit(cfg.unite_vent_force);
       return v;
     }
-    case Valeur::unite_d:
+    case ChampOption::unite_d:
       return stockeUnite(cfg.unite_vent_direction, FamilleUnite::vent_direction, option.nom, valeur, console);
-    case Valeur::unite_r: {
+    case ChampOption::unite_r: {
       const Verdict v =
           stockeUnite(cfg.unite_precipitation, FamilleUnite::precipitation, option.nom, valeur, console);
       cfg.unite_intensite_pluie = getUnitIntensitePluieFromUnit(cfg.unite_precipitation);
       return v;
     }
-    case Valeur::date_debut: cfg.date_debut = copieLimitee(valeur, kLimiteDate); return Verdict::accepte;
-    case Valeur::date_fin: cfg.date_fin = copieLimitee(valeur, kLimiteDate); return Verdict::accepte;
-    case Valeur::identifiant: stockeIdentifiant(valeur, cfg, console); return Verdict::accepte;
-    case Valeur::confirmation: cfg.mode_automatique = evalNegation(valeur); return Verdict::accepte;
-    case Valeur::heure_extremes: cfg.heure_extremes = evalBoolean(valeur); return Verdict::accepte;
-    case Valeur::ftp: cfg.ftp = evalBoolean(valeur); return Verdict::accepte;
-    case Valeur::locale:
+    case ChampOption::date_debut: cfg.date_debut = copieLimitee(valeur, kLimiteDate); return Verdict::accepte;
+    case ChampOption::date_fin: cfg.date_fin = copieLimitee(valeur, kLimiteDate); return Verdict::accepte;
+    case ChampOption::identifiant: stockeIdentifiant(valeur, cfg, console); return Verdict::accepte;
+    case ChampOption::confirmation: cfg.mode_automatique = evalNegation(valeur); return Verdict::accepte;
+    case ChampOption::heure_extremes: cfg.heure_extremes = evalBoolean(valeur); return Verdict::accepte;
+    case ChampOption::ftp: cfg.ftp = evalBoolean(valeur); return Verdict::accepte;
+    case ChampOption::locale:
       // An empty value has no first character: the locale stays as it was.
       if (!valeur.empty()) cfg.locale = enMinuscules(valeur)[0];
       return Verdict::accepte;
-    case Valeur::conf: return Verdict::accepte;  // used by the driver before the file was read
-    case Valeur::decimale: {
+    case ChampOption::conf: return Verdict::accepte;  // used by the driver before the file was read
+    case ChampOption::decimale: {
       const std::string v = enMinuscules(valeur);
       if (v != "virgule" && v != "point") return refuseValeur(option.nom, valeur, console);
       cfg.csv_virgule_decimale = v == "virgule";
       return Verdict::accepte;
     }
-    case Valeur::parallele:
+    case ChampOption::parallele:
       if (!litParallele(valeur, cfg.parallele)) return refuseValeur(option.nom, valeur, console);
       return Verdict::accepte;
+    case ChampOption::licence:
+    case ChampOption::version:
+    case ChampOption::aide:
+    case ChampOption::aide_batch: return Verdict::accepte;  // no value: never here
   }
   return Verdict::accepte;
 }
 
 // Prints the text of an immediate option; false for any other argument.
 bool afficheTexteImmediat(std::string_view argument, Console& console) {
-  if (argument == "-licence") {
-    print_licence(console);
-  } else if (argument == "-v" || argument == "-version") {
-    print_version(console);
-  } else if (argument == "-mf") {
-    print_usage(true, console);
-  } else if (argument == "-h") {
-    print_usage(false, console);
-  } else {
-    return false;
+  const DescriptionOption* option = chercheDescriptionOption(argument);
+  if (option == nullptr) return false;
+  switch (option->champ) {
+    case ChampOption::licence: print_licence(console); return true;
+    case ChampOption::version: print_version(console); return true;
+    case ChampOption::aide_batch: print_usage(true, console); return true;
+    case ChampOption::aide: print_usage(false, console); return true;
+    default: return false;
   }
-  return true;
 }
 
 BilanEtape refuseLigneDeCommande(Console& console) {
@@ -265,13 +234,13 @@ BilanEtape litOptions(const std::vector<std::string>& arguments, ConfigTraitemen
 
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (const OptionAvecValeur* option = chercheOption(argument)) {
+    if (const DescriptionOption* option = chercheOption(argument)) {
       if (i + 1 >= arguments.size()) {
         console.erreur << "Erreur : l'option " << argument << " attend une valeur\n";
         return refuseLigneDeCommande(console);
       }
       const std::string& valeur = arguments[++i];
-      if (option->valeur == Valeur::identifiant && !isIdentifiantStationValide(valeur)) {
+      if (option->champ == ChampOption::identifiant && !isIdentifiantStationValide(valeur)) {
         console.erreur << "Identifiant de station '" << identifiantAffichable(valeur)
                        << "' refuse : il fait partie des noms de fichiers et ne doit contenir ni '/', "
                           "ni '\\', ni espace, ni caractere de controle, ni valoir '.' ou '..'.\n"

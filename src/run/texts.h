@@ -8,10 +8,6 @@
 
 namespace brumex {
 
-// Where the ClimatIC sheet is imported (help text of -export climatic).
-inline constexpr std::string_view kDomaineImportClimatic =
-    "le site ClimatIC d'Infoclimat, voir le README.md du projet Brumex";
-
 // Prints the help text; every line starts with "@rem " when avec_prefixe is
 // set. The caller ends the run with status 0.
 void print_usage(bool avec_prefixe, Console& console);

@@ -216,7 +216,7 @@ TEST(Texts, HelpIsTheExpectedTextLineByLine) {
   EXPECT_EQ(r.erreur, "");
   const auto attendues = lignes(litAttendu("help.txt"));
   const auto obtenues = lignes(r.sortie);
-  ASSERT_EQ(attendues.size(), 73u);
+  ASSERT_EQ(attendues.size(), 79u);
   for (std::size_t i = 0; i < std::max(attendues.size(), obtenues.size()); ++i)
     EXPECT_EQ(i < obtenues.size() ? obtenues[i] : "<absent>", i < attendues.size() ? attendues[i] : "<absent>")
         << "line " << i + 1;
@@ -310,14 +310,12 @@ constexpr OptionAcceptee kOptionsAcceptees[] = {
     {"-h", nullptr},         {"-mf", nullptr},
 };
 
-TEST(HelpMatchesOptions, HelpNamesEveryAcceptedOptionButTheBatchOne) {
+TEST(HelpMatchesOptions, HelpNamesEveryAcceptedOption) {
   const auto dans_aide = optionsDeLAide();
   const std::set<std::string> aide(dans_aide.begin(), dans_aide.end());
   std::set<std::string> acceptees;
   for (const auto& o : kOptionsAcceptees) acceptees.insert(o.nom);
-  acceptees.erase("-mf");
   EXPECT_EQ(aide, acceptees);
-  EXPECT_EQ(litAttendu("help.txt").find("-mf"), std::string::npos);
 }
 
 // Each value-taking option of the help, added to a plain run, is taken as
@@ -401,7 +399,7 @@ TEST(HelpMatchesOptions, EveryFormatKindAndIntervalOfTheHelpIsAccepted) {
                         {"resume123", "Donnees quotidiennes Resumes 1,2,3"}};
   auto kinds = valeursDeLAide("-export");
   EXPECT_EQ(kinds, (std::vector<std::string>{"wdata", "resume1", "resume2", "resume3", "all", "resume123",
-                                             "lastForecast"}));
+                                             "lastForecast", "climatic"}));
   for (const Type& t : types) {
     const Resultat r = dossier.lance({"-export", t.valeur, "-d1", "201710"}, "n\n");
     EXPECT_NE(r.sortie.find(std::string("*** Type des donnees exportees : ") + t.libelle + "\n"), std::string::npos)
@@ -436,7 +434,7 @@ TEST(HelpMatchesOptions, EveryFormatKindAndIntervalOfTheHelpIsAccepted) {
               std::string::npos)
         << intervalle;
   }
-  EXPECT_EQ(vus, 13);
+  EXPECT_EQ(vus, 15);  // every interval the program allows, 3 and 20 included
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST_F(Run, NoArgumentWithoutConfigurationIsAnErrorNotTheHelp) {
 TEST_F(Run, NoArgumentPrintsTheHelp) {
   const Resultat r = dossier.lance({});
   EXPECT_EQ(r.statut, 0);
-  EXPECT_EQ(r.sortie.rfind("+--------------------+\n| Brumex 1.2 |\n", 0), 0u) << r.sortie;
+  EXPECT_EQ(r.sortie.rfind("+------------+\n| Brumex 1.2 |\n", 0), 0u) << r.sortie;
 }
 
 TEST_F(Run, MissingConfigurationNamedByConfIsReported) {

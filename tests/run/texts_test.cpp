@@ -37,36 +37,43 @@ TEST(HelpText, MfPrefixesEveryLineTheEmptyOnesIncluded) {
 
 TEST(HelpText, EntriesKeepTheirWordingAndPlaces) {
   const auto lignes = aide(false);
-  // 72 entries, the 14th ending with an empty line of its own.
-  ASSERT_EQ(lignes.size(), 73u);
+  ASSERT_EQ(lignes.size(), 79u);
   const std::string tirets113(113, '-');
   struct Cas { std::size_t ligne; std::string attendu; };
   const std::vector<Cas> cas = {
-      {1, "+--------------------+"},
+      // The box fits its title.
+      {1, "+------------+"},
       {2, "| Brumex 1.2 |"},
+      {3, "+------------+"},
+      {5, "  permettant la creation de fichiers 'texte' personnalises dans les formats CSV, HTML, SQL, JSON, XML, "
+          "SVG, SQLITE."},
       {14, "  Par ailleurs, l'envoi par ftp des fichiers produits vers un serveur distant peut etre defini."},
       {15, ""},
       {16, "  Pour plus de details sur la configuration du traitement, se reporter au fichier 'Brumex.conf'."},
       {17, tirets113},
       {18, "  Syntaxe :\tBrumex -to ... -export ... [-d1 ...] [-d2 ...] [-id ...] ..."},
       {19, tirets113},
-      {30, "\t                   ou sur la journee UTC (Tn-0024, Tx-0024, RR-0024)"},
-      {34, "\t    --> 'climatic': donnees pour l'alimentation des relev\xC3\xA9s journaliers ClimatIC d'Infoclimat "
-           "(format csv, import sur " + std::string(kDomaineImportClimatic) + ")"},
-      {39, ""},
-      {48, "\t-Vunit : choix de l'unite de force du vent parmi 'kmph', 'mps', 'Kt', 'Mph', 'Bft', kmph10', 'mps10', "
+      {20, "Arguments principaux :"},
+      {33, "\t    --> 'resume3': les parametres quotidiens Tn, Tx, RR recalcules selon la norme OMM (Tn-1818, Tx-0606, "
+           "RR-0606)"},
+      {34, "\t                   ou sur la journee UTC (Tn-0024, Tx-0024, RR-0024)"},
+      {38, "\t    --> 'climatic': donnees pour l'alimentation des relev\xC3\xA9s journaliers ClimatIC d'Infoclimat "
+           "(format csv, a importer sur le site d'Infoclimat)"},
+      {43, ""},
+      {45, "\t-intervalWdata : intervalle d'export des parametres mesures en minutes parmi "
+           "1,2,3,5,10,15,20,30,60,120,180,240,360,720,1440"},
+      {52, "\t-Vunit : choix de l'unite de force du vent parmi 'kmph', 'mps', 'Kt', 'Mph', 'Bft', 'kmph10', 'mps10', "
            "'Kt10', 'Mph10'"},
-      {52, "\t         !! Plus d'informations sur les unites dans le fichier de configuration 'Brumex.conf' !!"},
-      {60, "\t-decimale : 'virgule' pour ecrire les nombres des fichiers CSV avec une virgule decimale (tableurs en "
+      {56, "\t         !! Plus d'informations sur les unites dans le fichier de configuration 'Brumex.conf' !!"},
+      {57, "\t-decimale : 'virgule' pour ecrire les nombres des fichiers CSV avec une virgule decimale (tableurs en "
            "francais)"},
-      {61, "\t            'point' pour le point decimal (par defaut)"},
-      {62, "\t-parallele : nombre de mois convertis a la fois sur une periode de plusieurs mois, de 0 a 256 (0 : un "
-           "par coeur, par defaut)"},
-      {63, "\t             '1' pour convertir les mois l'un apres l'autre"},
-      {66, "\t-h : this help"},
-      {68, "Exemple: export au format SQL des donnees quotidennes de 02/2014 (permet d'alimenter une base de donnees)"},
-      {69, "Brumex -to sql -export resume1 -d1 201402"},
-      {70, ""},
+      {58, "\t            'point' pour le point decimal (par defaut)"},
+      {71, "\t-h : cette aide"},
+      {72, "\t-mf : cette aide en lignes de commentaire d'un fichier de commandes Windows"},
+      {74, "Exemple: export au format SQL des donnees quotidiennes de 02/2014 (permet d'alimenter une base de "
+           "donnees)"},
+      {75, "Brumex -to sql -export resume1 -d1 201402"},
+      {76, ""},
   };
   for (const Cas& c : cas) EXPECT_EQ(lignes[c.ligne - 1], c.attendu) << "line " << c.ligne;
 }
@@ -76,17 +83,16 @@ TEST(HelpText, OnlyTheClimaticLineIsNotAscii) {
   for (std::size_t i = 0; i < lignes.size(); ++i) {
     bool ascii = true;
     for (unsigned char c : lignes[i]) ascii = ascii && c < 0x80;
-    EXPECT_EQ(ascii, i != 33) << "line " << i + 1;
+    EXPECT_EQ(ascii, lignes[i].find("--> 'climatic'") == std::string::npos) << "line " << i + 1;
   }
 }
 
 TEST(HelpText, FreeLinesNameTheProjectAndNoOneElse) {
   const auto lignes = aide(false);
-  for (std::size_t i = 70; i < 73; ++i) {
+  for (std::size_t i = lignes.size() - 3; i < lignes.size(); ++i) {
     EXPECT_NE(lignes[i].find("projet Brumex"), std::string::npos) << lignes[i];
     EXPECT_EQ(lignes[i].find('@'), std::string::npos) << lignes[i];
   }
-  EXPECT_NE(std::string(kDomaineImportClimatic).find("README.md"), std::string::npos);
 }
 
 // A new user copies options from the help: every option it names must be
@@ -98,8 +104,7 @@ TEST(HelpText, EveryOptionItNamesIsAccepted) {
   for (const std::string& ligne : lignes)
     for (std::sregex_iterator it(ligne.begin(), ligne.end(), option), fin; it != fin; ++it)
       options.insert((*it)[1]);
-  EXPECT_EQ(options.size(), 23u);  // -to ... -h, with -v and -version on one line
-  EXPECT_FALSE(options.count("-mf"));
+  EXPECT_EQ(options.size(), 24u);  // -to ... -mf, with -v and -version on one line
   for (const std::string& nom : options) {
     std::ostringstream sortie, erreur;
     Console console{sortie, erreur};
