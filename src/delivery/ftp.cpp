@@ -162,6 +162,14 @@ void verifieDestination(const ConfigTraitement& cfg, std::string& texte) {
                      "ftp.serveur.port=", conf);
 }
 
+// The files a send is asked for: the list without its empty entries.
+std::vector<std::string> fichiersDeLaListe(const std::vector<std::string>& fichiers) {
+  std::vector<std::string> liste;
+  for (const std::string& f : fichiers)
+    if (!f.empty()) liste.push_back(f);
+  return liste;
+}
+
 // The outcome line of a send, after whatever it already had to say.
 BilanFtp avecBilan(BilanFtp bilan, int statut) {
   bilan.statut = statut;
@@ -186,6 +194,7 @@ BilanFtp envoieParClient(const ConfigTraitement& cfg, const std::vector<std::str
   if (const int erreur = ecritScript(script, texte); erreur != 0) {
     BilanFtp bilan;
     bilan.statut = -1;
+    bilan.non_envoyes = fichiersDeLaListe(fichiers);
     bilan.messages.erreur("Erreur d'ecriture dans le fichier " + script + ".\nArret du programme!\n" +
                           texteErreurSysteme(script, erreur));
     return bilan;
@@ -193,6 +202,7 @@ BilanFtp envoieParClient(const ConfigTraitement& cfg, const std::vector<std::str
   BilanFtp bilan = lanceClientFtp(cfg.ftp_commande, script, chemins.journal);
   unlink(script.c_str());
   const int statut = bilan.statut;
+  if (statut != 0) bilan.non_envoyes = fichiersDeLaListe(fichiers);
   return avecBilan(std::move(bilan), statut);
 }
 
@@ -204,13 +214,16 @@ BilanFtp envoieEnInterne(const ConfigTraitement& cfg, const std::vector<std::str
   const auto signale = [&](const std::string& raison) {
     if (bilan.raison.empty()) bilan.raison = raison;
   };
+  const std::vector<std::string> prevus = fichiersDeLaListe(fichiers);
   std::ofstream journal(chemins.journal, std::ios::trunc);
   if (!journal) {
+    bilan.non_envoyes = prevus;
     bilan.messages.erreur(texteErreurSysteme(chemins.journal, errno));
     return avecBilan(std::move(bilan), -1);
   }
   Destination destination;
   if (!destinationFtp(cfg, destination)) {
+    bilan.non_envoyes = prevus;
     signale("parametres du serveur distant invalides");
     return avecBilan(std::move(bilan), 1);
   }
@@ -219,23 +232,25 @@ BilanFtp envoieEnInterne(const ConfigTraitement& cfg, const std::vector<std::str
           << nomProtocole(destination.protocole) << ", utilisateur '" << destination.utilisateur << "')"
           << std::endl;
   SessionTransfert session(std::move(destination), &journal);
-  // As in the script: the list ends at its first empty entry, four at most.
-  std::size_t prevus = 0;
-  while (prevus < fichiers.size() && prevus < kNombreMaxFichiersFtp && !fichiers[prevus].empty()) ++prevus;
   std::size_t reussis = 0;
-  for (std::size_t i = 0; i < prevus; ++i) {
+  for (std::size_t i = 0; i < prevus.size(); ++i) {
     std::string raison;
-    const BilanEnvoi issue = session.envoie(fichiers[i], cfg.ftp_repertoire, raison);
+    const BilanEnvoi issue = session.envoie(prevus[i], cfg.ftp_repertoire, raison);
     if (issue == BilanEnvoi::ok) {
       ++reussis;
       continue;
     }
     journal << raison << std::endl;
     signale(raison);
-    if (issue == BilanEnvoi::fatale) break;
+    bilan.non_envoyes.push_back(prevus[i]);
+    if (issue == BilanEnvoi::fatale) {
+      bilan.non_envoyes.insert(bilan.non_envoyes.end(), prevus.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                               prevus.end());
+      break;
+    }
   }
-  journal << "quit : " << reussis << " fichier(s) envoye(s) sur " << prevus << std::endl;
-  return avecBilan(std::move(bilan), reussis == prevus ? 0 : 1);
+  journal << "quit : " << reussis << " fichier(s) envoye(s) sur " << prevus.size() << std::endl;
+  return avecBilan(std::move(bilan), reussis == prevus.size() ? 0 : 1);
 }
 
 }  // namespace
@@ -296,13 +311,14 @@ std::string texteScriptFtp(const std::string& serveur, const std::string& utilis
   std::string texte = "open " + serveur + "\n" + utilisateur + "\n" + motdepasse + "\n";
   texte += "prompt off\nbinary\n";
   if (!repertoire.empty()) texte += "cd " + repertoire + "\n";
-  std::size_t n = 0;
-  for (const std::string& fichier : fichiers) {
-    if (fichier.empty() || n == kNombreMaxFichiersFtp) break;
-    texte += "put " + fichier + "\n";
-    ++n;
-  }
+  for (const std::string& fichier : fichiersDeLaListe(fichiers)) texte += "put " + fichier + "\n";
   texte += "quit\n";
+  return texte;
+}
+
+std::string texteNonEnvoyes(const std::vector<std::string>& fichiers) {
+  std::string texte = "fichier(s) non envoye(s) :";
+  for (std::size_t i = 0; i < fichiers.size(); ++i) texte += (i == 0 ? " " : ", ") + fichiers[i];
   return texte;
 }
 

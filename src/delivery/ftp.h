@@ -14,7 +14,6 @@
 
 namespace brumex {
 
-inline constexpr std::size_t kNombreMaxFichiersFtp = 4;
 inline constexpr std::size_t kLimiteCheminFtp = 259;
 
 // Where a send writes its script and the client's output. The run uses the
@@ -43,8 +42,9 @@ std::vector<std::string> listeFichiersAEnvoyer(const Productions& productions, c
                                                const std::string& resume1, const std::string& resume2,
                                                const std::string& resume3, const std::string& resume123);
 
-// The script text, one command per line (the password in clear: it is only
-// ever written to the owner-only script file).
+// The script text, one command per line, a "put" line for every file of the
+// list but empty ones (the password in clear: it is only ever written to the
+// owner-only script file).
 std::string texteScriptFtp(const std::string& serveur, const std::string& utilisateur,
                            const std::string& motdepasse, const std::string& repertoire,
                            const std::vector<std::string>& fichiers);
@@ -55,15 +55,22 @@ std::string nomScriptFtp();
 // What a send hands back: its status (0 on success, the client's status,
 // 1 for a failed in-process send, -1 when the script or the journal cannot
 // be written), the reason of the first in-process failure (every one is in
-// the journal), and what it has to say, in order: the outcome line
-// ("Fin de la transmission ftp ok !" or "Echec de la transmission ftp !!
-// (erreur=<status>)") for standard output, a file that could not be written
-// or a client that could not be started for standard error.
+// the journal), the files of the list that are not on the server (after a
+// failed client, all of them: a client tells no more than its status), and
+// what it has to say, in order: the outcome line ("Fin de la transmission
+// ftp ok !" or "Echec de la transmission ftp !! (erreur=<status>)") for
+// standard output, a file that could not be written or a client that could
+// not be started for standard error.
 struct BilanFtp {
   int statut = 0;
   std::string raison;
+  std::vector<std::string> non_envoyes;
   Messages messages;
 };
+
+// "fichier(s) non envoye(s) : <file>, <file>" for the messages of a failed
+// send.
+std::string texteNonEnvoyes(const std::vector<std::string>& fichiers);
 
 // Runs `commande` with the arguments "-i", "-v", "-s:<script>" (no shell),
 // standard output and error into `journal` (replaced), waits for it. The

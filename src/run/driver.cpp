@@ -170,10 +170,12 @@ Reponse OuiOuNon(const std::string& question, Console& console, std::istream& en
 namespace {
 
 // The one line a failed send leaves on standard error, with the reason
-// when the send gave one.
-void ecritEchecEnvoi(int statut, const std::string& raison, Console& console) {
-  console.erreur << "Echec de la transmission ftp (erreur=" << statut << ")";
-  if (!raison.empty()) console.erreur << " : " << raison;
+// when the send gave one and the files that are not on the server.
+void ecritEchecEnvoi(const BilanFtp& envoi, Console& console) {
+  console.erreur << "Echec de la transmission ftp (erreur=" << envoi.statut << ")";
+  if (!envoi.raison.empty()) console.erreur << " : " << envoi.raison;
+  if (!envoi.non_envoyes.empty()) console.erreur << (envoi.raison.empty() ? " : " : " ; ")
+                                                 << texteNonEnvoyes(envoi.non_envoyes);
   console.erreur << "\n";
 }
 
@@ -186,27 +188,24 @@ int afficheBilan(const BilanSorties& bilan, Console& console) {
   return -1;
 }
 
-// Announces the send, makes it and prints what it had to say; the send's
-// status, and the reason of its first failure in `raison`.
-int envoieFichiers(const ConfigTraitement& cfg, const std::vector<std::string>& fichiers, std::string& raison,
-                   Console& console) {
+// Announces the send, makes it and prints what it had to say.
+BilanFtp envoieFichiers(const ConfigTraitement& cfg, const std::vector<std::string>& fichiers, Console& console) {
   console.sortie << "\nDebut de la transmission ...\n";
-  const BilanFtp envoi = envoieFichiersFtp(cfg, fichiers);
+  BilanFtp envoi = envoieFichiersFtp(cfg, fichiers);
   afficheMessages(envoi.messages, console);
-  raison = envoi.raison;
-  return envoi.statut;
+  return envoi;
 }
 
 // The last-forecast branch.
 int brancheDernierePrevision(const ConfigTraitement& cfg, Console& console) {
-  std::string fichier, raison;
+  std::string fichier;
   const int statut = afficheBilan(exporteDernierePrevision(cfg, fichier), console);
-  int envoi = 0;
-  if (statut == 0 && cfg.ftp && !fichier.empty()) envoi = envoieFichiers(cfg, {fichier}, raison, console);
+  BilanFtp envoi;
+  if (statut == 0 && cfg.ftp && !fichier.empty()) envoi = envoieFichiers(cfg, {fichier}, console);
   supprimeStatistiques();
-  if (envoi != 0) {
+  if (envoi.statut != 0) {
     // The file stays where it was written; the run did not do all it was asked.
-    ecritEchecEnvoi(envoi, raison, console);
+    ecritEchecEnvoi(envoi, console);
     return -1;
   }
   return statut;
@@ -219,12 +218,13 @@ int envoiFinal(const ConfigTraitement& cfg, const std::vector<std::string>& fich
   const std::string annonce = "Envoi par ftp vers le serveur '" + cfg.ftp_serveur + "' ...\n";
   console.sortie << annonce;
   ecritLigneDansFichierLog(journal, annonce);
-  std::string raison;
-  const int statut = envoieFichiers(cfg, fichiers, raison, console);
+  const BilanFtp envoi = envoieFichiers(cfg, fichiers, console);
+  const int statut = envoi.statut;
   const std::string bilan = statut == 0 ? std::string("Vos fichiers ont ete transmis avec succes.\n")
-                                        : "Echec de la transmission ftp (erreur=" + std::to_string(statut) + ")\n";
+                                        : "Echec de la transmission ftp (erreur=" + std::to_string(statut) + ") : " +
+                                              texteNonEnvoyes(envoi.non_envoyes) + "\n";
   console.sortie << bilan;
-  if (statut != 0) ecritEchecEnvoi(statut, raison, console);
+  if (statut != 0) ecritEchecEnvoi(envoi, console);
   ecritLigneDansFichierLog(journal, bilan);
   return statut;
 }

@@ -154,10 +154,19 @@ TEST(FtpScript, EmptyRemoteDirectoryWritesNoCdLine) {
   EXPECT_EQ(texteScriptFtp("h", "u", "p", "", {"x"}), "open h\nu\np\nprompt off\nbinary\nput x\nquit\n");
 }
 
-TEST(FtpScript, ListStopsAtFirstEmptyEntryAndAfterFour) {
-  EXPECT_EQ(texteScriptFtp("h", "u", "p", "", {"1", "", "3"}), "open h\nu\np\nprompt off\nbinary\nput 1\nquit\n");
-  EXPECT_EQ(texteScriptFtp("h", "u", "p", "", {"1", "2", "3", "4", "5"}),
-            "open h\nu\np\nprompt off\nbinary\nput 1\nput 2\nput 3\nput 4\nquit\n");
+TEST(FtpScript, EveryFileOfTheListIsPutEmptyEntriesSkipped) {
+  std::vector<std::string> fichiers;
+  std::string puts;
+  for (int i = 1; i <= 13; ++i) {
+    fichiers.push_back("./2017-" + std::to_string(i) + "_resume1.csv");
+    puts += "put " + fichiers.back() + "\n";
+    if (i == 2) fichiers.push_back("");
+  }
+  EXPECT_EQ(texteScriptFtp("h", "u", "p", "", fichiers), "open h\nu\np\nprompt off\nbinary\n" + puts + "quit\n");
+}
+
+TEST(FtpScript, FilesNotSentAreNamedInListOrder) {
+  EXPECT_EQ(texteNonEnvoyes({"./a.csv", "./b.csv"}), "fichier(s) non envoye(s) : ./a.csv, ./b.csv");
 }
 
 TEST(FtpScript, NameCarriesTheProcessIdentifier) {
@@ -280,6 +289,7 @@ TEST(InProcessSend, FirstReasonGoesToTheCallerEveryOneToTheJournal) {
       << envoi.raison;
   EXPECT_EQ(envoi.messages.texte(Flux::erreur), "");
   EXPECT_EQ(envoi.messages.texte(Flux::sortie), "Echec de la transmission ftp !! (erreur=1)\n");
+  EXPECT_EQ(envoi.non_envoyes, fichiers);
   // The connection failure ends the send: the second file is not tried.
   EXPECT_EQ(litFichier(chemins.journal), "open 127.0.0.1 " + cfg.ftp_port + " (ftp, utilisateur 'meteo')\nput " +
                                              fichiers[0] + " -> a.csv (2 octets) ...\n" + envoi.raison +
@@ -355,9 +365,12 @@ TEST_F(FtpSend, PortKeyGoesOnTheOpenLine) {
 
 TEST_F(FtpSend, FailedClientReportsItsStatusAndLeavesNoScript) {
   statut(3);
-  EXPECT_EQ(envoie({"a.csv"}), 3);
+  const BilanFtp envoi = envoieFichiersFtp(cfg, {"a.csv", "b.csv"}, chemins);
+  EXPECT_EQ(envoi.statut, 3);
   EXPECT_FALSE(fs::exists(chemins.script));
-  EXPECT_EQ(sortie, "Echec de la transmission ftp !! (erreur=3)\n");
+  EXPECT_EQ(envoi.messages.texte(Flux::sortie), "Echec de la transmission ftp !! (erreur=3)\n");
+  // The client says nothing of each file: none is taken as sent.
+  EXPECT_EQ(envoi.non_envoyes, (std::vector<std::string>{"a.csv", "b.csv"}));
 }
 
 TEST_F(FtpSend, ClientOutputReplacesTheJournal) {

@@ -3,8 +3,10 @@
 // and brumex sending by itself over FTP, FTPS and SFTP.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
+#include "base/time_base.h"
 #include "support/e2e_support.h"
 #include "support/ftp_server.h"
 #include "support/month_writer.h"
@@ -138,9 +140,10 @@ TEST_F(FtpDelivery, WrongPasswordReportsBothFailuresAndStopsWithTheFailureOnStan
   configure(serveur.port(), "Mauvais-Secret-3", "meteo");
   const Resultat r = exporte("resume1");
   EXPECT_EQ(r.statut, kStatutErreur) << r.erreur;
-  EXPECT_NE(r.erreur.find("Echec de la transmission ftp (erreur=1)\n"), std::string::npos) << r.erreur;
+  const std::string echec = "Echec de la transmission ftp (erreur=1) : fichier(s) non envoye(s) : .//2017-10_resume1.csv\n";
+  EXPECT_EQ(r.erreur, echec);
   EXPECT_NE(r.sortie.find("Echec de la transmission ftp !! (erreur=1)\n"), std::string::npos) << r.sortie;
-  EXPECT_NE(r.sortie.find("Echec de la transmission ftp (erreur=1)\n"), std::string::npos) << r.sortie;
+  EXPECT_NE(r.sortie.find(echec), std::string::npos) << r.sortie;
   EXPECT_TRUE(serveur.fichiers("meteo").empty());
   EXPECT_EQ(resultatsLocaux().size(), 1u);  // the result stays in the destination
   const std::string journal = dossier.litFichier("log/brumex.log");
@@ -209,6 +212,123 @@ TEST_F(FtpDelivery, MissingSettingsStopTheRunWithTheGatheredMessages) {
         << type;
     EXPECT_TRUE(resultatsLocaux().empty()) << type;
   }
+}
+
+// ---------------------------------------------------------------- a run of thirteen months
+
+// December 2016 to December 2017, hourly records.
+class FtpDeliveryOfAYear : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(serveur.enMarche()) << serveur.diagnostic();
+    serveur.creeRepertoire("meteo");
+    for (int i = 0; i < 13; ++i) {
+      const int annee = i == 0 ? 2016 : 2017, mois = i == 0 ? 12 : i;
+      char nom[8];
+      std::snprintf(nom, sizeof nom, "%04d-%02d", annee, mois);
+      mois_.push_back(nom);
+      ASSERT_TRUE(ecritMois(dossier.chemin(mois_.back() + ".wlk").string(),
+                            moisComplet(dernierJourDuMois(annee, mois), 60)));
+    }
+  }
+  // Sends by itself when `commande` is empty, else through that client.
+  void configure(const std::string& commande) const {
+    std::string texte = "brumex.version=1.2\nexport.traceAll=non\n";
+    if (!commande.empty()) texte += "ftp.commande=" + commande + "\n";
+    texte += "ftp.serveur.nom=127.0.0.1\nftp.serveur.port=" + std::to_string(serveur.port()) + "\n";
+    texte += "ftp.utilisateur.nom=" + serveur.utilisateur() + "\n";
+    texte += "ftp.utilisateur.motdepasse=" + serveur.motdepasse() + "\nftp.serveur.repertoire=meteo\n";
+    dossier.ecritFichier("conf/Brumex.conf", texte);
+  }
+  Resultat exporte(const std::string& type, const std::string& format = "csv") const {
+    return dossier.lance({"-export", type, "-to", format, "-d1", "201612", "-d2", "201712", "-confirm", "non",
+                          "-ftp", "oui"});
+  }
+  std::vector<std::string> resultatsLocaux() const {
+    std::vector<std::string> noms;
+    for (const std::string& f : dossier.fichiers("."))
+      if (f.size() < 4 || f.substr(f.size() - 4) != ".wlk") noms.push_back(f);
+    return noms;
+  }
+  // The base names of the files sent, in the order of the journal.
+  std::vector<std::string> envoisDansLOrdre() const {
+    std::vector<std::string> noms;
+    for (const std::string& f : envoisDuJournal(dossier.litFichier("log/ftp.log")))
+      noms.push_back(fs::path(f).filename().string());
+    return noms;
+  }
+
+  ServeurFtp serveur;
+  DossierTravail dossier;
+  std::vector<std::string> mois_;
+};
+
+TEST_F(FtpDeliveryOfAYear, EveryResultOfTheRunIsOnTheServerByteForByteInMonthOrder) {
+  struct Cas {
+    const char* nom;
+    std::string commande;  // empty: in-process
+    const char* type;
+    const char* format;
+    std::vector<std::string> sortes;  // each month's files, in their sending order; empty: one database
+  };
+  const Cas cas[] = {
+      {"en interne, resume1", "", "resume1", "csv", {"resume1.csv"}},
+      {"par brumex-ftp, all", executable("brumex-ftp"), "all", "csv",
+       {"wdata.csv", "resume1.csv", "resume2.csv", "resume3.csv"}},
+      {"en interne, base SQLite", "", "all", "sqlite", {}},
+  };
+  for (const Cas& c : cas) {
+    for (const std::string& f : resultatsLocaux()) fs::remove(dossier.chemin(f));
+    for (const std::string& f : serveur.fichiers("meteo")) fs::remove(serveur.racine() / "meteo" / f);
+    configure(c.commande);
+    const Resultat r = exporte(c.type, c.format);
+    ASSERT_EQ(r.statut, 0) << c.nom << "\n" << r.erreur;
+    EXPECT_EQ(r.erreur, "") << c.nom;
+    EXPECT_NE(r.sortie.find("Fin de la transmission ftp ok !\nVos fichiers ont ete transmis avec succes.\n"),
+              std::string::npos)
+        << c.nom << "\n" << r.sortie;
+    std::vector<std::string> attendus;
+    for (const std::string& m : mois_)
+      for (const std::string& sorte : c.sortes) attendus.push_back(m + "_" + sorte);
+    const std::vector<std::string> locaux = resultatsLocaux();
+    if (c.sortes.empty()) {
+      ASSERT_EQ(locaux.size(), 1u) << c.nom;
+      attendus = locaux;
+    }
+    EXPECT_EQ(envoisDansLOrdre(), attendus) << c.nom;
+    EXPECT_EQ(serveur.fichiers("meteo"), locaux) << c.nom;
+    for (const std::string& f : locaux)
+      EXPECT_TRUE(serveur.litFichier("meteo/" + f) == dossier.litFichier(f)) << c.nom << " " << f;
+    const std::string n = std::to_string(attendus.size());
+    EXPECT_NE(dossier.litFichier("log/ftp.log").find("quit : " + n + " fichier(s) envoye(s) sur " + n + "\n"),
+              std::string::npos)
+        << c.nom << "\n" << dossier.litFichier("log/ftp.log");
+    EXPECT_TRUE(dossier.fichiers("tmp").empty()) << c.nom;
+  }
+}
+
+// A name the server cannot give one file (a directory holds it): every other
+// file still goes, and the run says which one did not.
+TEST_F(FtpDeliveryOfAYear, FileThatCannotGoIsNamedAndTheOthersStillGo) {
+  serveur.creeRepertoire("meteo/2017-05_resume1.csv");
+  configure("");
+  const Resultat r = exporte("resume1");
+  EXPECT_EQ(r.statut, kStatutErreur) << r.erreur;
+  const std::string non_envoye = "fichier(s) non envoye(s) : .//2017-05_resume1.csv";
+  EXPECT_NE(r.sortie.find("Echec de la transmission ftp (erreur=1) : " + non_envoye + "\n"), std::string::npos)
+      << r.sortie;
+  EXPECT_EQ(r.sortie.find("Vos fichiers ont ete transmis"), std::string::npos) << r.sortie;
+  const std::vector<std::string> lignes_erreur = lignes(r.erreur);
+  ASSERT_EQ(lignes_erreur.size(), 1u) << r.erreur;
+  EXPECT_EQ(lignes_erreur[0].rfind("Echec de la transmission ftp (erreur=1) : ", 0), 0u) << r.erreur;
+  EXPECT_EQ(lignes_erreur[0].substr(lignes_erreur[0].size() - non_envoye.size()), non_envoye) << r.erreur;
+  EXPECT_NE(dossier.litFichier("log/ftp.log").find("quit : 12 fichier(s) envoye(s) sur 13\n"), std::string::npos)
+      << dossier.litFichier("log/ftp.log");
+  for (const std::string& f : resultatsLocaux()) {
+    if (f == "2017-05_resume1.csv") continue;
+    EXPECT_TRUE(serveur.litFichier("meteo/" + f) == dossier.litFichier(f)) << f;
+  }
+  EXPECT_EQ(serveur.fichiers("meteo").size(), 12u);
 }
 
 // ---------------------------------------------------------------- in-process sends
@@ -306,9 +426,12 @@ TEST_P(FtpInProcessDelivery, FailedSendStopsWithTheReasonAndLeavesNoFileUnderIts
         << c.nom << "\n" << r.erreur;
     EXPECT_NE(lignes_erreur[0].find(c.indice), std::string::npos) << c.nom << "\n" << r.erreur;
     EXPECT_NE(lignes_erreur[0].find("(libcurl : "), std::string::npos) << c.nom << "\n" << r.erreur;
-    // The journal holds the same reason.
-    EXPECT_NE(dossier.litFichier("log/ftp.log").find(lignes_erreur[0].substr(tete.size())), std::string::npos)
-        << c.nom;
+    // The journal holds the same reason; the line ends with the file not sent.
+    const std::string fin = " ; fichier(s) non envoye(s) : .//2017-10_resume1.csv";
+    ASSERT_GT(lignes_erreur[0].size(), tete.size() + fin.size()) << c.nom;
+    EXPECT_EQ(lignes_erreur[0].substr(lignes_erreur[0].size() - fin.size()), fin) << c.nom;
+    const std::string raison = lignes_erreur[0].substr(tete.size(), lignes_erreur[0].size() - tete.size() - fin.size());
+    EXPECT_NE(dossier.litFichier("log/ftp.log").find(raison + "\n"), std::string::npos) << c.nom;
     EXPECT_NE(r.sortie.find("Echec de la transmission ftp !! (erreur=1)\n"), std::string::npos) << c.nom;
     EXPECT_EQ(resultatsLocaux().size(), 1u) << c.nom;  // the result stays in the destination
     EXPECT_TRUE(serveur->fichiers("meteo").empty()) << c.nom;

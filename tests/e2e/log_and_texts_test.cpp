@@ -181,7 +181,8 @@ TEST_F(RunLog, FtpPasswordNeverReachesTheLogOrTheConsole) {
   const std::vector<std::string> args = {"-export", "resume1", "-d1", "201706", "-confirm", "non"};
   const Resultat r = dossier.lance(args);
   ASSERT_EQ(r.statut, 255) << r.erreur;  // the send failed
-  EXPECT_EQ(r.erreur, "Echec de la transmission ftp (erreur=3)\n");
+  const std::string echec = "Echec de la transmission ftp (erreur=3) : fichier(s) non envoye(s) : .//2017-06_resume1.csv\n";
+  EXPECT_EQ(r.erreur, echec);
   EXPECT_NE(r.sortie.find("  - Envoi par ftp : oui (vers serveur distant 'ftp.exemple.test')\n"), std::string::npos);
   EXPECT_NE(r.sortie.find("!! Anomalie sur le nombre de jours avec mesure (n=0)\n" + finDuMoisDeJuin(5) +
                           "\nLes Donnees quotidiennes Resume 1 sont enregistrees dans le fichier "
@@ -189,13 +190,13 @@ TEST_F(RunLog, FtpPasswordNeverReachesTheLogOrTheConsole) {
                           "Envoi par ftp vers le serveur 'ftp.exemple.test' ...\n"),
             std::string::npos)
       << r.sortie;
-  EXPECT_NE(r.sortie.find("Echec de la transmission ftp (erreur=3)\n"), std::string::npos) << r.sortie;
+  EXPECT_NE(r.sortie.find(echec), std::string::npos) << r.sortie;
 
   const std::string journal = masqueHorodatages(dossier.litFichier("log/brumex.log"));
   const std::string fin =
       "[STAMP] 03/06/2017: ecriture des Donnees quotidiennes Resume 1\n"
       "[STAMP] Envoi par ftp vers le serveur 'ftp.exemple.test' ...\n\n"
-      "[STAMP] Echec de la transmission ftp (erreur=3)\n\n"
+      "[STAMP] " + echec + "\n"
       "[STAMP] Fin du traitement.\n";
   ASSERT_GE(journal.size(), fin.size());
   EXPECT_EQ(journal.substr(journal.size() - fin.size()), fin) << journal;
