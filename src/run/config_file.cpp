@@ -3,12 +3,10 @@
 #include "run/config_file.h"
 
 #include <array>
-#include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
+#include "base/input_file.h"
 #include "output/svg_chart.h"
 #include "station/units.h"
 
@@ -416,11 +414,6 @@ BilanEtape litLignes(std::FILE* fichier, ConfigTraitement& cfg, Console& console
   return kContinuer;
 }
 
-bool isRepertoire(const std::string& chemin) {
-  std::error_code erreur;
-  return std::filesystem::is_directory(chemin, erreur);
-}
-
 BilanEtape refuseLecture(const std::string& chemin, bool donne_en_argument, int numero_erreur,
                          Console& console) {
   if (donne_en_argument)
@@ -457,9 +450,9 @@ BilanEtape verifieFichierConfiguration(const std::string& chemin, bool donne_en_
     ecritArret(console);
     return BilanEtape{Suite::terminer, -1};
   }
-  if (isRepertoire(chemin)) return refuseLecture(chemin, donne_en_argument, EISDIR, console);
-  std::FILE* fichier = std::fopen(chemin.c_str(), "r");
-  if (fichier == nullptr) return refuseLecture(chemin, donne_en_argument, errno, console);
+  int numero_erreur = 0;
+  std::FILE* fichier = ouvreFichierEntree(chemin, numero_erreur);
+  if (fichier == nullptr) return refuseLecture(chemin, donne_en_argument, numero_erreur, console);
   std::fclose(fichier);
   return kContinuer;
 }
@@ -469,9 +462,9 @@ BilanEtape litFichierConfiguration(ConfigTraitement& cfg, bool avec_message, Con
     console.sortie << "\nLecture du fichier de configuration '" << cfg.fichier_conf << "' ...\n";
     console.sortie.flush();
   }
-  if (isRepertoire(cfg.fichier_conf)) return refuseLecture(cfg.fichier_conf, false, EISDIR, console);
-  std::FILE* fichier = std::fopen(cfg.fichier_conf.c_str(), "r");
-  if (fichier == nullptr) return refuseLecture(cfg.fichier_conf, false, errno, console);
+  int numero_erreur = 0;
+  std::FILE* fichier = ouvreFichierEntree(cfg.fichier_conf, numero_erreur);
+  if (fichier == nullptr) return refuseLecture(cfg.fichier_conf, false, numero_erreur, console);
   const BilanEtape issue = litLignes(fichier, cfg, console);
   std::fclose(fichier);
   // Files kept in UTC need no zone: their stamps are the UTC times.

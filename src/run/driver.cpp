@@ -23,6 +23,7 @@
 #include "run/config_file.h"
 #include "run/month_pool.h"
 #include "run/options.h"
+#include "base/input_file.h"
 #include "base/run_log.h"
 #include "base/settings.h"
 #include "run/texts.h"
@@ -45,7 +46,8 @@ constexpr const char* kFichierStatistiques = "log/statistiques.txt";
 bool isFichierLisible(const std::string& chemin) {
   struct stat infos {};
   if (stat(chemin.c_str(), &infos) != 0 || !S_ISREG(infos.st_mode)) return false;
-  std::FILE* f = std::fopen(chemin.c_str(), "r");
+  int numero_erreur = 0;
+  std::FILE* f = ouvreFichierEntree(chemin, numero_erreur);
   if (f == nullptr) return false;
   std::fclose(f);
   return true;
@@ -490,6 +492,7 @@ void convertitMois(const ContexteRun& run, TravailMois& t) {
     return;
   }
   console.sortie << texteLectureWlk(wlk.chemin);
+  if (!wlk.avertissement.empty()) annonceMois(journal, t.erreur, wlk.avertissement);
   const std::size_t enregistrements = enregistrementsDuMois(cfg, mois, wlk);
   BilanSorties bilan;
   if (cfg.type_export == TypeExport::climatic) {
@@ -684,6 +687,10 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
 
   Catalogue catalogue = creeCatalogue();
   if (lue.avec_noms_parametres && nb_arguments >= 2) {
+    if (const Statut noms = verifieFichierNomsParametres(lue.fichier_noms_parametres); !noms) {
+      console.erreur << noms.message();
+      return -1;
+    }
     if (isFichierLisible(lue.fichier_noms_parametres))
       for (const std::string& ligne : litNomsDesParametres(catalogue, lue.fichier_noms_parametres)) console.sortie << ligne;
     else
@@ -727,6 +734,8 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
     return -1;
   }
   console.sortie << texteLectureWlk(wlk.chemin);
+  console.sortie.flush();
+  console.erreur << wlk.avertissement;
   if (cfg.type_export == TypeExport::climatic) {
     const BilanSorties bilan = exporteClimatic(cfg, periode.mois.front(), wlk);
     fermeFichierWlk(wlk);

@@ -2,12 +2,17 @@
 // messages of each renaming.
 #include "station/parameter_names.h"
 
+#include <sys/stat.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "base/input_file.h"
 
 namespace brumex {
 
@@ -97,6 +102,13 @@ BilanLigne traiteLigne(const std::vector<CleNom>& cles, std::string ligne, std::
 
 }  // namespace
 
+Statut verifieFichierNomsParametres(const std::string& fichier) {
+  struct stat etat {};
+  if (stat(fichier.c_str(), &etat) != 0 || S_ISREG(etat.st_mode) || S_ISDIR(etat.st_mode)) return Statut::succes();
+  return Statut::echec("Echec de lecture du fichier des noms de parametres '" + fichier +
+                       "'\nArret du programme!\n" + fichier + ": " + std::strerror(EINVAL) + "\n");
+}
+
 bool appliqueLigneNomsParametres(Catalogue& catalogue, std::string ligne, std::string& message) {
   const std::vector<CleNom> cles = clesDeRecherche(catalogue);
   return traiteLigne(cles, std::move(ligne), message) == BilanLigne::renommee;
@@ -104,7 +116,8 @@ bool appliqueLigneNomsParametres(Catalogue& catalogue, std::string ligne, std::s
 
 std::vector<std::string> litNomsDesParametres(Catalogue& catalogue, const std::string& fichier) {
   std::vector<std::string> lignes;
-  std::FILE* flux = std::fopen(fichier.c_str(), "r");
+  int numero_erreur = 0;
+  std::FILE* flux = ouvreFichierEntree(fichier, numero_erreur);
   if (flux == nullptr) return lignes;
   lignes.push_back("\nLecture du fichier de redefinition des noms de parametres '" + fichier + "' ...\n");
   const std::vector<CleNom> cles = clesDeRecherche(catalogue);

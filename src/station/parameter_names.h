@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
 #include "station/catalogue.h"
 
 namespace brumex {
@@ -20,6 +21,11 @@ inline constexpr std::size_t kMaxLongueurLigneNoms = 255;
 // avec_noms_parametres is on and the command line holds at least two
 // arguments after the program name.
 std::vector<std::string> litNomsDesParametres(Catalogue& catalogue, const std::string& fichier);
+
+// A FIFO, a socket or a device named as that file is refused (a missing
+// file or a directory is the driver's warning): reading it could hold the
+// run or take what no user wrote for names.
+[[nodiscard]] Statut verifieFichierNomsParametres(const std::string& fichier);
 
 // One line's renaming, without printing: true when the line is taken and
 // names an entry (its nom_utilisateur is then set); the entry's message is

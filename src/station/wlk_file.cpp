@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <string>
 
+#include "base/input_file.h"
+
 namespace brumex {
 
 std::int16_t litInt16(const unsigned char* octets) {
@@ -157,22 +159,68 @@ Statut erreurOuverture(const std::string& chemin, int numero) {
                        std::strerror(numero) + "\n");
 }
 
-// Computes each day's block offset from the running sum of the counts and
-// checks that every byte the walk will read lies inside the file. With n = 1
-// the second summary is read at p + 88, past the day's own block.
-bool calculePositions(FichierWlk& f, std::int64_t taille) {
-  std::int64_t p = kTailleEntete;
+// Record kinds, in byte 0 of every record: WeatherLink starts each day's
+// block with its two summaries, then its archive records.
+constexpr unsigned char kSorteEnregistrement = 1, kSorteResume1 = 2, kSorteResume2 = 3;
+
+enum class BilanIndex { accepte, decale, refuse };
+
+// Checks the day index against the file and computes each day's block
+// offset from the running sum of the counts, as the walk reads them. The
+// counts must add up to the header's total and to the file's length, and
+// every day with data hold its two summaries: an index that disagrees with
+// its records would have the walk read one kind of record as another.
+// `decale`: all of that holds, but the start a day's entry gives (its 4
+// bytes after the count) is not the sum of the counts before it; the walk
+// never uses it. `jour_decale` is then the first such day.
+BilanIndex verifieIndex(FichierWlk& f, const unsigned char* entete, std::int64_t taille, int& jour_decale) {
   f.debut_jour.fill(0);
+  std::int64_t total = 0;
+  jour_decale = 0;
   for (int d = 1; d < kNombreJoursIndex; ++d) {
     const std::int64_t n = f.entete.nbEnregistrementsJour[d];
-    if (n < 0) return false;
-    f.debut_jour[d] = p;
-    if (n == 0) continue;
-    const std::int64_t fin_lue = p + static_cast<std::int64_t>(kTailleEnregistrement) * std::max<std::int64_t>(n, 2);
-    if (fin_lue > taille) return false;
-    p += static_cast<std::int64_t>(kTailleEnregistrement) * n;
+    if (n < 0 || n == 1) return BilanIndex::refuse;
+    f.debut_jour[d] = kTailleEntete + static_cast<std::int64_t>(kTailleEnregistrement) * total;
+    // Days without data hold 0 there on real files, not the running sum.
+    if (n > 0 && jour_decale == 0 && litInt32(entete + 20 + 6 * d + 2) != total) jour_decale = d;
+    total += n;
+  }
+  if (total != f.entete.nbEnregistrements) return BilanIndex::refuse;
+  const std::int64_t taille_annoncee =
+      static_cast<std::int64_t>(kTailleEntete) + static_cast<std::int64_t>(kTailleEnregistrement) * total;
+  if (taille_annoncee != taille) return BilanIndex::refuse;
+  return jour_decale == 0 ? BilanIndex::accepte : BilanIndex::decale;
+}
+
+// The kind byte of every record against its place in its day's block, read
+// a few hundred records at a time.
+bool sortesConformes(const FichierWlk& f) {
+  constexpr std::size_t kParLecture = 512;
+  std::vector<unsigned char> octets(kTailleEnregistrement * kParLecture);
+  const int fd = fileno(f.flux.get());
+  for (int d = 1; d < kNombreJoursIndex; ++d) {
+    const std::size_t n = static_cast<std::size_t>(f.entete.nbEnregistrementsJour[d]);
+    for (std::size_t premier = 0; premier < n; premier += kParLecture) {
+      const std::size_t nombre = std::min(kParLecture, n - premier);
+      const std::size_t a_lire = kTailleEnregistrement * nombre;
+      const ssize_t lus = pread(fd, octets.data(), a_lire,
+                                static_cast<off_t>(f.debut_jour[d] + static_cast<std::int64_t>(kTailleEnregistrement * premier)));
+      if (lus < 0 || static_cast<std::size_t>(lus) != a_lire) return false;
+      for (std::size_t i = 0; i < nombre; ++i) {
+        const std::size_t place = premier + i;
+        const unsigned char attendue =
+            place == 0 ? kSorteResume1 : place == 1 ? kSorteResume2 : kSorteEnregistrement;
+        if (octets[kTailleEnregistrement * i] != attendue) return false;
+      }
+    }
   }
   return true;
+}
+
+std::string avertissementDecalage(const std::string& chemin, int jour) {
+  return "Attention : l'index des jours du fichier " + chemin + " donne au jour " + std::to_string(jour) +
+         " une position qui n'est pas la somme des nombres d'enregistrements des jours precedents ; "
+         "les jours sont lus d'apres ces nombres.\n";
 }
 
 }  // namespace
@@ -180,28 +228,32 @@ bool calculePositions(FichierWlk& f, std::int64_t taille) {
 Statut ouvreFichierWlkChemin(const std::string& chemin, FichierWlk& fichier) {
   fermeFichierWlk(fichier);
   fichier.entete = WlkHeader{};
+  fichier.avertissement.clear();
   fichier.chemin = chemin;
-  std::unique_ptr<std::FILE, FermeFichier> flux(std::fopen(chemin.c_str(), "rb"));
+  int numero_erreur = 0;
+  std::unique_ptr<std::FILE, FermeFichier> flux(ouvreFichierEntree(chemin, numero_erreur));
   if (!flux) {
-    return erreurOuverture(chemin, errno);
+    return erreurOuverture(chemin, numero_erreur);
   }
   struct stat etat {};
   if (fstat(fileno(flux.get()), &etat) != 0) {
     return erreurOuverture(chemin, errno);
-  }
-  if (!S_ISREG(etat.st_mode)) {
-    return erreurOuverture(chemin, S_ISDIR(etat.st_mode) ? EISDIR : EINVAL);
   }
   std::array<unsigned char, kTailleEntete> octets{};
   if (std::fread(octets.data(), 1, octets.size(), flux.get()) != octets.size()) {
     return erreurTronque(chemin);
   }
   fichier.entete = decodeWlkHeader(octets.data());
-  if (!calculePositions(fichier, static_cast<std::int64_t>(etat.st_size))) {
+  int jour_decale = 0;
+  const BilanIndex index = verifieIndex(fichier, octets.data(), static_cast<std::int64_t>(etat.st_size), jour_decale);
+  fichier.flux = std::move(flux);
+  if (index == BilanIndex::refuse || !sortesConformes(fichier)) {
+    fermeFichierWlk(fichier);
     fichier.entete = WlkHeader{};
+    fichier.debut_jour.fill(0);
     return erreurTronque(chemin);
   }
-  fichier.flux = std::move(flux);
+  if (index == BilanIndex::decale) fichier.avertissement = avertissementDecalage(chemin, jour_decale);
   return Statut::succes();
 }
 

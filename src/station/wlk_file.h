@@ -23,7 +23,8 @@ struct WlkHeader {
   std::array<unsigned char, 16> codeFichier{};
   std::int32_t nbEnregistrements = 0;
   // Record count of each day entry (offset 20 + 6 * d). The 4 bytes after each
-  // count are never used: positions come from the running sum of the counts.
+  // count (the day's first record) are only checked when the file is opened:
+  // positions come from the running sum of the counts.
   std::array<std::int16_t, 32> nbEnregistrementsJour{};
   bool operator==(const WlkHeader&) const = default;
 };
@@ -115,12 +116,19 @@ struct FichierWlk {
   // The block of one day (its summaries and archive records), read in one go.
   std::vector<unsigned char> tampon;
   int jour_tampon = 0;  // day whose block is in `tampon`, 0 when none
+  // A warning of the opening for the user ("Attention : ..." and a line
+  // end), empty when none: the file is read all the same.
+  std::string avertissement;
 };
 
-// Builds "%s/%s-%s.wlk", opens it, reads the header and checks the file length
-// against the header and the day index. Any fault: a failure whose message
-// names the file and ends with "Arret du programme!" (and the system's error
-// text when the system gave one).
+// Builds "%s/%s-%s.wlk", opens it (a regular file only), reads the header
+// and checks the day index against the file: the day counts add up to the
+// header's total and to the file's length, and each day with data starts
+// with its two daily summaries followed by its archive records, as the kind
+// byte of every record says. Any fault: a failure whose message names the
+// file and ends with "Arret du programme!" (and the system's error text when
+// the system gave one). A day start in the index that is not the running sum
+// of the counts leaves a warning in `avertissement`.
 Statut ouvreFichierWlk(const std::string& repertoire, const std::string& annee, const std::string& mois,
                        FichierWlk& fichier);
 // Same, for a file name already built.

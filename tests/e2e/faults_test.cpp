@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -151,6 +152,23 @@ std::vector<unsigned char> nombreDuJourMaximal() {
   return encodeMois(mois);
 }
 
+// One day's count one more than its records, the header's total kept: the
+// day would take the next day's first summary as a record.
+std::vector<unsigned char> nombreDuJourPlusUn() {
+  MoisFixture mois = moisComplet(3, 60);
+  mois.jours[2].nb_force = 27;
+  mois.nb_declare = 3 * 26;
+  return encodeMois(mois);
+}
+
+// Every count 0 over the records of a month: it would read as a month
+// without data.
+std::vector<unsigned char> nombresDesJoursNuls() {
+  std::vector<unsigned char> o = encodeMois(moisComplet(3, 60));
+  for (int d = 1; d <= 3; ++d) std::fill_n(o.begin() + 20 + 6 * d, 6, 0);
+  return o;
+}
+
 void PrintTo(const MoisDefectueux& m, std::ostream* os) { *os << m.nom; }
 
 constexpr MoisDefectueux kMoisDefectueux[] = {
@@ -159,6 +177,8 @@ constexpr MoisDefectueux kMoisDefectueux[] = {
     {"DayCountLargerThanTheFile", jourPlusLongQueLeFichier},
     {"DayCountOfMinusOne", nombreDuJourNegatif},
     {"DayCountOf32767", nombreDuJourMaximal},
+    {"DayCountOneMoreThanItsRecords", nombreDuJourPlusUn},
+    {"EveryDayCountZero", nombresDesJoursNuls},
 };
 
 struct TypeDeRun {
@@ -209,6 +229,78 @@ TEST_F(Faults, LastForecastRefusesAMonthFileCutInARecord) {
   EXPECT_EQ(r.sortie, kLectureConf);
   EXPECT_EQ(fichiersAjoutes(), std::set<std::string>{});
 }
+
+// The start of a day in the index is not read: a wrong one is told and the
+// month converts as with the right one.
+TEST_F(Faults, DayStartOutOfStepIsToldAndTheMonthConverts) {
+  const std::vector<std::string> arguments = {"-to", "csv", "-export", "resume123", "-d1", "201710"};
+  ASSERT_EQ(lance(arguments).statut, 0);
+  const std::string attendu = dossier.litFichier("resultats/2017-10_resume123.csv");
+  fs::remove(dossier.chemin("resultats/2017-10_resume123.csv"));
+  MoisFixture mois = moisComplet(31, 60);
+  mois.jours[12].champ_apres_nb = 0;
+  ASSERT_TRUE(ecritMois(dossier.chemin("2017-10.wlk").string(), mois));
+  const Resultat r = lance(arguments);
+  EXPECT_EQ(r.statut, 0);
+  EXPECT_EQ(r.erreur,
+            "Attention : l'index des jours du fichier .//2017-10.wlk donne au jour 12 une position qui n'est pas "
+            "la somme des nombres d'enregistrements des jours precedents ; les jours sont lus d'apres ces "
+            "nombres.\n");
+  EXPECT_EQ(dossier.litFichier("resultats/2017-10_resume123.csv"), attendu);
+}
+
+// ------------------------------------------------------------ not a file
+
+struct EntreeSpeciale {
+  const char* nom;
+  std::string chemin;              // made a FIFO
+  std::string configuration;       // lines added to the configuration
+  std::vector<std::string> arguments;
+  std::string erreur;
+  std::string sortie;
+};
+
+void PrintTo(const EntreeSpeciale& e, std::ostream* os) { *os << e.nom; }
+
+const std::vector<EntreeSpeciale> kEntreesSpeciales = {
+    {"MonthFile", "2017-10.wlk", "", {"-to", "csv", "-export", "resume1", "-d1", "201710"},
+     "Erreur de lecture du fichier .//2017-10.wlk.\nArret du programme!\n.//2017-10.wlk: Invalid argument\n",
+     kLectureConf},
+    {"Configuration", "conf/Brumex.conf", "", {"-to", "csv", "-export", "resume1", "-d1", "201710"},
+     "Echec de lecture du fichier de configuration 'conf/Brumex.conf'\nArret du programme!\n"
+     "conf/Brumex.conf: Invalid argument\n",
+     ""},
+    {"ConfigurationNamedByConf", "conf/autre.conf", "", {"-conf", "autre.conf", "-to", "csv", "-d1", "201710"},
+     "Echec de lecture du fichier de configuration defini en argument -conf conf/autre.conf\n"
+     "Arret du programme!\nconf/autre.conf: Invalid argument\n",
+     ""},
+    {"ParameterNames", "conf/noms.conf",
+     "export.mes_noms_de_parametres=oui\nexport.mes_noms_de_parametres.fichier=noms.conf\n",
+     {"-to", "csv", "-export", "resume1", "-d1", "201710"},
+     "Echec de lecture du fichier des noms de parametres 'conf/noms.conf'\nArret du programme!\n"
+     "conf/noms.conf: Invalid argument\n",
+     kLectureConf},
+};
+
+class SpecialInput : public Faults, public ::testing::WithParamInterface<EntreeSpeciale> {};
+
+// A FIFO where a file is read would hold the run in open() until a writer
+// came: cron runs would pile up. It is refused at once.
+TEST_P(SpecialInput, FifoIsRefusedAtOnce) {
+  const EntreeSpeciale& cas = GetParam();
+  dossier.ecritFichier("conf/Brumex.conf", std::string("brumex.version=1.2\n") + kConfiguration + cas.configuration);
+  fs::remove(dossier.chemin(cas.chemin));
+  test::FifoGardee fifo(dossier.chemin(cas.chemin));
+  const Resultat r = lance(cas.arguments);
+  EXPECT_FALSE(fifo.lecteurLibere()) << "the run waited in open() until the guard let it go";
+  EXPECT_EQ(r.statut, kStatutErreur);
+  EXPECT_EQ(r.erreur, cas.erreur);
+  EXPECT_EQ(r.sortie, cas.sortie);
+  EXPECT_EQ(fichiersAjoutes(), std::set<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SpecialInput, ::testing::ValuesIn(kEntreesSpeciales),
+                         [](const auto& cas) { return std::string(cas.param.nom); });
 
 // ------------------------------------------------------------ configuration
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -330,41 +331,33 @@ TEST_F(DayWalk, ThirtyDayMonthLeavesDay31Empty) {
   EXPECT_EQ(r.packedTime, 1440);
 }
 
+// The 4 bytes after each count hold the day's first record on real files;
+// the walk goes by the counts alone, and a start that disagrees is only
+// told once, naming the file and the first day concerned.
 TEST_F(DayWalk, WrongFieldsAfterTheCountsDoNotMoveTheDays) {
   MoisFixture m;
-  for (int d = 1; d <= 4; ++d) {
-    m.jours[d] = jourMarque(d, 6);
-    m.jours[d].champ_apres_nb = 0xDEADBEEF;
-  }
+  for (int d = 1; d <= 4; ++d) m.jours[d] = jourMarque(d, 6);
   ASSERT_TRUE(ouvre(m));
+  EXPECT_EQ(fichier.avertissement, "");
+  for (int d = 3; d <= 4; ++d) m.jours[d].champ_apres_nb = 0xDEADBEEF;
+  m.jours[6].champ_apres_nb = 0xDEADBEEF;  // a day without data: its start is not read
+  ASSERT_TRUE(ouvre(m));
+  EXPECT_EQ(fichier.avertissement, "Attention : l'index des jours du fichier " + rep +
+                                       "/2017-10.wlk donne au jour 3 une position qui n'est pas la somme des "
+                                       "nombres d'enregistrements des jours precedents ; les jours sont lus "
+                                       "d'apres ces nombres.\n");
   for (int d = 1; d <= 4; ++d) verifieJour(d, 6);
 }
 
-TEST_F(DayWalk, DaysWithOneOrTwoRecordsKeepTheFollowingDaysInPlace) {
+TEST_F(DayWalk, DaysWithTwoRecordsKeepTheFollowingDaysInPlace) {
   MoisFixture m;
   m.jours[1] = jourMarque(1, 3);
   m.jours[2] = jourMarque(2, 0);  // n = 2: both summaries, no record
-  m.jours[3] = jourMarque(3, 0);
-  m.jours[3].nb_force = 1;        // n = 1: only its first summary
-  m.jours[4] = jourMarque(4, 3);
+  m.jours[3] = jourMarque(3, 3);
   ASSERT_TRUE(ouvre(m));
   verifieJour(1, 3);
   verifieJour(2, 0);
-  EXPECT_EQ(nbEnregistrementsDuJour(fichier, 3), 1);
-  dailySummary1 ds1;
-  dailySummary2 ds2;
-  weatherDataRecord r;
-  ASSERT_TRUE(litDailySummary1(fichier, 3, ds1));
-  EXPECT_EQ(ds1.hiOutTemp, 1003);
-  // The second summary of an n = 1 day is the next day's first record.
-  ASSERT_TRUE(litDailySummary2(fichier, 3, ds2));
-  EXPECT_EQ(ds2, decodeDailySummary2([&] {
-              std::array<unsigned char, kTailleEnregistrement> o{};
-              encodeDailySummary1(m.jours[4].ds1, o.data());
-              return o;
-            }().data()));
-  EXPECT_FALSE(litWeatherDataRecord(fichier, 3, 0, r));
-  verifieJour(4, 3);
+  verifieJour(3, 3);
 }
 
 TEST_F(DayWalk, ReopeningOnAFaultyFileKeepsNothingOfThePreviousFile) {
@@ -385,6 +378,14 @@ struct CasDefaut {
   const char* nom;
   std::function<std::vector<unsigned char>()> octets;
 };
+
+// Sets a day's entry of an encoded month: its count and the start after it.
+void changeIndex(std::vector<unsigned char>& o, int jour, int nombre, std::uint32_t debut) {
+  const std::size_t p = 20 + 6 * static_cast<std::size_t>(jour);
+  o[p] = static_cast<unsigned char>(nombre & 0xFF);
+  o[p + 1] = static_cast<unsigned char>((nombre >> 8) & 0xFF);
+  for (std::size_t k = 0; k < 4; ++k) o[p + 2 + k] = static_cast<unsigned char>((debut >> (8 * k)) & 0xFF);
+}
 
 std::vector<unsigned char> coupe(std::vector<unsigned char> o, std::size_t taille) {
   o.resize(taille);
@@ -433,6 +434,60 @@ TEST(OpeningFaults, CutOrCorruptedFilesAreRefusedBeforeAnythingIsPrinted) {
          m.jours[3].nb_force = 1;
          return encodeMois(m);
        }},
+      // A day needs its two summaries: the walk would read the next day's
+      // first summary as this day's second.
+      {"one-record day between two days", [] {
+         MoisFixture m = moisComplet(3, 5);
+         m.jours[2] = jourAvecEnregistrements(0, 5);
+         m.jours[2].nb_force = 1;
+         return encodeMois(m);
+       }},
+      {"records after the last day", [] {
+         std::vector<unsigned char> o = encodeMois(moisComplet(2, 5));
+         o.resize(o.size() + 88 * 3, 0);
+         return o;
+       }},
+      // The index disagrees with the records while the file's length holds.
+      {"one day count one more, header total kept", [] {
+         MoisFixture m = moisComplet(3, 5);
+         m.jours[2].nb_force = 291;
+         m.nb_declare = 3 * 290;
+         return encodeMois(m);
+       }},
+      {"one record moved from a day's count to the next", [] {
+         std::vector<unsigned char> o = encodeMois(moisComplet(3, 5));
+         // Day 2's last record now opens day 3; the starts follow the counts.
+         changeIndex(o, 2, 289, 290);
+         changeIndex(o, 3, 291, 290 + 289);
+         return o;
+       }},
+      {"every day count 0, header total kept", [] {
+         std::vector<unsigned char> o = encodeMois(moisComplet(3, 5));
+         for (int d = 1; d <= 3; ++d) changeIndex(o, d, 0, 0);
+         return o;
+       }},
+      {"every day count and the total 0 before the records", [] {
+         std::vector<unsigned char> o = encodeMois(moisComplet(3, 5));
+         for (int d = 1; d <= 3; ++d) changeIndex(o, d, 0, 0);
+         std::fill(o.begin() + 16, o.begin() + 20, 0);
+         return o;
+       }},
+      {"header total one less than the counts", [] {
+         MoisFixture m = moisComplet(3, 5);
+         m.nb_declare = 3 * 290 - 1;
+         return encodeMois(m);
+       }},
+      {"summaries in the wrong order", [] {
+         std::vector<unsigned char> o = encodeMois(moisComplet(3, 5));
+         std::swap_ranges(o.begin() + kTailleEntete + 88 * 290, o.begin() + kTailleEntete + 88 * 291,
+                          o.begin() + kTailleEntete + 88 * 291);
+         return o;
+       }},
+      {"an archive record of another kind", [] {
+         std::vector<unsigned char> o = encodeMois(moisComplet(3, 5));
+         o[kTailleEntete + 88 * (290 + 100)] = 2;
+         return o;
+       }},
   };
   const test::DossierTemporaire temporaire("wlk_", ::testing::TempDir());
   const std::string rep = temporaire.chemin().string();
@@ -448,14 +503,19 @@ TEST(OpeningFaults, CutOrCorruptedFilesAreRefusedBeforeAnythingIsPrinted) {
   }
 }
 
-TEST(OpeningFaults, LongerFileThanAnnouncedIsAccepted) {
+// A FIFO would hold the open until some writer came; a device is no month.
+TEST(OpeningFaults, FifoOrDeviceIsRefusedAtOnceWithTheSystemError) {
   const test::DossierTemporaire temporaire("wlk_", ::testing::TempDir());
   const std::string rep = temporaire.chemin().string();
-  std::vector<unsigned char> o = encodeMois(moisComplet(2, 5));
-  o.resize(o.size() + 88 * 3, 0);
-  ASSERT_TRUE(ecritOctets(rep + "/2017-10.wlk", o));
-  FichierWlk f;
-  EXPECT_TRUE(ouvreFichierWlk(rep, "2017", "10", f));
+  test::FifoGardee fifo(rep + "/2017-10.wlk");
+  for (const std::string& chemin : {rep + "/2017-10.wlk", std::string("/dev/null")}) {
+    FichierWlk f;
+    const Statut s = ouvreFichierWlkChemin(chemin, f);
+    EXPECT_FALSE(s);
+    EXPECT_EQ(s.message(), "Erreur de lecture du fichier " + chemin + ".\nArret du programme!\n" + chemin +
+                               ": Invalid argument\n");
+  }
+  EXPECT_FALSE(fifo.lecteurLibere()) << "the FIFO held the open until the guard let it go";
 }
 
 TEST(OpeningFaults, MissingFileOrDirectoryGivesTheSystemError) {
@@ -538,6 +598,7 @@ TEST(RealArchives, EveryDayIsFoundAtItsPlace) {
       for (int s = 0; s < 9; ++s) EXPECT_LE(getHeurePourParametreQuot(s, ds2.heuresExtremes.data()), 1440);
     }
     EXPECT_EQ(texteNombreEnregistrements(f.entete), "Nombre d'enregistrements=" + std::to_string(total));
+    EXPECT_EQ(f.avertissement, "");
   }
 }
 

@@ -2,13 +2,21 @@
 // instants, line fields, real-archive folder and rain.
 #include "support/unit_support.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -153,5 +161,42 @@ PeriodeMois moisDe(const ConfigTraitement& cfg) {
   }
   return periode.mois.front();
 }
+
+struct FifoGardee::Etat {
+  std::mutex verrou;
+  std::condition_variable fin;
+  bool termine = false;
+  std::atomic<bool> libere{false};
+  std::thread garde;
+};
+
+FifoGardee::FifoGardee(const std::filesystem::path& chemin, int secondes)
+    : chemin_(chemin), etat_(std::make_unique<Etat>()) {
+  if (mkfifo(chemin.c_str(), 0600) != 0) ADD_FAILURE() << "mkfifo " << chemin;
+  Etat* etat = etat_.get();
+  etat->garde = std::thread([etat, chemin, secondes] {
+    std::unique_lock<std::mutex> verrou(etat->verrou);
+    if (etat->fin.wait_for(verrou, std::chrono::seconds(secondes), [etat] { return etat->termine; })) return;
+    // Opening without blocking fails when no reader waits: nothing to free.
+    const int fd = open(chemin.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) {
+      etat->libere = true;
+      close(fd);
+    }
+  });
+}
+
+FifoGardee::~FifoGardee() {
+  {
+    std::lock_guard<std::mutex> verrou(etat_->verrou);
+    etat_->termine = true;
+  }
+  etat_->fin.notify_all();
+  etat_->garde.join();
+  std::error_code ec;
+  std::filesystem::remove(chemin_, ec);
+}
+
+bool FifoGardee::lecteurLibere() const { return etat_->libere; }
 
 }  // namespace brumex::test

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -95,6 +96,24 @@ bool archivesReellesPresentes();
 // it. Read from the bytes without the code under test. Days without records
 // are left out; empty when the file cannot be read or is cut short.
 std::map<int, double> pluieDesBasculements(const std::filesystem::path& fichier, double mm_par_basculement);
+
+// A FIFO made at `chemin` for the life of the owner. A reader that would
+// wait in open() for a writer is let go after `secondes`: the guard opens
+// the write end once, so that such a test fails instead of hanging.
+class FifoGardee {
+ public:
+  explicit FifoGardee(const std::filesystem::path& chemin, int secondes = 10);
+  ~FifoGardee();
+  FifoGardee(const FifoGardee&) = delete;
+  FifoGardee& operator=(const FifoGardee&) = delete;
+  // Whether the guard had to let a reader go.
+  bool lecteurLibere() const;
+
+ private:
+  struct Etat;
+  std::filesystem::path chemin_;
+  std::unique_ptr<Etat> etat_;
+};
 
 }  // namespace brumex::test
 
