@@ -91,12 +91,41 @@ void avertitDirections(const StatsWdata& stats, const Catalogue& cat, const weat
   }
 }
 
-// The row of the record that closes an interval.
+// The row of an interval, to whichever sink the run gives it, and the
+// statistics made empty for the next interval. `position` is the place of
+// the interval's last record, `r` that record under the end's stamp.
 void ecritLigneWdata(EtatMesures& etat, SortieLignes& sortie, int jour, const weatherDataRecord& r,
-                     std::int64_t t) {
-  etat.contexte.station = sortie.station;
-  construitLigneWdata(etat.ligne, etat.contexte, etat.mes_params_stats_wdata, jour, r, t);
-  sortie.recoit(etat.ligne);
+                     std::int64_t t, PositionEnregistrement position) {
+  if (sortie.lignesWdataAPart()) {
+    sortie.ligneWdataAPart(position);
+  } else if (FaiseurLignesWdata* faiseur = sortie.faiseurWdata()) {
+    faiseur->ligne(etat.mes_params_stats_wdata, jour, r, t);
+  } else if (sortie.attend(SorteDonnees::wdata)) {
+    etat.contexte.station = sortie.station;
+    construitLigneWdata(etat.ligne, etat.contexte, etat.mes_params_stats_wdata, jour, r, t);
+    sortie.recoit(etat.ligne);
+  }
+  reinit_mes_params_stats_wdata(etat.mes_params_stats_wdata);
+}
+
+void fermeIntervalleOuvert(EtatMesures& etat, SortieLignes& sortie) {
+  IntervalleWdataOuvert& o = etat.intervalle_ouvert;
+  if (!o.ouvert) return;
+  o.ouvert = false;
+  ecritLigneWdata(etat, sortie, o.place.jour_fin, o.dernier, o.instant_fin, o.position);
+}
+
+// Keeps `r` as the last record so far of the interval at `place`, whose
+// end's time `instant_fin` gives when the interval opens with it.
+template <typename InstantFin>
+void retientDansIntervalle(IntervalleWdataOuvert& o, const PlaceIntervalleWdata& place, const weatherDataRecord& r,
+                           PositionEnregistrement position, InstantFin instant_fin) {
+  if (!o.ouvert || !o.place.isMemeIntervalle(place)) o.instant_fin = instant_fin();
+  o.ouvert = true;
+  o.place = place;
+  o.dernier = r;
+  o.dernier.packedTime = static_cast<std::int16_t>(place.minutes_fin);
+  o.position = position;
 }
 
 std::int64_t instantEnregistrement(EtatMesures& etat, const FuseauHoraire& fuseau, int jour, int heure,
@@ -132,6 +161,29 @@ std::int64_t HeuresDuJour::instant(const FuseauHoraire& fuseau, int annee, int m
     heure_connue_[h] = true;
   }
   return instant_heure_[h] + 60 * static_cast<std::int64_t>(minute);
+}
+
+namespace {
+
+std::int64_t divisionPlancher(std::int64_t a, std::int64_t b) {
+  const std::int64_t q = a / b;
+  return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+}  // namespace
+
+PlaceIntervalleWdata placeIntervalleWdata(int jour, int packed_time, int intervalle) {
+  // Minutes since 00:00 of day 1, and the end: the first multiple of the
+  // interval at or after them.
+  const std::int64_t k = static_cast<std::int64_t>(jour - 1) * kMinutesParJour + packed_time;
+  const std::int64_t fin = -divisionPlancher(-k, intervalle) * intervalle;
+  // 24:00 is the last minute of its day's block.
+  const std::int64_t jour_fin = divisionPlancher(fin - 1, kMinutesParJour) + 1;
+  PlaceIntervalleWdata place;
+  place.jour_fin = static_cast<int>(jour_fin);
+  place.minutes_fin = static_cast<int>(fin - (jour_fin - 1) * kMinutesParJour);
+  place.a_la_fin = fin == k;
+  return place;
 }
 
 void reinit_mes_params_stats_wdata(StatsWdata& stats) {
@@ -306,6 +358,17 @@ void traiteEnregistrement(EtatMesures& etat, SortieLignes& sortie, const Catalog
   sortie.decalage_utc_minutes = decalage;
 
   gereBornesOMM(etat.cumuls, sortie, cat, cfg, jour, packed);
+  const bool en_intervalles = etat.sortie_wdata && etat.intervalle > 0;
+  PlaceIntervalleWdata place;
+  if (en_intervalles) {
+    // The clock, not the records, bounds the intervals: a record of a later
+    // interval closes the open one, whether or not a record was stamped at
+    // its end.
+    place = placeIntervalleWdata(jour, packed, etat.intervalle);
+    if (etat.intervalle_ouvert.ouvert && !etat.intervalle_ouvert.place.isMemeIntervalle(place)) {
+      fermeIntervalleOuvert(etat, sortie);
+    }
+  }
   // Rows made apart need no statistics here; the gust direction's warning
   // still reads its interval's.
   if (!sortie.lignesWdataAPart() || isAlerteRafalePossible(cat)) {
@@ -316,15 +379,17 @@ void traiteEnregistrement(EtatMesures& etat, SortieLignes& sortie, const Catalog
   // day offsets, and so give the same warnings, whatever the kind.
   if (etat.sortie_omm) accumuleOMM(etat.cumuls, cat, cfg, r, decalage);
 
-  if (etat.sortie_wdata && etat.intervalle > 0 && packed % etat.intervalle == 0) {
-    if (sortie.lignesWdataAPart()) {
-      sortie.ligneWdataAPart(PositionEnregistrement{jour, indice});
-    } else if (FaiseurLignesWdata* faiseur = sortie.faiseurWdata()) {
-      faiseur->ligne(etat.mes_params_stats_wdata, jour, r, t);
-    } else if (sortie.attend(SorteDonnees::wdata)) {
-      ecritLigneWdata(etat, sortie, jour, r, t);
-    }
-    reinit_mes_params_stats_wdata(etat.mes_params_stats_wdata);
+  if (!en_intervalles) return;
+  const PositionEnregistrement position{jour, indice};
+  if (place.a_la_fin) {
+    // Nothing later can fall in an interval whose end is this record's stamp.
+    etat.intervalle_ouvert.ouvert = false;
+    ecritLigneWdata(etat, sortie, jour, r, t, position);
+  } else {
+    retientDansIntervalle(etat.intervalle_ouvert, place, r, position, [&] {
+      const int m = place.minutes_fin;
+      return instantEnregistrement(etat, cfg.fuseau, place.jour_fin, m / 60, m % 60);
+    });
   }
 }
 
@@ -376,6 +441,17 @@ std::size_t rejoueLignesWdata(const ContexteWdata& ctx, const PeriodeMois& perio
   reinit_mes_params_stats_wdata(stats);
   HeuresDuJour heures;
   std::size_t lignes = 0;
+  IntervalleWdataOuvert ouvert;
+  const auto ligne = [&](int jour, const weatherDataRecord& r, std::int64_t t) {
+    faiseur.ligne(stats, jour, r, t);
+    ++lignes;
+    reinit_mes_params_stats_wdata(stats);
+  };
+  const auto fermeOuvert = [&] {
+    if (!ouvert.ouvert) return;
+    ouvert.ouvert = false;
+    ligne(ouvert.place.jour_fin, ouvert.dernier, ouvert.instant_fin);
+  };
   for (int jour = std::max(apres.jour, 1); jour <= jusqua.jour; ++jour) {
     if (!isJourDansPeriode(cfg, periode, jour)) continue;
     const int n = nbEnregistrementsDuJour(lecteur.fichier(), jour) - 2;
@@ -386,13 +462,22 @@ std::size_t rejoueLignesWdata(const ContexteWdata& ctx, const PeriodeMois& perio
       const int packed = r.packedTime;
       const std::int64_t t = heures.instant(cfg.fuseau, ctx.annee, ctx.mois, jour, packed / 60, packed % 60);
       if (!isEnregistrementDansPeriode(periode, t)) continue;
+      const PlaceIntervalleWdata place = placeIntervalleWdata(jour, packed, intervalle);
+      if (ouvert.ouvert && !ouvert.place.isMemeIntervalle(place)) fermeOuvert();
       accumuleStatistiques(stats, *ctx.cat, r);
-      if (packed % intervalle != 0) continue;
-      faiseur.ligne(stats, jour, r, t);
-      ++lignes;
-      reinit_mes_params_stats_wdata(stats);
+      if (place.a_la_fin) {
+        ouvert.ouvert = false;
+        ligne(jour, r, t);
+      } else {
+        retientDansIntervalle(ouvert, place, r, PositionEnregistrement{jour, i}, [&] {
+          const int m = place.minutes_fin;
+          return heures.instant(cfg.fuseau, ctx.annee, ctx.mois, place.jour_fin, m / 60, m % 60);
+        });
+      }
     }
   }
+  // `jusqua` is the last record of its interval.
+  fermeOuvert();
   return lignes;
 }
 
@@ -402,9 +487,10 @@ Messages prendsMessages(EtatMesures& etat) {
 
 void termineMesures(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
                     const ConfigTraitement& cfg) {
-  // The wdata rows are all written by their closing records; the WMO windows
-  // still open are the last processed day's, whether the period or the data
-  // ended there.
+  // The last interval is written even when the period or the data end
+  // within it; the WMO windows still open are the last processed day's,
+  // whether the period or the data ended there.
+  fermeIntervalleOuvert(etat, sortie);
   termineOMM(etat.cumuls, sortie, cat, cfg);
 }
 

@@ -78,8 +78,9 @@ struct ContexteWdata {
 ContexteWdata contexteWdata(const Catalogue& cat, const ConfigTraitement& cfg, const PeriodeMois& periode,
                             std::string_view station);
 
-// What writes a wdata row from what it is made of: the record that closes
-// the interval, the interval's statistics, the record's day and Unix time
+// What writes a wdata row from what it is made of: the last record of the
+// interval under the stamp of the interval's end, the interval's
+// statistics, the day block of that end and its Unix time
 // (rows/wdata_fields.h gives the fields). The rows made again by
 // rejoueLignesWdata go to one; so do the loop's when its sink gives one
 // (SortieLignes::faiseurWdata).
@@ -92,9 +93,9 @@ class FaiseurLignesWdata {
 // The wdata rows of a stretch of the month's record loop, made again apart
 // from it (on another thread): the records after `apres` up to `jusqua`
 // included, read through `lecteur`, taken, aggregated and closed as
-// traiteJourMesures does, each row to `faiseur`. The statistics start
-// empty, as the loop's are after a record that closed an interval: `apres`
-// is such a record, or {} for the month's start. Returns the rows made.
+// traiteJourMesures and termineMesures do, each row to `faiseur`. Both ends
+// are last records of their intervals (`apres` may be {} for the month's
+// start): the stretch holds whole intervals. Returns the rows made.
 std::size_t rejoueLignesWdata(const ContexteWdata& ctx, const PeriodeMois& periode,
                               LecteurEnregistrements& lecteur, PositionEnregistrement apres,
                               PositionEnregistrement jusqua, FaiseurLignesWdata& faiseur);
@@ -112,10 +113,39 @@ class HeuresDuJour {
   std::array<bool, 25> heure_connue_{};
 };
 
+// A wdata interval is (end - interval, end] on the station clock, its end a
+// multiple of the interval from midnight: a record holds the minutes before
+// its stamp. The place of a record stamped `packed_time` on day `jour`:
+// the day block and stamp of its interval's end (24:00 for the day's last
+// one), and whether the record is stamped at that end (no later record can
+// then fall in it).
+struct PlaceIntervalleWdata {
+  int jour_fin = 0, minutes_fin = 0;
+  bool a_la_fin = false;
+  // Are both records of one interval?
+  bool isMemeIntervalle(const PlaceIntervalleWdata& autre) const {
+    return jour_fin == autre.jour_fin && minutes_fin == autre.minutes_fin;
+  }
+};
+PlaceIntervalleWdata placeIntervalleWdata(int jour, int packed_time, int intervalle);
+
+// An interval whose row is not written yet: its end, and its last record so
+// far under the end's stamp (the row's instantaneous values and date), with
+// the place of that record in the month and the end's Unix time. Its row is
+// due at the first record of another interval, or at the end of the records.
+struct IntervalleWdataOuvert {
+  bool ouvert = false;
+  PlaceIntervalleWdata place;
+  weatherDataRecord dernier;
+  PositionEnregistrement position;
+  std::int64_t instant_fin = 0;
+};
+
 // The state of the record loop over one month. Lives for the month's
 // conversion.
 struct EtatMesures {
   StatsWdata mes_params_stats_wdata;
+  IntervalleWdataOuvert intervalle_ouvert;  // the interval the statistics are of
   CumulsOMM cumuls;
   LigneTypee ligne;  // the row, reused for every row
 
@@ -190,9 +220,10 @@ void traiteJourVoisinOMM(EtatMesures& etat, SortieLignes& sortie, const Catalogu
 // show; the state no longer holds them.
 Messages prendsMessages(EtatMesures& etat);
 
-// Rows due at the end of the period or of the data: the WMO rows of the last
-// processed day (termineOMM). The file assembly closes the statement of a
-// wdata file whose data stop early.
+// Rows due at the end of the period or of the data: the wdata row of the
+// last interval, complete or not, and the WMO rows of the last processed day
+// (termineOMM). The file assembly closes the statement of a wdata file whose
+// data stop early.
 void termineMesures(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
                     const ConfigTraitement& cfg);
 

@@ -664,16 +664,14 @@ TEST_P(RealArchives, DailyAndHourlyRowsHoldEveryTipOfTheMonth) {
   int basculements = 0;
   for (const auto& e : brut) basculements += e.basculements;
   ASSERT_GT(basculements, 0);
-  // The last hourly row is closed by the last record stamped on a whole hour
+  // The last hourly row is the hour of the last record, complete or not
   // (2012-02: the 29th's 24:00 record; 2016-04, whose data stop at 18:45 on
-  // the 25th: its 18:00 record) and holds the tips of that hour.
-  const EnregistrementBrut* dernier_horaire = nullptr;
-  for (const auto& e : brut)
-    if (e.minute % 60 == 0) dernier_horaire = &e;
-  ASSERT_NE(dernier_horaire, nullptr);
+  // the 25th: 18:05 to 18:45, stamped 19:00) and holds the tips of that hour.
+  const EnregistrementBrut& dernier = brut.back();
+  const int fin_derniere_heure = (dernier.minute + 59) / 60 * 60;
   int basculements_derniere_heure = 0;
   for (const auto& e : brut)
-    if (e.jour == dernier_horaire->jour && e.minute > dernier_horaire->minute - 60 && e.minute <= dernier_horaire->minute)
+    if (e.jour == dernier.jour && e.minute > fin_derniere_heure - 60 && e.minute <= fin_derniere_heure)
       basculements_derniere_heure += e.basculements;
 
   for (const char* intervalle : {"60", "1440"}) {
@@ -766,7 +764,7 @@ TEST_P(RealArchives, Resume3LocalDayValuesAreThoseOfTheDaysOwnRecords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fichiers, RealArchives,
-                         ::testing::Values(ArchiveReelle{"201604", "5", 0.254, 25, "25/04/2016 18:00"},
+                         ::testing::Values(ArchiveReelle{"201604", "5", 0.254, 25, "25/04/2016 19:00"},
                                            ArchiveReelle{"201202", "1", 0.2, 29, "01/03/2012 00:00"}),
                          [](const auto& cas) { return std::string(cas.param.periode); });
 

@@ -125,6 +125,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CasApart{"FiveMinutesAcrossTheHoles", 5, "201710", ""},
                       CasApart{"TwoMinutesAcrossTheHoles", 2, "201710", ""},
                       CasApart{"PeriodInsideDays", 1, "201710031234", "201710281720"},
+                      // Intervals closed by a later record or by the period's
+                      // end: the day that stops at 13:02, the hole of the 20th.
+                      CasApart{"HoursAcrossTheHoles", 60, "201710", ""},
+                      CasApart{"DaysAcrossTheHoles", 1440, "201710", ""},
+                      CasApart{"HoursOfAPeriodEndingInsideOne", 60, "201710031234", "201710281720"},
                       CasApart{"PeriodEndingInTheSummerTimeChange", 3, "201710", "201710290230"}),
     [](const ::testing::TestParamInfo<CasApart>& cas) { return std::string(cas.param.nom); });
 
@@ -177,10 +182,8 @@ TEST_F(LignesApart, FileChangedUnderTheWorkersRefusesTheMonth) {
   ASSERT_TRUE(ecritMois(cheminMois(), mois));
   cfg.intervalle_wdata = 5;
   cfg.date_debut = "201710";
-  // Same size, but no record of the last day closes an interval any more.
-  for (weatherDataRecord& r : mois.jours[31].enregistrements) {
-    if (r.packedTime % 5 == 0) --r.packedTime;
-  }
+  // Same size, but the last day's records all fall in its last interval.
+  for (weatherDataRecord& r : mois.jours[31].enregistrements) r.packedTime = 1440;
   const std::vector<unsigned char> octets = encodeMois(mois);
   const std::string texte = convertit(2, [&] {
     std::FILE* f = std::fopen(cheminMois().c_str(), "r+b");

@@ -24,6 +24,7 @@
 namespace brumex {
 namespace {
 
+using test::hm;
 using test::lignesDe;
 
 using Passe = test::PasseMesures;
@@ -132,6 +133,70 @@ TEST(WdataStatistics, HourlyRowAggregatesTheTwelveRecordsOfItsHour) {
   EXPECT_EQ(p.wdata[1], std::string("01/01/2018;02:00;") +
                             "15.0;15.3;14.7;20.0;1015.9;80.0;55.0;0.000;0.000;8.0;19.3;SO;OSO;1380;"
                             "-999;-999;0.0;-999;-999;23;");
+}
+
+// A day of 1-minute records without its 07:00 record, and a next day whose
+// data stop at 13:30: the clock bounds the intervals, not the records.
+MoisFixture moisSansSeptHeures() {
+  MoisFixture m = moisDeJours(1, 1, 1);
+  m.jours[2] = jourAvecEnregistrements(hm(13, 30), 1);
+  for (int d : {1, 2}) {
+    for (auto& r : m.jours[static_cast<std::size_t>(d)].enregistrements) {
+      if (r.packedTime % 7 == 0) r.rain = 0x2001;  // one tip of 0.2 mm
+    }
+  }
+  auto& e = m.jours[1].enregistrements;  // e[i] is stamped i + 1
+  e[hm(6, 30) - 1].lowOutsideTemp = 300;  // -1.1 C
+  e[hm(6, 59) - 1].outsideTemp = 100;     // -12.2 C
+  e[hm(7, 30) - 1].hiOutsideTemp = 700;   // 21.1 C
+  e.erase(e.begin() + hm(7, 0) - 1);
+  m.jours[2].enregistrements.back().outsideTemp = 100;  // 13:30
+  return m;
+}
+
+TEST(WdataIntervals, IntervalsFollowTheClockWhateverRecordsAreMissing) {
+  int basculements = 0;
+  const MoisFixture m = moisSansSeptHeures();
+  for (int d : {1, 2}) {
+    for (const auto& r : m.jours[static_cast<std::size_t>(d)].enregistrements) basculements += r.rain & 0x0FFF;
+  }
+  struct Cas {
+    int intervalle;
+    std::vector<std::string> lignes;  // rows checked, by their stamps
+    std::size_t nb_lignes;
+  };
+  const Cas cas[] = {
+      // 07:00: 06:01 to 06:59, its instantaneous values those of 06:59;
+      // 08:00: 07:01 to 08:00 only; 14:00: 13:01 to 13:30, where the data stop.
+      {60,
+       {"01/01/2018;07:00;-12.2;15.3;-1.1;", "01/01/2018;08:00;15.0;21.1;14.7;", "02/01/2018;14:00;-12.2;15.3;14.7;"},
+       24 + 14},
+      {1440, {"02/01/2018;00:00;15.0;21.1;-1.1;", "03/01/2018;00:00;-12.2;15.3;14.7;"}, 2},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.intervalle);
+    Passe p;
+    p.cfg.intervalle_wdata = c.intervalle;
+    p.cfg.parametres_wdata = "/outsideTemp/hiOutsideTemp/lowOutsideTemp/rain/numWindSamples/";
+    p.lance(m, "201801");
+    ASSERT_EQ(p.wdata.size(), c.nb_lignes);
+    std::map<std::string, std::string> par_heure;
+    double pluie = 0.0;
+    for (const std::string& l : p.wdata) {
+      par_heure[l.substr(0, 17)] = l;
+      pluie += std::stod(test::champs(l, ';')[5]);
+    }
+    for (const std::string& attendu : c.lignes) {
+      EXPECT_EQ(par_heure[attendu.substr(0, 17)].substr(0, attendu.size()), attendu);
+    }
+    EXPECT_NEAR(pluie, basculements * 0.2, 1e-6 * static_cast<double>(p.wdata.size()));
+    if (c.intervalle == 60) {
+      // numWindSamples counts the records of each row: 59, 60, 30.
+      EXPECT_EQ(test::champs(par_heure["01/01/2018;07:00;"], ';')[6], std::to_string(59 * 115));
+      EXPECT_EQ(test::champs(par_heure["01/01/2018;08:00;"], ';')[6], std::to_string(60 * 115));
+      EXPECT_EQ(test::champs(par_heure["02/01/2018;14:00;"], ';')[6], std::to_string(30 * 115));
+    }
+  }
 }
 
 TEST(WdataStatistics, IntervalWithoutValidValueIsWrittenMissingNotAsResetValue) {
