@@ -25,6 +25,15 @@ MinuteDuMois divisionPlancher(MinuteDuMois a, MinuteDuMois b) {
 // An offset in seconds as whole minutes (rounded down).
 MinuteDuMois enMinutes(std::int32_t secondes) { return divisionPlancher(secondes, 60); }
 
+// A record holds what was measured in the minutes before its stamp: the
+// windows are (start, end] on record stamps, so the record stamped at a
+// bound is the last of the window that ends there. Each record is placed by
+// the last minute it covers, one before its stamp; a bound at or before that
+// minute lies behind the record.
+MinuteDuMois minuteCouverte(int jour, int packed_time) {
+  return (jour - 1) * kMinutesParJour + packed_time - 1;
+}
+
 // On a named zone a bound is the instant heure_utc:00 UTC of UTC date `jour`
 // of the month, at its place on the station clock (offset at that instant).
 // Far from Greenwich it may fall on the station day before or after.
@@ -280,12 +289,12 @@ namespace {
     if (isSautDeFenetreOMM(c, cfg, jour, packed_time)) oublieFenetres(c);
     c.amorce = false;
   }
-  const MinuteDuMois k = (jour - 1) * kMinutesParJour + packed_time;
+  const MinuteDuMois k = minuteCouverte(jour, packed_time);
   c.jour_dernier = jour;
   if (!c.bornes_initialisees) {
-    c.borne_0606 = derniereBorneUTC(c, cfg, k - 1, 6);
-    c.borne_1818 = derniereBorneUTC(c, cfg, k - 1, 18);
-    c.borne_0024 = derniereBorneLocale(k - 1);
+    c.borne_0606 = derniereBorneUTC(c, cfg, k, 6);
+    c.borne_1818 = derniereBorneUTC(c, cfg, k, 18);
+    c.borne_0024 = derniereBorneLocale(k);
     c.bornes_initialisees = true;
     noteProchainesBornes(c, cfg);
   }
@@ -295,13 +304,13 @@ namespace {
   const MinuteDuMois b0024 = derniereBorneLocale(k);
   bool due_0606 = b0606 > c.borne_0606, due_1818 = b1818 > c.borne_1818,
        due_0024 = b0024 > c.borne_0024;
-  // After a gap several bounds are due at once: close them in the order of
-  // their instants, so that a row holds the 18-18 and local-day windows that
-  // ended before its own 06:00 UTC bound.
+  // After a gap several bounds are due at once: close the open windows in the
+  // order of their ends (the first bound after each), so that a row holds the
+  // 18-18 and local-day windows that ended before its own 06-06 window did.
   while (due_0606 || due_1818 || due_0024) {
-    const MinuteDuMois t0606 = due_0606 ? b0606 : INT32_MAX;
-    const MinuteDuMois t1818 = due_1818 ? b1818 : INT32_MAX;
-    const MinuteDuMois t0024 = due_0024 ? b0024 : INT32_MAX;
+    const MinuteDuMois t0606 = due_0606 ? c.prochaine_0606 : INT32_MAX;
+    const MinuteDuMois t1818 = due_1818 ? c.prochaine_1818 : INT32_MAX;
+    const MinuteDuMois t0024 = due_0024 ? c.prochaine_0024 : INT32_MAX;
     if (t0024 <= t0606 && t0024 <= t1818) {
       fermeJourLocal(c);
       c.borne_0024 = b0024;
@@ -323,7 +332,7 @@ namespace {
 
 void gereBornesOMM(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,
                    const ConfigTraitement& cfg, int jour, int packed_time) {
-  const MinuteDuMois k = (jour - 1) * kMinutesParJour + packed_time;
+  const MinuteDuMois k = minuteCouverte(jour, packed_time);
   if (!c.amorce && c.bornes_initialisees && k < c.prochaine_0606 && k < c.prochaine_1818 &&
       k < c.prochaine_0024) {
     c.jour_dernier = jour;
@@ -334,7 +343,7 @@ void gereBornesOMM(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,
 
 bool isSautDeFenetreOMM(CumulsOMM& c, const ConfigTraitement& cfg, int jour, int packed_time) {
   if (!c.bornes_initialisees) return false;
-  const MinuteDuMois k = (jour - 1) * kMinutesParJour + packed_time;
+  const MinuteDuMois k = minuteCouverte(jour, packed_time);
   return derniereBorneUTC(c, cfg, k, 6) > c.prochaine_0606;
 }
 

@@ -1,6 +1,7 @@
 // The WMO daily values (resume3): the running state CumulsOMM of the 06-06 UTC,
-// 18-18 UTC and local-day windows, fed record by record by the measured-data
-// loop, and the resume3 row written when a 06-06 window closes and when the
+// 18-18 UTC and local-day windows, each (start, end] on record stamps as a
+// record holds the minutes before its stamp, fed record by record by the
+// measured-data loop, and the resume3 row written when a 06-06 window closes and when the
 // records end (end of the period or of the data).
 #pragma once
 
@@ -76,8 +77,10 @@ struct CumulsOMM {
   float rr_0024_clos = 0.0f;
 
   // The latest bound of each kind already handled. A bound closes at the
-  // first processed record at or after it; bounds before the first processed
-  // record of the run are taken as handled (the first windows open there).
+  // first processed record stamped after it (the record stamped at a bound
+  // is the last of the window that ends there); bounds before the minutes
+  // that the first processed record covers are taken as handled (the first
+  // windows open there).
   bool bornes_initialisees = false;
   MinuteDuMois borne_0606 = 0, borne_1818 = 0, borne_0024 = 0;
   // The bound of each kind that follows the handled one: a record before all

@@ -24,7 +24,7 @@ inline constexpr std::array<V, 8> kTypes = {{
     {"resume1", "les parametres quotidiens principaux releves sur la journee du fichier WLK (tempe., pluie, vent, ...)"},
     {"resume2", "les parametres quotidiens secondaires releves sur la journee du fichier WLK (rayon., DJU, ET, ...)"},
     {"resume3", "les parametres quotidiens Tn, Tx, RR recalcules selon la norme OMM (Tn-1818, Tx-0606, RR-0606)",
-     "ou sur la journee UTC (Tn-0024, Tx-0024, RR-0024)"},
+     "ou sur la journee locale (Tn-0024, Tx-0024, RR-0024)"},
     {"all", "export de l'ensemble des fichiers 'wdata' + 'resume1' + 'resume2' + 'resume3'"},
     {"resume123", "les 3 resumes 'resume1', 'resume2', 'resume3' sont exportes dans le MEME fichier"},
     {"lastForecast", "le dernier message de prevision disponible en clair"},

@@ -131,9 +131,9 @@ inline constexpr std::array<DefinitionParametre, kNombreParamRes3> mes_parametre
     {"Tx_0606", "TabriMax_0606", "Temperature sous abri maximale (06-06 UTC)", "Outside temp high (06-06 UTC)", 0, SourceUnite::temperature, kUniteCelsius},  // 0
     {"Tn_1818", "TabriMin_1818", "Temperature sous abri minimale (18-18 UTC)", "Outside temp low (18-18 UTC)", 0, SourceUnite::temperature, kUniteCelsius},  // 1
     {"RR_0606", "Pluie_0606", "Pluie (06-06 UTC)", "Rainfall (06-06 UTC)", 2, SourceUnite::precipitation, kUniteMm},  // 2
-    {"Tx_0024", "TabriMax_0024", "Temperature sous abri maximale (00-24 UTC)", "Outside temp high (00-24 UTC)", 0, SourceUnite::temperature, kUniteCelsius},  // 3
-    {"Tn_0024", "TabriMin_0024", "Temperature sous abri minimale (00-24 UTC)", "Outside temp low (00-24 UTC)", 0, SourceUnite::temperature, kUniteCelsius},  // 4
-    {"RR_0024", "Pluie_0024", "Pluie (00-24 UTC)", "Rainfall (00-24 UTC)", 2, SourceUnite::precipitation, kUniteMm},  // 5
+    {"Tx_0024", "TabriMax_0024", "Temperature sous abri maximale (00-24 heure locale)", "Outside temp high (00-24 local time)", 0, SourceUnite::temperature, kUniteCelsius},  // 3
+    {"Tn_0024", "TabriMin_0024", "Temperature sous abri minimale (00-24 heure locale)", "Outside temp low (00-24 local time)", 0, SourceUnite::temperature, kUniteCelsius},  // 4
+    {"RR_0024", "Pluie_0024", "Pluie (00-24 heure locale)", "Rainfall (00-24 local time)", 2, SourceUnite::precipitation, kUniteMm},  // 5
 }};
 
 inline constexpr std::array<DefinitionParametre, kNombreParamWdata> mes_parametres_wdata = {{

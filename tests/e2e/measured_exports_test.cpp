@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -409,33 +410,34 @@ TEST_F(WdataSql, DefaultPeriodEndsWithTheRowOfTheLastDaysMidnightRecord) {
 }
 
 // The days 3 to 29 hold no record: the first record after the gap (00:05 on
-// the 30th) closes the open windows once, in a row dated the day before the
-// last 06:00 UTC it passed (the 28th), and the 07:00 record of the 30th
-// closes the next one. The period ends with the 24:00 record of the 31st:
-// the last row has the 31st's own windows (its local day opened by the 30th's
-// 24:00 record at 5.0, its 06-06 rain with the 23:55 and 24:00 tips; the 24:00
-// tip opens the next local day, so it is not in RR_0024).
+// the 30th) closes the open windows once, in the order they ended: the 2nd's
+// local day, then the 06-06 window in a row dated the day before the last
+// 06:00 UTC it passed (the 28th), and the first record after 07:00 on the
+// 30th closes the next one. The period ends with the 24:00 record of the
+// 31st: the last row has the 31st's own windows (the 30th's 24:00 record, at
+// 5.0, ends the 30th's local day; the 23:55 and 24:00 tips are both in the
+// 31st's 06-06 window and local day).
 TEST_F(WdataSql, Resume3RowsOfAMonthWithAGapLoad) {
   const Resultat r = lance({"-export", "resume3", "-d1", "201712"});
   ASSERT_EQ(r.statut, 0) << r.erreur;
   const std::string texte = dossier.litFichier("2017-12_resume3.sql");
   montre("resume3.sql", texte);
   const std::vector<std::string> attendu = {
-      "('2017-12-01', '1512082800', '10.6', '06:00', '7.0', '00:00', '0.0', '16.0', '00:05', '7.0', '00:00', "
+      "('2017-12-01', '1512082800', '10.6', '06:05', '7.0', '00:00', '0.0', '16.0', '00:05', '7.0', '00:00', "
       "'1.2'),",
-      "('2017-12-28', '1514415600', '10.6', '06:00', '9.4', '18:00', '0.0', '10.6', '23:00', '9.4', '23:00', "
+      "('2017-12-28', '1514415600', '10.6', '06:05', '9.4', '18:05', '0.0', '10.6', '23:05', '9.4', '23:05', "
       "'0.0'),",
-      "('2017-12-29', '1514502000', '10.6', '23:05', '9.4', '18:00', '0.0', '10.6', '23:00', '9.4', '23:00', "
+      "('2017-12-29', '1514502000', '10.6', '23:05', '9.4', '18:05', '0.0', '10.6', '23:05', '9.4', '23:05', "
       "'0.0'),",
-      "('2017-12-30', '1514588400', '18.0', '11:00', '9.4', '23:05', '0.0', '18.0', '11:00', '9.4', '23:05', "
+      "('2017-12-30', '1514588400', '18.0', '11:00', '9.4', '23:05', '0.0', '18.0', '11:00', '5.0', '23:00', "
       "'0.0'),",
-      "('2017-12-31', '1514674800', '10.6', '06:00', '5.0', '23:00', '0.6', '10.6', '23:00', '5.0', '23:00', "
-      "'0.2');"};
+      "('2017-12-31', '1514674800', '10.6', '06:05', '5.0', '23:00', '0.6', '10.6', '23:05', '9.4', '23:05', "
+      "'0.6');"};
   EXPECT_EQ(tuples(texte), attendu);
   charge("2017-12_resume3.sql", "resume3");
   EXPECT_EQ(requete("resume3", "SELECT COUNT(*), MAX(TabriMax_0606), MIN(TabriMin_1818), ROUND(SUM(Pluie_0606), 1), "
                                "MAX(T_TabriMax_0024) FROM RESUME3;"),
-            "5\t18\t5\t0.6\t23:00:00\n");
+            "5\t18\t5\t0.6\t23:05:00\n");
 }
 
 // ALL: the four files of one run, each loaded into the same base.
@@ -535,6 +537,7 @@ struct ArchiveReelle {
   double basculement;         // mm of one tip of its collector
   std::size_t jours;          // days with records
   const char* derniere_heure; // date and time of the last hourly wdata row
+  int decalage_utc;           // hours: local = UTC + it, the whole month long
 };
 
 // What the test reads in a month file itself, by the published layout and
@@ -722,50 +725,86 @@ TEST_P(RealArchives, Resume3HasOneRowPerDayWithPlausibleTemperaturesAndTimes) {
   }
 }
 
-// The 00-24 values of every day that holds its 24:00 record, recomputed from
-// the records: the day before's 24:00 record (not for the 1st, whose month
-// before is not read) and the day's own records before 24:00.
-TEST_P(RealArchives, Resume3LocalDayValuesAreThoseOfTheDaysOwnRecords) {
+// The values of resume3 recomputed from the records of the file, each window
+// (start, end] on record stamps: a record holds the minutes before its stamp.
+// The 00-24 values of every day that holds its 24:00 record: its records
+// stamped 00:01 to 24:00. Tx_0606 and RR_0606 of day D: after 06:00 UTC on D
+// up to 06:00 UTC on D + 1; Tn_1818: after 18:00 UTC on D - 1 up to 18:00
+// UTC on D; each for the days whose window the file holds from end to end
+// (its records stamped at both bounds).
+TEST_P(RealArchives, Resume3ValuesAreThoseOfTheRecordsOfTheirWindows) {
   const ArchiveReelle& a = GetParam();
   const std::string periode = a.periode;
   const auto brut = litEnregistrements(test::dossierArchivesReelles() + "/" + periode.substr(0, 4) + "-" +
                                        periode.substr(4, 2) + ".wlk");
-  struct Jour {
-    bool avec_2400 = false;
+  ASSERT_FALSE(brut.empty());
+  struct Fenetre {
     int hi = -32768, low = 32767, basculements = 0;
+    void ajoute(const EnregistrementBrut& e) {
+      if (isTemperatureLue(e.hi)) hi = std::max(hi, e.hi);
+      if (isTemperatureLue(e.low)) low = std::min(low, e.low);
+      basculements += e.basculements;
+    }
   };
-  std::map<int, Jour> jours;
+  // Minutes since 00:00 UTC of the month's day 1, and which stamps the file
+  // holds.
+  const auto utc = [&a](const EnregistrementBrut& e) { return (e.jour - 1) * 1440 + e.minute - 60 * a.decalage_utc; };
+  std::set<int> stamps;
+  for (const auto& e : brut) stamps.insert(utc(e));
+  std::map<int, bool> avec_2400;
+  std::map<int, Fenetre> jours, fenetres_0606, fenetres_1818;
   for (const auto& e : brut) {
-    const int jour = e.minute == 1440 ? e.jour + 1 : e.jour;  // 24:00 opens the next local day
-    if (e.minute == 1440) jours[e.jour].avec_2400 = true;
-    Jour& j = jours[jour];
-    if (isTemperatureLue(e.hi)) j.hi = std::max(j.hi, e.hi);
-    if (isTemperatureLue(e.low)) j.low = std::min(j.low, e.low);
-    j.basculements += e.basculements;
+    if (e.minute == 1440) avec_2400[e.jour] = true;
+    jours[e.jour].ajoute(e);
+    const int m = utc(e);
+    // The day whose window holds minute m: after 06:00 UTC of D up to 06:00
+    // UTC of D + 1; after 18:00 UTC of D - 1 up to 18:00 UTC of D.
+    const auto jourDe = [m](int debut) { return (m - debut - 1 + 1440 * 10) / 1440 - 10 + 1; };
+    fenetres_0606[jourDe(360)].ajoute(e);
+    fenetres_1818[jourDe(1080) + 1].ajoute(e);
   }
+  const auto entiere = [&stamps](int debut) { return stamps.count(debut) > 0 && stamps.count(debut + 1440) > 0; };
+
   Resultat r;
   std::vector<std::string> entete;
   const auto resume3 = exporte({"-export", "resume3"}, entete, r);
   const std::size_t tx = colonne(entete, "TabriMax_0024"), tn = colonne(entete, "TabriMin_0024"),
-                    rr = colonne(entete, "Pluie_0024");
-  int verifies = 0;
+                    rr = colonne(entete, "Pluie_0024"), tx_0606 = colonne(entete, "TabriMax_0606"),
+                    tn_1818 = colonne(entete, "TabriMin_1818"), rr_0606 = colonne(entete, "Pluie_0606");
+  int jours_verifies = 0, fenetres_0606_verifiees = 0, fenetres_1818_verifiees = 0;
   for (const auto& f : resume3) {
     const int jour = std::stoi(f[0].substr(0, 2));
-    const Jour& j = jours[jour];
-    if (!j.avec_2400) continue;
     SCOPED_TRACE(f[0]);
-    EXPECT_NEAR(std::stod(f[tx]), celsius(j.hi), 0.051);
-    EXPECT_NEAR(std::stod(f[tn]), celsius(j.low), 0.051);
-    EXPECT_NEAR(std::stod(f[rr]), j.basculements * a.basculement, 0.051);
-    ++verifies;
+    if (avec_2400[jour]) {
+      const Fenetre& j = jours[jour];
+      EXPECT_NEAR(std::stod(f[tx]), celsius(j.hi), 0.051);
+      EXPECT_NEAR(std::stod(f[tn]), celsius(j.low), 0.051);
+      EXPECT_NEAR(std::stod(f[rr]), j.basculements * a.basculement, 0.051);
+      ++jours_verifies;
+    }
+    if (entiere((jour - 1) * 1440 + 360)) {
+      const Fenetre& w = fenetres_0606[jour];
+      EXPECT_NEAR(std::stod(f[tx_0606]), celsius(w.hi), 0.051);
+      EXPECT_NEAR(std::stod(f[rr_0606]), w.basculements * a.basculement, 0.051);
+      ++fenetres_0606_verifiees;
+    }
+    if (entiere((jour - 2) * 1440 + 1080)) {
+      EXPECT_NEAR(std::stod(f[tn_1818]), celsius(fenetres_1818[jour].low), 0.051);
+      ++fenetres_1818_verifiees;
+    }
   }
-  // 2016-04: the 1st to the 24th; 2012-02: every day, the 29th included.
-  EXPECT_EQ(verifies, periode == "201604" ? 24 : 29);
+  // 2016-04 (data to 18:45 on the 25th): local days 1 to 24, 06-06 windows
+  // of the 1st to the 24th, 18-18 windows of the 2nd to the 24th; 2012-02:
+  // every local day, the 29th included, and every window but the 29th's
+  // 06-06 and the 1st's 18-18, which reach into the next and previous months.
+  EXPECT_EQ(jours_verifies, periode == "201604" ? 24 : 29);
+  EXPECT_EQ(fenetres_0606_verifiees, periode == "201604" ? 24 : 28);
+  EXPECT_EQ(fenetres_1818_verifiees, periode == "201604" ? 23 : 28);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fichiers, RealArchives,
-                         ::testing::Values(ArchiveReelle{"201604", "5", 0.254, 25, "25/04/2016 19:00"},
-                                           ArchiveReelle{"201202", "1", 0.2, 29, "01/03/2012 00:00"}),
+                         ::testing::Values(ArchiveReelle{"201604", "5", 0.254, 25, "25/04/2016 19:00", 2},
+                                           ArchiveReelle{"201202", "1", 0.2, 29, "01/03/2012 00:00", 1}),
                          [](const auto& cas) { return std::string(cas.param.periode); });
 
 }  // namespace

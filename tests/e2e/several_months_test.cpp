@@ -352,19 +352,19 @@ TEST(SeveralMonthsWmoWindows, MonthEndRowsAreComputedAcrossTheTwoFiles) {
     }
     // Only the two rows at the month end differ from the one-month runs'.
     // 31/01: its 06-06 window runs to 06:00 UTC on 01/02, over the 45.0 and
-    // the 0.6 mm of 02:00 UTC (one-month: 38.0 at 06:00, no rain).
-    // 01/02: its 18-18 window opens at 18:00 UTC on 31/01, over the -15.0 of
-    // 20:00 UTC (one-month: 3.0 at 00:00, the February file's first record).
+    // the 0.6 mm of 02:00 UTC (one-month: 38.0 at 13:00, no rain).
+    // 01/02: its 18-18 window opens after 18:00 UTC on 31/01, over the -15.0
+    // of 20:00 UTC (one-month: 3.0 at 00:00, the February file's first record).
     struct Ligne {
       const char* fichier;
       std::size_t rang;  // after the two header lines
       std::string seule, periode;
     };
     const Ligne changees[] = {
-        {"2017-01_resume3.csv", 32, "31/01/2017;38.0;06:00;31.0;21:00;0.0;38.0;06:00;-15.0;20:00;0.0;",
+        {"2017-01_resume3.csv", 32, "31/01/2017;38.0;13:00;31.0;21:00;0.0;38.0;06:00;-15.0;20:00;0.0;",
          "31/01/2017;45.0;02:00;31.0;21:00;0.6;38.0;06:00;-15.0;20:00;0.0;"},
-        {"2017-02_resume3.csv", 2, "01/02/2017;9.0;06:00;3.0;00:00;0.0;45.0;02:00;3.0;00:00;0.6;",
-         "01/02/2017;9.0;06:00;-15.0;20:00;0.0;45.0;02:00;3.0;00:00;0.6;"},
+        {"2017-02_resume3.csv", 2, "01/02/2017;10.0;06:00;3.0;00:00;0.0;45.0;02:00;3.0;00:00;0.6;",
+         "01/02/2017;10.0;06:00;-15.0;20:00;0.0;45.0;02:00;3.0;00:00;0.6;"},
     };
     for (const Ligne& c : changees) {
       auto l = lignesDuFichier(periode, c.fichier);

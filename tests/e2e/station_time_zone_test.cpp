@@ -155,18 +155,19 @@ TEST(StationTimeZone, ClockChangeAppliesFromItsHour) {
   MoisFixture octobre = moisCalme(31);
   enregistrementHorodate(octobre, 28, hm(1, 30)).hiOutsideTemp = tempC(20);
   const MoisFixture* mois[] = {&mars, &octobre};
-  // Each window's other extremes are at its first record: 06:00 and 18:00
-  // UTC, and the record of 24:00 that opens the local day (22:00 or 23:00
-  // UTC; on the 28th of October, 00:00 local is still summer time).
+  // Each window's other extremes are at its first record, the one after its
+  // bound: 06:10 and 18:10 UTC, and the 00:10 record that opens the local day
+  // (22:10 or 23:10 UTC; on the 28th of October, 00:10 local is still summer
+  // time).
   const Cas cas[] = {
-      {"201803", {"24/03/2018;20.0;22:30;5.0;18:00;0.0;10.0;23:00;5.0;23:00;0.0; | "
-                      "24/03/2018;20.0;23:30;5.0;18:00;0.0;10.0;23:00;5.0;23:00;0.0;",
-                      "25/03/2018;10.0;06:00;-3.0;23:10;0.0;20.0;22:30;-3.0;23:10;0.0; | "
-                      "25/03/2018;10.0;06:00;-3.0;00:10;0.0;20.0;23:30;-3.0;00:10;0.0;"}},
-      {"201810", {"27/10/2018;20.0;00:30;5.0;18:00;0.0;10.0;22:00;5.0;22:00;0.0; | "
-                      "27/10/2018;20.0;23:30;5.0;18:00;0.0;10.0;22:00;5.0;22:00;0.0;",
-                      "28/10/2018;10.0;06:00;5.0;18:00;0.0;20.0;00:30;5.0;23:00;0.0; | "
-                      "28/10/2018;10.0;06:00;5.0;18:00;0.0;20.0;23:30;5.0;22:00;0.0;"}},
+      {"201803", {"24/03/2018;20.0;22:30;5.0;18:10;0.0;10.0;23:10;5.0;23:10;0.0; | "
+                      "24/03/2018;20.0;23:30;5.0;18:10;0.0;10.0;23:10;5.0;23:10;0.0;",
+                      "25/03/2018;10.0;06:10;-3.0;23:10;0.0;20.0;22:30;-3.0;23:10;0.0; | "
+                      "25/03/2018;10.0;06:10;-3.0;00:10;0.0;20.0;23:30;-3.0;00:10;0.0;"}},
+      {"201810", {"27/10/2018;20.0;00:30;5.0;18:10;0.0;10.0;22:10;5.0;22:10;0.0; | "
+                      "27/10/2018;20.0;23:30;5.0;18:10;0.0;10.0;22:10;5.0;22:10;0.0;",
+                      "28/10/2018;10.0;06:10;5.0;18:10;0.0;20.0;00:30;5.0;23:10;0.0; | "
+                      "28/10/2018;10.0;06:10;5.0;18:10;0.0;20.0;23:30;5.0;22:10;0.0;"}},
   };
   for (std::size_t i = 0; i < std::size(cas); ++i) {
     const Cas& c = cas[i];
@@ -184,24 +185,24 @@ TEST(StationTimeZone, ClockChangeAppliesFromItsHour) {
   }
 }
 
-// Reunion keeps UTC + 4 all year: the 06:00 and 18:00 UTC windows open at
+// Reunion keeps UTC + 4 all year: the 06:00 and 18:00 UTC windows end at
 // 10:00 and 22:00 on the station clock, on the day Europe changes its clock
 // as on any other, whatever the machine's zone.
 TEST(StationTimeZone, StationWithoutSummerTime) {
   MoisFixture mars = moisCalme(31);
   enregistrementHorodate(mars, 10, hm(9, 50)).hiOutsideTemp = tempC(20);   // the 9th's 06-06 window
-  enregistrementHorodate(mars, 10, hm(10, 0)).hiOutsideTemp = tempC(21);   // the 10th's
+  enregistrementHorodate(mars, 10, hm(10, 10)).hiOutsideTemp = tempC(21);  // the 10th's
   enregistrementHorodate(mars, 10, hm(21, 50)).lowOutsideTemp = tempC(-1); // the 10th's 18-18 window
-  enregistrementHorodate(mars, 10, hm(22, 0)).lowOutsideTemp = tempC(-2);  // the 11th's
+  enregistrementHorodate(mars, 10, hm(22, 10)).lowOutsideTemp = tempC(-2); // the 11th's
   const std::string reunion = "station.fuseau_horaire=Indian/Reunion\n";
   const Essai csv = exporte("Europe/Paris", reunion, "csv", "201803", &mars);
   ASSERT_EQ(csv.resultat.statut, 0) << csv.resultat.erreur;
   const auto l = lignesResume3(csv);
   ASSERT_EQ(l.size(), 2u + 31u);
-  EXPECT_EQ(l[2 + 8], "09/03/2018;20.0;05:50;5.0;18:00;0.0;10.0;20:00;5.0;20:00;0.0;");
-  EXPECT_EQ(l[2 + 9], "10/03/2018;21.0;06:00;-1.0;17:50;0.0;21.0;06:00;-2.0;18:00;0.0;");
-  EXPECT_EQ(l[2 + 10], "11/03/2018;10.0;06:00;-2.0;18:00;0.0;10.0;20:00;5.0;20:00;0.0;");
-  EXPECT_EQ(l[2 + 24], "25/03/2018;10.0;06:00;5.0;18:00;0.0;10.0;20:00;5.0;20:00;0.0;");
+  EXPECT_EQ(l[2 + 8], "09/03/2018;20.0;05:50;5.0;18:10;0.0;10.0;20:10;5.0;20:10;0.0;");
+  EXPECT_EQ(l[2 + 9], "10/03/2018;21.0;06:10;-1.0;17:50;0.0;21.0;06:10;-2.0;18:10;0.0;");
+  EXPECT_EQ(l[2 + 10], "11/03/2018;10.0;06:10;-2.0;18:10;0.0;10.0;20:10;5.0;20:10;0.0;");
+  EXPECT_EQ(l[2 + 24], "25/03/2018;10.0;06:10;5.0;18:10;0.0;10.0;20:10;5.0;20:10;0.0;");
 
   const Essai html = exporte("Europe/Paris", reunion, "html", "201803", &mars);
   EXPECT_NE(html.fichiers.at("2018-03_resume3.html").find("Heure locale = UTC + 4</div>"), std::string::npos);
@@ -248,19 +249,20 @@ TEST(StationTimeZone, FarZonesWindowsStraddleTheStationDays) {
     std::vector<std::string> attendu;  // rows 1, 19 and on
   };
   const Cas cas[] = {
-      // Row D: 06-06 window from 17:00 on D, 18-18 window from 05:00 on D.
+      // Row D: 06-06 window after 17:00 on D, 18-18 window after 05:00 on D.
       {"Pacific/Noumea",
-       {"01/01/2018;2.9;05:00;0.2;18:00;0.0;2.3;12:00;-0.1;14:00;0.0;",
-        "19/01/2018;20.9;05:00;18.2;18:00;0.0;20.3;12:00;17.9;14:00;0.0;",
-        "20/01/2018;21.3;13:00;19.2;18:00;0.0;21.3;12:00;18.9;14:00;0.0;"}},
-      // Row D: 06-06 window from 20:00 on D - 1, written at 20:00 on D, when
-      // the local day D is not over: its local-day values are those of D - 1.
-      // The window left open at the end is the 21st's.
+       {"01/01/2018;2.9;06:00;0.2;19:00;0.0;2.3;13:00;-0.1;14:00;0.0;",
+        "19/01/2018;20.9;06:00;18.2;19:00;0.0;20.3;13:00;17.9;14:00;0.0;",
+        "20/01/2018;21.3;13:00;19.2;19:00;0.0;21.3;13:00;18.9;14:00;0.0;"}},
+      // Row D: 06-06 window after 20:00 on D - 1, written after 20:00 on D,
+      // when the local day D is not over: its local-day values are those of
+      // D - 1. The window left open at the end is the 21st's, whose local
+      // day holds no record (the 20th's 24:00 record ends the 20th).
       {"Pacific/Tahiti",
-       {"01/01/2018;2.1;05:00;-0.1;11:00;0.0;-999;-999;-999;-999;-999;",
-        "19/01/2018;20.1;05:00;17.3;18:00;0.0;19.3;09:00;16.9;11:00;0.0;",
-        "20/01/2018;21.1;05:00;18.3;18:00;0.0;20.3;09:00;17.9;11:00;0.0;",
-        "21/01/2018;21.3;10:00;19.3;18:00;0.0;21.3;10:00;20.2;10:00;0.0;"}},
+       {"01/01/2018;2.1;06:00;-0.1;11:00;0.0;-999;-999;-999;-999;-999;",
+        "19/01/2018;20.1;06:00;17.4;19:00;0.0;19.3;10:00;16.9;11:00;0.0;",
+        "20/01/2018;21.1;06:00;18.4;19:00;0.0;20.3;10:00;17.9;11:00;0.0;",
+        "21/01/2018;21.3;10:00;19.4;19:00;0.0;-999;-999;-999;-999;-999;"}},
   };
   for (const Cas& c : cas) {
     const Essai e = exporte("Europe/Paris", std::string("station.fuseau_horaire=") + c.zone + "\n", "csv", "201801", &m);

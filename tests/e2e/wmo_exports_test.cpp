@@ -49,12 +49,14 @@ void retireEnregistrements(MoisFixture& m, int jour, int de, int a) {
 
 // January 2018 (UTC + 1), every day, maximum D deg.C on day D; extremes and
 // rain placed on both sides of the 07:00 (06:00 UTC) and 24:00 boundaries.
+// A record stands for the minutes before its stamp: the one stamped at a
+// bound is the last of the window that ends there.
 MoisFixture moisJanvier() {
   MoisFixture m;
   for (int d = 1; d <= 31; ++d) m.jours[static_cast<std::size_t>(d)] = jourUniforme(d, 5);
-  enregistrementHorodate(m, 10, hm(7, 0)).hiOutsideTemp = tempC(30);   // opens the 10th's 06-06 window
-  enregistrementHorodate(m, 12, hm(6, 55)).hiOutsideTemp = tempC(31);  // closes the 11th's
-  enregistrementHorodate(m, 20, hm(24, 0)).lowOutsideTemp = tempC(-15);  // opens the local day of the 21st
+  enregistrementHorodate(m, 10, hm(7, 5)).hiOutsideTemp = tempC(30);   // first of the 10th's 06-06 window
+  enregistrementHorodate(m, 12, hm(7, 0)).hiOutsideTemp = tempC(31);   // last of the 11th's
+  enregistrementHorodate(m, 20, hm(24, 0)).lowOutsideTemp = tempC(-15);  // last of the 20th's local day
   enregistrementHorodate(m, 5, hm(6, 55)).rain = 0x2001;
   enregistrementHorodate(m, 5, hm(7, 0)).rain = 0x2002;
   enregistrementHorodate(m, 5, hm(24, 0)).rain = 0x2004;
@@ -88,36 +90,35 @@ std::string degres(int c) {
 
 // The rows of the whole of January, as the windows give them for the
 // uniform days (maximum D on day D, minimum D - 2):
-//  - Tx_0606 of D: 07:00 on D to 06:55 on D + 1, so D + 1 at 00:05 on D + 1
+//  - Tx_0606 of D: 07:05 on D to 07:00 on D + 1, so D + 1 at 00:05 on D + 1
 //    (23:05 UTC);
-//  - Tn_1818 of D: 19:00 on D - 1 to 18:55 on D, so D - 3 at 19:00 (18:00 UTC);
-//  - the local day D: the 24:00 record of D - 1 (minimum D - 3, 23:00 UTC)
-//    to 23:55 on D (maximum D from 00:05, 23:05 UTC).
+//  - Tn_1818 of D: 19:05 on D - 1 to 19:00 on D, so D - 3 at 19:05 (18:05 UTC);
+//  - the local day D: 00:05 to its 24:00 record, maximum D and minimum D - 2
+//    from 00:05 (23:05 UTC).
 // Day 1 starts its windows at its first record, 00:05. The 31st is the last
-// day of the period (to its 24:00 record): its 06-06 values run from 07:00 to
+// day of the period (to its 24:00 record): its 06-06 values run from 07:05 to
 // 24:00 and its local day closes at its own 24:00 record, as any other day's.
 std::map<int, Ligne> lignesJanvier() {
   std::map<int, Ligne> l;
   for (int d = 1; d <= 31; ++d)
-    l[d] = Ligne{d, degres(d + 1), "23:05", degres(d - 3), "18:00", "0.0",
-                 degres(d), "23:05", degres(d - 3), "23:00", "0.0"};
-  l[1].tn_1818 = l[1].tn_0024 = degres(-1);
-  l[1].heure_tn_1818 = l[1].heure_tn_0024 = "23:05";
+    l[d] = Ligne{d, degres(d + 1), "23:05", degres(d - 3), "18:05", "0.0",
+                 degres(d), "23:05", degres(d - 2), "23:05", "0.0"};
+  l[1].tn_1818 = degres(-1);
+  l[1].heure_tn_1818 = "23:05";
   l[31].tx_0606 = degres(31);
-  l[31].heure_tx_0606 = "06:00";
+  l[31].heure_tx_0606 = "06:05";
   // The placed events.
   l[10].tx_0606 = l[10].tx_0024 = degres(30);
-  l[10].heure_tx_0606 = l[10].heure_tx_0024 = "06:00";
+  l[10].heure_tx_0606 = l[10].heure_tx_0024 = "06:05";
   l[11].tx_0606 = degres(31);
-  l[11].heure_tx_0606 = "05:55";
+  l[11].heure_tx_0606 = "06:00";
   l[12].tx_0024 = degres(31);
-  l[12].heure_tx_0024 = "05:55";
-  l[21].tn_1818 = l[21].tn_0024 = degres(-15);
-  l[21].heure_tn_1818 = l[21].heure_tn_0024 = "23:00";
-  l[4].rr_0606 = "0.2";  // 06:55 on the 5th
-  l[5].rr_0606 = "1.2";  // 07:00 and 24:00 on the 5th
-  l[5].rr_0024 = "0.6";  // 06:55 and 07:00
-  l[6].rr_0024 = "0.8";  // 24:00 on the 5th
+  l[12].heure_tx_0024 = "06:00";
+  l[20].tn_0024 = l[21].tn_1818 = degres(-15);
+  l[20].heure_tn_0024 = l[21].heure_tn_1818 = "23:00";
+  l[4].rr_0606 = "0.6";  // 06:55 and 07:00 on the 5th
+  l[5].rr_0606 = "0.8";  // 24:00 on the 5th
+  l[5].rr_0024 = "1.4";  // all three
   return l;
 }
 
@@ -159,11 +160,13 @@ TEST_F(Resume3, PeriodStartingOnTheFifteenthOpensItsWindowsThere) {
 TEST_F(Resume3, PeriodEndingOnTheTwentiethAtNoonEndsWithThatDaysRow) {
   const std::string fichier = exporte(moisJanvier(), "2018-01", {"-d1", "201801", "-d2", "201801201200"});
   auto l = lignesJanvier();
-  // The 20th: each of its windows up to noon (06-06 from 07:00, 18-18 from
-  // 19:00 on the 19th, its local day from the 19th's 24:00 record); none of
-  // the 19th's values.
+  // The 20th: each of its windows up to noon (06-06 from 07:05, 18-18 from
+  // 19:05 on the 19th, its local day from its 00:05 record); none of the
+  // 19th's values, nor its own 24:00 record's.
   l[20].tx_0606 = degres(20);
-  l[20].heure_tx_0606 = "06:00";
+  l[20].heure_tx_0606 = "06:05";
+  l[20].tn_0024 = degres(18);
+  l[20].heure_tn_0024 = "23:05";
   ASSERT_NE(l[20].tx_0024, l[19].tx_0024);
   ASSERT_NE(l[20].tn_1818, l[19].tn_1818);
   EXPECT_EQ(fichier, texte(jours(l, 1, 20), "01/2018"));
@@ -177,14 +180,13 @@ TEST_F(Resume3, SpringChangeDayIsSummerFromItsFirstRecord) {
   for (int d = 22; d <= 31; ++d) m.jours[static_cast<std::size_t>(d)] = jourUniforme(d - 20, 5);
   retireEnregistrements(m, 25, hm(2, 5), hm(3, 0));
   enregistrementHorodate(m, 25, hm(7, 0)).hiOutsideTemp = tempC(22);   // 05:00 UTC: still the 24th's window
-  enregistrementHorodate(m, 25, hm(8, 0)).hiOutsideTemp = tempC(21);   // 06:00 UTC: opens the 25th's
-  enregistrementHorodate(m, 24, hm(18, 55)).lowOutsideTemp = tempC(-7);  // 17:55 UTC, last of the 24th's 18-18
+  enregistrementHorodate(m, 25, hm(8, 5)).hiOutsideTemp = tempC(21);   // 06:05 UTC: first of the 25th's
+  enregistrementHorodate(m, 24, hm(18, 55)).lowOutsideTemp = tempC(-7);  // 17:55 UTC: the 24th's 18-18
   enregistrementHorodate(m, 25, hm(19, 30)).lowOutsideTemp = tempC(-9);  // 17:30 UTC: the 25th's 18-18
-  enregistrementHorodate(m, 25, hm(20, 0)).lowOutsideTemp = tempC(-6);   // 18:00 UTC: opens the 26th's
+  enregistrementHorodate(m, 25, hm(20, 5)).lowOutsideTemp = tempC(-6);   // 18:05 UTC: first of the 26th's
   const std::string fichier = exporte(m, "2018-03", {"-d1", "201803"});
 
-  // Offset o of the day (1 up to the 24th, 2 from the 25th); the 24:00
-  // record of a day is 00:00 of the next one and takes that day's offset.
+  // Offset o of the day (1 up to the 24th, 2 from the 25th).
   auto o = [](int d) { return d >= 25 ? 2 : 1; };
   auto heure = [](int h, int mn) {
     char t[8];
@@ -193,12 +195,12 @@ TEST_F(Resume3, SpringChangeDayIsSummerFromItsFirstRecord) {
   };
   std::map<int, Ligne> l;
   for (int d = 22; d <= 31; ++d)
-    l[d] = Ligne{d, degres(d + 1 - 20), heure(24 - o(d + 1), 5), degres(d - 23), "18:00", "0.0",
-                 degres(d - 20), heure(24 - o(d), 5), degres(d - 23), heure(24 - o(d), 0), "0.0"};
-  l[22].tn_1818 = l[22].tn_0024 = degres(0);  // the first record, 00:05 on the 22nd
-  l[22].heure_tn_1818 = l[22].heure_tn_0024 = "23:05";
+    l[d] = Ligne{d, degres(d + 1 - 20), heure(24 - o(d + 1), 5), degres(d - 23), "18:05", "0.0",
+                 degres(d - 20), heure(24 - o(d), 5), degres(d - 22), heure(24 - o(d), 5), "0.0"};
+  l[22].tn_1818 = degres(0);  // the first record, 00:05 on the 22nd
+  l[22].heure_tn_1818 = "23:05";
   l[31].tx_0606 = degres(11);
-  l[31].heure_tx_0606 = "06:00";
+  l[31].heure_tx_0606 = "06:05";
   // The 21st is in the period: the 06:00 UTC record of the 22nd writes its
   // row, whose 06-06 window holds the records of the 22nd before it; its
   // other windows never opened.
@@ -206,19 +208,19 @@ TEST_F(Resume3, SpringChangeDayIsSummerFromItsFirstRecord) {
   l[24].tx_0606 = l[25].tx_0024 = degres(22);
   l[24].heure_tx_0606 = l[25].heure_tx_0024 = "05:00";
   l[25].tx_0606 = degres(21);
-  l[25].heure_tx_0606 = "06:00";
+  l[25].heure_tx_0606 = "06:05";
   l[24].tn_1818 = l[24].tn_0024 = degres(-7);
   l[24].heure_tn_1818 = l[24].heure_tn_0024 = "17:55";
   l[25].tn_1818 = l[25].tn_0024 = degres(-9);
   l[25].heure_tn_1818 = l[25].heure_tn_0024 = "17:30";
   l[26].tn_1818 = degres(-6);
-  l[26].heure_tn_1818 = "18:00";
+  l[26].heure_tn_1818 = "18:05";
   montre(fichier);
   EXPECT_EQ(fichier, texte(jours(l, 21, 31), "03/2018"));
 }
 
 // Stations without a record at the boundary instants: a boundary closes at
-// the first record at or after it.
+// the first record after it.
 
 // June 2018 (UTC + 2), 7-minute records from 00:07 to 23:55: none at 08:00
 // (06:00 UTC), 20:00 (18:00 UTC) or 24:00. The first record after each
@@ -253,7 +255,7 @@ TEST_F(Resume3, GapAtSixUtcKeepsTheRowOfTheDayBefore) {
 
 // No record from 12:05 on the 2nd to 12:00 on the 4th: the 12:05 record of
 // the 4th passes two 06:00 UTC instants but closes once, in one row dated the
-// day before the last of them (the 3rd), with the 06-06 window opened at
+// day before the last of them (the 3rd), with the 06-06 window opened after
 // 07:00 on the 2nd and the 18-18 and local-day windows that the gap also
 // closed; the 2nd has no row of its own. The 4th's windows start at 12:05.
 TEST_F(Resume3, GapOfMoreThanADayClosesOnce) {
@@ -263,8 +265,8 @@ TEST_F(Resume3, GapOfMoreThanADayClosesOnce) {
   retireEnregistrements(m, 4, hm(0, 5), hm(12, 0));
   const std::string fichier = exporte(m, "2018-01", {"-d1", "201801"});
   auto l = lignesJanvier();
-  l[3] = Ligne{3, degres(2), "06:00", degres(-1), "18:00", "0.0", degres(2), "23:05", degres(-1), "23:00", "0.0"};
-  l[4] = Ligne{4, degres(5), "23:05", degres(2), "11:05", "0.2", degres(4), "11:05", degres(2), "11:05", "0.0"};
+  l[3] = Ligne{3, degres(2), "06:05", degres(-1), "18:05", "0.0", degres(2), "23:05", degres(0), "23:05", "0.0"};
+  l[4] = Ligne{4, degres(5), "23:05", degres(2), "11:05", "0.6", degres(4), "11:05", degres(2), "11:05", "0.0"};
   std::vector<Ligne> attendu = {l[1]};
   for (const Ligne& ligne : jours(l, 3, 31)) attendu.push_back(ligne);
   EXPECT_EQ(fichier, texte(attendu, "01/2018"));

@@ -40,7 +40,8 @@ MoisFixture moisDeJours(std::initializer_list<int> jours, int intervalle) {
 using test::hm;
 
 // January 2018 (UTC + 1): extremes and rain placed on both sides of the
-// 07:00 local boundaries.
+// 07:00 local boundaries; the record stamped at a bound is the last of the
+// window that ends there.
 MoisFixture moisHiver() {
   MoisFixture m = moisDeJours({1, 2, 3}, 5);
   enregistrement(m, 1, hm(6, 55)).rain = 0x2003;        // before the first window
@@ -48,8 +49,9 @@ MoisFixture moisHiver() {
   enregistrement(m, 1, hm(12, 0)).rain = 0x2005;
   enregistrement(m, 1, hm(15, 10)).hiOutsideTemp = 700;  // 70 F
   enregistrement(m, 2, hm(3, 0)).rain = 0x2001;
-  enregistrement(m, 2, hm(6, 55)).hiOutsideTemp = 720;   // last of day 1's window
-  enregistrement(m, 2, hm(7, 0)).hiOutsideTemp = 800;    // first of day 2's
+  enregistrement(m, 2, hm(6, 55)).hiOutsideTemp = 720;
+  enregistrement(m, 2, hm(7, 0)).hiOutsideTemp = 800;    // last of day 1's window
+  enregistrement(m, 2, hm(7, 5)).hiOutsideTemp = 750;    // first of day 2's
   return m;
 }
 
@@ -57,11 +59,37 @@ TEST(WmoRows, WinterRowIsWrittenAtSevenLocalWithUtcTimes) {
   Passe p;
   p.lance(moisHiver(), "201801");
   // The data stop with day 3's 24:00 record: its row is written there, from
-  // its own windows (the 00-24 day opened by day 2's 24:00 record, 23:00 UTC).
+  // its own windows (the 00-24 day from its 00:05 record, 23:05 UTC). Each
+  // window opens with the record after its bound: 18:05 and 06:05 UTC.
   ASSERT_EQ(p.lignes.size(), 3u);
-  EXPECT_EQ(p.lignes[0], "01/01/2018;22.2;05:55;-1.1;09:00;1.2;21.1;14:10;-1.1;09:00;1.6;");
-  EXPECT_EQ(p.lignes[1], "02/01/2018;26.7;06:00;14.7;18:00;0.0;26.7;06:00;14.7;23:00;0.2;");
-  EXPECT_EQ(p.lignes[2], "03/01/2018;15.3;06:00;14.7;18:00;0.0;15.3;23:00;14.7;23:00;0.0;");
+  EXPECT_EQ(p.lignes[0], "01/01/2018;26.7;06:00;-1.1;09:00;1.2;21.1;14:10;-1.1;09:00;1.6;");
+  EXPECT_EQ(p.lignes[1], "02/01/2018;23.9;06:05;14.7;18:05;0.0;26.7;06:00;14.7;23:05;0.2;");
+  EXPECT_EQ(p.lignes[2], "03/01/2018;15.3;06:05;14.7;18:05;0.0;15.3;23:05;14.7;23:05;0.0;");
+}
+
+// At 30-minute records the bound records carry half an hour each: the
+// record stamped 24:00 is the last of its local day, the one stamped 07:00
+// (06:00 UTC) the last of the 06-06 window, the one stamped 19:00 (18:00
+// UTC) the last of the 18-18 window, each with the day's extreme or rain.
+TEST(WmoRows, RecordsAtTheBoundsCountInTheWindowsTheyEnd) {
+  MoisFixture m = moisDeJours({1, 2, 3}, 30);
+  const auto demiHeure = [&m](int jour, int minute) -> weatherDataRecord& {
+    return m.jours[static_cast<std::size_t>(jour)].enregistrements[static_cast<std::size_t>(minute / 30 - 1)];
+  };
+  weatherDataRecord& minuit = demiHeure(1, hm(24, 0));
+  minuit.hiOutsideTemp = 800;   // 26.7 C
+  minuit.lowOutsideTemp = 200;  // -6.7 C
+  minuit.rain = 0x2003;         // 0.6 mm
+  demiHeure(2, hm(0, 30)).hiOutsideTemp = 750;  // 23.9 C, the 2nd's first record
+  demiHeure(2, hm(0, 30)).lowOutsideTemp = 250;  // -3.9 C
+  demiHeure(2, hm(7, 0)).rain = 0x2002;          // 0.4 mm
+  demiHeure(2, hm(19, 0)).lowOutsideTemp = 100;  // -12.2 C
+  Passe p;
+  p.lance(m, "201801");
+  ASSERT_EQ(p.lignes.size(), 3u);
+  EXPECT_EQ(p.lignes[0], "01/01/2018;26.7;23:00;14.7;23:30;1.0;26.7;23:00;-6.7;23:00;0.6;");
+  EXPECT_EQ(p.lignes[1], "02/01/2018;15.3;06:30;-12.2;18:00;0.0;23.9;23:30;-12.2;18:00;0.4;");
+  EXPECT_EQ(p.lignes[2], "03/01/2018;15.3;06:30;14.7;18:30;0.0;15.3;23:30;14.7;23:30;0.0;");
 }
 
 TEST(WmoRows, Resume123PartHasNeitherPrefixNorDate) {
@@ -69,7 +97,7 @@ TEST(WmoRows, Resume123PartHasNeitherPrefixNorDate) {
   p.cfg.type_export = TypeExport::resume123;
   p.lance(moisHiver(), "201801");
   ASSERT_EQ(p.lignes.size(), 3u);
-  EXPECT_EQ(p.lignes[0], "22.2;05:55;-1.1;09:00;1.2;21.1;14:10;-1.1;09:00;1.6;");
+  EXPECT_EQ(p.lignes[0], "26.7;06:00;-1.1;09:00;1.2;21.1;14:10;-1.1;09:00;1.6;");
 }
 
 TEST(WmoRows, ColumnsFollowTheTimeSettingAndTheSensors) {
@@ -79,8 +107,8 @@ TEST(WmoRows, ColumnsFollowTheTimeSettingAndTheSensors) {
     const char* attendu;
   };
   const Cas cas[] = {
-      {false, true, "01/01/2018;22.2;-1.1;1.2;21.1;-1.1;1.6;"},
-      {true, false, "01/01/2018;22.2;05:55;-1.1;09:00;21.1;14:10;-1.1;09:00;"},
+      {false, true, "01/01/2018;26.7;-1.1;1.2;21.1;-1.1;1.6;"},
+      {true, false, "01/01/2018;26.7;06:00;-1.1;09:00;21.1;14:10;-1.1;09:00;"},
   };
   for (const Cas& c : cas) {
     Passe p;
@@ -98,17 +126,19 @@ TEST(WmoRows, SpringChangeDayIsSummerForItsWholeLength) {
   MoisFixture m = moisDeJours({24, 25, 26}, 5);
   enregistrement(m, 24, hm(6, 55)).hiOutsideTemp = 720;
   enregistrement(m, 25, hm(7, 30)).hiOutsideTemp = 700;   // still day 24's window
-  enregistrement(m, 25, hm(8, 0)).hiOutsideTemp = 800;
+  enregistrement(m, 25, hm(8, 0)).hiOutsideTemp = 800;    // its last record
+  enregistrement(m, 25, hm(8, 5)).hiOutsideTemp = 750;    // day 25's
   enregistrement(m, 25, hm(19, 55)).lowOutsideTemp = 300;  // day 25's 18-18
-  enregistrement(m, 25, hm(20, 0)).lowOutsideTemp = 200;   // day 26's 18-18
+  enregistrement(m, 25, hm(20, 0)).lowOutsideTemp = 200;   // its last record
+  enregistrement(m, 25, hm(20, 5)).lowOutsideTemp = 250;   // day 26's 18-18
   Passe p;
   p.lance(m, "20180324", "20180326");
   ASSERT_EQ(p.lignes.size(), 3u);
-  EXPECT_EQ(p.lignes[0], "24/03/2018;21.1;05:30;14.7;23:05;0.0;22.2;05:55;14.7;23:05;0.0;");
-  EXPECT_EQ(p.lignes[1], "25/03/2018;26.7;06:00;-1.1;17:55;0.0;26.7;06:00;-6.7;18:00;0.0;");
+  EXPECT_EQ(p.lignes[0], "24/03/2018;26.7;06:00;14.7;23:05;0.0;22.2;05:55;14.7;23:05;0.0;");
+  EXPECT_EQ(p.lignes[1], "25/03/2018;23.9;06:05;-6.7;18:00;0.0;26.7;06:00;-6.7;18:00;0.0;");
   // The last day closes on its own 24:00 record: its 18-18 window opened by
-  // the 25th's 20:00 record, its local day by the 25th's 24:00 (22:00 UTC).
-  EXPECT_EQ(p.lignes[2], "26/03/2018;15.3;06:00;-6.7;18:00;0.0;15.3;22:00;14.7;22:00;0.0;");
+  // the 25th's 20:05 record, its local day by the 26th's 00:05 (22:05 UTC).
+  EXPECT_EQ(p.lignes[2], "26/03/2018;15.3;06:05;-3.9;18:05;0.0;15.3;22:05;14.7;22:05;0.0;");
 }
 
 TEST(WmoRows, PeriodStartingOnTheFifteenthWritesNoRowForTheFourteenth) {
@@ -118,7 +148,7 @@ TEST(WmoRows, PeriodStartingOnTheFifteenthWritesNoRowForTheFourteenth) {
   p.lance(m, "20180115");
   ASSERT_EQ(p.lignes.size(), 3u);  // the 15th to the 17th, where the data stop
   // The first 18-18 window starts with the first record of the 15th.
-  EXPECT_EQ(p.lignes[0], "15/01/2018;15.3;06:00;14.7;23:05;0.0;15.3;23:05;14.7;23:05;0.0;");
+  EXPECT_EQ(p.lignes[0], "15/01/2018;15.3;06:05;14.7;23:05;0.0;15.3;23:05;14.7;23:05;0.0;");
   EXPECT_EQ(p.lignes[1].substr(0, 11), "16/01/2018;");
 }
 
@@ -187,7 +217,7 @@ TEST(WmoRows, DataStoppingBeforeTheEndGiveTheirLastDayARowAndNothingAfter) {
   // Its 06-06, 18-18 and local-day windows, each up to 18:45; the statement
   // ends with it.
   EXPECT_EQ(p.lignes[3], "('2018-01-25', '" + minuit25 +
-                             "', '15.3', '06:00', '-6.7', '11:00', '0.2', '26.7', '23:05', "
+                             "', '15.3', '06:05', '-6.7', '11:00', '0.2', '26.7', '23:05', "
                              "'-6.7', '11:00', '0.2');");
 }
 
@@ -245,7 +275,7 @@ TEST(WmoRows, OutsideSensorNotHeardGivesMissingValuesAndTimes) {
   MoisFixture m = moisDeJours({1, 2, 3}, 5);
   for (int d = 1; d <= 2; ++d) {
     for (auto& r : m.jours[static_cast<std::size_t>(d)].enregistrements) {
-      if (d == 2 && r.packedTime >= hm(7, 0)) break;
+      if (d == 2 && r.packedTime > hm(7, 0)) break;
       r.outsideTemp = r.hiOutsideTemp = r.lowOutsideTemp = -32768;
     }
   }
@@ -458,13 +488,13 @@ TEST(WmoMonthEnd, WinterMonthEndValuesComeFromBothFiles) {
   ASSERT_EQ(d.voisins2.size(), 2u);
   // The 31st's 06-06 window runs to 06:55 on 1 February; its local day holds
   // the cold record.
-  EXPECT_EQ(d.voisins1[2], "31/01/2018;40.0;05:50;14.7;18:00;1.0;15.3;23:00;-30.0;18:10;0.0;");
-  // 1 February: 18-18 from 19:00 on the 31st, local day from the 31st's
-  // 24:00 record (23:00 UTC).
-  EXPECT_EQ(d.voisins2[0], "01/02/2018;15.3;06:00;-30.0;18:10;0.0;40.0;05:50;14.7;23:00;1.0;");
+  EXPECT_EQ(d.voisins1[2], "31/01/2018;40.0;05:50;14.7;18:05;1.0;15.3;23:05;-30.0;18:10;0.0;");
+  // 1 February: 18-18 after 19:00 on the 31st, local day from 1 February's
+  // 00:05 record (23:05 UTC).
+  EXPECT_EQ(d.voisins2[0], "01/02/2018;15.3;06:05;-30.0;18:10;0.0;40.0;05:50;14.7;23:05;1.0;");
   // Alone, each month ends or starts where its own records do.
-  EXPECT_EQ(d.seuls1[2], "31/01/2018;15.3;06:00;14.7;18:00;0.0;15.3;23:00;-30.0;18:10;0.0;");
-  EXPECT_EQ(d.seuls2[0], "01/02/2018;15.3;06:00;14.7;23:05;0.0;40.0;05:50;14.7;23:05;1.0;");
+  EXPECT_EQ(d.seuls1[2], "31/01/2018;15.3;06:05;14.7;18:05;0.0;15.3;23:05;-30.0;18:10;0.0;");
+  EXPECT_EQ(d.seuls2[0], "01/02/2018;15.3;06:05;14.7;23:05;0.0;40.0;05:50;14.7;23:05;1.0;");
   // The other rows are those of the months alone.
   EXPECT_EQ(d.voisins1[0], d.seuls1[0]);
   EXPECT_EQ(d.voisins1[1], d.seuls1[1]);

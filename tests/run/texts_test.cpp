@@ -56,7 +56,7 @@ TEST(HelpText, EntriesKeepTheirWordingAndPlaces) {
       {20, "Arguments principaux :"},
       {33, "\t    --> 'resume3': les parametres quotidiens Tn, Tx, RR recalcules selon la norme OMM (Tn-1818, Tx-0606, "
            "RR-0606)"},
-      {34, "\t                   ou sur la journee UTC (Tn-0024, Tx-0024, RR-0024)"},
+      {34, "\t                   ou sur la journee locale (Tn-0024, Tx-0024, RR-0024)"},
       {38, "\t    --> 'climatic': donnees pour l'alimentation des relev\xC3\xA9s journaliers ClimatIC d'Infoclimat "
            "(format csv, a importer sur le site d'Infoclimat)"},
       {43, ""},
