@@ -2,10 +2,6 @@
 // the station is in the page heading, not in the rows.
 #include "output/html_writer.h"
 
-#include <array>
-#include <cerrno>
-#include <cstring>
-
 #include "output/field_text.h"
 #include "output/headers.h"
 #include "output/row_format.h"
@@ -49,21 +45,13 @@ std::string ligneEntete(const std::vector<std::string>& cellules) {
 }  // namespace
 
 EcrivainHtml::EcrivainHtml(FichierResultat& fichier, const ReglagesEcriture& reglages)
-    : fichier_(fichier), reglages_(reglages) {
-  texte_.reserve(4096);
-}
+    : fichier_(fichier), reglages_(reglages) {}
 
-EcrivainHtml::~EcrivainHtml() {
-  if (corps_ != nullptr) std::fclose(corps_);
-}
+EcrivainHtml::~EcrivainHtml() = default;
 
 Statut EcrivainHtml::debut(const DescriptionTable& table) {
   table_ = &table;
-  corps_ = std::tmpfile();
-  if (corps_ == nullptr) {
-    return Statut::echec("Erreur d'ecriture sur fichier " + fichier_.nom + ".\nArret du programme!\n" + fichier_.nom +
-                         ": " + std::strerror(errno) + "\n");
-  }
+  corps_.clear();
   return Statut::succes();
 }
 
@@ -96,9 +84,7 @@ void texteLigneHtml(std::string& t, const LigneTypee& ligne, const DescriptionTa
 }
 
 Statut EcrivainHtml::ligne(const LigneTypee& ligne) {
-  texte_.clear();
-  texteLigneHtml(texte_, ligne, *table_, reglages_);
-  std::fwrite(texte_.data(), 1, texte_.size(), corps_);
+  texteLigneHtml(corps_, ligne, *table_, reglages_);
   return Statut::succes();
 }
 
@@ -149,21 +135,9 @@ Statut EcrivainHtml::fin(const BilanTable& bilan) {
   if (reglages_.entete_noms) tete += ligneEntete(noms);
   if (reglages_.entete_unites) tete += ligneEntete(unites);
   ecritResultat(fichier_, tete);
-  const bool defaut = std::ferror(corps_) != 0 || std::fflush(corps_) != 0;
-  const int numero = errno;
-  if (defaut) {
-    return Statut::echec("Erreur d'ecriture sur fichier " + fichier_.nom + ".\nArret du programme!\n" + fichier_.nom +
-                         ": " + std::strerror(numero != 0 ? numero : EIO) + "\n");
-  }
-  std::rewind(corps_);
-  std::array<char, 1 << 16> tampon;
-  std::size_t lus = 0;
-  while ((lus = std::fread(tampon.data(), 1, tampon.size(), corps_)) > 0) {
-    ecritResultat(fichier_, std::string_view(tampon.data(), lus));
-  }
+  ecritResultat(fichier_, corps_);
   ecritResultat(fichier_, kFinHtml);
-  std::fclose(corps_);
-  corps_ = nullptr;
+  std::string().swap(corps_);
   return Statut::succes();
 }
 

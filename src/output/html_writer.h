@@ -1,7 +1,8 @@
 // The HTML writer: document head with station and title, header rows of
 // names and units, one table row per row, and the closing of the document.
 // The title shows the UTC offset of the latest record, known only at the
-// end: the rows wait in an anonymous scratch file until fin().
+// end: the rows wait in memory until fin() (a month of minute records is a
+// few MB), never in a scratch file elsewhere that could fill up unseen.
 #pragma once
 
 #include <cstdio>
@@ -32,8 +33,7 @@ class EcrivainHtml final : public EcrivainLignes {
   FichierResultat& fichier_;
   const ReglagesEcriture& reglages_;
   const DescriptionTable* table_ = nullptr;
-  std::FILE* corps_ = nullptr;  // the rows, until fin()
-  std::string texte_;
+  std::string corps_;  // the rows, until fin()
 };
 
 }  // namespace brumex

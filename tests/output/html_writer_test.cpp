@@ -3,9 +3,12 @@
 // missing-value text as entities, the stamp in two cells.
 #include "output/html_writer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "output/result_file.h"
 #include "support/unit_support.h"
@@ -83,6 +86,43 @@ TEST(HtmlWriter, RowLeavesTheStationOutAndEscapesTexts) {
   std::string texte;
   texteLigneHtml(texte, l, t, r);
   EXPECT_EQ(texte, "<tr><td>01/02/2018</td><td>13:05</td><td>a&amp;b</td><td>&lt;vide&gt;</td></tr>\n");
+}
+
+// The rows wait for the title in memory: with no file left to open (a
+// scratch folder full or closed gives the same), the document is still
+// written whole, and no failure blames the result for a scratch file.
+TEST(HtmlWriter, RowsWaitForTheTitleWithoutAScratchFile) {
+  DescriptionTable t;
+  t.sorte = SorteDonnees::resume1;
+  DescriptionColonne date;
+  date.role = RoleColonne::date;
+  t.colonnes.push_back(date);
+  ReglagesEcriture r;
+  r.titre_html = false;
+  r.entete_noms = r.entete_unites = false;
+  const test::DossierTemporaire d("brumex-html-writer-");
+  const std::string nom = (d.chemin() / "r.html").string();
+  FichierResultat fichier;
+  ASSERT_TRUE(ouvreResultat(fichier, nom));
+  std::vector<int> pris;
+  for (int fd = open("/dev/null", O_RDONLY | O_CLOEXEC); fd >= 0; fd = open("/dev/null", O_RDONLY | O_CLOEXEC))
+    pris.push_back(fd);
+  EcrivainHtml ecrivain(fichier, r);
+  const Statut debut = ecrivain.debut(t);
+  LigneTypee l;
+  l.vide(SorteDonnees::resume1);
+  l.ajoute(Champ::date(2017, 10, 1, 0));
+  const Statut ligne = ecrivain.ligne(l);
+  const Statut fin = ecrivain.fin(BilanTable{});
+  for (const int fd : pris) close(fd);
+  ASSERT_FALSE(pris.empty());
+  EXPECT_TRUE(debut) << debut.message();
+  EXPECT_TRUE(ligne);
+  EXPECT_TRUE(fin) << fin.message();
+  ASSERT_TRUE(termineResultat(fichier));
+  const std::string texte = test::litFichier(nom);
+  EXPECT_NE(texte.find("<tr><td>01/10/2017</td></tr>\n</table>\n</div>\n</body>\n</html>\n"), std::string::npos)
+      << texte;
 }
 
 }  // namespace

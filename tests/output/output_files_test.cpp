@@ -391,7 +391,7 @@ TEST_F(OutputFiles, FinalFileThatCannotBeWrittenStopsTheRun) {
       {true, "Erreur d'ecriture sur fichier dest/2017-10_resume1.csv.\nArret du programme!\n"
              "dest/2017-10_resume1.csv: No such file or directory\n"},
       {false, "Erreur d'ecriture sur fichier dest/2017-10_resume1.csv.\nArret du programme!\n"
-              "dest/2017-10_resume1.csv: Is a directory\n"},
+              "dest/2017-10_resume1.csv: c'est un repertoire, pas un fichier ordinaire : il n'est ni suivi ni remplace\n"},
   };
   for (const Cas& c : cas) {
     erreur.str("");
