@@ -180,6 +180,9 @@ struct ConfigTraitement {
   // Months converted at once in a run over several months; 0: as many as
   // the machine has cores.
   int parallele = 0;
+  // Seconds a run waits for another run writing in its destination
+  // (traitement.attente) before it gives up.
+  int attente_verrou = 60;
 
   static constexpr std::array<bool, kNombreCapteurs> capteursParDefaut() {
     std::array<bool, kNombreCapteurs> present{};

@@ -89,7 +89,7 @@ using C = ConfigTraitement;
 
 // Tested in this order: the first name found anywhere in a line decides, so
 // longer names come before the names they contain.
-inline constexpr std::array<Cle, 102> mes_cles = {{
+inline constexpr std::array<Cle, 103> mes_cles = {{
     {"brumex.version", Lecture::version},
     chemin("repertoire.wlk", &C::repertoire_wlk),
     chemin("repertoire.destination", &C::repertoire_destination),
@@ -195,6 +195,7 @@ inline constexpr std::array<Cle, 102> mes_cles = {{
     {"svg.taille", Lecture::taille_svg},
     texte2("sql.table.climatic", &C::sql_table_climatic, kLimiteTableSql),
     {"traitement.parallele", Lecture::parallele},
+    entier("traitement.attente", Lecture::nombre, &C::attente_verrou),
 }};
 
 struct ModeInsertion {

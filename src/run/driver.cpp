@@ -18,7 +18,9 @@
 
 #include "delivery/ftp.h"
 #include "output/climatic.h"
+#include "output/destination_lock.h"
 #include "output/output_files.h"
+#include "output/result_file.h"
 #include "output/sqlite_writer.h"
 #include "run/config_file.h"
 #include "run/month_pool.h"
@@ -148,6 +150,19 @@ void avertitEspacementWdata(const ConfigTraitement& cfg, FichierWlk& wlk, Consol
                  << " minute(s)\n";
 }
 
+// The destination is the run's alone from its first result to the end of
+// its upload (a database keeps the locking of its own engine); the
+// temporary results that killed runs left there go first.
+Statut reserveDestination(const ConfigTraitement& cfg, VerrouDestination& verrou, Console& console) {
+  if (cfg.format_export == FormatExport::sqlite) return Statut::succes();
+  if (Statut pris = verrou.prends(cfg.repertoire_destination, cfg.attente_verrou); !pris) return pris;
+  const std::vector<std::string> supprimes = nettoieTemporairesAbandonnes(cfg.repertoire_destination);
+  if (!supprimes.empty())
+    console.sortie << "Fichiers temporaires d'un traitement interrompu supprimes dans " << cfg.repertoire_destination
+                   << " : " << supprimes.size() << "\n";
+  return Statut::succes();
+}
+
 }  // namespace
 
 Reponse OuiOuNon(const std::string& question, Console& console, std::istream& entree) {
@@ -200,6 +215,11 @@ BilanFtp envoieFichiers(const ConfigTraitement& cfg, const std::vector<std::stri
 
 // The last-forecast branch.
 int brancheDernierePrevision(const ConfigTraitement& cfg, Console& console) {
+  VerrouDestination verrou;
+  if (const Statut reservee = reserveDestination(cfg, verrou, console); !reservee) {
+    console.erreur << reservee.message();
+    return -1;
+  }
   std::string fichier;
   const int statut = afficheBilan(exporteDernierePrevision(cfg, fichier), console);
   BilanFtp envoi;
@@ -342,6 +362,12 @@ int exporteMois(const ConfigTraitement& cfg, const PeriodeTraitement& periode, C
                         "traitement automatique)\n";
       return -1;
     }
+  }
+  VerrouDestination verrou;
+  if (const Statut reservee = reserveDestination(cfg, verrou, console); !reservee) {
+    console.erreur << reservee.message();
+    fermeFichierWlk(wlk);
+    return -1;
   }
   JournalTraitement journal;
   if (!ouvreJournal(journal, cfg, arguments, console)) {
@@ -620,6 +646,13 @@ int exportePlusieursMois(const ConfigTraitement& cfg, const PeriodeTraitement& p
         return -1;
       }
     }
+  }
+  VerrouDestination verrou;
+  if (const Statut reservee = reserveDestination(cfg, verrou, console); !reservee) {
+    console.erreur << reservee.message();
+    return -1;
+  }
+  if (!climatic) {
     if (!ouvreJournal(journal, cfg, arguments, console)) return -1;
     selectionneColonnes(catalogue, cfg);
   }
@@ -737,6 +770,12 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
   console.sortie.flush();
   console.erreur << wlk.avertissement;
   if (cfg.type_export == TypeExport::climatic) {
+    VerrouDestination verrou;
+    if (const Statut reservee = reserveDestination(cfg, verrou, console); !reservee) {
+      console.erreur << reservee.message();
+      fermeFichierWlk(wlk);
+      return -1;
+    }
     const BilanSorties bilan = exporteClimatic(cfg, periode.mois.front(), wlk);
     fermeFichierWlk(wlk);
     return afficheBilan(bilan, console);
