@@ -51,4 +51,27 @@ std::FILE* ouvreFichierEntree(const std::string& chemin, int& numero_erreur) {
   return flux;
 }
 
+bool litLigneEntree(std::FILE* flux, std::string& ligne, bool& trop_longue) {
+  ligne.clear();
+  trop_longue = false;
+  std::size_t longueur = 0;  // characters of the line, kept or not
+  bool lue = false;
+  for (int c; (c = getc_unlocked(flux)) != EOF;) {
+    lue = true;
+    if (c == '\n') break;
+    ++longueur;
+    if (ligne.size() <= kLongueurMaxLigne) ligne.push_back(static_cast<char>(c));
+  }
+  if (!lue) return false;
+  if (!ligne.empty() && ligne.size() == longueur && ligne.back() == '\r') {
+    ligne.pop_back();
+    --longueur;
+  }
+  if (longueur > kLongueurMaxLigne) {
+    trop_longue = true;
+    ligne.resize(kLongueurMaxLigne);
+  }
+  return true;
+}
+
 }  // namespace brumex

@@ -2,6 +2,8 @@
 // each value, the version check and the checks of the file itself.
 #include "run/config_file.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdio>
 #include <optional>
@@ -29,10 +31,12 @@ enum class Lecture {
   locale,      // 'e' or 'f'
   separateur,  // "espace", "tab" or the value, lower-cased
   capteur,     // evalBoolean into capteur_present
-  insertion,   // insert / replace / ignore
+  insertion,   // insert / replace / ignore, nothing else
+  protocole,   // ftp / ftps / sftp, nothing else
   fuseau,      // a zone name of the system's time zone database
   taille_svg,  // "LARGEURxHAUTEUR" in pixels
   parallele,   // months converted at once, 0 to kParalleleMax
+  sans_effet,  // known by name only (below)
 };
 
 // What a value longer than its field does: cut to the field, or stop the
@@ -56,6 +60,7 @@ struct Cle {
   std::string_view prefixe = {};
   bool secret = false;  // never shown in a message
   FamilleUnite famille = FamilleUnite::temperature;  // of a unit key
+  bool famille_de_cles = false;  // `nom` is the start of every key of a family
 };
 
 constexpr Cle texte(std::string_view nom, Texte champ, std::size_t limite) {
@@ -84,12 +89,18 @@ constexpr Cle unite(std::string_view nom, Lecture lecture, Entier champ, Famille
 constexpr Cle capteur(std::string_view nom, int numero) {
   return Cle{nom, Lecture::capteur, nullptr, nullptr, nullptr, numero};
 }
+constexpr Cle sansEffet(std::string_view nom, bool famille_de_cles = false) {
+  Cle cle{nom, Lecture::sans_effet};
+  cle.famille_de_cles = famille_de_cles;
+  return cle;
+}
 
 using C = ConfigTraitement;
 
-// Tested in this order: the first name found anywhere in a line decides, so
-// longer names come before the names they contain.
-inline constexpr std::array<Cle, 103> mes_cles = {{
+// Every key the file may hold, the one place where a key is added. A line's
+// key is the part before its first '=', which must end with a name of this
+// table (text may stand before it, after a blank); the order is free.
+constexpr Cle mes_cles[] = {
     {"brumex.version", Lecture::version},
     chemin("repertoire.wlk", &C::repertoire_wlk),
     chemin("repertoire.destination", &C::repertoire_destination),
@@ -183,10 +194,8 @@ inline constexpr std::array<Cle, 103> mes_cles = {{
     texte2("ftp.utilisateur.nom", &C::ftp_utilisateur, kLimiteTexteFtp, Debord::refus),
     texte2("ftp.utilisateur.motdepasse", &C::ftp_motdepasse, kLimiteTexteFtp, Debord::refus, {}, true),
     texte2("ftp.commande", &C::ftp_commande, kLimiteChemin, Debord::refus),
-    // Not keys of the original file format: tested last, so that no value
-    // of an older file can be taken for them.
     {"sql.insertion", Lecture::insertion},
-    texte2("ftp.protocole", &C::ftp_protocole, kLimiteTexteFtp, Debord::refus),
+    {"ftp.protocole", Lecture::protocole, &C::ftp_protocole, nullptr, nullptr, -1, kLimiteTexteFtp},
     {"ftp.serveur.port", Lecture::texte, &C::ftp_port, nullptr, nullptr, -1, kLimiteTexteFtp, Debord::refus},
     chemin("ftp.certificat_ca", &C::ftp_certificat_ca),
     chemin("ftp.sftp.known_hosts", &C::ftp_known_hosts),
@@ -196,7 +205,32 @@ inline constexpr std::array<Cle, 103> mes_cles = {{
     texte2("sql.table.climatic", &C::sql_table_climatic, kLimiteTableSql),
     {"traitement.parallele", Lecture::parallele},
     entier("traitement.attente", Lecture::nombre, &C::attente_verrou),
-}};
+    // Keys of features being added beside this reader: known by name so
+    // that a file naming them is not warned about. Each becomes a key of
+    // its own reading above when its feature comes (the check below stops
+    // a build that holds a name twice).
+    sansEffet("ftp.delai"),
+    sansEffet("ftp.vitesse_min"),
+    sansEffet("ftp.delai_lent"),
+    sansEffet("journal.conserver"),
+    sansEffet("export.silencieux"),
+    sansEffet("weewx.fichier"),
+    sansEffet("weewx.unites"),
+    sansEffet("climato.base_dju"),
+    sansEffet("noaa.", true),
+    sansEffet("station.nom"),
+    sansEffet("station.altitude"),
+    sansEffet("station.latitude"),
+    sansEffet("station.longitude"),
+};
+
+constexpr bool nomsUniques() {
+  for (std::size_t i = 0; i < std::size(mes_cles); ++i)
+    for (std::size_t j = i + 1; j < std::size(mes_cles); ++j)
+      if (mes_cles[i].nom == mes_cles[j].nom) return false;
+  return true;
+}
+static_assert(nomsUniques(), "a key of the configuration file is listed twice in mes_cles");
 
 struct ModeInsertion {
   std::string_view nom;
@@ -207,54 +241,48 @@ inline constexpr std::array<ModeInsertion, 3> mes_modes_insertion = {{
     {"replace", InsertionSql::replace},
     {"ignore", InsertionSql::ignore},
 }};
+inline constexpr std::array<std::string_view, 3> mes_protocoles = {"ftp", "ftps", "sftp"};
 
+bool isCaractereDeCle(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
+}
+
+// Whether the part of a line before its '=' ends with the key's whole name
+// (blanks just before the '=' aside): the name is the whole part or
+// follows a character that no name holds.
+bool isCleDeLaPartie(const Cle& cle, std::string_view partie) {
+  partie = partie.substr(0, partie.find_last_not_of(" \t") + 1);
+  if (cle.famille_de_cles) {
+    std::size_t debut = partie.size();
+    while (debut > 0 && isCaractereDeCle(partie[debut - 1])) --debut;
+    return partie.substr(debut).starts_with(cle.nom) && partie.size() - debut > cle.nom.size();
+  }
+  if (!partie.ends_with(cle.nom)) return false;
+  const std::size_t debut = partie.size() - cle.nom.size();
+  return debut == 0 || !isCaractereDeCle(partie[debut - 1]);
+}
+
+// The key of a line, from the part before its first '=' only: nothing of
+// a value (a password, a path) can choose a key.
 const Cle* chercheCle(std::string_view ligne) {
+  const std::string_view partie = ligne.substr(0, ligne.find('='));
   for (const Cle& cle : mes_cles)
-    if (ligne.find(cle.nom) != std::string_view::npos) return &cle;
+    if (isCleDeLaPartie(cle, partie)) return &cle;
   return nullptr;
 }
 
-// The next piece of at most 255 characters, up to and with its line feed.
-// `coupee` tells that the line goes on beyond the piece. A zero byte ends
-// the text of the piece, as a C string would. The file is this thread's
-// own: no lock is taken per character.
-bool litMorceau(std::FILE* fichier, std::string& morceau, bool& coupee) {
-  morceau.clear();
-  coupee = false;
-  int c = 0;
-  while (morceau.size() < kTailleMorceauLigne && (c = getc_unlocked(fichier)) != EOF) {
-    morceau.push_back(static_cast<char>(c));
-    if (c == '\n') break;
-  }
-  if (morceau.empty()) return false;
-  if (morceau.back() != '\n' && morceau.size() == kTailleMorceauLigne) {
-    const int suivant = std::fgetc(fichier);
-    // A line end just after the piece ends the line there: its text is whole.
-    if (suivant != EOF) {
-      coupee = suivant != '\n' && suivant != '\r';
-      std::ungetc(suivant, fichier);
-    }
-  }
-  const std::size_t zero = morceau.find('\0');
-  if (zero != std::string::npos) morceau.resize(zero);
-  return true;
-}
+bool isCommentaire(std::string_view ligne) { return !ligne.empty() && ligne[0] == '#'; }
 
 bool isLignePrise(std::string_view ligne) {
-  return ligne.size() >= 10 && ligne[0] != '#' && ligne.find('=') != std::string_view::npos;
+  return ligne.size() >= 10 && !isCommentaire(ligne) && ligne.find('=') != std::string_view::npos;
 }
 
 void ecritArret(Console& console) { console.erreur << "Arret du programme!\n"; }
 
-BilanEtape refuseValeurTropLongue(const Cle& cle, std::string_view valeur, bool coupee,
-                                  const ConfigTraitement& cfg, Console& console) {
+BilanEtape refuseValeurTropLongue(const Cle& cle, std::string_view valeur, const ConfigTraitement& cfg,
+                                  Console& console) {
   console.erreur << "Valeur trop longue pour la cle '" << cle.nom << "' du fichier de configuration '"
-                 << cfg.fichier_conf << "' (";
-  if (coupee)
-    console.erreur << "ligne de plus de " << kTailleMorceauLigne << " caracteres";
-  else
-    console.erreur << cle.limite << " caracteres au plus";
-  console.erreur << ")";
+                 << cfg.fichier_conf << "' (" << cle.limite << " caracteres au plus)";
   if (!cle.secret) console.erreur << " : '" << valeur << "'";
   console.erreur << ".\n";
   ecritArret(console);
@@ -270,6 +298,23 @@ BilanEtape refuseVersion(std::string_view valeur, const ConfigTraitement& cfg, C
   return BilanEtape{Suite::terminer, -1};
 }
 
+// A value outside the closed list of a key that chooses a mode would run
+// another mode than the one asked for, and say so only later if ever.
+BilanEtape refuseChoix(const Cle& cle, std::string_view valeur, std::string_view possibles,
+                       const ConfigTraitement& cfg, Console& console) {
+  console.erreur << "Erreur : valeur '" << valeur << "' inconnue pour " << cle.nom << " du fichier de configuration '"
+                 << cfg.fichier_conf << "' (valeurs possibles : " << possibles << ")\n";
+  return BilanEtape{Suite::terminer, -1};
+}
+
+// "a, b, c": the names that `nom` gives of the accepted values.
+template <typename Liste, typename Nom>
+std::string listeDesValeurs(const Liste& valeurs, Nom nom) {
+  std::string liste;
+  for (const auto& v : valeurs) liste += (liste.empty() ? "" : ", ") + std::string(nom(v));
+  return liste;
+}
+
 // A unit outside its family would write the error value in every row.
 BilanEtape refuseUnite(const Cle& cle, std::string_view valeur, const ConfigTraitement& cfg, Console& console) {
   console.erreur << "Erreur : unite '" << valeur << "' inconnue pour " << cle.nom << " du fichier de configuration '"
@@ -279,12 +324,11 @@ BilanEtape refuseUnite(const Cle& cle, std::string_view valeur, const ConfigTrai
 
 // Stores a text value by its key's rule; refuses a value that would not fit
 // where cutting it would change what it names.
-BilanEtape stockeTexte(const Cle& cle, std::string_view valeur, bool coupee,
-                       ConfigTraitement& cfg, Console& console) {
+BilanEtape stockeTexte(const Cle& cle, std::string_view valeur, ConfigTraitement& cfg, Console& console) {
   if (cle.lecture == Lecture::texte_2 && valeur.size() < 2) return kContinuer;
   const std::string complet = std::string(cle.prefixe) + std::string(valeur);
-  if (cle.debord == Debord::refus && (coupee || complet.size() > cle.limite))
-    return refuseValeurTropLongue(cle, valeur, coupee, cfg, console);
+  if (cle.debord == Debord::refus && complet.size() > cle.limite)
+    return refuseValeurTropLongue(cle, valeur, cfg, console);
   cfg.*cle.texte = copieLimitee(complet, cle.limite);
   return kContinuer;
 }
@@ -353,15 +397,14 @@ std::string litSeparateur(std::string_view valeur) {
   return v;
 }
 
-BilanEtape stockeValeur(const Cle& cle, std::string_view valeur, bool coupee, ConfigTraitement& cfg,
-                        Console& console) {
+BilanEtape stockeValeur(const Cle& cle, std::string_view valeur, ConfigTraitement& cfg, Console& console) {
   switch (cle.lecture) {
     case Lecture::version:
       if (valeur != kVersionCourte) return refuseVersion(valeur, cfg, console);
       break;
     case Lecture::texte:
     case Lecture::texte_2:
-      return stockeTexte(cle, valeur, coupee, cfg, console);
+      return stockeTexte(cle, valeur, cfg, console);
     case Lecture::manquante:
       if (!valeur.empty() && valeur.size() <= kLimiteValeurManquante) cfg.*cle.texte = std::string(valeur);
       break;
@@ -389,9 +432,23 @@ BilanEtape stockeValeur(const Cle& cle, std::string_view valeur, bool coupee, Co
     case Lecture::insertion: {
       const std::string v = enMinuscules(valeur);
       for (const ModeInsertion& mode : mes_modes_insertion)
-        if (mode.nom == v) cfg.sql_insertion = mode.mode;
-      break;
+        if (mode.nom == v) {
+          cfg.sql_insertion = mode.mode;
+          return kContinuer;
+        }
+      return refuseChoix(cle, valeur,
+                         listeDesValeurs(mes_modes_insertion, [](const ModeInsertion& m) { return m.nom; }),
+                         cfg, console);
     }
+    case Lecture::protocole: {
+      const std::string v = enMinuscules(valeur);
+      for (std::string_view protocole : mes_protocoles)
+        if (protocole == v) return stockeTexte(cle, valeur, cfg, console);
+      return refuseChoix(cle, valeur,
+                         listeDesValeurs(mes_protocoles, [](std::string_view p) { return p; }),
+                         cfg, console);
+    }
+    case Lecture::sans_effet: break;
     case Lecture::fuseau: return stockeFuseau(cle, valeur, cfg, console);
     case Lecture::taille_svg: return stockeTailleSvg(cle, valeur, cfg, console);
     case Lecture::parallele: return stockeParallele(cle, valeur, cfg, console);
@@ -399,19 +456,73 @@ BilanEtape stockeValeur(const Cle& cle, std::string_view valeur, bool coupee, Co
   return kContinuer;
 }
 
-BilanEtape litLignes(std::FILE* fichier, ConfigTraitement& cfg, Console& console) {
-  std::string morceau;
-  bool coupee = false;
+// The key part of a line as a message shows it.
+std::string_view partieCle(std::string_view ligne) { return sansEspaces(ligne.substr(0, ligne.find('='))); }
+
+// What of the file's lines calls for a look at who else may read or write it.
+struct ContenuSensible {
+  bool mot_de_passe = false;  // a password is written in it
+  bool commande = false;      // it names a program the run starts
+};
+
+BilanEtape litLignes(std::FILE* fichier, ConfigTraitement& cfg, Console& console, ContenuSensible& sensible) {
+  std::string lue;
+  bool trop_longue = false;
   int prises = 0;
-  while (prises < kMaxLignesPrises && litMorceau(fichier, morceau, coupee)) {
-    const std::string_view ligne = str_finalize(morceau);
+  for (int numero = 1; prises < kMaxLignesPrises && litLigneEntree(fichier, lue, trop_longue); ++numero) {
+    if (isCommentaire(lue)) continue;
+    if (trop_longue) {
+      console.erreur << "Attention : ligne " << numero << " du fichier de configuration '" << cfg.fichier_conf
+                     << "' ignoree (plus de " << kLongueurMaxLigne << " caracteres)\n";
+      continue;
+    }
+    // A zero byte ends the text, as it would a C string.
+    const std::string_view ligne = str_finalize(std::string_view(lue).substr(0, lue.find('\0')));
     if (!isLignePrise(ligne)) continue;
     ++prises;
     const Cle* cle = chercheCle(ligne);
-    if (cle == nullptr) continue;
-    const BilanEtape issue = stockeValeur(*cle, ligne.substr(getPosSeparateur(ligne)), coupee, cfg, console);
+    if (cle == nullptr) {
+      console.erreur << "Attention : cle inconnue '" << partieCle(ligne) << "' a la ligne " << numero
+                     << " du fichier de configuration '" << cfg.fichier_conf << "', ligne ignoree\n";
+      continue;
+    }
+    const std::string_view valeur = ligne.substr(getPosSeparateur(ligne));
+    if (cle->secret && !valeur.empty()) sensible.mot_de_passe = true;
+    if (cle->texte == &C::ftp_commande && valeur.size() >= 2) sensible.commande = true;
+    const BilanEtape issue = stockeValeur(*cle, valeur, cfg, console);
     if (issue.suite == Suite::terminer) return issue;
   }
+  return kContinuer;
+}
+
+std::string droitsEnOctal(mode_t mode) {
+  char texte[8];
+  std::snprintf(texte, sizeof texte, "%04o", static_cast<unsigned>(mode & 07777));
+  return texte;
+}
+
+// The file may name a program that the run starts (ftp.commande): anyone
+// who may change it may have that program run under this account, so such
+// a file must be writable by its owner alone. A password that others may
+// read is only told.
+BilanEtape verifieDroits(std::FILE* fichier, const ContenuSensible& sensible, const ConfigTraitement& cfg,
+                         Console& console) {
+  struct stat etat {};
+  if (fstat(fileno(fichier), &etat) != 0) return kContinuer;
+  if (sensible.commande && (etat.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    console.erreur << "Erreur : le fichier de configuration '" << cfg.fichier_conf
+                   << "' nomme un programme a lancer (ftp.commande) et d'autres utilisateurs que son "
+                      "proprietaire peuvent le modifier (droits "
+                   << droitsEnOctal(etat.st_mode) << ") : retirez-leur ce droit (chmod go-w " << cfg.fichier_conf
+                   << ").\n";
+    ecritArret(console);
+    return BilanEtape{Suite::terminer, -1};
+  }
+  if (sensible.mot_de_passe && (etat.st_mode & (S_IRGRP | S_IROTH)) != 0)
+    console.erreur << "Attention : le fichier de configuration '" << cfg.fichier_conf
+                   << "' contient un mot de passe (ftp.utilisateur.motdepasse) que d'autres utilisateurs que son "
+                      "proprietaire peuvent lire (droits "
+                   << droitsEnOctal(etat.st_mode) << ") : chmod go-r " << cfg.fichier_conf << "\n";
   return kContinuer;
 }
 
@@ -466,7 +577,9 @@ BilanEtape litFichierConfiguration(ConfigTraitement& cfg, bool avec_message, Con
   int numero_erreur = 0;
   std::FILE* fichier = ouvreFichierEntree(cfg.fichier_conf, numero_erreur);
   if (fichier == nullptr) return refuseLecture(cfg.fichier_conf, false, numero_erreur, console);
-  const BilanEtape issue = litLignes(fichier, cfg, console);
+  ContenuSensible sensible;
+  BilanEtape issue = litLignes(fichier, cfg, console, sensible);
+  if (issue.suite != Suite::terminer) issue = verifieDroits(fichier, sensible, cfg, console);
   std::fclose(fichier);
   // Files kept in UTC need no zone: their stamps are the UTC times.
   if (cfg.wlk_en_utc && !cfg.fuseau.isMachine()) cfg.fuseau = FuseauHoraire::utc();

@@ -1,6 +1,6 @@
-// The configuration file: its key table (tested by substring, in order), the
-// reading rules of the values, the version check, and the check that the
-// chosen file can be read at all.
+// The configuration file: its key table (a line's key is the part before its
+// '='), the reading rules of the values, the version check, and the check
+// that the chosen file can be read at all.
 #pragma once
 
 #include <string>
@@ -8,11 +8,11 @@
 
 #include "base/console.h"
 #include "run/options.h"
+#include "base/input_file.h"
 #include "base/settings.h"
 
 namespace brumex {
 
-inline constexpr std::size_t kTailleMorceauLigne = 255;
 inline constexpr int kMaxLignesPrises = 500;
 
 // Before the configuration file is read: refuses (message on console.erreur, status -1) a path
@@ -23,15 +23,19 @@ BilanEtape verifieFichierConfiguration(const std::string& chemin, bool donne_en_
 
 // Reads cfg.fichier_conf into cfg. With `avec_message`, first prints the
 // reading message. Stops (status -1) on a version other than "1.2", on a
-// file that cannot be opened, on a path value too long for its field, and
-// on a unit name outside its key's family (message on console.erreur).
+// file that cannot be opened, on a path value too long for its field, on a
+// unit name outside its key's family and on a value outside the closed list
+// of a key that chooses a mode (message on console.erreur). Warns, and goes
+// on, on an unknown key and on a line longer than kLongueurMaxLigne, which
+// is ignored whole; a comment ('#' first) is one whatever its length.
 BilanEtape litFichierConfiguration(ConfigTraitement& cfg, bool avec_message, Console& console);
 
 // A line cut at its first line feed, then at its first carriage return.
 std::string_view str_finalize(std::string_view ligne);
 
-// The key name that decides for this line (the first of the key table that
-// occurs in it), or an empty text when it holds none.
+// The key name of this line: the one that ends the part of the line before
+// its first '=' (after a blank or any character no key name holds), or an
+// empty text when there is none.
 std::string_view cleDeLaLigne(std::string_view ligne);
 
 // Position just after the first '=' of the line (npos when there is none).

@@ -724,9 +724,13 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
       console.erreur << noms.message();
       return -1;
     }
-    if (isFichierLisible(lue.fichier_noms_parametres))
-      for (const std::string& ligne : litNomsDesParametres(catalogue, lue.fichier_noms_parametres)) console.sortie << ligne;
-    else
+    if (isFichierLisible(lue.fichier_noms_parametres)) {
+      std::string avertissements;
+      for (const std::string& ligne : litNomsDesParametres(catalogue, lue.fichier_noms_parametres, avertissements))
+        console.sortie << ligne;
+      console.sortie.flush();
+      console.erreur << avertissements;
+    } else
       console.erreur << "Attention : fichier des noms de parametres '" << lue.fichier_noms_parametres
                      << "' introuvable ou illisible, les noms par defaut sont utilises\n";
   }

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -46,23 +47,20 @@ std::vector<CleNom> clesDeRecherche(Catalogue& catalogue) {
   return cles;
 }
 
-bool estUneCle(const std::vector<CleNom>& cles, std::string_view texte) {
-  for (const CleNom& c : cles) {
-    if (c.key == texte) return true;
-  }
-  return false;
+bool isCaractereDeCle(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
 }
 
-// A key occurs in the line, not counting the places where it is only the
-// start of a longer key (name.hiRainRate inside name.hiRainRate_Q).
-bool contientCle(std::string_view ligne, const CleNom& cle, const std::vector<CleNom>& cles) {
-  const std::string prolongee = cle.key + "_Q";
-  const bool a_prolongement = estUneCle(cles, prolongee);
-  for (std::size_t pos = ligne.find(cle.key); pos != std::string_view::npos;
-       pos = ligne.find(cle.key, pos + 1)) {
-    if (!a_prolongement || ligne.substr(pos, prolongee.size()) != prolongee) return true;
-  }
-  return false;
+// The key of a line is the part before its first '=': it must end with
+// the key's whole name (blanks just before the '=' aside), alone or after a
+// character that no name holds. Nothing of the value (a column name) can
+// choose the key.
+bool isCleDeLaLigne(std::string_view ligne, const CleNom& cle) {
+  std::string_view partie = ligne.substr(0, ligne.find('='));
+  partie = partie.substr(0, partie.find_last_not_of(" \t") + 1);
+  if (!partie.ends_with(cle.key)) return false;
+  const std::size_t debut = partie.size() - cle.key.size();
+  return debut == 0 || !isCaractereDeCle(partie[debut - 1]);
 }
 
 // Line rules: more than 9 characters, no "#" first, an "=" followed by a
@@ -90,7 +88,7 @@ BilanLigne traiteLigne(const std::vector<CleNom>& cles, std::string ligne, std::
   std::string_view valeur;
   if (!valeurDeLaLigne(ligne, valeur)) return BilanLigne::ignoree;
   for (const CleNom& cle : cles) {
-    if (!contientCle(ligne, cle, cles)) continue;
+    if (!isCleDeLaLigne(ligne, cle)) continue;
     cle.entree->nom_utilisateur = copieLimitee(valeur, kLimiteNomUtilisateur);
     message = "  - le nom du parametre " + std::string(cle.genre) + " '" +
               std::string(cle.entree->nom) + "' est remplace par '" +
@@ -114,7 +112,8 @@ bool appliqueLigneNomsParametres(Catalogue& catalogue, std::string ligne, std::s
   return traiteLigne(cles, std::move(ligne), message) == BilanLigne::renommee;
 }
 
-std::vector<std::string> litNomsDesParametres(Catalogue& catalogue, const std::string& fichier) {
+std::vector<std::string> litNomsDesParametres(Catalogue& catalogue, const std::string& fichier,
+                                              std::string& avertissements) {
   std::vector<std::string> lignes;
   int numero_erreur = 0;
   std::FILE* flux = ouvreFichierEntree(fichier, numero_erreur);
@@ -123,11 +122,19 @@ std::vector<std::string> litNomsDesParametres(Catalogue& catalogue, const std::s
   const std::vector<CleNom> cles = clesDeRecherche(catalogue);
   int renommees = 0;
   int lues = 0;
-  std::array<char, kMaxLongueurLigneNoms + 1> tampon{};
-  while (lues < kMaxLignesNomsParametres &&
-         std::fgets(tampon.data(), static_cast<int>(tampon.size()), flux) != nullptr) {
+  std::string ligne;
+  bool trop_longue = false;
+  for (int numero = 1; lues < kMaxLignesNomsParametres && litLigneEntree(flux, ligne, trop_longue); ++numero) {
+    if (!ligne.empty() && ligne[0] == '#') continue;
+    if (trop_longue) {
+      avertissements += "Attention : ligne " + std::to_string(numero) + " du fichier des noms de parametres '" +
+                        fichier + "' ignoree (plus de " + std::to_string(kLongueurMaxLigne) + " caracteres)\n";
+      continue;
+    }
+    // A zero byte ends the text, as it would a C string.
+    ligne.resize(std::min(ligne.size(), ligne.find('\0')));
     std::string message;
-    switch (traiteLigne(cles, std::string(tampon.data()), message)) {
+    switch (traiteLigne(cles, ligne, message)) {
       case BilanLigne::ignoree: break;
       case BilanLigne::renommee:
         ++renommees;

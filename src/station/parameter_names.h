@@ -5,22 +5,25 @@
 #include <string>
 #include <vector>
 
+#include "base/input_file.h"
 #include "base/status.h"
 #include "station/catalogue.h"
 
 namespace brumex {
 
-// Lines read at most; the line that reaches the count is dropped.
+// Taken lines read at most.
 inline constexpr int kMaxLignesNomsParametres = 500;
-// Lines are read in pieces of at most this many characters.
-inline constexpr std::size_t kMaxLongueurLigneNoms = 255;
 
 // Reads the file and sets nom_utilisateur of each entry it names; returns
-// the lines to show (the reading, one per renaming, the count). A file that
-// cannot be opened is passed over without a word (no line). The driver calls it only when
-// avec_noms_parametres is on and the command line holds at least two
-// arguments after the program name.
-std::vector<std::string> litNomsDesParametres(Catalogue& catalogue, const std::string& fichier);
+// the lines to show (the reading, one per renaming, the count). A line's
+// key is the part before its first '=', which ends with "name.<parametre>";
+// a comment ('#' first) is one whatever its length; a line longer than
+// kLongueurMaxLigne is ignored whole, with a warning added to
+// `avertissements`. A file that cannot be opened is passed over without a
+// word (no line). The driver calls it only when avec_noms_parametres is on
+// and the command line holds at least two arguments after the program name.
+std::vector<std::string> litNomsDesParametres(Catalogue& catalogue, const std::string& fichier,
+                                              std::string& avertissements);
 
 // A FIFO, a socket or a device named as that file is refused (a missing
 // file or a directory is the driver's warning): reading it could hold the

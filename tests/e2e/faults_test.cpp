@@ -304,11 +304,13 @@ INSTANTIATE_TEST_SUITE_P(Faults, SpecialInput, ::testing::ValuesIn(kEntreesSpeci
 
 // ------------------------------------------------------------ configuration
 
-// A line is read in pieces of 255 characters: a 10,000-character comment is
-// forty lines without a key, and the keys after it still count.
-TEST_F(Faults, ConfigurationLineOf10000CharactersIsReadInPieces) {
-  dossier.ecritFichier("conf/Brumex.conf", "brumex.version=1.2\nexport.confirmer=non\n#" + std::string(9999, 'x') +
-                                               "\nrepertoire.destination=resultats\n");
+// A comment is one whatever its length: a setting in the tail of a
+// 10,000-character comment sends nothing elsewhere.
+TEST_F(Faults, ConfigurationCommentOf10000CharactersIsAComment) {
+  dossier.ecritFichier("conf/Brumex.conf", "brumex.version=1.2\nexport.confirmer=non\n#" + std::string(9000, 'x') +
+                                               "repertoire.destination=ailleurs\nrepertoire.destination=resultats\n#" +
+                                               std::string(9000, 'x') + "repertoire.destination=ailleurs\n");
+  fs::create_directory(dossier.chemin("ailleurs"));
   const Resultat r = lance({"-to", "csv", "-export", "resume1", "-d1", "201710"});
   EXPECT_EQ(r.statut, 0) << r.erreur;
   EXPECT_EQ(r.erreur, "");
@@ -320,18 +322,58 @@ TEST_F(Faults, ConfigurationLineOf10000CharactersIsReadInPieces) {
   EXPECT_EQ(lignes(dossier.litFichier("resultats/2017-10_resume1.csv")).size(), 2u + 31u);
 }
 
-// A 10,000-character value is cut to its field: the separator keeps its
-// first 15 characters and the run completes.
-TEST_F(Faults, ConfigurationValueOf10000CharactersIsCutToItsField) {
+// A 3,000-character value is cut to its field: the separator keeps its
+// first 15 characters. A line over 4,096 characters is told and ignored
+// whole, and the run completes.
+TEST_F(Faults, ConfigurationLongValueIsCutAndOverlongLineIgnored) {
   dossier.ecritFichier("conf/Brumex.conf", std::string("brumex.version=1.2\n") + kConfiguration +
-                                               "csv.separateur=" + std::string(10000, '|') + "\n");
+                                               "csv.separateur=" + std::string(3000, '|') + "\n" +
+                                               "csv.valeur_manquante=" + std::string(10000, 'x') + "\n");
   const Resultat r = lance({"-to", "csv", "-export", "resume1", "-d1", "201710"});
   EXPECT_EQ(r.statut, 0) << r.erreur;
-  EXPECT_EQ(r.erreur, "");
+  EXPECT_EQ(r.erreur, "Attention : ligne 5 du fichier de configuration 'conf/Brumex.conf' ignoree "
+                      "(plus de 4096 caracteres)\n");
   EXPECT_EQ(fichiersAjoutes(), (std::set<std::string>{"log/brumex_*.log", "resultats/2017-10_resume1.csv"}));
   const std::vector<std::string> l = lignes(dossier.litFichier("resultats/2017-10_resume1.csv"));
   ASSERT_EQ(l.size(), 2u + 31u);
   EXPECT_EQ(l[2].rfind("01/10/2017" + std::string(15, '|'), 0), 0u) << l[2];
+}
+
+// Whoever may change the file could have the run start another program.
+TEST_F(Faults, ConfigurationWritableByOthersNamingACommandIsRefused) {
+  dossier.ecritFichier("conf/Brumex.conf", std::string("brumex.version=1.2\n") + kConfiguration +
+                                               "ftp.commande=/usr/local/bin/brumex-ftp\n");
+  fs::permissions(dossier.chemin("conf/Brumex.conf"), fs::perms::group_write, fs::perm_options::add);
+  const Resultat r = lance({"-to", "csv", "-export", "resume1", "-d1", "201710"});
+  EXPECT_EQ(r.statut, kStatutErreur);
+  EXPECT_EQ(r.erreur, "Erreur : le fichier de configuration 'conf/Brumex.conf' nomme un programme a lancer "
+                      "(ftp.commande) et d'autres utilisateurs que son proprietaire peuvent le modifier (droits "
+                      "0620) : retirez-leur ce droit (chmod go-w conf/Brumex.conf).\nArret du programme!\n");
+  EXPECT_EQ(r.sortie, kLectureConf);
+  EXPECT_EQ(fichiersAjoutes(), std::set<std::string>{});
+}
+
+// A mode outside its list is refused before anything is written, and an
+// unknown key is told while the run goes on.
+TEST_F(Faults, ConfigurationModeOutsideItsListIsRefusedAndUnknownKeyTold) {
+  dossier.ecritFichier("conf/Brumex.conf", std::string("brumex.version=1.2\n") + kConfiguration +
+                                               "sql.insertoin=replace\nsql.insertion=replce\n");
+  Resultat r = lance({"-to", "sql", "-export", "resume1", "-d1", "201710"});
+  EXPECT_EQ(r.statut, kStatutErreur);
+  EXPECT_EQ(r.erreur, "Attention : cle inconnue 'sql.insertoin' a la ligne 4 du fichier de configuration "
+                      "'conf/Brumex.conf', ligne ignoree\n"
+                      "Erreur : valeur 'replce' inconnue pour sql.insertion du fichier de configuration "
+                      "'conf/Brumex.conf' (valeurs possibles : insert, replace, ignore)\n");
+  EXPECT_EQ(r.sortie, kLectureConf);
+  EXPECT_EQ(fichiersAjoutes(), std::set<std::string>{});
+
+  dossier.ecritFichier("conf/Brumex.conf", std::string("brumex.version=1.2\n") + kConfiguration +
+                                               "sql.insertoin=replace\n");
+  r = lance({"-to", "sql", "-export", "resume1", "-d1", "201710"});
+  EXPECT_EQ(r.statut, 0);
+  EXPECT_EQ(r.erreur, "Attention : cle inconnue 'sql.insertoin' a la ligne 4 du fichier de configuration "
+                      "'conf/Brumex.conf', ligne ignoree\n");
+  EXPECT_EQ(fichiersAjoutes(), (std::set<std::string>{"log/brumex_*.log", "resultats/2017-10_resume1.sql"}));
 }
 
 TEST_F(Faults, DefaultConfigurationThatIsADirectoryIsRefused) {

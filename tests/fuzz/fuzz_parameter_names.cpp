@@ -8,7 +8,8 @@ using namespace brumex;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
   fuzz::FichierMemoire memoire(donnees, taille);
   Catalogue catalogue = creeCatalogue();
-  (void)litNomsDesParametres(catalogue, memoire.chemin());
+  std::string avertissements;
+  (void)litNomsDesParametres(catalogue, memoire.chemin(), avertissements);
   for (const Parametre& p : catalogue.res1) getNomCourtDuParametre(p, 'f', true);
   return 0;
 }

@@ -1,5 +1,6 @@
-// The configuration reader: line rules, ordered substring keys, value
-// readings, the 500 taken lines, the version check and the refused paths.
+// The configuration reader: line rules, keys from the part before '=', value
+// readings, the warnings, the 500 taken lines, the version check and the
+// refused values and paths.
 #include "run/config_file.h"
 
 #include <gtest/gtest.h>
@@ -34,11 +35,14 @@ class ConfigFile : public ::testing::Test {
   BilanEtape lit(const std::string& contenu, bool avec_message = false) {
     const fs::path chemin = dossier_ / "Brumex.conf";
     std::ofstream(chemin, std::ios::binary) << contenu;
+    fs::permissions(chemin, droits);
     cfg.fichier_conf = chemin.string();
     return litFichierConfiguration(cfg, avec_message, console);
   }
 
   fs::path dossier_;
+  // The file's mode: its owner's alone unless a test opens it up.
+  fs::perms droits = fs::perms::owner_read | fs::perms::owner_write;
   ConfigTraitement cfg;
   std::ostringstream sortie, erreur;
   Console console{sortie, erreur};
@@ -104,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasLigne{"HashLineSkipped", "#export.ftp=oui\n", [](auto& c) { return !c.ftp; }},
         CasLigne{"NoEqualsSkipped", "export.ftp oui oui\n", [](auto& c) { return !c.ftp; }},
         CasLigne{"BlanksAroundEqualsStay", "export.ftp = oui\n", [](auto& c) { return !c.ftp; }},
-        CasLigne{"OLetterOui", "parametres.wlk_en_UTC=Oui\n", [](auto& c) { return c.wlk_en_utc; }},
+        CasLigne{"BlanksBeforeEqualsAside", "unite.temperature \t=F\n", [](auto& c) { return c.unite_temperature == 1; }},        CasLigne{"OLetterOui", "parametres.wlk_en_UTC=Oui\n", [](auto& c) { return c.wlk_en_utc; }},
         CasLigne{"OLetterYesIsFalse", "parametres.wlk_en_UTC=yes\n", [](auto& c) { return !c.wlk_en_utc; }},
         CasLigne{"OLetterDst", "parametres.decalage_horaire_ete_hiver=o\n", [](auto& c) { return c.decalage_ete_hiver; }},
         CasLigne{"YesWordYes", "export.ftp=YES\n", [](auto& c) { return c.ftp; }},
@@ -177,20 +181,163 @@ INSTANTIATE_TEST_SUITE_P(
         CasLigne{"ZeroByteEndsTheLine", std::string("repertoire.wlk=/d\0/etc\n", 23),
                  [](auto& c) { return c.repertoire_wlk == "/d"; }},
         CasLigne{"LastLineWithoutLineEnd", "export.ftp=oui", [](auto& c) { return c.ftp; }},
-        // The first key name found anywhere in the line decides, value included.
-        CasLigne{"ValueNamingEarlierKeyCountsForIt", "ftp.commande=/opt/repertoire.wlk/ftp\n",
-                 [](auto& c) { return c.repertoire_wlk == "/opt/repertoire.wlk/ftp" &&
-                                      c.ftp_commande == "C:\\Windows\\system32\\ftp.exe"; }},
-        CasLigne{"LongLineGoesOnAsANewLine", "#" + std::string(254, 'c') + "export.ftp=oui\n",
-                 [](auto& c) { return c.ftp; }},
+        // Only the part before the first '=' chooses the key: a value that
+        // names a key is that value.
+        CasLigne{"ValueNamingAKeyIsAValue", "ftp.commande=/opt/repertoire.wlk/ftp\n",
+                 [](auto& c) { return c.repertoire_wlk == "./" && c.ftp_commande == "/opt/repertoire.wlk/ftp"; }},
+        CasLigne{"PasswordEndingInAKeyName", "ftp.utilisateur.motdepasse=Pw.repertoire.wlk\n",
+                 [](auto& c) { return c.repertoire_wlk == "./" && c.ftp_motdepasse == "Pw.repertoire.wlk"; }},
+        CasLigne{"TextBeforeKeyAfterABlank", " my unite.temperature=f\n", [](auto& c) { return c.unite_temperature == 1; }},
+        CasLigne{"KeyAfterAnyOtherCharacter", "x!unite.temperature=f\n", [](auto& c) { return c.unite_temperature == 1; }},
+        CasLigne{"HashAfterABlankIsNoComment", " #unite.temperature=f\n", [](auto& c) { return c.unite_temperature == 1; }},
+        // A comment is one whatever its length; a line is read whole, its
+        // tail never read as a line of its own.
+        CasLigne{"LongCommentStaysAComment", "#" + std::string(254, 'c') + "export.ftp=oui\n",
+                 [](auto& c) { return !c.ftp; }},
+        CasLigne{"VeryLongCommentStaysAComment", "#" + std::string(9000, 'c') + "export.ftp=oui\nexport.traceAll=non\n",
+                 [](auto& c) { return !c.ftp && !c.trace_all; }},
+        CasLigne{"TailOfALongLineIsNoLine", "parametres.resume1=/" + std::string(300, 'x') + "export.ftp=oui\n",
+                 [](auto& c) { return !c.ftp && c.parametres_resume1.size() == 315; }},
+        CasLigne{"LineOf4096CharactersReadWhole",
+                 "parametres.resume2=/" + std::string(4096 - 20 - 15, 'x') + "/export.ftp=oui\n",
+                 [](auto& c) { return !c.ftp && c.parametres_resume2 == "/" + std::string(798, 'x'); }},
+        CasLigne{"KnownKeysOfOtherFeatures", "ftp.delai=120\nnoaa.titre=Ma station\nstation.altitude=120\n",
+                 [](auto&) { return true; }},
+        CasLigne{"ProtocolAnyCase", "ftp.protocole=SFTP\n", [](auto& c) { return c.ftp_protocole == "SFTP"; }},
         CasLigne{"InsertionReplace", "sql.insertion=replace\n", [](auto& c) { return c.sql_insertion == InsertionSql::replace; }},
         CasLigne{"InsertionIgnoreAnyCase", "sql.insertion=IGNORE\n", [](auto& c) { return c.sql_insertion == InsertionSql::ignore; }},
-        CasLigne{"InsertionUnknownKeeps", "sql.insertion=replace\nsql.insertion=upsert\n",
-                 [](auto& c) { return c.sql_insertion == InsertionSql::replace; }},
         CasLigne{"InsertionTestedAfterEveryKey", "sql.table.resume1=sql.insertion=replace\n",
                  [](auto& c) { return c.sql_table_resume1 == "sql.insertion=replace" &&
                                       c.sql_insertion == InsertionSql::insert; }}),
     [](const auto& cas) { return std::string(cas.param.nom); });
+
+struct CasAvertissement {
+  const char* nom;
+  std::string contenu;
+  std::string avertissement;  // %s: the file's path
+  std::function<bool(const ConfigTraitement&)> verifie;
+};
+
+class ConfigWarning : public ConfigFile, public ::testing::WithParamInterface<CasAvertissement> {};
+
+// What is not read is told, with its line, and the run goes on.
+TEST_P(ConfigWarning, IsToldWithItsLineAndTheRestIsRead) {
+  const auto issue = lit(GetParam().contenu);
+  EXPECT_EQ(issue.suite, Suite::continuer);
+  std::string attendu = GetParam().avertissement;
+  attendu.replace(attendu.find("%s"), 2, cfg.fichier_conf);
+  EXPECT_EQ(erreur.str(), attendu);
+  EXPECT_TRUE(sortie.str().empty());
+  EXPECT_TRUE(GetParam().verifie(cfg));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Avertissements, ConfigWarning,
+    ::testing::Values(
+        CasAvertissement{"UnknownKey", "export.ftp=oui\ncle.inconnue=1\nexport.traceAll=non\n",
+                         "Attention : cle inconnue 'cle.inconnue' a la ligne 2 du fichier de configuration '%s', "
+                         "ligne ignoree\n",
+                         [](auto& c) { return c.ftp && !c.trace_all; }},
+        CasAvertissement{"KeyNameGoingOn", "unite.temperaturex=f\n",
+                         "Attention : cle inconnue 'unite.temperaturex' a la ligne 1 du fichier de configuration "
+                         "'%s', ligne ignoree\n",
+                         [](auto& c) { return c.unite_temperature == ConfigTraitement{}.unite_temperature; }},
+        CasAvertissement{"KeyNameGlued", "myunite.temperature=f\n",
+                         "Attention : cle inconnue 'myunite.temperature' a la ligne 1 du fichier de configuration "
+                         "'%s', ligne ignoree\n",
+                         [](auto& c) { return c.unite_temperature == ConfigTraitement{}.unite_temperature; }},
+        CasAvertissement{"LineOver4096Characters",
+                         "export.ftp=oui\ncsv.separateur=" + std::string(4096 - 15 + 1, '|') + "repertoire.wlk=/x\r\n"
+                         "export.traceAll=non\n",
+                         "Attention : ligne 2 du fichier de configuration '%s' ignoree (plus de 4096 caracteres)\n",
+                         [](auto& c) { return c.ftp && !c.trace_all && c.csv_separateur == ";" &&
+                                              c.repertoire_wlk == "./"; }}),
+    [](const auto& cas) { return std::string(cas.param.nom); });
+
+struct CasChoix {
+  const char* nom;
+  std::string ligne;
+  std::string refus;  // after "Erreur : valeur "
+};
+
+class ConfigClosedList : public ConfigFile, public ::testing::WithParamInterface<CasChoix> {};
+
+// A key that chooses a mode takes one of its values or stops the run, as a
+// unit does: a mode taken by default would run what was not asked for.
+TEST_P(ConfigClosedList, ValueOutsideTheListStopsTheRun) {
+  const auto issue = lit(GetParam().ligne + "\nrepertoire.wlk=/b\n");
+  EXPECT_EQ(issue.suite, Suite::terminer);
+  EXPECT_EQ(issue.statut, -1);
+  const std::string& refus = GetParam().refus;
+  const std::size_t pour = refus.find(" (");
+  EXPECT_EQ(erreur.str(), "Erreur : valeur " + refus.substr(0, pour) + " du fichier de configuration '" +
+                              cfg.fichier_conf + "'" + refus.substr(pour) + "\n");
+  EXPECT_EQ(cfg.repertoire_wlk, "./");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choix, ConfigClosedList,
+    ::testing::Values(
+        CasChoix{"InsertionMisspelt", "sql.insertion=replce",
+                 "'replce' inconnue pour sql.insertion (valeurs possibles : insert, replace, ignore)"},
+        CasChoix{"InsertionEmpty", "sql.insertion=", "'' inconnue pour sql.insertion (valeurs possibles : insert, replace, ignore)"},
+        CasChoix{"InsertionWithABlank", "sql.insertion=replace ",
+                 "'replace ' inconnue pour sql.insertion (valeurs possibles : insert, replace, ignore)"},
+        CasChoix{"ProtocolUnknown", "ftp.protocole=ftpes", "'ftpes' inconnue pour ftp.protocole (valeurs possibles : ftp, ftps, sftp)"},
+        CasChoix{"ProtocolOneLetter", "ftp.protocole=s", "'s' inconnue pour ftp.protocole (valeurs possibles : ftp, ftps, sftp)"}),
+    [](const auto& cas) { return std::string(cas.param.nom); });
+
+// A file naming a program to run must be writable by its owner alone; a
+// password that others may read is told.
+TEST_F(ConfigFile, WhoElseMayReadOrWriteTheFile) {
+  struct Cas {
+    fs::perms droits;
+    const char* lignes;
+    const char* attendu;  // "": nothing; "A": the warning; "E": refused
+  };
+  using P = fs::perms;
+  const P rw = P::owner_read | P::owner_write;
+  const Cas cas[] = {
+      {rw, "ftp.utilisateur.motdepasse=s3cret\nftp.commande=/usr/local/bin/brumex-ftp\n", ""},
+      {rw | P::group_read | P::others_read, "ftp.utilisateur.motdepasse=s3cret\n", "A"},
+      {rw | P::group_read, "ftp.utilisateur.motdepasse=s3cret\n", "A"},
+      {rw | P::group_read | P::others_read, "ftp.utilisateur.motdepasse=\nftp.commande=/usr/local/bin/brumex-ftp\n", ""},
+      {rw | P::group_write, "ftp.commande=/usr/local/bin/brumex-ftp\n", "E"},
+      {rw | P::others_write, "export.ftp=oui\nftp.commande=/usr/local/bin/brumex-ftp\n", "E"},
+      {rw | P::group_read | P::group_write | P::others_read | P::others_write,
+       "ftp.utilisateur.motdepasse=s3cret\nftp.commande=/usr/local/bin/brumex-ftp\n", "E"},
+      {rw | P::group_write | P::others_write, "ftp.utilisateur.motdepasse=s3cret\nftp.commande=\n", ""},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(std::string(c.lignes) + " " + std::to_string(static_cast<int>(c.droits)));
+    cfg = ConfigTraitement{};
+    erreur.str("");
+    droits = c.droits;
+    const BilanEtape issue = lit(c.lignes);
+    const std::string mode = [&] {
+      char t[8];
+      std::snprintf(t, sizeof t, "%04o", static_cast<unsigned>(c.droits));
+      return std::string(t);
+    }();
+    const std::string attendu = c.attendu;
+    if (attendu == "E") {
+      EXPECT_EQ(issue.suite, Suite::terminer);
+      EXPECT_EQ(issue.statut, -1);
+      EXPECT_EQ(erreur.str(), "Erreur : le fichier de configuration '" + cfg.fichier_conf +
+                                  "' nomme un programme a lancer (ftp.commande) et d'autres utilisateurs que son "
+                                  "proprietaire peuvent le modifier (droits " + mode +
+                                  ") : retirez-leur ce droit (chmod go-w " + cfg.fichier_conf +
+                                  ").\nArret du programme!\n");
+      continue;
+    }
+    EXPECT_EQ(issue.suite, Suite::continuer);
+    EXPECT_EQ(erreur.str(), attendu.empty() ? std::string()
+                                            : "Attention : le fichier de configuration '" + cfg.fichier_conf +
+                                                  "' contient un mot de passe (ftp.utilisateur.motdepasse) que "
+                                                  "d'autres utilisateurs que son proprietaire peuvent lire (droits " +
+                                                  mode + ") : chmod go-r " + cfg.fichier_conf + "\n");
+  }
+}
 
 TEST_F(ConfigFile, ReadingStopsAfterFiveHundredTakenLines) {
   std::string contenu;
@@ -300,18 +447,18 @@ TEST_P(ConfigValueTooLong, IsRefusedNotCut) {
 INSTANTIATE_TEST_SUITE_P(
     Valeurs, ConfigValueTooLong,
     ::testing::Values(
-        CasTropLong{"ArchiveDirectoryOverLine", "repertoire.wlk=/" + std::string(300, 'd'), "repertoire.wlk"},
-        CasTropLong{"DestinationOverLine", "repertoire.destination=/" + std::string(240, 'd'), "repertoire.destination"},
-        CasTropLong{"FtpCommandOverLine", "ftp.commande=/" + std::string(260, 'c'), "ftp.commande"},
-        CasTropLong{"ParameterFileOverLine", "export.mes_noms_de_parametres.fichier=" + std::string(230, 'n'),
+        CasTropLong{"ArchiveDirectoryOverField", "repertoire.wlk=/" + std::string(300, 'd'), "repertoire.wlk"},
+        CasTropLong{"DestinationOverField", "repertoire.destination=/" + std::string(271, 'd'), "repertoire.destination"},
+        CasTropLong{"FtpCommandOverField", "ftp.commande=/" + std::string(271, 'c'), "ftp.commande"},
+        CasTropLong{"ParameterFileOverField", "export.mes_noms_de_parametres.fichier=" + std::string(267, 'n'),
                     "export.mes_noms_de_parametres.fichier"},
         CasTropLong{"ServerOverField", "ftp.serveur.nom=" + std::string(48, 's'), "ftp.serveur.nom"},
         CasTropLong{"RemoteDirectoryOverField", "ftp.serveur.repertoire=/" + std::string(47, 'r'), "ftp.serveur.repertoire"},
         CasTropLong{"UserOverField", "ftp.utilisateur.nom=" + std::string(48, 'u'), "ftp.utilisateur.nom"}),
     [](const auto& cas) { return std::string(cas.param.nom); });
 
-TEST_F(ConfigFile, PathFillingTheLineExactlyIsKept) {
-  const std::string dossier = "/" + std::string(254 - 15, 'd');  // 255 characters with the key
+TEST_F(ConfigFile, PathFillingItsFieldExactlyIsKept) {
+  const std::string dossier = "/" + std::string(270, 'd');  // 271 characters
   const auto issue = lit("repertoire.wlk=" + dossier + "\n");
   EXPECT_EQ(issue.suite, Suite::continuer) << erreur.str();
   EXPECT_EQ(cfg.repertoire_wlk, dossier);
@@ -394,7 +541,7 @@ TEST(SampleConfiguration, NamesEveryKeyOnceAndKeepsTheDefaults) {
   std::set<std::string> cles;
   int prises = 0;
   for (std::string ligne; std::getline(flux, ligne);) {
-    EXPECT_LE(ligne.size(), kTailleMorceauLigne) << ligne;
+    EXPECT_LE(ligne.size(), 255u) << ligne;
     if (ligne.size() < 10 || ligne[0] == '#' || ligne.find('=') == std::string::npos) continue;
     ++prises;
     const std::string nom = ligne.substr(0, ligne.find('='));

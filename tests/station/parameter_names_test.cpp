@@ -1,5 +1,6 @@
 // Tests of the parameter-name file: which lines are taken, which entry a
-// line renames, the messages, the 500-line cap and the 255-character pieces.
+// line renames (by the part before its '='), the messages, the 500-line cap
+// and the long lines.
 #include "station/parameter_names.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brumex {
@@ -47,11 +49,12 @@ std::string fichierTemporaire(const std::string& nom, const std::string& contenu
 struct Lecture {
   Catalogue cat = creeCatalogue();
   std::string sortie;  // the lines to show, joined
+  std::string avertissements;
 };
 
 Lecture lit(const std::string& chemin) {
   Lecture l;
-  for (const std::string& ligne : litNomsDesParametres(l.cat, chemin)) l.sortie += ligne;
+  for (const std::string& ligne : litNomsDesParametres(l.cat, chemin, l.avertissements)) l.sortie += ligne;
   return l;
 }
 
@@ -61,7 +64,7 @@ struct CasLigne {
   std::string valeur;  // its new name
 };
 
-TEST(ParameterNamesLine, EachLineRenamesTheFirstKeyItHolds) {
+TEST(ParameterNamesLine, EachLineRenamesTheKeyBeforeItsEquals) {
   const std::string v40(40, 'v');
   const std::vector<CasLigne> cas = {
       {"name.outsideTemp=Temperature", "outsideTemp", "Temperature"},
@@ -76,8 +79,10 @@ TEST(ParameterNamesLine, EachLineRenamesTheFirstKeyItHolds) {
       {"name.rain=" + v40, "rain", v40},
       {"#name.rain=Pluie", "", ""},
       {" #name.rain=Pluie", "rain", "Pluie"},
-      {"name.UV=name.rain", "rain", "name.rain"},
-      {"name.rainfall=X", "rain", "X"},
+      {"name.UV=name.rain", "UV", "name.rain"},
+      {"name.rainfall=X", "", ""},
+      {"myname.rain=X", "", ""},
+      {"name.hiRainRate_Q=name.hiRainRate", "hiRainRate_Q", "name.hiRainRate"},
       {"name.rain=Pluie\r\n", "rain", "Pluie"},
       {"name.rain=Pl\rxx", "rain", "Pl"},
       {"name.rain=a=b", "rain", "a=b"},
@@ -164,11 +169,40 @@ TEST(ParameterNamesFile, ReadingStopsAfterFiveHundredTakenLines) {
   }
 }
 
-TEST(ParameterNamesFile, LongLineIsReadInPiecesOf255Characters) {
-  const std::string chemin =
-      fichierTemporaire("long.conf", std::string(255, 'x') + "name.rain=Pluie\n");
-  const Lecture l = lit(chemin);
-  EXPECT_EQ(l.cat.wdata[8].nom_utilisateur, "Pluie");
+// A line is read whole up to 4096 characters: the tail of a long line is
+// never a line of its own; a longer one is told and ignored.
+TEST(ParameterNamesFile, LongLinesAreNeverSplit) {
+  struct Cas {
+    const char* nom;
+    std::string contenu;
+    std::string avertissement;  // %s: the file
+    std::string pluie, uv;      // the new names of rain and UV
+  };
+  const std::vector<Cas> cas = {
+      {"comment with a key in its tail", "#" + std::string(300, 'x') + "name.rain=Pluie\nname.UV=Ultra\n", "", "",
+       "Ultra"},
+      {"value with a key after 255 characters", "name.UV=" + std::string(300, 'v') + "\nname.rain=Pluie\n", "",
+       "Pluie", ""},
+      {"line of 4096 characters", std::string(4096 - 15, ' ') + "name.rain=Pluie\n", "", "Pluie", ""},
+      {"line of 4097 characters",
+       "name.UV=Ultra\n" + std::string(4097 - 15, ' ') + "name.rain=Pluie\r\n",
+       "Attention : ligne 2 du fichier des noms de parametres '%s' ignoree (plus de 4096 caracteres)\n", "",
+       "Ultra"},
+  };
+  int n = 0;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const std::string chemin = fichierTemporaire("long" + std::to_string(n++) + ".conf", c.contenu);
+    const Lecture l = lit(chemin);
+    std::string attendu = c.avertissement;
+    if (!attendu.empty()) attendu.replace(attendu.find("%s"), 2, chemin);
+    EXPECT_EQ(l.avertissements, attendu);
+    EXPECT_EQ(l.cat.wdata[8].nom_utilisateur, c.pluie);
+    for (const Parametre& p : l.cat.wdata)
+      if (p.nom == std::string_view("UV")) {
+        EXPECT_EQ(p.nom_utilisateur, c.uv);
+      }
+  }
 }
 
 }  // namespace

@@ -50,8 +50,13 @@ DossierTravail::~DossierTravail() {
 void DossierTravail::ecritFichier(const std::string& relatif, const std::string& contenu) const {
   const fs::path p = racine_ / relatif;
   fs::create_directories(p.parent_path());
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << contenu;
+  {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << contenu;
+  }
+  // Configurations as a user keeps one that holds a password: readable by
+  // its owner alone (a test of the warning opens them up itself).
+  if (relatif.rfind("conf/", 0) == 0) fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 std::string DossierTravail::litFichier(const std::string& relatif) const { return test::litFichier(racine_ / relatif); }

@@ -34,6 +34,8 @@ class DossierTravail {
   const std::filesystem::path& racine() const { return racine_; }
   std::filesystem::path chemin(const std::string& relatif) const { return racine_ / relatif; }
 
+  // Writes a file of the directory; those under conf/ are made readable and
+  // writable by their owner alone.
   void ecritFichier(const std::string& relatif, const std::string& contenu) const;
   std::string litFichier(const std::string& relatif) const;
   bool existe(const std::string& relatif) const;
