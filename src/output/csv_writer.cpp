@@ -148,6 +148,11 @@ void ajouteDateHeure(LigneCsvEnPlace& ligne, int annee, int mois, int jour, int 
 }
 
 void ajouteNombre(LigneCsvEnPlace& ligne, int decimales, float valeur) {
+  // As Champ::nombre: a conversion's error value is written missing.
+  if (valeur == kValeurErreur) {
+    ajouteValeurManquante(ligne);
+    return;
+  }
   ligne.p = ecritNombre(ligne.p, decimales, valeur, ligne.reglages->marque_decimale);
   separe(ligne);
 }

@@ -17,6 +17,7 @@
 #include "output/result_file.h"
 #include "output/row_format.h"
 #include "output/xml_writer.h"
+#include "station/impossible_values.h"
 #include "station/wlk_file.h"
 #include "base/time_base.h"
 
@@ -257,6 +258,7 @@ DernierePrevision chercheDernierePrevision(FichierWlk& wlk) {
     weatherDataRecord r;
     for (int i = 0; i < n - 2; ++i) {
       if (!litWeatherDataRecord(wlk, jour, i, r)) break;
+      if (!isHorodatageLisible(r)) continue;
       p.code = r.forecast;
       p.temps = r.packedTime;
     }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "rows/wdata_fields.h"
+#include "station/impossible_values.h"
 #include "station/units.h"
 #include "base/period.h"
 #include "base/time_base.h"
@@ -402,6 +403,7 @@ void traiteJourMesures(EtatMesures& etat, SortieLignes& sortie, const Catalogue&
   weatherDataRecord r;
   for (int i = 0; i < n; ++i) {
     if (!litWeatherDataRecord(fichier, jour, i, r)) break;
+    if (!isHorodatageLisible(r)) continue;
     traiteEnregistrement(etat, sortie, cat, cfg, jour, i, r, journal);
   }
 }
@@ -421,6 +423,7 @@ void traiteJourVoisinOMM(EtatMesures& etat, SortieLignes& sortie, const Catalogu
   weatherDataRecord r;
   for (int i = 0; i < n; ++i) {
     if (!litWeatherDataRecord(voisin, jour_voisin, i, r)) break;
+    if (!isHorodatageLisible(r)) continue;
     if (suivant && isSautDeFenetreOMM(c, cfg, jour, r.packedTime)) break;
     traiteEnregistrementVoisin(etat, sortie, cat, cfg, jour, r);
     if (suivant && isFenetre0606FermeeOMM(c, cfg, etat.dernier_jour)) {
@@ -459,6 +462,7 @@ std::size_t rejoueLignesWdata(const ContexteWdata& ctx, const PeriodeMois& perio
     weatherDataRecord r;
     for (int i = jour == apres.jour ? apres.indice + 1 : 0; i < dernier; ++i) {
       if (!lecteur.lit(jour, i, r)) break;
+      if (!isHorodatageLisible(r)) continue;
       const int packed = r.packedTime;
       const std::int64_t t = heures.instant(cfg.fuseau, ctx.annee, ctx.mois, jour, packed / 60, packed % 60);
       if (!isEnregistrementDansPeriode(periode, t)) continue;

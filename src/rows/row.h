@@ -11,6 +11,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "station/units.h"
+
 namespace brumex {
 
 // The kinds of rows, which are also the kinds of tables (result files):
@@ -51,7 +53,9 @@ struct Champ {
   // row is (until the writer's ligne() returns) or for the whole run.
   std::string_view texte;
 
+  // A conversion's error value is no measurement: the field is missing.
   static constexpr Champ nombre(float v, int decimales) {
+    if (v == kValeurErreur) return manquant();
     Champ c;
     c.genre = GenreChamp::nombre;
     c.valeur = v;

@@ -151,7 +151,11 @@ void ajouteGroupes(L& ligne, const Catalogue& cat,
   // wind
   if (w[kWindSpeed].inclus) {
     const int unite = w[kWindSpeed].unite;
-    ajouteNombre(ligne, getPrecisionFloat(unite), getValeurVitesseVent(r.windSpeed, unite));
+    if (r.windSpeed == kAbsent16) {
+      ajouteValeurManquante(ligne);
+    } else {
+      ajouteNombre(ligne, getPrecisionFloat(unite), getValeurVitesseVent(r.windSpeed, unite));
+    }
   }
   if (w[kHiWindSpeed].inclus) {
     ajouteStat(ligne, stats[kHiWindSpeed], getPrecisionFloat(w[kHiWindSpeed].unite));

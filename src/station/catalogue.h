@@ -95,7 +95,7 @@ inline constexpr std::array<DefinitionParametre, kNombreParamRes1> mes_parametre
     {"lowBar", "PmerMin", "Pression minimale reduite au niveau de la mer", "low barometer", 3, SourceUnite::pression, kUniteHpa},  // 19
     {"avgBar", "PmerMoy", "Pression moyenne reduite au niveau de la mer", "Average barometer", 3, SourceUnite::pression, kUniteHpa},  // 20
     {"hiSpeed", "RafMax", "Rafale de vent maximale", "High wind speed", 6, SourceUnite::vent_force, kUniteKmph},  // 21
-    {"avgSpeed", "Vent10Max", "Vent moyen sur 10' maximal", "Average wind speed", 6, SourceUnite::vent_force, kUniteKmph},  // 22
+    {"avgSpeed", "Vent10Max", "Vitesse moyenne du vent", "Average wind speed", 6, SourceUnite::vent_force, kUniteKmph},  // 22
     {"dailyWindRunTotal", "TotalVentJour", "Course du vent ?", "Total wind run", 6, SourceUnite::vent_distance, kUniteKm},  // 23
     {"hi10MinSpeed", "VitVentMax10min", "VitVentMax10min ?", "High 10min average wind speed", 6, SourceUnite::vent_force, kUniteKmph},  // 24
     {"dirHiSpeed", "DirRafMax", "Direction de la rafale maximale", "High wind direction", 7, SourceUnite::vent_direction, kUniteSecteur},  // 25

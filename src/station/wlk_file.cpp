@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/input_file.h"
+#include "station/impossible_values.h"
 
 namespace brumex {
 
@@ -300,12 +301,14 @@ bool chargeJour(FichierWlk& f, int jour) {
 bool litDailySummary1(FichierWlk& fichier, int jour, dailySummary1& ds) {
   if (!chargeJour(fichier, jour)) return false;
   ds = decodeDailySummary1(fichier.tampon.data());
+  retireValeursImpossibles(ds);
   return true;
 }
 
 bool litDailySummary2(FichierWlk& fichier, int jour, dailySummary2& ds) {
   if (!chargeJour(fichier, jour)) return false;
   ds = decodeDailySummary2(fichier.tampon.data() + kTailleEnregistrement);
+  retireValeursImpossibles(ds);
   return true;
 }
 
@@ -314,6 +317,7 @@ bool litWeatherDataRecord(FichierWlk& fichier, int jour, int i, weatherDataRecor
   // The day in the buffer was loaded whole: only another day needs a read.
   if (fichier.jour_tampon != jour && !chargeJour(fichier, jour)) return false;
   r = decodeWeatherDataRecord(fichier.tampon.data() + kTailleEnregistrement * static_cast<std::size_t>(2 + i));
+  retireValeursImpossibles(r);
   return true;
 }
 
@@ -330,6 +334,7 @@ bool LecteurEnregistrements::lit(int jour, int i, weatherDataRecord& r) {
     jour_tampon_ = jour;
   }
   r = decodeWeatherDataRecord(tampon_.data() + kTailleEnregistrement * static_cast<std::size_t>(2 + i));
+  retireValeursImpossibles(r);
   return true;
 }
 

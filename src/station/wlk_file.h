@@ -140,7 +140,9 @@ void fermeFichierWlk(FichierWlk& fichier);
 
 int nbEnregistrementsDuJour(const FichierWlk& fichier, int jour);  // jour 1..31; 0 outside
 // False when the day has no records or the read fails (the record is then left
-// untouched: never a previous day's bytes).
+// untouched: never a previous day's bytes). A field that holds a value no
+// sensor can measure comes back at its no-data marker
+// (station/impossible_values.h).
 bool litDailySummary1(FichierWlk& fichier, int jour, dailySummary1& ds);
 bool litDailySummary2(FichierWlk& fichier, int jour, dailySummary2& ds);
 // i from 0 to n-3: the day's archive records in order.

@@ -104,7 +104,7 @@ std::vector<Parametre> parametresDe(const std::string& sorte) {
   return {{"Temperature maximale sous abri", "TabriMax", false},
           {"Temperature minimale sous abri", "TabriMin", false},
           {"Total des precipitions quotidiennes", "PrecipQuot", true},
-          {"Vent moyen sur 10' maximal", "Vent10Max", false},
+          {"Vitesse moyenne du vent", "Vent10Max", false},
           {"Rafale de vent maximale", "RafMax", false}};
 }
 

@@ -258,7 +258,7 @@ JourFixture jourMarque(int jour, int nb_archives) {
   j.ds1.hiOutTemp = static_cast<std::int16_t>(1000 + jour);
   j.ds2.hiHeat = static_cast<std::int16_t>(2000 + jour);
   for (int i = 0; i < nb_archives; ++i)
-    j.enregistrements[static_cast<std::size_t>(i)].outsideTemp = static_cast<std::int16_t>(jour * 1000 + i);
+    j.enregistrements[static_cast<std::size_t>(i)].numWindSamples = static_cast<std::int16_t>(jour * 1000 + i);
   return j;
 }
 
@@ -282,7 +282,7 @@ class DayWalk : public ::testing::Test {
     for (int i = 0; i < nb_archives; ++i) {
       weatherDataRecord r;
       ASSERT_TRUE(litWeatherDataRecord(fichier, jour, i, r));
-      EXPECT_EQ(r.outsideTemp, jour * 1000 + i);
+      EXPECT_EQ(r.numWindSamples, jour * 1000 + i);
       EXPECT_EQ(r.packedTime, 5 * (i + 1));
     }
     weatherDataRecord r;
