@@ -203,7 +203,11 @@ Statut ecritLesJours(const ConfigTraitement& cfg, const PeriodeMois& periode, Fi
   Statut s = ecrivain.debut(table);
   LigneTypee ligne;
   std::size_t lignes = 0;
-  for (int jour = 1; s && jour <= 31; ++jour) {
+  // The file has 31 day entries whatever the month: only the month's own
+  // days are reported (the run warns of data in the others).
+  const int jours_du_mois = dernierJourDuMois(litEntier(periode.annee), litEntier(periode.mois));
+  const int dernier_jour = jours_du_mois > 0 ? jours_du_mois : 31;
+  for (int jour = 1; s && jour <= dernier_jour; ++jour) {
     const int n = nbEnregistrementsDuJour(fichier, jour);
     if (n <= 0) {
       annonces.push_back("Aucun enregistrement trouve le " + std::to_string(jour) + " pour ClimatIC\n");

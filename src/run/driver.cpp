@@ -30,6 +30,7 @@
 #include "base/settings.h"
 #include "run/texts.h"
 #include "station/catalogue.h"
+#include "station/impossible_values.h"
 #include "rows/daily_rows.h"
 #include "station/parameter_names.h"
 #include "station/units.h"
@@ -163,6 +164,39 @@ Statut reserveDestination(const ConfigTraitement& cfg, VerrouDestination& verrou
   return Statut::succes();
 }
 
+// The days of the month: dernierJourDuMois, or 31 for a year it does not know.
+int joursDuMois(const PeriodeMois& mois) {
+  const int dernier = dernierJourDuMois(std::stoi(mois.annee), std::stoi(mois.mois));
+  return dernier > 0 ? dernier : 31;
+}
+
+// What the month file holds that the conversion leaves out, said once per
+// file: days past the month's end (a file copied under another month's
+// name), and records whose stamp is not a time of their day. One warning
+// line each ("Attention : ..." and a line end).
+std::vector<std::string> donneesIgnorees(const FichierWlk& wlk, const PeriodeMois& mois) {
+  std::vector<std::string> avertissements;
+  const int dernier = joursDuMois(mois);
+  std::string jours;
+  int nb_jours = 0;
+  for (int jour = dernier + 1; jour < kNombreJoursIndex; ++jour) {
+    if (nbEnregistrementsDuJour(wlk, jour) <= 0) continue;
+    jours += (jours.empty() ? "" : ", ") + std::to_string(jour);
+    ++nb_jours;
+  }
+  if (nb_jours > 0) {
+    avertissements.push_back("Attention : " + std::string(nb_jours > 1 ? "jours " : "jour ") + jours +
+                             (nb_jours > 1 ? " ignores" : " ignore") + " dans " + wlk.chemin + " : le mois " +
+                             mois.mois + "/" + mois.annee + " n'a que " + std::to_string(dernier) + " jours\n");
+  }
+  if (const int illisibles = nbEnregistrementsIllisibles(wlk, dernier); illisibles > 0) {
+    avertissements.push_back("Attention : " + std::to_string(illisibles) +
+                             (illisibles > 1 ? " enregistrements illisibles ignores" : " enregistrement illisible ignore") +
+                             " dans " + wlk.chemin + "\n");
+  }
+  return avertissements;
+}
+
 }  // namespace
 
 Reponse OuiOuNon(const std::string& question, Console& console, std::istream& entree) {
@@ -293,16 +327,17 @@ void boucleDesJours(const ConfigTraitement& cfg, const PeriodeMois& periode, Sor
   initialiseMesures(mesures, catalogue, cfg, periode);
   const int annee = std::stoi(periode.annee);
   const int numero_mois = std::stoi(periode.mois);
-  const int dernier_jour = dernierJourDuMois(annee, numero_mois);
+  const int dernier_jour = joursDuMois(periode);
   const int veille = numero_mois == 1 ? dernierJourDuMois(annee - 1, 12) : dernierJourDuMois(annee, numero_mois - 1);
   nourritVoisinOMM(mesures, sorties, catalogue, cfg, voisins.precedent, veille, VoisinOMM::precedent);
   afficheMessages(prendsMessages(mesures), console);
-  for (int jour = 1; jour <= 31; ++jour) {
+  // The file has 31 day entries whatever the month: the days the month does
+  // not have are neither missing nor converted (their data were announced
+  // when the file was opened).
+  for (int jour = 1; jour <= dernier_jour; ++jour) {
     const int n = nbEnregistrementsDuJour(wlk, jour);
     if (n == 0) {
-      // The file has 31 day entries whatever the month: a day the month does
-      // not have is no missing day.
-      if (jour <= dernier_jour) console.sortie << "Aucun enregistrement trouve le " << jour << "\n";
+      console.sortie << "Aucun enregistrement trouve le " << jour << "\n";
       continue;
     }
     const bool dans_periode = isJourDansPeriode(cfg, periode, jour);
@@ -519,6 +554,7 @@ void convertitMois(const ContexteRun& run, TravailMois& t) {
   }
   console.sortie << texteLectureWlk(wlk.chemin);
   if (!wlk.avertissement.empty()) annonceMois(journal, t.erreur, wlk.avertissement);
+  for (const std::string& avertissement : donneesIgnorees(wlk, mois)) annonceMois(journal, t.erreur, avertissement);
   const std::size_t enregistrements = enregistrementsDuMois(cfg, mois, wlk);
   BilanSorties bilan;
   if (cfg.type_export == TypeExport::climatic) {
@@ -710,6 +746,11 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
   // Help, version and licence need no working directory.
   BilanEtape issue = traiteOptionImmediate(arguments, console);
   if (issue.suite == Suite::terminer) return issue.statut;
+  // Nor does a run without arguments: it asks what the program does, as -h.
+  if (nb_arguments == 0) {
+    print_usage(false, console);
+    return 0;
+  }
 
   bool conf_en_argument = false;
   lue.fichier_conf = choisitFichierConfiguration(arguments, conf_en_argument);
@@ -735,10 +776,6 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
                      << "' introuvable ou illisible, les noms par defaut sont utilises\n";
   }
 
-  if (nb_arguments == 0) {
-    print_usage(false, console);
-    return 0;
-  }
   issue = litOptions(arguments, lue, console);
   if (issue.suite == Suite::terminer) return issue.statut;
 
@@ -773,6 +810,7 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
   console.sortie << texteLectureWlk(wlk.chemin);
   console.sortie.flush();
   console.erreur << wlk.avertissement;
+  for (const std::string& avertissement : donneesIgnorees(wlk, periode.mois.front())) console.erreur << avertissement;
   if (cfg.type_export == TypeExport::climatic) {
     VerrouDestination verrou;
     if (const Statut reservee = reserveDestination(cfg, verrou, console); !reservee) {

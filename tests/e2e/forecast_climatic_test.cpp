@@ -386,7 +386,7 @@ TEST(ClimaticSheet, SheetOfAThirtyDayMonthWithGapsIsWrittenWhole) {
   const Resultat r = dossier.lance({"-export", "climatic", "-d1", "201706"});
   ASSERT_EQ(r.statut, 0) << r.erreur;
   std::vector<int> sans = {3};
-  for (int j : joursDe(7, 31)) sans.push_back(j);  // day 31 too: the month has 30 days
+  for (int j : joursDe(7, 30)) sans.push_back(j);  // not 31: June has 30 days
   EXPECT_EQ(r.sortie, kLectureConf + "Lecture du fichier de donnees Weatherlink './/2017-06.wlk' ...\n" +
                           aucunEnregistrement(sans) + "\nLe fichier ClimatIC est termine: .//2017-06_climatIC.csv\n");
   EXPECT_EQ(r.erreur, "");
@@ -429,14 +429,15 @@ TEST(ClimaticSheet, RealFilesGivePlausibleSheets) {
   BRUMEX_EXIGE_ARCHIVES_REELLES();
   struct Cas {
     const char* mois;
-    int jours;
+    int jours;          // days with records
+    int jours_du_mois;  // the days the sheet reports
   };
-  for (const Cas& cas : {Cas{"2016-04", 25}, Cas{"2012-02", 29}}) {
+  for (const Cas& cas : {Cas{"2016-04", 25, 30}, Cas{"2012-02", 29, 29}}) {
     DossierTravail dossier("repertoire.wlk=" + test::dossierArchivesReelles() + "\n");
     const std::string d1 = std::string(cas.mois).substr(0, 4) + std::string(cas.mois).substr(5);
     const Resultat r = dossier.lance({"-export", "climatic", "-d1", d1});
     ASSERT_EQ(r.statut, 0) << r.erreur;
-    EXPECT_NE(r.sortie.find(aucunEnregistrement(joursDe(cas.jours + 1, 31)) + "\nLe fichier ClimatIC est termine: .//" +
+    EXPECT_NE(r.sortie.find(aucunEnregistrement(joursDe(cas.jours + 1, cas.jours_du_mois)) + "\nLe fichier ClimatIC est termine: .//" +
                             cas.mois + "_climatIC.csv\n"),
               std::string::npos)
         << r.sortie;

@@ -25,20 +25,30 @@ class Run : public ::testing::Test {
   DossierTravail dossier;
 };
 
-TEST_F(Run, NoArgumentWithoutConfigurationIsAnErrorNotTheHelp) {
-  std::filesystem::remove(dossier.chemin("conf/Brumex.conf"));
-  const Resultat r = dossier.lance({});
-  EXPECT_EQ(r.statut, kStatutErreur);
-  EXPECT_EQ(r.erreur,
-            "Echec de lecture du fichier de configuration 'conf/Brumex.conf'\nArret du programme!\n"
-            "conf/Brumex.conf: No such file or directory\n");
-  EXPECT_EQ(r.sortie, "");
-}
-
-TEST_F(Run, NoArgumentPrintsTheHelp) {
-  const Resultat r = dossier.lance({});
-  EXPECT_EQ(r.statut, 0);
-  EXPECT_EQ(r.sortie.rfind("+------------+\n| Brumex 1.2 |\n", 0), 0u) << r.sortie;
+// Without arguments the user asks what the program does: the help, as -h
+// gives it, whatever the configuration of the directory.
+TEST_F(Run, NoArgumentPrintsTheHelpWhateverTheConfiguration) {
+  const std::string aide = dossier.lance({"-h"}).sortie;
+  ASSERT_EQ(aide.rfind("+------------+\n| Brumex 1.2 |\n", 0), 0u) << aide;
+  const struct {
+    const char* cas;
+    const char* configuration;  // nullptr: no configuration file
+  } cas[] = {
+      {"readable configuration", "brumex.version=1.2\n"},
+      {"configuration of another version", "brumex.version=1.3\n"},
+      {"no configuration file", nullptr},
+  };
+  for (const auto& c : cas) {
+    if (c.configuration != nullptr) {
+      dossier.ecritFichier("conf/Brumex.conf", c.configuration);
+    } else {
+      std::filesystem::remove(dossier.chemin("conf/Brumex.conf"));
+    }
+    const Resultat r = dossier.lance({});
+    EXPECT_EQ(r.statut, 0) << c.cas;
+    EXPECT_EQ(r.sortie, aide) << c.cas;
+    EXPECT_EQ(r.erreur, "") << c.cas;
+  }
 }
 
 TEST_F(Run, MissingConfigurationNamedByConfIsReported) {

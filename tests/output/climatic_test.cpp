@@ -140,13 +140,39 @@ TEST_F(ClimaticSheet, MonthWithMissingRecordsWholeSheet) {
             "2018-04-06,8.9,17.8,,,,,,,,,0.0,,\"\"\n"
             "2018-04-30,8.9,17.8,8.0,SO,8.0,SO,1015.9,1015.9,,,0.0,,\"\"\n");
   std::string attendu = "Aucun enregistrement trouve le 3 pour ClimatIC\n";
+  // April has no 31st to report.
   for (int d = 7; d <= 29; ++d) attendu += "Aucun enregistrement trouve le " + std::to_string(d) + " pour ClimatIC\n";
-  attendu += "Aucun enregistrement trouve le 31 pour ClimatIC\n";
   attendu += "\nLe fichier ClimatIC est termine: " + nom + "\n";
   EXPECT_EQ(sortie.str(), attendu);
   EXPECT_EQ(erreur.str(), "");
   // Neither scratch file nor log: the sheet alone.
   EXPECT_EQ(contenuDossier(dest), std::vector<std::string>{"2018-04_climatIC.csv"});
+}
+
+// A February sheet reports the days February has, no more: the file's day
+// entries past them, empty or not (a file copied under another month's
+// name), are neither missing days nor rows.
+TEST_F(ClimaticSheet, FebruaryReportsOnlyItsOwnDays) {
+  const struct {
+    const char* annee;
+    int jours;
+  } cas[] = {{"2018", 28}, {"2016", 29}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.annee);
+    periode.annee = c.annee;
+    periode.mois = "02";
+    MoisFixture m;
+    m.jours[1] = jourComplet(60);
+    m.jours[31] = jourComplet(60);
+    ASSERT_EQ(lance(m), 0) << erreur.str();
+    std::string attendu;
+    for (int d = 2; d <= c.jours; ++d) attendu += "Aucun enregistrement trouve le " + std::to_string(d) + " pour ClimatIC\n";
+    const std::string nom = nomFichierClimatic(cfg, periode);
+    EXPECT_EQ(sortie.str(), attendu + "\nLe fichier ClimatIC est termine: " + nom + "\n");
+    const auto lues = lignes(litFichier(nom));
+    ASSERT_EQ(lues.size(), 2u);
+    EXPECT_EQ(lues[1].rfind(std::string(c.annee) + "-02-01,", 0), 0u) << lues[1];
+  }
 }
 
 TEST_F(ClimaticSheet, EnglishSectorsAndStationName) {
