@@ -3,7 +3,11 @@
 #include "output/document_text.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <ctime>
+
+#include "base/time_base.h"
 
 namespace brumex {
 
@@ -148,16 +152,32 @@ std::string_view nomSorte(SorteDonnees sorte) {
   return {};
 }
 
-std::string dateHeureIso(std::string_view t) {
+std::string dateHeureIso(std::string_view t, const FuseauHoraire& fuseau) {
   if (t.size() != 12) return {};
   for (const char c : t) {
     if (c < '0' || c > '9') return {};
   }
-  std::string iso;
-  iso.reserve(16);
-  iso.append(t.substr(0, 4)).append("-").append(t.substr(4, 2)).append("-").append(t.substr(6, 2));
-  iso.append("T").append(t.substr(8, 2)).append(":").append(t.substr(10, 2));
-  return iso;
+  const auto nombre = [t](std::size_t debut, std::size_t longueur) {
+    int n = 0;
+    for (std::size_t i = debut; i < debut + longueur; ++i) n = n * 10 + (t[i] - '0');
+    return n;
+  };
+  const int annee = nombre(0, 4), mois = nombre(4, 2), jour = nombre(6, 2), heure = nombre(8, 2),
+            minute = nombre(10, 2);
+  // The reading counted as if it were UTC, normalised (24:00 is the next
+  // day's 00:00): its distance to the instant is the offset.
+  const std::int64_t lecture = instantUTC(annee, mois, jour, heure, minute);
+  const std::int64_t instant = instantLocal(fuseau, annee, mois, jour, heure, minute);
+  const std::time_t secondes = static_cast<std::time_t>(lecture);
+  std::tm champs{};
+  if (gmtime_r(&secondes, &champs) == nullptr) return {};
+  const std::int64_t decalage_minutes = (lecture - instant) / 60;
+  const std::int64_t absolu = decalage_minutes < 0 ? -decalage_minutes : decalage_minutes;
+  char texte[40];
+  std::snprintf(texte, sizeof texte, "%04d-%02d-%02dT%02d:%02d%c%02d:%02d", champs.tm_year + 1900, champs.tm_mon + 1,
+                champs.tm_mday, champs.tm_hour, champs.tm_min, decalage_minutes < 0 ? '-' : '+',
+                static_cast<int>(absolu / 60), static_cast<int>(absolu % 60));
+  return texte;
 }
 
 ClesColonne clesDeColonne(const DescriptionColonne& colonne) {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "base/status.h"
+#include "base/time_zone.h"
 #include "rows/row.h"
 
 namespace brumex {
@@ -32,9 +33,12 @@ void ajouteTexteXml(std::string& sortie, std::string_view texte, bool attribut);
 // "wdata", "resume1", "resume2", "resume3", "resume123": a document's type.
 std::string_view nomSorte(SorteDonnees sorte);
 
-// "AAAAMMJJHHMM" (the completed period texts of the settings) as
-// "AAAA-MM-JJTHH:MM"; any other text is returned empty.
-std::string dateHeureIso(std::string_view aaaammjjhhmm);
+// "AAAAMMJJHHMM" (the completed period texts of the settings), a reading of
+// the station clock `fuseau`, as ISO 8601 with the UTC offset of its
+// instant, "AAAA-MM-JJTHH:MM+HH:MM": hour 24 is the next day's 00:00, which
+// the usual date parsers take where they refuse T24:00. Any other text is
+// returned empty.
+std::string dateHeureIso(std::string_view aaaammjjhhmm, const FuseauHoraire& fuseau);
 
 // The names a column has in a document's rows, and their units: a date-time
 // column is two keys, "Date" and "Heure", as it is two CSV columns. The

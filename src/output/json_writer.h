@@ -1,8 +1,8 @@
 // The JSON writer: one UTF-8 JSON document (RFC 8259) per table, shaped for a
 // web page's script. The station, the kind, the period, the zone, the
 // columns with their units, then one object per row keyed by column name:
-//   {"station":"X","type":"resume1","periode":{"debut":"2017-10-01T00:00",
-//    "fin":"2017-10-31T24:00"},"fuseau":"Europe/Paris",
+//   {"station":"X","type":"resume1","periode":{"debut":"2017-10-01T00:00+02:00",
+//    "fin":"2017-11-01T00:00+01:00"},"fuseau":"Europe/Paris",
 //    "colonnes":[{"nom":"Date","unite":"aaaa-mm-jj"},...],
 //    "lignes":[
 //   {"Date":"2017-10-01","TabriMax":18.4,"T_TabriMax":"14:35",...},

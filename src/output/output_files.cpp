@@ -181,10 +181,14 @@ Statut SortiesExport::prepare(const Catalogue& cat, const ConfigTraitement& cfg,
     station = textes_.back();
   }
   if (format_ == FormatExport::sqlite) return ouvreBase(cat, cfg, base);
+  const FuseauHoraire utc = FuseauHoraire::utc();
   for (Resultat& r : resultats_) {
     r.table = decritTable(r.sorte, cat, cfg, *periode_);
-    r.table.debut_periode = dateHeureIso(periode_->date_debut);
-    r.table.fin_periode = dateHeureIso(periode_->date_fin);
+    // The bounds are readings of the clock the document names: UTC for
+    // files kept in UTC.
+    const FuseauHoraire& horloge = cfg.wlk_en_utc ? utc : cfg.fuseau;
+    r.table.debut_periode = dateHeureIso(periode_->date_debut, horloge);
+    r.table.fin_periode = dateHeureIso(periode_->date_fin, horloge);
     r.table.fuseau = nomDuFuseau(cfg);
     r.ecrivain = creeEcrivain(format_, r.fichier, reglages_);
     Statut s = r.ecrivain->debut(r.table);
@@ -215,6 +219,7 @@ void SortiesExport::ecritWdataEnTexte(const Catalogue& cat, const ConfigTraiteme
 // the month's rows of all kinds go in one transaction.
 Statut SortiesExport::ouvreBase(const Catalogue& cat, const ConfigTraitement& cfg, SessionSqlite* partagee) {
   std::vector<DescriptionTable> tables;
+  const FuseauHoraire utc = FuseauHoraire::utc();
   for (Resultat& r : resultats_) {
     r.table = decritTable(r.sorte, cat, cfg, *periode_);
     tables.push_back(r.table);

@@ -176,8 +176,9 @@ struct DescriptionTable {
   std::string texte_periode;
   // 'f' French, 'e' English: the language of the fixed texts of a file.
   char locale = 'f';
-  // The exported period on the station clock, "AAAA-MM-JJTHH:MM" (an end at
-  // the end of a day is "T24:00"), and the name of the zone of that clock
+  // The exported period on the station clock, "AAAA-MM-JJTHH:MM+HH:MM" with
+  // the UTC offset of each bound (an end at the end of a day is the next
+  // day's "T00:00"), and the name of the zone of that clock
   // ("UTC", a zone of the time zone database, or the machine's zone): what
   // the JSON and XML documents state. Empty when not known.
   std::string debut_periode, fin_periode;

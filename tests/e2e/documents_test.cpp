@@ -257,8 +257,8 @@ TEST_P(Documents, SameFilesAndValuesAsTheCsvResult) {
       const std::string quoi = base + (doc == &json_lu ? ".json" : ".xml");
       EXPECT_EQ(doc->station, kStation) << quoi;
       EXPECT_EQ(doc->type, f) << quoi;
-      EXPECT_EQ(doc->debut, "2017-10-01T00:00") << quoi;
-      EXPECT_EQ(doc->fin, "2017-10-31T24:00") << quoi;
+      EXPECT_EQ(doc->debut, "2017-10-01T00:00+02:00") << quoi;
+      EXPECT_EQ(doc->fin, "2017-11-01T00:00+01:00") << quoi;
       EXPECT_EQ(doc->fuseau, "Europe/Paris") << quoi;
       compare(csv, *doc, quoi);
     }

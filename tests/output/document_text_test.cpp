@@ -89,11 +89,27 @@ TEST(DocumentText, EveryShortByteSequenceGivesAValidDocument) {
   EXPECT_EQ(refus, 0);
 }
 
+// Period bounds parse with the usual date parsers: no T24:00, and the UTC
+// offset of each bound's own instant (summer time at the start of October,
+// winter time at its end).
 TEST(DocumentText, PeriodTextsAndKinds) {
-  EXPECT_EQ(dateHeureIso("201710010000"), "2017-10-01T00:00");
-  EXPECT_EQ(dateHeureIso("201710312400"), "2017-10-31T24:00");
-  EXPECT_EQ(dateHeureIso("20171031"), "");
-  EXPECT_EQ(dateHeureIso("2017103124x0"), "");
+  const FuseauHoraire paris = *FuseauHoraire::nomme("Europe/Paris");
+  const FuseauHoraire utc = FuseauHoraire::utc();
+  const struct {
+    const char* texte;
+    const FuseauHoraire* fuseau;
+    const char* iso;
+  } cas[] = {
+      {"201710010000", &paris, "2017-10-01T00:00+02:00"},
+      {"201710312400", &paris, "2017-11-01T00:00+01:00"},
+      {"201712312400", &paris, "2018-01-01T00:00+01:00"},
+      {"201202292400", &paris, "2012-03-01T00:00+01:00"},
+      {"201710151230", &utc, "2017-10-15T12:30+00:00"},
+      {"201712312400", &utc, "2018-01-01T00:00+00:00"},
+      {"20171031", &paris, ""},
+      {"2017103124x0", &paris, ""},
+  };
+  for (const auto& c : cas) EXPECT_EQ(dateHeureIso(c.texte, *c.fuseau), c.iso) << c.texte;
   EXPECT_EQ(nomSorte(SorteDonnees::resume123), "resume123");
   EXPECT_EQ(nomSorte(SorteDonnees::wdata), "wdata");
 }

@@ -331,7 +331,7 @@ class OutputDocuments : public OutputFiles {
 
 TEST_F(OutputDocuments, JsonGivesItsDocumentAndMessage) {
   EXPECT_EQ(document(FormatExport::json),
-       "{\"station\":\"st\",\"type\":\"resume2\",\"periode\":{\"debut\":\"2017-10-01T00:00\",\"fin\":\"2017-10-31T24:00\"},"
+       "{\"station\":\"st\",\"type\":\"resume2\",\"periode\":{\"debut\":\"2017-10-01T00:00+00:00\",\"fin\":\"2017-11-01T00:00+00:00\"},"
        "\"fuseau\":\"UTC\",\"colonnes\":[\n"
        "{\"nom\":\"Station\",\"unite\":\"id\"},\n"
        "{\"nom\":\"Date\",\"unite\":\"aaaa-mm-jj\"},\n"
@@ -345,7 +345,7 @@ TEST_F(OutputDocuments, JsonGivesItsDocumentAndMessage) {
 TEST_F(OutputDocuments, XmlGivesItsDocumentAndMessage) {
   EXPECT_EQ(document(FormatExport::xml),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<export type=\"resume2\" station=\"st\" debut=\"2017-10-01T00:00\" fin=\"2017-10-31T24:00\" fuseau=\"UTC\">\n"
+            "<export type=\"resume2\" station=\"st\" debut=\"2017-10-01T00:00+00:00\" fin=\"2017-11-01T00:00+00:00\" fuseau=\"UTC\">\n"
             "<colonne nom=\"Station\" unite=\"id\"/>\n"
             "<colonne nom=\"Date\" unite=\"aaaa-mm-jj\"/>\n"
             "<colonne nom=\"SoleilMax\" unite=\"W/m2\" libelle=\"Rayonnement solaire maximal\"/>\n"
