@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -184,6 +185,25 @@ double pasHabituel(const std::vector<double>& temps) {
   return pas[pas.size() / 2];
 }
 
+// The chart time (days since 1970 on the station calendar, in seconds) of a
+// period bound "AAAA-MM-JJTHH:MM..." of the table, a bound within a day
+// counted to that day's end when `vers_la_fin`; nothing for another text.
+std::optional<double> tempsDeBorne(std::string_view borne, bool vers_la_fin) {
+  if (borne.size() < 16 || borne[4] != '-' || borne[7] != '-' || borne[10] != 'T' || borne[13] != ':')
+    return std::nullopt;
+  int champs[5] = {};
+  const std::size_t debuts[5] = {0, 5, 8, 11, 14}, longueurs[5] = {4, 2, 2, 2, 2};
+  for (std::size_t k = 0; k < 5; ++k) {
+    for (std::size_t i = debuts[k]; i < debuts[k] + longueurs[k]; ++i) {
+      if (borne[i] < '0' || borne[i] > '9') return std::nullopt;
+      champs[k] = champs[k] * 10 + (borne[i] - '0');
+    }
+  }
+  const double jour = static_cast<double>(joursDepuis1970(champs[0], champs[1], champs[2])) * kJour;
+  const bool dans_le_jour = champs[3] != 0 || champs[4] != 0;
+  return vers_la_fin && dans_le_jour ? jour + kJour : jour;
+}
+
 }  // namespace
 
 EcrivainSvg::EcrivainSvg(std::FILE* sortie, std::string nom, TailleSvg taille)
@@ -268,6 +288,12 @@ Graphique EcrivainSvg::graphique() const {
     } else if (!(g.fin > g.debut)) {
       g.debut -= 1800.0;
       g.fin += 1800.0;
+    }
+    // A daily chart shows the whole period its title names, even where the
+    // data end early (a month in progress) or start late.
+    if (quotidien_) {
+      if (const auto debut = tempsDeBorne(table_->debut_periode, false)) g.debut = std::min(g.debut, *debut);
+      if (const auto fin = tempsDeBorne(table_->fin_periode, true)) g.fin = std::max(g.fin, *fin);
     }
   }
   g.ecart_max = quotidien_ ? 1.5 * kJour : 3.0 * pas;
