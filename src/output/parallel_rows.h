@@ -21,8 +21,8 @@
 
 namespace brumex {
 
-// The record loop's thread gives the place of each record that closes an
-// interval (ferme); every kLignesParLot rows make a stretch of records that
+// The record loop's thread gives the place of the last record of each
+// interval once the interval is over (ferme); every kLignesParLot rows make a stretch of records that
 // a worker reads again from the file (rejoueLignesWdata) and turns into
 // text. The texts come back to the loop's thread in row order, to the
 // writer's lignesEnTexte: only that thread calls the writer. What crosses
@@ -51,7 +51,7 @@ class LignesWdataEnParallele {
   // Stops the workers; rows not yet written are dropped.
   ~LignesWdataEnParallele();
 
-  // The record at `position` closed an interval: its row is due. Texts that
+  // The record at `position` is the last of an interval: its row is due. Texts that
   // are ready are written on the way; past a few stretches in flight, this
   // makes the oldest not yet taken, or waits for it.
   void ferme(PositionEnregistrement position);

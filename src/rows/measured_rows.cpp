@@ -1,6 +1,6 @@
 // The record loop of the measured data: which archive records are processed,
-// their time and UTC offset, the interval statistics and the wdata row written
-// at every multiple of the export interval.
+// their time and UTC offset, the interval statistics and the wdata row of
+// every interval of the clock that holds records, stamped at its end.
 #include "rows/measured_rows.h"
 
 #include <algorithm>
@@ -173,14 +173,14 @@ std::int64_t divisionPlancher(std::int64_t a, std::int64_t b) {
 
 }  // namespace
 
-PlaceIntervalleWdata placeIntervalleWdata(int jour, int packed_time, int intervalle) {
+PlaceIntervalleWdata placeIntervalleWdataHorsJour(int jour, int packed_time, int intervalle) {
+  PlaceIntervalleWdata place;
   // Minutes since 00:00 of day 1, and the end: the first multiple of the
   // interval at or after them.
   const std::int64_t k = static_cast<std::int64_t>(jour - 1) * kMinutesParJour + packed_time;
   const std::int64_t fin = -divisionPlancher(-k, intervalle) * intervalle;
   // 24:00 is the last minute of its day's block.
   const std::int64_t jour_fin = divisionPlancher(fin - 1, kMinutesParJour) + 1;
-  PlaceIntervalleWdata place;
   place.jour_fin = static_cast<int>(jour_fin);
   place.minutes_fin = static_cast<int>(fin - (jour_fin - 1) * kMinutesParJour);
   place.a_la_fin = fin == k;

@@ -127,7 +127,19 @@ struct PlaceIntervalleWdata {
     return jour_fin == autre.jour_fin && minutes_fin == autre.minutes_fin;
   }
 };
-PlaceIntervalleWdata placeIntervalleWdata(int jour, int packed_time, int intervalle);
+// A stamp outside its day's 00:01 to 24:00, or an interval that does not
+// divide the day.
+PlaceIntervalleWdata placeIntervalleWdataHorsJour(int jour, int packed_time, int intervalle);
+// Every record goes through it: its common case inline.
+inline PlaceIntervalleWdata placeIntervalleWdata(int jour, int packed_time, int intervalle) {
+  constexpr int kMinutes = 24 * 60;
+  if (packed_time <= 0 || packed_time > kMinutes || kMinutes % intervalle != 0) {
+    return placeIntervalleWdataHorsJour(jour, packed_time, intervalle);
+  }
+  // A day block's interval ends within that day.
+  const int reste = packed_time % intervalle;
+  return {jour, reste == 0 ? packed_time : packed_time - reste + intervalle, reste == 0};
+}
 
 // An interval whose row is not written yet: its end, and its last record so
 // far under the end's stamp (the row's instantaneous values and date), with

@@ -30,8 +30,8 @@ class SortieLignes {
   virtual void recoit(const LigneTypee& ligne) = 0;
   // Does the sink make the wdata rows apart (rejoueLignesWdata, on other
   // threads)? The loop then gives it, in place of each row, the place of
-  // the record that closes its interval, and keeps no statistics of its own
-  // for them.
+  // the last record of its interval, and keeps no statistics of its own for
+  // them.
   virtual bool lignesWdataAPart() const { return false; }
   virtual void ligneWdataAPart(PositionEnregistrement) {}
   // A sink that writes the wdata rows itself from what they are made of

@@ -239,8 +239,9 @@ void ajouteLigne(L& ligne, const ContexteWdata& ctx, const StatsWdata& stats, in
 
 }  // namespace champs_wdata
 
-// The row of the record `r` that closes an interval of `stats`, on day
-// `jour` at Unix time `instant`.
+// The row of an interval of `stats`: `r` its last record under the stamp of
+// the interval's end, `jour` the day block of that end, `instant` its Unix
+// time.
 template <typename L>
 void construitLigneWdata(L& ligne, const ContexteWdata& ctx, const StatsWdata& stats, int jour,
                          const weatherDataRecord& r, std::int64_t instant) {
