@@ -217,6 +217,23 @@ void BM_MoisMinuteAll(benchmark::State& state) {
 }
 BENCHMARK(BM_MoisMinuteAll)->Arg(static_cast<int>(FormatExport::csv))->Arg(static_cast<int>(FormatExport::sql))->Arg(static_cast<int>(FormatExport::html))->Unit(benchmark::kMillisecond)->ComputeStatistics("min", minimum);
 
+// Opening the month alone: the header, the day index against the file's
+// length and every record's kind byte, then the close. To set beside a
+// whole conversion of the same month above.
+void BM_OuvertureMoisMinute(benchmark::State& state) {
+  MoisSurDisque mois;
+  for (auto _ : state) {
+    FichierWlk fichier;
+    if (!ouvreFichierWlk(mois.repertoire, "2017", "10", fichier)) {
+      state.SkipWithError("month file not opened");
+      return;
+    }
+    fermeFichierWlk(fichier);
+  }
+  state.SetItemsProcessed(state.iterations() * kEnregistrementsMois);
+}
+BENCHMARK(BM_OuvertureMoisMinute)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", minimum);
+
 // The record loop alone: one day of records already decoded, wdata CSV.
 void BM_EnregistrementsWdataCsv(benchmark::State& state) {
   const MoisFixture mois = moisMinuteVarie(1);
