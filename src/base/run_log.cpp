@@ -2,6 +2,7 @@
 #include "base/run_log.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "base/time_base.h"
 
@@ -35,6 +36,15 @@ std::FILE* creeJournalPropre(std::string& nom) {
     }
   }
   return nullptr;
+}
+
+// Writes and flushes at once, so that a line is in the file even if the run
+// is killed; the first failure is kept for the end of the run.
+void ecritDansLeFichier(JournalTraitement& journal, std::string_view texte) {
+  errno = 0;
+  const bool ecrit = std::fwrite(texte.data(), 1, texte.size(), journal.fichier) == texte.size();
+  const bool vide = std::fflush(journal.fichier) == 0;
+  if ((!ecrit || !vide) && journal.erreur == 0) journal.erreur = errno != 0 ? errno : EIO;
 }
 
 }  // namespace
@@ -71,8 +81,7 @@ void ecritLigneDansFichierLog(JournalTraitement& journal, std::string_view messa
     *journal.tampon += ligne;
     return;
   }
-  std::fwrite(ligne.data(), 1, ligne.size(), journal.fichier);
-  std::fflush(journal.fichier);
+  ecritDansLeFichier(journal, ligne);
 }
 
 JournalTraitement journalDuMois(const JournalTraitement& journal, std::string& tampon) {
@@ -85,13 +94,23 @@ JournalTraitement journalDuMois(const JournalTraitement& journal, std::string& t
 
 void ecritLignesDansFichierLog(JournalTraitement& journal, const std::string& lignes) {
   if (journal.fichier == nullptr || lignes.empty()) return;
-  std::fwrite(lignes.data(), 1, lignes.size(), journal.fichier);
-  std::fflush(journal.fichier);
+  ecritDansLeFichier(journal, lignes);
 }
 
 void fermeJournal(JournalTraitement& journal) {
   if (journal.fichier != nullptr) std::fclose(journal.fichier);
   journal.fichier = nullptr;
+}
+
+Statut termineJournal(JournalTraitement& journal) {
+  if (journal.fichier == nullptr) return Statut::succes();
+  errno = 0;
+  const bool ferme = std::fclose(journal.fichier) == 0;
+  journal.fichier = nullptr;
+  const int numero = journal.erreur != 0 ? journal.erreur : (ferme ? 0 : (errno != 0 ? errno : EIO));
+  if (numero == 0) return Statut::succes();
+  return Statut::echec("Erreur d'ecriture sur fichier " + journal.nom + ".\nArret du programme!\n" + journal.nom +
+                       ": " + std::strerror(numero) + "\n");
 }
 
 }  // namespace brumex

@@ -9,6 +9,7 @@
 
 #include "base/console.h"
 #include "base/settings.h"
+#include "base/status.h"
 
 namespace brumex {
 
@@ -21,6 +22,9 @@ struct JournalTraitement {
   // Where the lines go instead of the file when set: a month converted
   // beside others keeps its lines until the run writes them in month order.
   std::string* tampon = nullptr;
+  // errno of the first write to the file that failed (a full disk), 0 while
+  // none did: the run reports it when it closes the log.
+  int erreur = 0;
 };
 
 // A log for one month of the run: its lines gather in `tampon`.
@@ -44,6 +48,11 @@ bool ouvreJournal(JournalTraitement& journal, const ConfigTraitement& cfg,
 // and has no buffer.
 void ecritLigneDansFichierLog(JournalTraitement& journal, std::string_view message);
 
+// Closes the log, quietly: for a run that already failed.
 void fermeJournal(JournalTraitement& journal);
+// Closes the log at the end of a run; a line that could not be written, or
+// a close that failed, fails with "Erreur d'ecriture sur fichier <log>.\n
+// Arret du programme!\n<log>: <system's text>\n".
+[[nodiscard]] Statut termineJournal(JournalTraitement& journal);
 
 }  // namespace brumex

@@ -436,7 +436,10 @@ int exporteMois(const ConfigTraitement& cfg, const PeriodeTraitement& periode, C
   supprimeStatistiques();
   console.sortie << "\n";
   ecritLigneDansFichierLog(journal, "Fin du traitement.");
-  fermeJournal(journal);
+  if (const Statut log = termineJournal(journal); !log) {
+    console.erreur << log.message();
+    return -1;
+  }
   return envoi == 0 ? 0 : -1;  // a failed send leaves the results in place
 }
 
@@ -732,7 +735,10 @@ int exportePlusieursMois(const ConfigTraitement& cfg, const PeriodeTraitement& p
     supprimeStatistiques();
     console.sortie << "\n";
     ecritLigneDansFichierLog(journal, "Fin du traitement.");
-    fermeJournal(journal);
+    if (const Statut log = termineJournal(journal); !log) {
+      console.erreur << log.message();
+      refus = true;
+    }
   }
   return !refus && envoi == 0 ? 0 : -1;
 }

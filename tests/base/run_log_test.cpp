@@ -131,5 +131,34 @@ TEST_F(RunLog, FtpPasswordNeverReachesTheLog) {
   EXPECT_NE(texte.find("connexion avec ******** puis ****************\n"), std::string::npos) << texte;
 }
 
+// A log on a full disk (the shared name made a link to /dev/full): the run
+// learns it when it closes the log, whichever write failed, the command
+// line, a line or the month lines written together.
+TEST_F(RunLog, WriteThatFailsIsReportedAtTheClose) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  cfg.trace_all = false;
+  for (int ecriture = 0; ecriture < 3; ++ecriture) {
+    SCOPED_TRACE(ecriture);
+    fs::remove("log/brumex.log");
+    fs::create_symlink("/dev/full", "log/brumex.log");
+    ASSERT_TRUE(ouvreJournal(journal, cfg, {"brumex"}, console));
+    if (ecriture == 1) ecritLigneDansFichierLog(journal, "une ligne");
+    if (ecriture == 2) ecritLignesDansFichierLog(journal, "[STAMP] les lignes d'un mois\n");
+    const Statut s = termineJournal(journal);
+    EXPECT_FALSE(s);
+    EXPECT_EQ(s.message(),
+              "Erreur d'ecriture sur fichier log/brumex.log.\nArret du programme!\nlog/brumex.log: No space left on device\n");
+    EXPECT_EQ(journal.fichier, nullptr);
+  }
+}
+
+TEST_F(RunLog, LogWrittenWholeClosesWithoutAWord) {
+  cfg.trace_all = false;
+  ASSERT_TRUE(ouvreJournal(journal, cfg, {"brumex"}, console));
+  ecritLigneDansFichierLog(journal, "une ligne");
+  EXPECT_TRUE(termineJournal(journal));
+  EXPECT_NE(contenu("log/brumex.log").find("] une ligne\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace brumex

@@ -119,6 +119,23 @@ TEST_F(RunLog, WdataRunLogsItsCommandTheHeaderAndEachDay) {
   EXPECT_EQ(r.erreur, "");
 }
 
+// A log that cannot be written (a full disk: the shared log a link to
+// /dev/full) is a run that did not do all it was asked, over one month or
+// several.
+TEST_F(RunLog, LogOnAFullDiskEndsTheRunWith255) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  ASSERT_TRUE(ecritMois(dossier.chemin("2017-07.wlk").string(), moisDuJournal()));
+  dossier.ecritFichier("conf/Brumex.conf", "brumex.version=1.2\nexport.traceAll=non\n");
+  std::filesystem::create_symlink("/dev/full", dossier.chemin("log/brumex.log"));
+  for (const char* fin : {"201706", "201707"}) {
+    SCOPED_TRACE(fin);
+    const Resultat r = dossier.lance({"-to", "csv", "-export", "resume1", "-d1", "201706", "-d2", fin, "-confirm", "non"});
+    EXPECT_EQ(r.statut, kStatutErreur);
+    EXPECT_EQ(r.erreur,
+              "Erreur d'ecriture sur fichier log/brumex.log.\nArret du programme!\nlog/brumex.log: No space left on device\n");
+  }
+}
+
 TEST_F(RunLog, Resume1RunLogsEachDayOnce) {
   dossier.ecritFichier("conf/Brumex.conf", "brumex.version=1.2\nexport.traceAll=non\n");
   const std::vector<std::string> args = {"-to", "sql", "-export", "resume1", "-d1", "201706",
