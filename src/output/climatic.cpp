@@ -264,7 +264,7 @@ BilanSorties exporteFeuilleBase(const ConfigTraitement& cfg, const PeriodeMois& 
 
 std::string nomFichierClimatic(const ConfigTraitement& cfg, const PeriodeMois& periode) {
   std::string nom = cfg.repertoire_destination + "/";
-  if (cfg.avec_id_station) nom += copieLimitee(cfg.id_station, kLimiteIdStation) + "_";
+  if (cfg.avec_id_station) nom += coupeIdStation(cfg.id_station) + "_";
   return nom + periode.annee + "-" + periode.mois + "_climatIC.csv";
 }
 
@@ -272,7 +272,7 @@ DescriptionTable decritTableClimatic(const ConfigTraitement& cfg, const PeriodeM
   DescriptionTable t;
   t.sorte = SorteDonnees::climatic;
   t.nom_table = cfg.sql_table_climatic;
-  if (cfg.avec_id_station) t.station = copieLimitee(cfg.id_station, kLimiteIdStation);
+  if (cfg.avec_id_station) t.station = coupeIdStation(cfg.id_station);
   t.texte_periode = periode.texte_periode;
   // The column names are the service's, French whatever the run's locale.
   t.locale = 'f';

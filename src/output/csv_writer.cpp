@@ -34,6 +34,34 @@ char* copie(char* p, std::string_view texte) {
   return p + texte.size();
 }
 
+// A text that holds the separator, a quote or a line break goes between
+// quotes, its quotes doubled (RFC 4180): otherwise it would shift every
+// field after it or split the line. At most twice its size and two quotes.
+bool isEntreGuillemets(std::string_view texte, std::string_view separateur) {
+  if (texte.find_first_of("\"\r\n") != std::string_view::npos) return true;
+  return !separateur.empty() && texte.find(separateur) != std::string_view::npos;
+}
+
+char* copieTexte(char* p, std::string_view texte, std::string_view separateur) {
+  if (!isEntreGuillemets(texte, separateur)) [[likely]] {
+    std::memcpy(p, texte.data(), texte.size());
+    return p + texte.size();
+  }
+  *p++ = '"';
+  for (const char c : texte) {
+    if (c == '"') *p++ = '"';
+    *p++ = c;
+  }
+  *p++ = '"';
+  return p;
+}
+
+std::string texteCsv(std::string_view texte, std::string_view separateur) {
+  std::string t(2 * texte.size() + 2, '\0');
+  t.resize(static_cast<std::size_t>(copieTexte(t.data(), texte, separateur) - t.data()));
+  return t;
+}
+
 char* dateFr(char* p, const Champ& c) {
   if (c.annee < 0 || c.annee > 9999) {
     // Out of the four digits: the shared text keeps printf's "%04d".
@@ -78,11 +106,12 @@ std::size_t placeLigne(const LigneTypee& ligne, const ReglagesEcriture& reglages
   const std::size_t fixe = std::max({placeNombre(kDecimalesCourantes), kPlaceChamp,
                                      reglages.valeur_manquante.size()});
   std::size_t place = 1 + (2 * reglages.separateur.size() + fixe) * ligne.champs.size();
-  // The text of every field is counted whatever its genre: the builders
+  // The text of every field is counted whatever its genre, twice and two
+  // quotes should it need quoting: the builders
   // leave it empty but in texts, and a bound too large is still a bound,
   // while testing the genre first cost a test per field.
   for (const Champ& c : ligne.champs) {
-    place += c.texte.size();
+    place += 2 * c.texte.size() + 2;
     if (static_cast<std::uint8_t>(c.decimales) > kDecimalesCourantes) [[unlikely]] {
       place += placeNombre(c.decimales);
     }
@@ -114,7 +143,7 @@ char* ecritLigne(char* p, const LigneTypee& ligne, const ReglagesEcriture& regla
     switch (c.genre) {
       case GenreChamp::nombre: break;
       case GenreChamp::entier: p = std::to_chars(p, p + kPlaceChamp, c.valeur_entiere).ptr; break;
-      case GenreChamp::texte: p = copie(p, c.texte); break;
+      case GenreChamp::texte: p = copieTexte(p, c.texte, s); break;
       case GenreChamp::heure: {
         std::string texte;
         texteHeure(texte, c.minutes);
@@ -163,7 +192,7 @@ void ajouteEntier(LigneCsvEnPlace& ligne, std::int64_t valeur) {
 }
 
 void ajouteTexte(LigneCsvEnPlace& ligne, std::string_view texte) {
-  ligne.p = copie(ligne.p, texte);
+  ligne.p = copieTexte(ligne.p, texte, ligne.reglages->separateur);
   separe(ligne);
 }
 
@@ -181,7 +210,8 @@ std::size_t borneLigneCsvWdata(const ContexteWdata& ctx, const ReglagesEcriture&
   std::size_t direction = 0;
   for (int code = 0; code < 16; ++code) direction = std::max(direction, getNomDirection(code, ctx.cfg->locale).size());
   const std::size_t fixe = std::max({placeNombre(kDecimalesCourantes), kPlaceChamp, reglages.valeur_manquante.size()});
-  return 1 + (2 * reglages.separateur.size() + fixe) * champs + ctx.station.size() + 2 * direction;
+  // Texts may be quoted: twice their size and two quotes.
+  return 1 + (2 * reglages.separateur.size() + fixe) * champs + 2 * ctx.station.size() + 2 + 2 * (2 * direction + 2);
 }
 
 char* ecritLigneWdataCsv(char* p, const ContexteWdata& ctx, const ReglagesEcriture& reglages, const StatsWdata& stats,
@@ -229,7 +259,7 @@ Statut EcrivainCsv::debut(const DescriptionTable& table) {
         unites += "jj/mm/aaaa" + s + "hh:mm" + s;
         break;
       case RoleColonne::valeur:
-      case RoleColonne::heure_extreme: noms += c.nom + s; unites += c.texte_unite + s; break;
+      case RoleColonne::heure_extreme: noms += texteCsv(c.nom, s) + s; unites += texteCsv(c.texte_unite, s) + s; break;
     }
   }
   if (reglages_.entete_noms) ecritResultat(fichier_, noms + "\n");

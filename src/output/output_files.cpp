@@ -130,7 +130,7 @@ InsertionSqlite insertionSqlite(const ConfigTraitement& cfg) {
 std::string nomFichierFinal(const ConfigTraitement& cfg, const PeriodeMois& periode, SorteDonnees sorte) {
   if (cfg.format_export == FormatExport::sqlite) return nomBaseSqlite(cfg);
   const std::string debut =
-      cfg.avec_id_station ? stationPourNom(copieLimitee(cfg.id_station, kLimiteIdStation)) + "_" : std::string();
+      cfg.avec_id_station ? stationPourNom(coupeIdStation(cfg.id_station)) + "_" : std::string();
   return cfg.repertoire_destination + "/" + debut + periode.annee + "-" + periode.mois + "_" + std::string(suffixe(sorte)) +
          "." + std::string(nomFormat(cfg.format_export));
 }
@@ -177,7 +177,7 @@ Statut SortiesExport::prepare(const Catalogue& cat, const ConfigTraitement& cfg,
                               SessionSqlite* base) {
   reglages_ = reglagesEcriture(cfg, std::move(horodatage));
   if (cfg.avec_id_station) {
-    textes_.push_back(copieLimitee(cfg.id_station, kLimiteIdStation));
+    textes_.push_back(coupeIdStation(cfg.id_station));
     station = textes_.back();
   }
   if (format_ == FormatExport::sqlite) return ouvreBase(cat, cfg, base);

@@ -104,7 +104,7 @@ DescriptionTable decritTable(SorteDonnees sorte, const Catalogue& cat, const Con
   DescriptionTable t;
   t.sorte = sorte;
   t.nom_table = nomTable(sorte, cfg);
-  if (cfg.avec_id_station) t.station = copieLimitee(cfg.id_station, kLimiteIdStation);
+  if (cfg.avec_id_station) t.station = coupeIdStation(cfg.id_station);
   t.texte_periode = periode.texte_periode;
   t.locale = cfg.locale;
   if (sorte == SorteDonnees::resume123) {

@@ -50,12 +50,14 @@ const DescriptionOption* chercheOption(std::string_view argument) {
 bool isCaractereDeControle(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 // The identifier as the message shows it: control characters as \xNN, so
-// that the message cannot act on the terminal.
+// that the message cannot act on the terminal, and every byte past ASCII
+// too when the text is not UTF-8.
 std::string identifiantAffichable(std::string_view identifiant) {
+  const bool utf8 = isUtf8Valide(identifiant);
   std::string texte;
   for (char c : identifiant) {
     const auto octet = static_cast<unsigned char>(c);
-    if (isCaractereDeControle(octet)) {
+    if (isCaractereDeControle(octet) || (!utf8 && octet >= 0x80)) {
       char code[8];
       std::snprintf(code, sizeof code, "\\x%02X", octet);
       texte += code;
@@ -89,9 +91,9 @@ Verdict stockeUnite(int& champ, FamilleUnite famille, std::string_view option, c
 }
 
 void stockeIdentifiant(const std::string& valeur, ConfigTraitement& cfg, Console& console) {
-  cfg.id_station = copieLimitee(valeur, kLimiteIdStation);
+  cfg.id_station = coupeIdStation(valeur);
   cfg.avec_id_station = true;
-  if (valeur.size() > kLimiteIdStation)
+  if (nombreCaracteresUtf8(valeur) > kLimiteIdStation)
     console.erreur << "Attention : identifiant de station '" << valeur << "' trop long (" << kLimiteIdStation
                    << " caracteres au plus), coupe en '" << cfg.id_station << "'\n";
 }
@@ -247,6 +249,11 @@ BilanEtape litOptions(const std::vector<std::string>& arguments, ConfigTraitemen
                           "Arret du programme!\n";
         return BilanEtape{Suite::terminer, -1};
       }
+      if (option->champ == ChampOption::identifiant && !isUtf8Valide(valeur)) {
+        console.erreur << "Identifiant de station '" << identifiantAffichable(valeur)
+                       << "' refuse : ce n'est pas un texte UTF-8 valide.\nArret du programme!\n";
+        return BilanEtape{Suite::terminer, -1};
+      }
       const Verdict verdict = appliqueValeur(*option, valeur, cfg, console);
       if (verdict == Verdict::arret) return BilanEtape{Suite::terminer, -1};
       if (verdict == Verdict::ligne_invalide) valide = false;
@@ -259,6 +266,17 @@ BilanEtape litOptions(const std::vector<std::string>& arguments, ConfigTraitemen
     }
   }
   if (!valide) return refuseLigneDeCommande(console);
+  // Known only once the whole line is read: the format, and so whether the
+  // identifier lands in CSV fields, where the separator would shift every
+  // field after it (the ClimatIC sheet has no station field).
+  const bool en_csv = cfg.format_export == FormatExport::csv && cfg.type_export != TypeExport::climatic;
+  if (cfg.avec_id_station && en_csv && !cfg.csv_separateur.empty() &&
+      cfg.id_station.find(cfg.csv_separateur) != std::string::npos) {
+    console.erreur << "Identifiant de station '" << identifiantAffichable(cfg.id_station)
+                   << "' refuse : il contient le separateur csv '" << cfg.csv_separateur
+                   << "' (csv.separateur), qui decalerait tous les champs du fichier.\nArret du programme!\n";
+    return BilanEtape{Suite::terminer, -1};
+  }
   return kContinuer;
 }
 

@@ -52,8 +52,8 @@ Table depuisCsv(const std::string& texte) {
   Table t;
   const std::vector<std::string> l = lignes(texte);
   if (l.size() < 2) return t;
-  const std::vector<std::string> noms = test::champs(l[0], ';');
-  const std::vector<std::string> unites = test::champs(l[1], ';');
+  const std::vector<std::string> noms = test::champsCsv(l[0], ';');
+  const std::vector<std::string> unites = test::champsCsv(l[1], ';');
   for (std::size_t i = 0; i < noms.size(); ++i) {
     const bool heure_extreme = (noms[i] == "Heure" || noms[i] == "Time" || noms[i] == "UTC") && i > 0 &&
                                noms[i - 1] != "Date";
@@ -61,7 +61,7 @@ Table depuisCsv(const std::string& texte) {
     t.unites.push_back(unites[i] == "jj/mm/aaaa" ? "aaaa-mm-jj" : unites[i]);
   }
   for (std::size_t n = 2; n < l.size(); ++n) {
-    const std::vector<std::string> champs = test::champs(l[n], ';');
+    const std::vector<std::string> champs = test::champsCsv(l[n], ';');
     std::vector<Cellule> ligne;
     for (std::size_t i = 0; i < champs.size() && i < t.cles.size(); ++i) {
       Valeur v = champs[i] == kManquant ? Valeur() : Valeur(t.cles[i] == "Date" ? dateIso(champs[i]) : champs[i]);

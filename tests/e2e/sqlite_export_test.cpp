@@ -95,9 +95,9 @@ class SqliteExport : public ::testing::Test {
     ASSERT_GT(csv.size(), 2u);
     const Lignes lues = litSqlite(base(), "SELECT * FROM " + identifiant(table) + " ORDER BY 2");
     ASSERT_EQ(lues.size(), csv.size() - 2);
-    const std::vector<std::string> noms = test::champs(csv[0], ';');
+    const std::vector<std::string> noms = test::champsCsv(csv[0], ';');
     for (std::size_t i = 2; i < csv.size(); ++i) {
-      const std::vector<std::string> c = test::champs(csv[i], ';');
+      const std::vector<std::string> c = test::champsCsv(csv[i], ';');
       const std::vector<std::string>& b = lues[i - 2];
       const std::size_t debut = avec_heure ? 3 : 2;  // Station, Date[, Heure]
       ASSERT_EQ(b.size(), c.size() - debut + 3) << csv[i];

@@ -1,5 +1,6 @@
 // CSV lines of typed rows: the separator after every field, the decimal
-// comma, the measured-data stamp as two fields, texts as they are.
+// comma, the measured-data stamp as two fields, texts as they are unless
+// they need quotes.
 #include "output/csv_writer.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,72 @@ TEST(CsvWriter, LongestFieldsAndShortLinesAfterLongOnes) {
   const std::string ecrit(texte, taille);
   std::free(texte);
   EXPECT_EQ(ecrit, attendu_courte + attendu_longue + attendu_courte + attendu_courte);
+}
+
+// RFC 4180: a text holding the separator, a quote or a line break goes
+// between quotes, its quotes doubled, in the rows as in the header, on the
+// typed path as on the wdata lines written in place; others stay bare.
+TEST(CsvWriter, TextsHoldingTheSeparatorAQuoteOrALineBreakAreQuoted) {
+  struct Cas {
+    const char* texte;
+    const char* ecrit;
+  };
+  const Cas cas[] = {
+      {"Temp", "Temp"},
+      {"Temp;ext", "\"Temp;ext\""},
+      {"dit \"abri\"", "\"dit \"\"abri\"\"\""},
+      {"deux\nlignes", "\"deux\nlignes\""},
+      {"retour\rchariot", "\"retour\rchariot\""},
+      {"\"\"\"\"", "\"\"\"\"\"\"\"\"\"\""},
+      {"a,b", "a,b"},
+  };
+  ReglagesEcriture r;
+  r.valeur_manquante = "-999";
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.texte);
+    LigneTypee l;
+    l.vide(SorteDonnees::wdata);
+    l.ajoute(Champ::deTexte(c.texte));
+    l.ajoute(Champ::manquant());
+    std::string t;
+    texteLigneCsv(t, l, r);
+    EXPECT_EQ(t, std::string(c.ecrit) + ";-999;\n");
+
+    std::string place(64, '\0');
+    LigneCsvEnPlace en_place{place.data(), &r};
+    ajouteTexte(en_place, c.texte);
+    termineLigne(en_place);
+    EXPECT_EQ(std::string(place.data(), en_place.p), std::string(c.ecrit) + ";\n");
+
+    DescriptionTable table;
+    DescriptionColonne colonne;
+    colonne.role = RoleColonne::valeur;
+    colonne.nom = c.texte;
+    colonne.texte_unite = "deg.C";
+    table.colonnes.push_back(colonne);
+    char* texte = nullptr;
+    std::size_t taille = 0;
+    FichierResultat f;
+    f.fichier = open_memstream(&texte, &taille);
+    ASSERT_NE(f.fichier, nullptr);
+    {
+      EcrivainCsv ecrivain(f, r);
+      ASSERT_TRUE(ecrivain.debut(table).reussi());
+      ASSERT_TRUE(ecrivain.fin(BilanTable{}).reussi());
+    }
+    std::fclose(f.fichier);
+    EXPECT_EQ(std::string(texte, taille), std::string(c.ecrit) + ";\ndeg.C;\n");
+    std::free(texte);
+  }
+  // A separator of several characters is looked for whole.
+  r.separateur = "||";
+  LigneTypee l;
+  l.vide(SorteDonnees::wdata);
+  l.ajoute(Champ::deTexte("a|b"));
+  l.ajoute(Champ::deTexte("a||b"));
+  std::string t;
+  texteLigneCsv(t, l, r);
+  EXPECT_EQ(t, "a|b||\"a||b\"||\n");
 }
 
 }  // namespace

@@ -186,6 +186,84 @@ TEST(StationIdentifierTooLong, IsCutWithAWarning) {
   EXPECT_TRUE(q.erreur.str().empty());
 }
 
+// Ten characters, not ten bytes: a character of two, three or four bytes
+// is kept whole or left out whole, never cut (a lone byte would end up in
+// the file names).
+TEST(StationIdentifierTooLong, IsCutBetweenTwoCharacters) {
+  struct Cas {
+    const char* identifiant;
+    const char* coupe;
+    bool averti;
+  };
+  for (const Cas& c : {Cas{"Besan\u00e7on-Ville", "Besan\u00e7on-V", true},
+                       Cas{"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", false},
+                       Cas{"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", true},
+                       Cas{"ABCDEFGHI\u20ac\u20ac", "ABCDEFGHI\u20ac", true},
+                       Cas{"\U0001F327\U0001F327\U0001F327\U0001F327\U0001F327\U0001F327\U0001F327\U0001F327\U0001F327\U0001F327\U0001F327",
+                           "\U0001F327\U0001F327\U0001F327\U0001F327\U0001F327\U0001F327\U0001F327\U0001F327\U0001F327\U0001F327", true}}) {
+    SCOPED_TRACE(c.identifiant);
+    Passe p({"-id", c.identifiant});
+    EXPECT_EQ(p.issue.suite, Suite::continuer) << p.erreur.str();
+    EXPECT_EQ(p.cfg.id_station, c.coupe);
+    EXPECT_EQ(coupeIdStation(c.identifiant), c.coupe);
+    EXPECT_EQ(p.erreur.str().empty(), !c.averti) << p.erreur.str();
+  }
+}
+
+TEST(StationIdentifierNotUtf8, IsRefusedWithItsBytesShown) {
+  for (const char* id : {"Besan\xe7on", "a\xc3", "\xc0\xaf", "\xed\xa0\x80x", "\xf4\x90\x80\x80", "\xff"}) {
+    Passe p({"-id", id});
+    EXPECT_EQ(p.issue.suite, Suite::terminer) << id;
+    EXPECT_EQ(p.issue.statut, -1);
+    EXPECT_NE(p.erreur.str().find("' refuse : ce n'est pas un texte UTF-8 valide.\nArret du programme!\n"),
+              std::string::npos)
+        << p.erreur.str();
+    for (const char c : p.erreur.str()) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << p.erreur.str();
+  }
+  Passe p({"-id", "Besan\xe7on"});
+  EXPECT_EQ(p.erreur.str(), "Identifiant de station 'Besan\\xE7on' refuse : ce n'est pas un texte UTF-8 valide.\n"
+                            "Arret du programme!\n");
+}
+
+// In a CSV result the separator inside the identifier would shift every
+// field after it; the other formats, and the ClimatIC sheet (no station
+// field, its own comma), take it.
+TEST(StationIdentifierWithTheCsvSeparator, IsRefusedInCsvOnly) {
+  struct Cas {
+    std::vector<std::string> options;
+    std::string separateur;
+    bool refuse;
+  };
+  const Cas cas[] = {
+      {{"-id", "a;b"}, ";", true},
+      {{"-id", "a;b", "-to", "csv"}, ";", true},
+      {{"-id", "a;b", "-to", "sql", "-to", "csv"}, ";", true},
+      {{"-id", "a,b"}, ",", true},
+      {{"-id", "a\u00e9b"}, "\u00e9", true},
+      {{"-id", "a,b"}, ";", false},
+      {{"-id", "a;b", "-to", "json"}, ";", false},
+      {{"-id", "a;b", "-export", "climatic"}, ";", false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.options[1] + " " + c.separateur);
+    std::vector<std::string> options = c.options;
+    options.insert(options.begin(), "brumex");
+    std::ostringstream sortie, erreur;
+    Console console{sortie, erreur};
+    ConfigTraitement cfg;
+    cfg.csv_separateur = c.separateur;
+    const BilanEtape issue = litOptions(options, cfg, console);
+    EXPECT_EQ(issue.suite, c.refuse ? Suite::terminer : Suite::continuer) << erreur.str();
+    if (c.refuse) {
+      EXPECT_EQ(issue.statut, -1);
+      EXPECT_EQ(erreur.str(), "Identifiant de station '" + c.options[1] + "' refuse : il contient le separateur csv '" +
+                                  c.separateur +
+                                  "' (csv.separateur), qui decalerait tous les champs du fichier.\n"
+                                  "Arret du programme!\n");
+    }
+  }
+}
+
 TEST(InvalidCommandLine, UnknownArgumentWarningIsExact) {
   Passe p({"-zut"});
   EXPECT_EQ(p.erreur.str(), "\nWarning: argument inconnu '-zut'.\n\n");

@@ -65,6 +65,33 @@ std::vector<std::string> champs(const std::string& ligne, char separateur) {
   return resultat;
 }
 
+std::vector<std::string> champsCsv(const std::string& ligne, char separateur) {
+  std::vector<std::string> resultat;
+  std::size_t i = 0;
+  while (i < ligne.size()) {
+    std::string champ;
+    if (ligne[i] == '"') {
+      for (++i; i < ligne.size(); ++i) {
+        if (ligne[i] != '"') {
+          champ += ligne[i];
+        } else if (i + 1 < ligne.size() && ligne[i + 1] == '"') {
+          champ += '"';
+          ++i;
+        } else {
+          ++i;
+          break;
+        }
+      }
+    }
+    const std::size_t fin = ligne.find(separateur, i);
+    champ += ligne.substr(i, fin == std::string::npos ? std::string::npos : fin - i);
+    resultat.push_back(std::move(champ));
+    if (fin == std::string::npos) break;
+    i = fin + 1;
+  }
+  return resultat;
+}
+
 std::vector<std::string> lignesDe(std::FILE* f) {
   std::vector<std::string> resultat;
   if (f == nullptr) return resultat;

@@ -47,6 +47,10 @@ std::vector<std::string> lignes(const std::string& texte);
 // line closes the last field (CSV and wdata rows end with one), it opens no
 // empty field.
 std::vector<std::string> champs(const std::string& ligne, char separateur);
+// The same for a line whose fields may be quoted (RFC 4180): a field that
+// starts with a quote runs to its closing quote, "" inside being one quote,
+// and is given without its quotes.
+std::vector<std::string> champsCsv(const std::string& ligne, char separateur);
 
 // Minutes since midnight of a station clock time, as the month files store
 // them.
