@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -16,6 +17,7 @@
 
 #include "support/e2e_support.h"
 #include "support/month_writer.h"
+#include "support/sqlite_reader.h"
 #include "support/unit_support.h"
 
 namespace brumex::e2e {
@@ -247,6 +249,84 @@ TEST_F(Faults, DayStartOutOfStepIsToldAndTheMonthConverts) {
             "la somme des nombres d'enregistrements des jours precedents ; les jours sont lus d'apres ces "
             "nombres.\n");
   EXPECT_EQ(dossier.litFichier("resultats/2017-10_resume123.csv"), attendu);
+}
+
+// Bytes of a month overwritten as a failing logger or a bad sector leaves
+// them: the fields of the 10th that no longer hold a possible measurement
+// read as missing in every format, never as a number (before, -10000.0 hPa
+// and %, -1591.0 km/h, -1128.9 deg.C, and "24:59" stamps); the two records
+// whose stamp is no time of their day are skipped, told once, and the run
+// ends with 0.
+TEST_F(Faults, OverwrittenBytesGiveMissingValuesInEveryFormat) {
+  std::vector<unsigned char> o = encodeMois(moisComplet(31, 60));
+  // Every day holds 26 records: its two summaries, then 01:00 to 24:00.
+  const std::size_t jour10 = kTailleEntete + kTailleEnregistrement * 26 * 9;
+  const auto ecrit = [&o](std::size_t position, std::int16_t valeur) {
+    o[position] = static_cast<unsigned char>(valeur & 0xFF);
+    o[position + 1] = static_cast<unsigned char>((valeur >> 8) & 0xFF);
+  };
+  const auto enregistrement = [jour10](int heure) { return jour10 + kTailleEnregistrement * (1 + heure); };
+  ecrit(jour10 + 38, -1);                 // resume1 hiBar
+  ecrit(jour10 + 28, 1200);               // hiOutHum, 120 %
+  ecrit(jour10 + 44, -1591);              // hiSpeed
+  ecrit(jour10 + 4, -20000);              // hiOutTemp
+  ecrit(jour10 + 54, -300);               // dailyRainTotal
+  ecrit(jour10 + kTailleEnregistrement + 6, -5);      // resume2 hiSolar
+  ecrit(jour10 + kTailleEnregistrement + 14, 30000);  // hiHeat
+  for (int heure : {9, 15}) {
+    ecrit(enregistrement(heure) + 14, -2);      // barometer
+    ecrit(enregistrement(heure) + 16, -40);     // outsideHum
+    ecrit(enregistrement(heure) + 24, -1591);   // windSpeed
+    ecrit(enregistrement(heure) + 26, -1591);   // hiWindSpeed
+    ecrit(enregistrement(heure) + 6, -20000);   // outsideTemp
+    ecrit(enregistrement(heure) + 8, 20000);    // hiOutsideTemp
+    ecrit(enregistrement(heure) + 10, -20000);  // lowOutsideTemp
+  }
+  ecrit(enregistrement(11) + 4, -61);   // packedTime
+  ecrit(enregistrement(12) + 4, 1499);  // 24:59
+  ASSERT_TRUE(ecritOctets(dossier.chemin("2017-10.wlk").string(), o));
+
+  // A number below zero other than the missing-value text: the month's
+  // possible values are all above it. A chart's axes may reach a little
+  // below zero; an error value would take them below -100.
+  static const std::regex negatif(R"((^|[^0-9A-Za-z_.-])(-[0-9]+(\.[0-9]+)?))");
+  const auto verifie = [](const std::string& nom, const std::string& texte) {
+    const bool graphique = nom.size() > 4 && nom.substr(nom.size() - 4) == ".svg";
+    for (auto it = std::sregex_iterator(texte.begin(), texte.end(), negatif); it != std::sregex_iterator(); ++it) {
+      const std::string nombre = (*it)[2];
+      if (nombre != "-999" && (!graphique || std::stod(nombre) < -100.0)) ADD_FAILURE() << nom << ": " << nombre;
+    }
+    EXPECT_EQ(texte.find("24:59"), std::string::npos) << nom;
+    EXPECT_EQ(texte.find("-:"), std::string::npos) << nom;
+  };
+  for (const char* format : {"csv", "html", "sql", "json", "xml", "svg", "sqlite"}) {
+    for (const char* type : {"all", "resume123", "climatic"}) {
+      if (std::string(type) == "climatic" && std::string(format) != "csv") continue;
+      SCOPED_TRACE(std::string(format) + " " + type);
+      const Resultat r = lance({"-to", format, "-export", type, "-d1", "201710"});
+      EXPECT_EQ(r.statut, 0) << r.erreur;
+      EXPECT_EQ(r.erreur, "Attention : 2 enregistrements illisibles ignores dans .//2017-10.wlk\n");
+      for (const std::string& nom : dossier.fichiers("resultats")) {
+        const std::string chemin = dossier.chemin("resultats/" + nom).string();
+        if (std::string(format) == "sqlite") {
+          for (const auto& table : test::litSqlite(chemin, "SELECT name FROM sqlite_master WHERE type = 'table'")) {
+            std::string valeurs;
+            for (const auto& ligne : test::litSqlite(chemin, "SELECT * FROM " + table.at(0).substr(5)))
+              for (const std::string& v : ligne) valeurs += v.substr(v.find(':') + 1) + " ";
+            verifie(nom + " " + table.at(0), valeurs);
+          }
+        } else {
+          verifie(nom, dossier.litFichier("resultats/" + nom));
+        }
+      }
+      if (std::string(format) == "csv" && std::string(type) == "all") {
+        // One row per hour but the two unreadable ones, after the two header rows.
+        EXPECT_EQ(lignes(dossier.litFichier("resultats/2017-10_wdata.csv")).size(), 2u + 31 * 24 - 2);
+      }
+      fs::remove_all(dossier.chemin("resultats"));
+      fs::create_directory(dossier.chemin("resultats"));
+    }
+  }
 }
 
 // ------------------------------------------------------------ not a file

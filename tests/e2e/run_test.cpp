@@ -51,6 +51,35 @@ TEST_F(Run, NoArgumentPrintsTheHelpWhateverTheConfiguration) {
   }
 }
 
+// A file copied under another month's name holds days the month does not
+// have: they are told once, by number, and neither converted nor announced.
+TEST_F(Run, DaysPastTheMonthAreToldOnceAndLeftOut) {
+  const struct {
+    const char* mois;
+    int jours;
+    const char* erreur;
+  } cas[] = {
+      {"2017-11", 30, "Attention : jour 31 ignore dans .//2017-11.wlk : le mois 11/2017 n'a que 30 jours\n"},
+      {"2018-02", 28,
+       "Attention : jours 29, 30, 31 ignores dans .//2018-02.wlk : le mois 02/2018 n'a que 28 jours\n"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.mois);
+    const std::string mois(c.mois);
+    ASSERT_TRUE(ecritMois(dossier.chemin(mois + ".wlk").string(), moisComplet(31, 60)));
+    const std::string d1 = mois.substr(0, 4) + mois.substr(5);
+    const Resultat r = dossier.lance({"-to", "csv", "-export", "resume1", "-d1", d1, "-confirm", "non"});
+    EXPECT_EQ(r.statut, 0) << r.erreur;
+    EXPECT_EQ(r.erreur, c.erreur);
+    const std::string progression = "/" + mois.substr(5) + "/" + mois.substr(0, 4) + ": ecriture des";
+    EXPECT_NE(r.sortie.find(std::to_string(c.jours) + progression), std::string::npos) << r.sortie;
+    EXPECT_EQ(r.sortie.find(std::to_string(c.jours + 1) + progression), std::string::npos) << r.sortie;
+    EXPECT_EQ(r.sortie.find("31" + progression), std::string::npos) << r.sortie;
+    // The two header rows and one row per day of the month.
+    EXPECT_EQ(lignes(dossier.litFichier(mois + "_resume1.csv")).size(), 2u + static_cast<unsigned>(c.jours));
+  }
+}
+
 TEST_F(Run, MissingConfigurationNamedByConfIsReported) {
   const Resultat r = dossier.lance({"-conf", "autre.conf", "-export", "resume1"});
   EXPECT_EQ(r.statut, kStatutErreur);

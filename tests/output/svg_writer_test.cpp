@@ -254,6 +254,51 @@ TEST(SvgWriter, DailySummariesUnderUserNamesInEnglish) {
   }
 }
 
+// A month in progress (data to the 25th) or data starting late: the daily
+// axis spans the period that the title and the document bounds name, not
+// only the days with data; without bounds, the days with data.
+TEST(SvgWriter, DailyAxisSpansTheWholePeriod) {
+  constexpr double kOctobre = 17440.0 * 86400.0;  // 2017-10-01 on the chart's calendar
+  const struct {
+    const char* cas;
+    std::string debut, fin;
+    int premier, dernier;  // days with a row
+    double axe_debut, axe_fin;
+  } cas[] = {
+      {"data ending on the 25th", "2017-10-01T00:00+02:00", "2017-11-01T00:00+01:00", 1, 25, kOctobre,
+       kOctobre + 31 * 86400.0},
+      {"data starting on the 5th", "2017-10-01T00:00+02:00", "2017-11-01T00:00+01:00", 5, 31, kOctobre,
+       kOctobre + 31 * 86400.0},
+      {"period ending within a day", "2017-10-01T00:00+02:00", "2017-10-20T12:00+02:00", 1, 20, kOctobre,
+       kOctobre + 20 * 86400.0},
+      {"no bounds", "", "", 1, 25, kOctobre, kOctobre + 25 * 86400.0},
+  };
+  for (const auto& c : cas) {
+    DescriptionTable t;
+    t.sorte = SorteDonnees::resume1;
+    t.debut_periode = c.debut;
+    t.fin_periode = c.fin;
+    DescriptionColonne jour;
+    jour.role = RoleColonne::date;
+    jour.genre = GenreChamp::date;
+    jour.nom = "jour";
+    t.colonnes = {jour, colonne(def(mes_parametres_res1, "hiOutTemp"), SorteDonnees::resume1, 'f', "deg.C")};
+    Fichier f;
+    EcrivainSvg e(f.f.get(), "2017-10_resume1.svg", TailleSvg{});
+    ASSERT_TRUE(e.debut(t));
+    LigneTypee l;
+    for (int j = c.premier; j <= c.dernier; ++j) {
+      l.vide(t.sorte);
+      l.ajoute(Champ::date(2017, 10, j, kOctobre2017Utc + (j - 1) * 86400));
+      l.ajoute(Champ::nombre(12.0f + static_cast<float>(j % 4), 1));
+      ASSERT_TRUE(e.ligne(l));
+    }
+    const Graphique g = e.graphique();
+    EXPECT_EQ(g.debut, c.axe_debut) << c.cas;
+    EXPECT_EQ(g.fin, c.axe_fin) << c.cas;
+  }
+}
+
 TEST(SvgWriter, WriteErrorNamesTheFile) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> lecture(std::fopen("/dev/null", "r"), std::fclose);
   ASSERT_TRUE(lecture);
