@@ -23,11 +23,13 @@ enum class TypeExport : int {
   climatic = 7,
 };
 
-// sqlite writes into one database file (sqlite.fichier) instead of result files.
-enum class FormatExport : int { csv = 0, sql = 1, html = 2, json = 3, xml = 4, sqlite = 5, svg = 6 };
+// sqlite writes into one database file (sqlite.fichier) instead of result files;
+// weewx writes every archive record into a database in weewx's own layout
+// (weewx.fichier).
+enum class FormatExport : int { csv = 0, sql = 1, html = 2, json = 3, xml = 4, sqlite = 5, svg = 6, weewx = 7 };
 
 inline constexpr int kNombreTypesExport = 8;
-inline constexpr int kNombreFormats = 7;
+inline constexpr int kNombreFormats = 8;
 
 // French labels (messages), English labels, and the format names, which are
 // also the extensions of the result files.
@@ -52,7 +54,7 @@ inline constexpr std::array<std::string_view, kNombreTypesExport> kLibellesTypes
     "Daily data for ClimatIC (c)Infoclimat",
 };
 inline constexpr std::array<std::string_view, kNombreFormats> kNomsFormats = {
-    "csv", "sql", "html", "json", "xml", "sqlite", "svg"};
+    "csv", "sql", "html", "json", "xml", "sqlite", "svg", "weewx"};
 
 // Position of a kind or format in the tables above (their codes are the
 // positions).
@@ -160,6 +162,10 @@ struct ConfigTraitement {
   InsertionSql sql_insertion = InsertionSql::insert;
   // The database of -to sqlite; empty: <repertoire_destination>/brumex.sqlite.
   std::string sqlite_fichier;
+  // The database of -to weewx; empty: <repertoire_destination>/weewx.sdb
+  // (<id>_weewx.sdb with -id). Its unit system: US, METRIC or METRICWX.
+  std::string weewx_fichier;
+  std::string weewx_unites = "METRICWX";
   // The charts' size in pixels (svg.taille).
   int svg_largeur = 1200;
   int svg_hauteur = 600;

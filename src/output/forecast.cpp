@@ -350,6 +350,7 @@ std::string contenuDernierePrevision(const ConfigTraitement& cfg, const Derniere
       return texte;
     }
     case FormatExport::sqlite:  // refused before: a forecast is no table row
+    case FormatExport::weewx:
     case FormatExport::svg:
       break;
   }

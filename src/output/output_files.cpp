@@ -64,7 +64,8 @@ std::unique_ptr<EcrivainLignes> creeEcrivain(FormatExport format, FichierResulta
     case FormatExport::svg: return std::make_unique<EcrivainSvg>(f.fichier, f.nom, TailleSvg{r.largeur_svg, r.hauteur_svg});
     case FormatExport::json: return std::make_unique<EcrivainJson>(f.fichier, f.nom);
     case FormatExport::xml: return std::make_unique<EcrivainXml>(f.fichier, f.nom);
-    case FormatExport::sqlite: break;  // the database session writes the rows, not a file writer
+    case FormatExport::sqlite:  // the database session writes the rows, not a file writer
+    case FormatExport::weewx: break;
   }
   return nullptr;
 }
@@ -119,6 +120,13 @@ std::string nomBaseSqlite(const ConfigTraitement& cfg) {
   return cfg.sqlite_fichier.empty() ? cfg.repertoire_destination + "/brumex.sqlite" : cfg.sqlite_fichier;
 }
 
+std::string nomBaseWeewx(const ConfigTraitement& cfg) {
+  if (!cfg.weewx_fichier.empty()) return cfg.weewx_fichier;
+  const std::string debut =
+      cfg.avec_id_station ? stationPourNom(copieLimitee(cfg.id_station, kLimiteIdStation)) + "_" : std::string();
+  return cfg.repertoire_destination + "/" + debut + "weewx.sdb";
+}
+
 InsertionSqlite insertionSqlite(const ConfigTraitement& cfg) {
   switch (cfg.sql_insertion) {
     case InsertionSql::replace: return InsertionSqlite::replace;
@@ -129,6 +137,7 @@ InsertionSqlite insertionSqlite(const ConfigTraitement& cfg) {
 
 std::string nomFichierFinal(const ConfigTraitement& cfg, const PeriodeMois& periode, SorteDonnees sorte) {
   if (cfg.format_export == FormatExport::sqlite) return nomBaseSqlite(cfg);
+  if (cfg.format_export == FormatExport::weewx) return nomBaseWeewx(cfg);
   const std::string debut =
       cfg.avec_id_station ? stationPourNom(coupeIdStation(cfg.id_station)) + "_" : std::string();
   return cfg.repertoire_destination + "/" + debut + periode.annee + "-" + periode.mois + "_" + std::string(suffixe(sorte)) +

@@ -46,6 +46,9 @@ bool isLigneProduite(TypeExport type, SorteDonnees sorte);
 std::string nomFichierFinal(const ConfigTraitement& cfg, const PeriodeMois& periode, SorteDonnees sorte);
 // sqlite.fichier, by default "<destination>/brumex.sqlite".
 std::string nomBaseSqlite(const ConfigTraitement& cfg);
+// weewx.fichier, by default "<destination>/weewx.sdb" ("<id>_weewx.sdb"
+// with a station identifier).
+std::string nomBaseWeewx(const ConfigTraitement& cfg);
 // What sql.insertion makes of a row already in the database.
 InsertionSqlite insertionSqlite(const ConfigTraitement& cfg);
 

@@ -133,6 +133,8 @@ Statut BaseSqlite::activeWal() {
   return Statut::succes();
 }
 
+int BaseSqlite::lignesModifiees() const { return base_ ? sqlite3_changes(base_.get()) : 0; }
+
 int BaseSqlite::limiteParametres() const {
   return base_ ? sqlite3_limit(base_.get(), SQLITE_LIMIT_VARIABLE_NUMBER, -1) : 999;
 }

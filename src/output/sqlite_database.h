@@ -87,6 +87,10 @@ class BaseSqlite {
   void annuleTransaction();
   bool enTransaction() const;
 
+  // Rows that the last INSERT, UPDATE or DELETE changed (0 for a row an
+  // INSERT OR IGNORE left out).
+  int lignesModifiees() const;
+
   // The most parameters a statement may have.
   int limiteParametres() const;
 

@@ -29,6 +29,7 @@
 #include "base/run_log.h"
 #include "base/settings.h"
 #include "run/texts.h"
+#include "run/weewx_export.h"
 #include "station/catalogue.h"
 #include "station/impossible_values.h"
 #include "rows/daily_rows.h"
@@ -797,7 +798,8 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
     console.erreur << "Erreur : l'export 'lastForecast' ne s'ecrit pas dans une base SQLite (-to sqlite) : choisissez -to csv\n";
     return -1;
   }
-  if (cfg.type_export == TypeExport::last_forecast) return brancheDernierePrevision(cfg, console);
+  if (cfg.type_export == TypeExport::last_forecast && cfg.format_export != FormatExport::weewx)
+    return brancheDernierePrevision(cfg, console);
 
   PeriodeTraitement periode;
   Statut dates = verifieDatesPeriode(cfg);
@@ -806,6 +808,9 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
     console.erreur << dates.message();
     return -1;
   }
+  // Every record of the period goes into the weewx database, whatever the
+  // kind asked.
+  if (cfg.format_export == FormatExport::weewx) return exporteWeewx(cfg, periode, arguments, console, entree);
   if (periode.mois.size() > 1) return exportePlusieursMois(cfg, periode, catalogue, arguments, console, entree);
   FichierWlk wlk;
   const Statut lecture = ouvreFichierWlk(cfg.repertoire_wlk, periode.mois.front().annee, periode.mois.front().mois, wlk);

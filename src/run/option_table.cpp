@@ -9,7 +9,7 @@ namespace {
 
 using V = ValeurOption;
 
-inline constexpr std::array<V, 7> kFormats = {{
+inline constexpr std::array<V, 8> kFormats = {{
     {"csv", "les donnees sont exportees vers un fichier au format CSV (pour tableur comme Excel, Libre Office)"},
     {"html", "les donnees sont exportees vers un fichier au format HTML (tableau lisible par tout navigateur)"},
     {"sql", "les donnees sont exportees vers un fichier au format SQL (pour alimenter une base de donnees)"},
@@ -17,6 +17,7 @@ inline constexpr std::array<V, 7> kFormats = {{
     {"xml", "les donnees sont exportees vers un document XML (pour tout programme qui lit le XML)"},
     {"svg", "un graphique SVG par fichier de resultats (image pour une page web)"},
     {"sqlite", "les donnees sont ajoutees a une base SQLite (cle sqlite.fichier : tout l'historique dans un fichier)"},
+    {"weewx", "tous les enregistrements sont ajoutes a une base au format de weewx (cles weewx.fichier, weewx.unites)"},
 }};
 
 inline constexpr std::array<V, 8> kTypes = {{

@@ -26,7 +26,7 @@ struct NomCode {
 
 inline constexpr std::array<NomCode<FormatExport>, kNombreFormats> mes_formats = {{
     {"CSV", FormatExport::csv}, {"SQL", FormatExport::sql}, {"HTML", FormatExport::html}, {"JSON", FormatExport::json}, {"XML", FormatExport::xml}, {"SQLITE", FormatExport::sqlite},
-    {"SVG", FormatExport::svg}}};
+    {"SVG", FormatExport::svg}, {"WEEWX", FormatExport::weewx}}};
 
 inline constexpr std::array<NomCode<TypeExport>, kNombreTypesExport> mes_types = {{
     {"RESUME1", TypeExport::resume1}, {"RESUME2", TypeExport::resume2}, {"RESUME3", TypeExport::resume3},

@@ -147,6 +147,10 @@ bool litDailySummary1(FichierWlk& fichier, int jour, dailySummary1& ds);
 bool litDailySummary2(FichierWlk& fichier, int jour, dailySummary2& ds);
 // i from 0 to n-3: the day's archive records in order.
 bool litWeatherDataRecord(FichierWlk& fichier, int jour, int i, weatherDataRecord& r);
+// The archive interval in minutes that record i of the day holds in its
+// second byte (the record layout keeps it apart from the values); 0 when
+// the record cannot be read.
+int litIntervalleArchive(FichierWlk& fichier, int jour, int i);
 
 // A second reader of the archive records of an open file, for another
 // thread: it reads the day blocks at their offsets (pread) without moving

@@ -37,7 +37,7 @@ TEST(HelpText, MfPrefixesEveryLineTheEmptyOnesIncluded) {
 
 TEST(HelpText, EntriesKeepTheirWordingAndPlaces) {
   const auto lignes = aide(false);
-  ASSERT_EQ(lignes.size(), 79u);
+  ASSERT_EQ(lignes.size(), 80u);
   const std::string tirets113(113, '-');
   struct Cas { std::size_t ligne; std::string attendu; };
   const std::vector<Cas> cas = {
@@ -46,7 +46,7 @@ TEST(HelpText, EntriesKeepTheirWordingAndPlaces) {
       {2, "| Brumex 1.2 |"},
       {3, "+------------+"},
       {5, "  permettant la creation de fichiers 'texte' personnalises dans les formats CSV, HTML, SQL, JSON, XML, "
-          "SVG, SQLITE."},
+          "SVG, SQLITE, WEEWX."},
       {14, "  Par ailleurs, l'envoi par ftp des fichiers produits vers un serveur distant peut etre defini."},
       {15, ""},
       {16, "  Pour plus de details sur la configuration du traitement, se reporter au fichier 'Brumex.conf'."},
@@ -54,26 +54,26 @@ TEST(HelpText, EntriesKeepTheirWordingAndPlaces) {
       {18, "  Syntaxe :\tBrumex -to ... -export ... [-d1 ...] [-d2 ...] [-id ...] ..."},
       {19, tirets113},
       {20, "Arguments principaux :"},
-      {33, "\t    --> 'resume3': les parametres quotidiens Tn, Tx, RR recalcules selon la norme OMM (Tn-1818, Tx-0606, "
+      {34, "\t    --> 'resume3': les parametres quotidiens Tn, Tx, RR recalcules selon la norme OMM (Tn-1818, Tx-0606, "
            "RR-0606)"},
-      {34, "\t                   ou sur la journee locale (Tn-0024, Tx-0024, RR-0024)"},
-      {38, "\t    --> 'climatic': donnees pour l'alimentation des relev\xC3\xA9s journaliers ClimatIC d'Infoclimat "
+      {35, "\t                   ou sur la journee locale (Tn-0024, Tx-0024, RR-0024)"},
+      {39, "\t    --> 'climatic': donnees pour l'alimentation des relev\xC3\xA9s journaliers ClimatIC d'Infoclimat "
            "(format csv, a importer sur le site d'Infoclimat)"},
-      {43, ""},
-      {45, "\t-intervalWdata : intervalle d'export des parametres mesures en minutes parmi "
+      {44, ""},
+      {46, "\t-intervalWdata : intervalle d'export des parametres mesures en minutes parmi "
            "1,2,3,5,10,15,20,30,60,120,180,240,360,720,1440"},
-      {52, "\t-Vunit : choix de l'unite de force du vent parmi 'kmph', 'mps', 'Kt', 'Mph', 'Bft', 'kmph10', 'mps10', "
+      {53, "\t-Vunit : choix de l'unite de force du vent parmi 'kmph', 'mps', 'Kt', 'Mph', 'Bft', 'kmph10', 'mps10', "
            "'Kt10', 'Mph10'"},
-      {56, "\t         !! Plus d'informations sur les unites dans le fichier de configuration 'Brumex.conf' !!"},
-      {57, "\t-decimale : 'virgule' pour ecrire les nombres des fichiers CSV avec une virgule decimale (tableurs en "
+      {57, "\t         !! Plus d'informations sur les unites dans le fichier de configuration 'Brumex.conf' !!"},
+      {58, "\t-decimale : 'virgule' pour ecrire les nombres des fichiers CSV avec une virgule decimale (tableurs en "
            "francais)"},
-      {58, "\t            'point' pour le point decimal (par defaut)"},
-      {71, "\t-h : cette aide"},
-      {72, "\t-mf : cette aide en lignes de commentaire d'un fichier de commandes Windows"},
-      {74, "Exemple: export au format SQL des donnees quotidiennes de 02/2014 (permet d'alimenter une base de "
+      {59, "\t            'point' pour le point decimal (par defaut)"},
+      {72, "\t-h : cette aide"},
+      {73, "\t-mf : cette aide en lignes de commentaire d'un fichier de commandes Windows"},
+      {75, "Exemple: export au format SQL des donnees quotidiennes de 02/2014 (permet d'alimenter une base de "
            "donnees)"},
-      {75, "Brumex -to sql -export resume1 -d1 201402"},
-      {76, ""},
+      {76, "Brumex -to sql -export resume1 -d1 201402"},
+      {77, ""},
   };
   for (const Cas& c : cas) EXPECT_EQ(lignes[c.ligne - 1], c.attendu) << "line " << c.ligne;
 }
@@ -120,7 +120,7 @@ TEST(HelpText, ToLineNamesEveryAcceptedFormat) {
   for (const std::string& l : aide(false))
     if (l.rfind("\t-to : ", 0) == 0) ligne = l;
   ASSERT_FALSE(ligne.empty());
-  EXPECT_EQ(ligne, "\t-to : format en sortie parmi 'csv', 'html', 'sql', 'json', 'xml', 'svg', 'sqlite'");
+  EXPECT_EQ(ligne, "\t-to : format en sortie parmi 'csv', 'html', 'sql', 'json', 'xml', 'svg', 'sqlite', 'weewx'");
   for (int i = 0; i < kNombreFormats; ++i) {
     const std::string nom(kNomsFormats[static_cast<std::size_t>(i)]);
     EXPECT_NE(ligne.find("'" + nom + "'"), std::string::npos) << nom;

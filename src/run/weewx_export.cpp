@@ -1,0 +1,229 @@
+// The -to weewx run. The months go in one after the other on this thread:
+// the database takes one month's transaction at a time, and a month's
+// records are read, converted and written in one go.
+#include "run/weewx_export.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cerrno>
+#include <optional>
+#include <string_view>
+
+#include "base/run_log.h"
+#include "base/time_zone.h"
+#include "delivery/ftp.h"
+#include "output/output_files.h"
+#include "output/weewx_database.h"
+#include "rows/weewx_records.h"
+#include "run/driver.h"
+#include "station/wlk_file.h"
+
+namespace brumex {
+namespace {
+
+std::string dateAffichee(const std::string& d) {
+  return d.substr(0, 4) + "." + d.substr(4, 2) + "." + d.substr(6, 2) + " " + d.substr(8, 2) + ":" + d.substr(10, 2);
+}
+
+std::string compte(std::size_t n, std::string_view singulier, std::string_view pluriel) {
+  return std::to_string(n) + " " + std::string(n > 1 ? pluriel : singulier);
+}
+
+bool isFichierAbsent(const std::string& chemin) {
+  struct stat infos {};
+  return stat(chemin.c_str(), &infos) != 0 && errno == ENOENT;
+}
+
+std::string liste(const std::vector<std::string>& mois) {
+  std::string texte;
+  for (const std::string& m : mois) texte += (texte.empty() ? "" : ", ") + m;
+  return texte;
+}
+
+// A line on one of the run's streams and in its log.
+void annonce(JournalTraitement& journal, std::ostream& flux, const std::string& ligne) {
+  flux << ligne << "\n";
+  ecritLigneDansFichierLog(journal, ligne);
+}
+
+// A message of a lower layer without its "Arret du programme!" line: the
+// run goes on with the other months.
+std::string sansArret(std::string message) {
+  constexpr std::string_view kArret = "Arret du programme!\n";
+  for (std::size_t pos = message.find(kArret); pos != std::string::npos; pos = message.find(kArret, pos))
+    message.erase(pos, kArret.size());
+  if (!message.empty() && message.back() == '\n') message.pop_back();
+  return message;
+}
+
+// The -export names, by the kinds' codes.
+constexpr std::array<std::string_view, kNombreTypesExport> kNomsExport = {
+    "resume1", "resume2", "wdata", "all", "lastForecast", "resume3", "resume123", "climatic"};
+
+void afficheResume(const ConfigTraitement& cfg, const PeriodeTraitement& periode, const std::string& chemin,
+                   SystemeUnitesWeewx unites, std::size_t trouves, const std::vector<std::string>& absents,
+                   Console& console) {
+  auto& out = console.sortie;
+  out << "\n*** Type des donnees exportees : " << libelleType(TypeExport::wdata)
+      << " (tous les enregistrements, base weewx)\n";
+  if (cfg.type_export != TypeExport::wdata) {
+    out << "  - Export demande '" << kNomsExport[indice(cfg.type_export)]
+        << "' : pris comme 'wdata' (une base weewx recoit les enregistrements)\n";
+  }
+  out << "  - Destination : base weewx '" << chemin << "'\n";
+  out << "  - Unites weewx : " << nomSystemeUnites(unites) << " (usUnits=" << codeUsUnits(unites) << ")\n";
+  if (cfg.ftp)
+    out << "  - Envoi par ftp : oui (vers serveur distant '" << cfg.ftp_serveur << "')\n";
+  else
+    out << "  - Envoi par ftp : non\n";
+  out << "  - Date de debut : " << dateAffichee(periode.date_debut) << "\n";
+  out << "  - Date de fin   : " << dateAffichee(periode.date_fin) << "\n";
+  if (periode.mois.size() > 1) {
+    out << "  - Mois de la periode : " << periode.mois.size() << " (" << nomDuMois(periode.mois.front()) << " a "
+        << nomDuMois(periode.mois.back()) << ")\n";
+    out << "  - Fichiers de donnees trouves : " << trouves << " sur " << periode.mois.size();
+    if (!absents.empty()) out << " (absents : " << liste(absents) << ")";
+    out << "\n";
+  }
+  if (cfg.avec_id_station) out << "  - Identifiant de station : " << cfg.id_station << "\n";
+  out << "  - Format : weewx\n\n";
+}
+
+ReglagesWeewx reglagesWeewx(const ConfigTraitement& cfg, SystemeUnitesWeewx unites) {
+  ReglagesWeewx r;
+  r.unites = unites;
+  r.fuseau = cfg.fuseau;
+  r.capteur_present = cfg.capteur_present;
+  return r;
+}
+
+}  // namespace
+
+int exporteWeewx(const ConfigTraitement& cfg, const PeriodeTraitement& periode,
+                 const std::vector<std::string>& arguments, Console& console, std::istream& entree) {
+  const std::optional<SystemeUnitesWeewx> unites = systemeUnitesWeewx(cfg.weewx_unites);
+  if (!unites) {
+    console.erreur << "Erreur : weewx.unites='" << cfg.weewx_unites
+                   << "' inconnu : choisissez US, METRIC ou METRICWX\n";
+    return -1;
+  }
+  std::vector<std::string> chemins, absents;
+  std::size_t trouves = 0;
+  for (const PeriodeMois& mois : periode.mois) {
+    chemins.push_back(cfg.repertoire_wlk + "/" + mois.annee + "-" + mois.mois + ".wlk");
+    if (isFichierAbsent(chemins.back()))
+      absents.push_back(nomDuMois(mois));
+    else
+      ++trouves;
+  }
+  if (trouves == 0) {
+    FichierWlk wlk;
+    const PeriodeMois& premier = periode.mois.front();
+    console.erreur << ouvreFichierWlk(cfg.repertoire_wlk, premier.annee, premier.mois, wlk).message();
+    return -1;
+  }
+  const std::string chemin = nomBaseWeewx(cfg);
+  afficheResume(cfg, periode, chemin, *unites, trouves, absents, console);
+  if (!cfg.mode_automatique) {
+    const Reponse reponse = OuiOuNon("Voulez-vous continuer", console, entree);
+    if (reponse == Reponse::non) {
+      console.sortie << "Fin du programme.\n";
+      return 0;
+    }
+    if (reponse == Reponse::aucune) {
+      console.erreur << "Pas de reponse a la question : rien n'est fait (ajoutez -confirm non pour un "
+                        "traitement automatique)\n";
+      return -1;
+    }
+  }
+  JournalTraitement journal;
+  if (!ouvreJournal(journal, cfg, arguments, console)) return -1;
+  BaseWeewx base;
+  if (const Statut ouverte = base.ouvre(chemin, *unites, insertionSqlite(cfg), cfg.fuseau); !ouverte) {
+    console.erreur << ouverte.message();
+    ecritLigneDansFichierLog(journal, sansArret(ouverte.message()));
+    fermeJournal(journal);
+    return -1;
+  }
+  const ReglagesWeewx reglages = reglagesWeewx(cfg, *unites);
+  std::size_t convertis = 0, ecrits = 0;
+  std::vector<std::string> refuses;
+  for (std::size_t i = 0; i < periode.mois.size(); ++i) {
+    const PeriodeMois& mois = periode.mois[i];
+    const std::string nom = nomDuMois(mois);
+    if (isFichierAbsent(chemins[i])) {
+      annonce(journal, console.erreur,
+              "Attention : fichier de donnees '" + chemins[i] + "' absent, le mois " + nom + " n'est pas converti");
+      continue;
+    }
+    FichierWlk wlk;
+    Statut s = ouvreFichierWlk(cfg.repertoire_wlk, mois.annee, mois.mois, wlk);
+    BilanMoisWeewx bilan;
+    MoisWeewx enregistrements;
+    if (s) {
+      console.sortie << texteLectureWlk(wlk.chemin);
+      std::array<bool, 32> jours{};
+      for (int jour = 1; jour <= 31; ++jour) jours[static_cast<std::size_t>(jour)] = isJourDansPeriode(cfg, mois, jour);
+      enregistrements = enregistrementsWeewx(wlk, std::stoi(mois.annee), std::stoi(mois.mois), jours, reglages);
+      fermeFichierWlk(wlk);
+      s = base.ecritMois(enregistrements, bilan);
+    }
+    if (!s) {
+      annonce(journal, console.erreur, sansArret(s.message()) + " Le mois " + nom + " n'est pas converti.");
+      refuses.push_back(nom);
+      continue;
+    }
+    if (enregistrements.doublons > 0) {
+      annonce(journal, console.erreur,
+              "Attention : " + nom + " : " +
+                  compte(enregistrements.doublons, "enregistrement laisse de cote : son instant UTC est",
+                         "enregistrements laisses de cote : leur instant UTC est") +
+                  " celui d'un enregistrement precedent du fichier");
+    }
+    std::string ligne = nom + " : " + compte(bilan.ecrits, "enregistrement ecrit", "enregistrements ecrits") +
+                        " dans la base weewx";
+    if (bilan.ignores > 0) ligne += ", " + compte(bilan.ignores, "deja present garde", "deja presents gardes");
+    annonce(journal, console.sortie, ligne);
+    ecrits += bilan.ecrits;
+    ++convertis;
+  }
+  const std::size_t total = base.enregistrementsDansLaBase();
+  bool echec = !refuses.empty();
+  if (const Statut fermee = base.ferme(); !fermee) {
+    console.erreur << fermee.message();
+    ecritLigneDansFichierLog(journal, sansArret(fermee.message()));
+    echec = true;
+  }
+  std::string cloture = compte(convertis, "mois converti", "mois convertis") + ", " +
+                        compte(absents.size(), "fichier absent", "fichiers absents");
+  if (!absents.empty()) cloture += " (" + liste(absents) + ")";
+  cloture += ", " + compte(refuses.size(), "refuse", "refuses");
+  if (!refuses.empty()) cloture += " (" + liste(refuses) + ")";
+  cloture += " ; " + compte(ecrits, "enregistrement ecrit", "enregistrements ecrits") + " dans la base weewx '" +
+             chemin + "', qui en compte " + std::to_string(total);
+  annonce(journal, console.sortie, cloture);
+  int envoi = 0;
+  if (cfg.ftp && convertis > 0) {
+    const std::string debut = "Envoi par ftp vers le serveur '" + cfg.ftp_serveur + "' ...";
+    annonce(journal, console.sortie, debut);
+    console.sortie << "\nDebut de la transmission ...\n";
+    const BilanFtp bilan = envoieFichiersFtp(cfg, {chemin});
+    afficheMessages(bilan.messages, console);
+    envoi = bilan.statut;
+    if (envoi == 0) {
+      annonce(journal, console.sortie, "Vos fichiers ont ete transmis avec succes.");
+    } else {
+      annonce(journal, console.sortie, "Echec de la transmission ftp (erreur=" + std::to_string(envoi) + ")");
+      console.erreur << "Echec de la transmission ftp (erreur=" << envoi << ")";
+      if (!bilan.raison.empty()) console.erreur << " : " << bilan.raison;
+      console.erreur << "\n";
+    }
+  }
+  console.sortie << "\n";
+  ecritLigneDansFichierLog(journal, "Fin du traitement.");
+  fermeJournal(journal);
+  return !echec && envoi == 0 ? 0 : -1;
+}
+
+}  // namespace brumex

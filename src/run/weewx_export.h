@@ -1,0 +1,21 @@
+// A run of -to weewx: every archive record of the period into one weewx
+// database, month after month (summary, question, run log, the months in
+// order, the closing line, the upload).
+#pragma once
+
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "base/console.h"
+#include "base/period.h"
+#include "base/settings.h"
+
+namespace brumex {
+
+// The run's status: 0 when every month present went in and the upload (if
+// asked) succeeded, -1 otherwise.
+int exporteWeewx(const ConfigTraitement& cfg, const PeriodeTraitement& periode,
+                 const std::vector<std::string>& arguments, Console& console, std::istream& entree);
+
+}  // namespace brumex
