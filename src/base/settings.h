@@ -182,6 +182,11 @@ struct ConfigTraitement {
   std::string ftp_port;               // empty: the protocol's usual port
   std::string ftp_certificat_ca;      // ftps: authorities to trust; empty: the system's
   std::string ftp_known_hosts;        // sftp: known host keys; empty: ~/.ssh/known_hosts
+  // Bounds of each file's upload: its deadline, and the pace under which
+  // it is given up when it lasts delai_lent seconds (0: no such pace).
+  int ftp_delai = 120;           // seconds
+  int ftp_vitesse_min = 1024;    // bytes per second
+  int ftp_delai_lent = 20;       // seconds
 
   // Months converted at once in a run over several months; 0: as many as
   // the machine has cores.

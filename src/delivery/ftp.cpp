@@ -3,7 +3,9 @@
 // each send hands back its outcome and its lines for the console.
 #include "delivery/ftp.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -272,6 +274,7 @@ bool destinationFtp(const ConfigTraitement& cfg, Destination& destination) {
   destination.motdepasse = cfg.ftp_motdepasse;
   destination.certificat_ca = cfg.ftp_certificat_ca;
   destination.known_hosts = cfg.ftp_known_hosts.empty() ? knownHostsParDefaut() : cfg.ftp_known_hosts;
+  destination.limites = LimitesEnvoi{cfg.ftp_delai, cfg.ftp_vitesse_min, cfg.ftp_delai_lent};
   return true;
 }
 
@@ -323,6 +326,45 @@ std::string texteNonEnvoyes(const std::vector<std::string>& fichiers) {
 }
 
 std::string nomScriptFtp() { return "tmp/tmp_" + std::to_string(getpid()) + ".tmp"; }
+
+namespace {
+
+// The process identifier of a script's name, as nomScriptFtp writes it (no
+// leading zero, no sign); 0 for any other name.
+pid_t pidDuScript(std::string_view nom) {
+  constexpr std::string_view kDebut = "tmp_", kFin = ".tmp";
+  if (nom.size() <= kDebut.size() + kFin.size() || nom.substr(0, kDebut.size()) != kDebut ||
+      nom.substr(nom.size() - kFin.size()) != kFin)
+    return 0;
+  const std::string_view chiffres = nom.substr(kDebut.size(), nom.size() - kDebut.size() - kFin.size());
+  if (chiffres.size() > 9 || chiffres.front() == '0') return 0;
+  pid_t pid = 0;
+  for (char c : chiffres) {
+    if (c < '0' || c > '9') return 0;
+    pid = pid * 10 + (c - '0');
+  }
+  return pid;
+}
+
+}  // namespace
+
+void supprimeScriptsAbandonnes(const std::string& dossier) {
+  DIR* repertoire = opendir(dossier.c_str());
+  if (repertoire == nullptr) return;
+  const int fd = dirfd(repertoire);
+  while (const dirent* entree = readdir(repertoire)) {
+    const pid_t pid = pidDuScript(entree->d_name);
+    if (pid <= 0) continue;
+    struct stat etat {};
+    if (fstatat(fd, entree->d_name, &etat, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(etat.st_mode) ||
+        etat.st_uid != geteuid())
+      continue;
+    // A process that runs, even under another user (EPERM), may be sending.
+    if (kill(pid, 0) == 0 || errno != ESRCH) continue;
+    unlinkat(fd, entree->d_name, 0);
+  }
+  closedir(repertoire);
+}
 
 BilanFtp lanceClientFtp(const std::string& commande, const std::string& script, const std::string& journal) {
   BilanFtp bilan;

@@ -52,6 +52,12 @@ std::string texteScriptFtp(const std::string& serveur, const std::string& utilis
 // "tmp/tmp_<pid>.tmp" for this process.
 std::string nomScriptFtp();
 
+// Removes from `dossier` the scripts of runs killed during their send, each
+// holding a password in clear: the regular files of this user named
+// tmp_<pid>.tmp, as nomScriptFtp names them, whose process no longer runs.
+// Nothing else is touched; a folder that cannot be read is left as it is.
+void supprimeScriptsAbandonnes(const std::string& dossier = "tmp");
+
 // What a send hands back: its status (0 on success, the client's status,
 // 1 for a failed in-process send, -1 when the script or the journal cannot
 // be written), the reason of the first in-process failure (every one is in

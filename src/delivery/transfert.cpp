@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -130,11 +132,39 @@ const char* texteFrancais(CURLcode code, Protocole protocole) {
 
 }  // namespace
 
+using Horloge = std::chrono::steady_clock;
+
 struct SessionTransfert::Etat {
   Destination destination;
   std::ostream* trace = nullptr;
   CURL* curl = nullptr;
   char tampon[CURL_ERROR_SIZE] = {};
+  Horloge::time_point fin;  // of the file being sent: every step of it shares its deadline
+  // The slowest pace, checked here rather than by libcurl, whose own check
+  // leaves out the wait for the server's answer after the data (up to a
+  // minute): the moment and count from which vitesse_min x delai_lent bytes
+  // must have gone, and whether a step was given up for it.
+  Horloge::time_point repere;
+  curl_off_t octets_au_repere = 0;
+  bool trop_lent = false;
+
+  // libcurl's progress callback: called many times a second while data
+  // move, and about once a second while a reply is awaited. Non-zero ends
+  // the step.
+  static int progression(void* donnees, curl_off_t, curl_off_t, curl_off_t, curl_off_t envoyes) {
+    Etat& e = *static_cast<Etat*>(donnees);
+    const LimitesEnvoi& l = e.destination.limites;
+    if (l.vitesse_min <= 0) return 0;
+    const Horloge::time_point maintenant = Horloge::now();
+    if (envoyes - e.octets_au_repere >= static_cast<curl_off_t>(l.vitesse_min) * l.delai_lent) {
+      e.repere = maintenant;
+      e.octets_au_repere = envoyes;
+      return 0;
+    }
+    if (maintenant - e.repere < std::chrono::seconds(l.delai_lent)) return 0;
+    e.trop_lent = true;
+    return 1;
+  }
 
   // A fresh set of options on the same handle: the connection is kept.
   void configure() {
@@ -149,8 +179,16 @@ struct SessionTransfert::Etat {
     curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kDelaiConnexion);
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, kDelaiReponse);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kDelaiReponse);
+    // libcurl bounds each step by what is left of the file's time, and
+    // reads a zero as "no bound": at least a millisecond is left.
+    const auto reste = std::chrono::ceil<std::chrono::milliseconds>(fin - Horloge::now()).count();
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<decltype(reste)>(reste, 1)));
+    // Each step counts its bytes from zero.
+    repere = Horloge::now();
+    octets_au_repere = 0;
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progression);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     if (destination.protocole == Protocole::sftp) {
       curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "sftp");
       curl_easy_setopt(curl, CURLOPT_SSH_AUTH_TYPES, static_cast<long>(CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD));
@@ -171,9 +209,28 @@ struct SessionTransfert::Etat {
     }
   }
 
+  // libcurl counts the time left from its own start of each step, in whole
+  // milliseconds: its deadline may come a little before ours.
+  bool delaiEcoule() const { return Horloge::now() + std::chrono::milliseconds(10) >= fin; }
+
+  // Whether a step ended on a time bound: the file's deadline, its slowest
+  // pace, or a step's own wait (connection, reply).
+  static bool estBorne(CURLcode code) { return code == CURLE_OPERATION_TIMEDOUT || code == CURLE_ABORTED_BY_CALLBACK; }
+
+  // Which bound a step passed.
+  std::string texteBorne() const {
+    const LimitesEnvoi& l = destination.limites;
+    if (trop_lent)
+      return "moins de " + std::to_string(l.vitesse_min) + " octets/s pendant " + std::to_string(l.delai_lent) +
+             " s (voir ftp.vitesse_min et ftp.delai_lent)";
+    if (delaiEcoule())
+      return "delai de " + std::to_string(l.delai) + " s depasse pour ce fichier (voir ftp.delai)";
+    return texteFrancais(CURLE_OPERATION_TIMEDOUT, destination.protocole);
+  }
+
   std::string raison(CURLcode code) const {
-    std::string texte = std::string(texteFrancais(code, destination.protocole)) + " (libcurl : " +
-                        curl_easy_strerror(code);
+    const std::string francais = estBorne(code) ? texteBorne() : texteFrancais(code, destination.protocole);
+    std::string texte = francais + " (libcurl : " + curl_easy_strerror(code);
     if (tampon[0] != '\0') texte += " : " + std::string(tampon);
     return masqueSecret(texte + ")", destination.motdepasse);
   }
@@ -329,6 +386,8 @@ BilanEnvoi SessionTransfert::envoie(const std::string& fichier_local, const std:
   if (e.trace != nullptr)
     *e.trace << "put " << fichier_local << " -> " << distant << " (" << taille << " octets) ..." << std::endl;
 
+  e.fin = Horloge::now() + std::chrono::seconds(e.destination.limites.delai);
+  e.trop_lent = false;
   e.configure();
   curl_easy_setopt(e.curl, CURLOPT_URL, url_temporaire.c_str());
   curl_easy_setopt(e.curl, CURLOPT_UPLOAD, 1L);
@@ -340,11 +399,15 @@ BilanEnvoi SessionTransfert::envoie(const std::string& fichier_local, const std:
   std::fclose(fichier);
   if (code != CURLE_OK) {
     raison = "echec de l'envoi de '" + fichier_local + "' : " + e.raison(code);
-    if (estFatale(code)) return BilanEnvoi::fatale;
+    if (estFatale(code) || Etat::estBorne(code)) return BilanEnvoi::fatale;
     e.supprime(url_repertoire, repertoire, temporaire);
     return BilanEnvoi::echec;
   }
   const curl_off_t recu = e.tailleDistante(url_temporaire);
+  if (e.trop_lent || e.delaiEcoule()) {
+    raison = "echec de l'envoi de '" + fichier_local + "' : " + e.raison(CURLE_OPERATION_TIMEDOUT);
+    return BilanEnvoi::fatale;
+  }
   if (envoye != taille || (recu >= 0 && recu != taille)) {
     raison = "'" + distant + "' incomplet sur le serveur (" + std::to_string(recu >= 0 ? recu : envoye) +
              " octets sur " + std::to_string(taille) + ")";
@@ -354,6 +417,7 @@ BilanEnvoi SessionTransfert::envoie(const std::string& fichier_local, const std:
   if (const CURLcode renommage = e.renomme(url_repertoire, repertoire, temporaire, nom); renommage != CURLE_OK) {
     raison = "echec du renommage de '" + cheminAffiche(repertoire, temporaire) + "' en '" + distant +
              "' : " + e.raison(renommage);
+    if (Etat::estBorne(renommage)) return BilanEnvoi::fatale;
     e.supprime(url_repertoire, repertoire, temporaire);
     return BilanEnvoi::echec;
   }

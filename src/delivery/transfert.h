@@ -21,6 +21,13 @@ int portParDefaut(Protocole protocole);  // 21, 21, 22
 // for sftp).
 bool protocoleDisponible(Protocole protocole);
 
+// How long one file's upload may take, and the slowest pace it may keep.
+struct LimitesEnvoi {
+  long delai = 120;         // seconds for the whole file: upload, size check, rename
+  long vitesse_min = 1024;  // bytes per second; 0: any pace
+  long delai_lent = 20;     // seconds spent under vitesse_min that end the upload
+};
+
 struct Destination {
   Protocole protocole = Protocole::ftp;
   std::string hote;
@@ -29,6 +36,7 @@ struct Destination {
   std::string motdepasse;
   std::string certificat_ca;  // ftps: authorities to trust ("" = the system's)
   std::string known_hosts;    // sftp: the known host keys; an unknown host is refused
+  LimitesEnvoi limites;
 };
 
 // The name a file is sent under before it is renamed: ".<nom>.part" in the
@@ -42,7 +50,8 @@ std::string masqueSecret(std::string_view texte, std::string_view secret);
 enum class BilanEnvoi {
   ok,
   echec,   // this file did not arrive; the next ones may
-  fatale,  // connection, login, TLS or host key: the next ones cannot fare better
+  fatale,  // connection, login, TLS, host key, or the file's time bounds passed (a
+           // stalled server): the next ones cannot fare better
 };
 
 // One connection kept across the files of a send. libcurl is initialised
@@ -57,9 +66,11 @@ class SessionTransfert {
   SessionTransfert& operator=(const SessionTransfert&) = delete;
 
   // Sends `fichier_local` into `repertoire` ("" = the login directory, a
-  // leading '/' = from the server's root) under its base name. On failure
-  // `raison` holds a French one-line reason with the library's own words,
-  // and the temporary file is removed from the server when possible.
+  // leading '/' = from the server's root) under its base name, within the
+  // destination's time bounds. On failure `raison` holds a French one-line
+  // reason with the library's own words, and the temporary file is removed
+  // from the server when possible (not after a time bound: the server is
+  // not answering in time; the next upload of the file replaces it).
   BilanEnvoi envoie(const std::string& fichier_local, const std::string& repertoire, std::string& raison);
 
  private:

@@ -37,6 +37,8 @@ enum class Lecture {
   taille_svg,  // "LARGEURxHAUTEUR" in pixels
   parallele,   // months converted at once, 0 to kParalleleMax
   sans_effet,  // known by name only (below)
+  secondes,    // a whole number of seconds, 1 to kSecondesMax
+  debit,       // a whole number of bytes per second, 0 to kDebitMax
 };
 
 // What a value longer than its field does: cut to the field, or stop the
@@ -207,13 +209,13 @@ constexpr Cle mes_cles[] = {
     texte2("sql.table.climatic", &C::sql_table_climatic, kLimiteTableSql),
     {"traitement.parallele", Lecture::parallele},
     entier("traitement.attente", Lecture::nombre, &C::attente_verrou),
+    entier("ftp.delai_lent", Lecture::secondes, &C::ftp_delai_lent),
+    entier("ftp.delai", Lecture::secondes, &C::ftp_delai),
+    entier("ftp.vitesse_min", Lecture::debit, &C::ftp_vitesse_min),
     // Keys of features being added beside this reader: known by name so
     // that a file naming them is not warned about. Each becomes a key of
     // its own reading above when its feature comes (the check below stops
     // a build that holds a name twice).
-    sansEffet("ftp.delai"),
-    sansEffet("ftp.vitesse_min"),
-    sansEffet("ftp.delai_lent"),
     sansEffet("journal.conserver"),
     sansEffet("export.silencieux"),
     sansEffet("climato.base_dju"),
@@ -231,6 +233,9 @@ constexpr bool nomsUniques() {
   return true;
 }
 static_assert(nomsUniques(), "a key of the configuration file is listed twice in mes_cles");
+
+inline constexpr long long kSecondesMax = 86400;
+inline constexpr long long kDebitMax = 1000000000;
 
 struct ModeInsertion {
   std::string_view nom;
@@ -390,6 +395,30 @@ BilanEtape stockeParallele(const Cle& cle, std::string_view valeur, ConfigTraite
   return BilanEtape{Suite::terminer, -1};
 }
 
+// A bound of the uploads outside its range stops the run before anything is
+// written; an empty value keeps the default.
+BilanEtape stockeEntierBorne(const Cle& cle, std::string_view valeur, long long minimum, long long maximum,
+                             const char* attendu, ConfigTraitement& cfg, Console& console) {
+  const std::string_view texte = sansEspaces(valeur);
+  if (texte.empty()) return kContinuer;
+  long long n = 0;
+  bool lu = texte.size() <= 10;
+  for (char c : texte) {
+    if (!lu) break;
+    lu = c >= '0' && c <= '9';
+    n = n * 10 + (c - '0');
+  }
+  if (lu && n >= minimum && n <= maximum) {
+    cfg.*cle.entier = static_cast<int>(n);
+    return kContinuer;
+  }
+  console.erreur << "Valeur incorrecte pour la cle '" << cle.nom << "' du fichier de configuration '"
+                 << cfg.fichier_conf << "' : '" << texte << "' (" << attendu << " attendu, de " << minimum
+                 << " a " << maximum << ").\n";
+  ecritArret(console);
+  return BilanEtape{Suite::terminer, -1};
+}
+
 std::string litSeparateur(std::string_view valeur) {
   const std::string v = enMinuscules(valeur);
   if (v == "espace") return " ";
@@ -452,6 +481,10 @@ BilanEtape stockeValeur(const Cle& cle, std::string_view valeur, ConfigTraitemen
     case Lecture::fuseau: return stockeFuseau(cle, valeur, cfg, console);
     case Lecture::taille_svg: return stockeTailleSvg(cle, valeur, cfg, console);
     case Lecture::parallele: return stockeParallele(cle, valeur, cfg, console);
+    case Lecture::secondes:
+      return stockeEntierBorne(cle, valeur, 1, kSecondesMax, "nombre de secondes", cfg, console);
+    case Lecture::debit:
+      return stockeEntierBorne(cle, valeur, 0, kDebitMax, "nombre d'octets par seconde", cfg, console);
   }
   return kContinuer;
 }

@@ -788,6 +788,8 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
 
   // From here on the settings are only read.
   const ConfigTraitement cfg = std::move(lue);
+  // A run killed during its send left its script, and the password in it.
+  supprimeScriptsAbandonnes();
 
   if (!verifieVirguleDecimale(cfg, console)) return -1;
   if (const Statut ftp = verifieParametresFtp(cfg); !ftp) {

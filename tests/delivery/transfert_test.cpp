@@ -97,7 +97,7 @@ TEST_P(Transfer, FailuresGiveTheReasonAndLeaveNoFileOnTheServer) {
       {"mot de passe faux", {}, "Faux-Secret-77", "meteo", BilanEnvoi::fatale,
        "identifiant ou mot de passe refuse par le serveur (libcurl : "},
       {"repertoire absent", {}, "", "absent", BilanEnvoi::echec, "echec de l'envoi de '"},
-      {"coupure pendant l'envoi", {false, true}, "", "meteo", BilanEnvoi::echec, "echec de l'envoi de '"},
+      {"coupure pendant l'envoi", {false, true, -1, 0}, "", "meteo", BilanEnvoi::echec, "echec de l'envoi de '"},
   };
   const std::string gros = ecritLocal("gros.csv", contenuBinaire(2 * 1024 * 1024));
   for (const CasEchec& c : cas) {
@@ -121,7 +121,7 @@ TEST_P(Transfer, FailuresGiveTheReasonAndLeaveNoFileOnTheServer) {
 }
 
 TEST_P(Transfer, MissingLocalFileOrNameWithALineEndFailsAloneWithoutConnecting) {
-  SessionTransfert session(Destination{GetParam(), "127.0.0.1", test::portSansServeur(), "u", "p", "", "/dev/null"},
+  SessionTransfert session(Destination{GetParam(), "127.0.0.1", test::portSansServeur(), "u", "p", "", "/dev/null", {}},
                            nullptr);
   std::string raison;
   EXPECT_EQ(session.envoie((local.chemin() / "absent.csv").string(), "", raison), BilanEnvoi::echec);
@@ -156,10 +156,10 @@ TEST(Trust, UntrustedOrPlainServersAreRefusedBeforeAnyFileIsWritten) {
       {"ftp simple vers un serveur qui exige TLS", Protocole::ftp, true, "", "echec de l'envoi de '"},
   };
   for (const CasConfiance& c : cas) {
-    test::ServeurFtp serveur("meteo", "Pluie-42!secret", OptionsServeur{c.serveur_tls, false});
+    test::ServeurFtp serveur("meteo", "Pluie-42!secret", OptionsServeur{c.serveur_tls, false, -1, 0});
     ASSERT_TRUE(serveur.enMarche()) << serveur.diagnostic();
     Destination d{c.protocole, "127.0.0.1", serveur.port(), serveur.utilisateur(), serveur.motdepasse(),
-                  c.certificat_ca == "*" ? serveur.certificat().string() : c.certificat_ca, ""};
+                  c.certificat_ca == "*" ? serveur.certificat().string() : c.certificat_ca, "", {}};
     SessionTransfert session(d, nullptr);
     std::string raison;
     EXPECT_NE(session.envoie(fichier, "", raison), BilanEnvoi::ok) << c.nom;
@@ -190,13 +190,77 @@ TEST(Trust, SftpHostNotInKnownHostsOrUnreadableFileIsRefused) {
   };
   for (const auto& [known_hosts, indice] : cas) {
     Destination d{Protocole::sftp, "127.0.0.1", serveur.port(), serveur.utilisateur(), serveur.motdepasse(), "",
-                  known_hosts};
+                  known_hosts, {}};
     SessionTransfert session(d, nullptr);
     std::string raison;
     EXPECT_EQ(session.envoie(fichier, "", raison), BilanEnvoi::fatale) << known_hosts;
     EXPECT_NE(raison.find(indice), std::string::npos) << known_hosts << " : " << raison;
     EXPECT_TRUE(serveur.fichiers(".").empty()) << known_hosts;
   }
+}
+
+// ---------------------------------------------------------------- time bounds
+
+Destination destinationFtp(const test::ServeurFtp& serveur, LimitesEnvoi limites) {
+  return Destination{Protocole::ftp, "127.0.0.1", serveur.port(), serveur.utilisateur(), serveur.motdepasse(),
+                     "", "", limites};
+}
+
+// A server that stops reading mid-file: the upload ends at the bound that
+// passed, named in the reason, and the session's caller is told to stop.
+// Nothing arrives under the final name.
+TEST(TimeBounds, StalledServerEndsTheUploadAtTheBoundThatPassed) {
+  struct Cas {
+    const char* nom;
+    std::size_t taille;
+    LimitesEnvoi limites;
+    const char* indice;
+  };
+  constexpr std::size_t kPetit = 64 * 1024;         // held whole by the sockets' buffers: libcurl awaits the reply
+  constexpr std::size_t kGros = 32 * 1024 * 1024;  // beyond them: the upload itself stops moving
+  const char* delai = "' : delai de 1 s depasse pour ce fichier (voir ftp.delai) (libcurl : ";
+  const Cas cas[] = {
+      {"delai, petit fichier", kPetit, {1, 0, 20}, delai},
+      {"delai, gros fichier", kGros, {1, 0, 20}, delai},
+      {"vitesse, petit fichier", kPetit, {60, 1024, 1},
+       "' : moins de 1024 octets/s pendant 1 s (voir ftp.vitesse_min et ftp.delai_lent) (libcurl : "},
+      {"vitesse, gros fichier", kGros, {60, 1024, 1},
+       "' : moins de 1024 octets/s pendant 1 s (voir ftp.vitesse_min et ftp.delai_lent) (libcurl : "},
+  };
+  const test::DossierTemporaire local{"brumex-transfert-"};
+  test::ServeurFtp serveur("meteo", "Pluie-42!secret", OptionsServeur{false, false, 0, 0});
+  ASSERT_TRUE(serveur.enMarche()) << serveur.diagnostic();
+  for (const Cas& c : cas) {
+    const std::string fichier = (local.chemin() / (std::to_string(c.taille) + ".csv")).string();
+    std::ofstream(fichier, std::ios::binary) << std::string(c.taille, 'x');
+    SessionTransfert session(destinationFtp(serveur, c.limites), nullptr);
+    std::string raison;
+    EXPECT_EQ(session.envoie(fichier, "", raison), BilanEnvoi::fatale) << c.nom << " : " << raison;
+    EXPECT_EQ(raison.rfind("echec de l'envoi de '" + fichier + c.indice, 0), 0u) << c.nom << " : " << raison;
+    EXPECT_FALSE(serveur.existe(std::to_string(c.taille) + ".csv")) << c.nom;
+  }
+}
+
+// A slow server that keeps moving (1 MB/s): each file keeps within its own
+// deadline although the files together take longer, and the pace never
+// falls under the minimum long enough to end one, not even while the last
+// of a file's data wait in the sockets' buffers for the server's answer.
+TEST(TimeBounds, ServerThatKeepsMovingTakesEveryFileWhateverTheirTotalTime) {
+  const test::DossierTemporaire local{"brumex-transfert-"};
+  test::ServeurFtp serveur("meteo", "Pluie-42!secret", OptionsServeur{false, false, -1, 1024 * 1024});
+  ASSERT_TRUE(serveur.enMarche()) << serveur.diagnostic();
+  SessionTransfert session(destinationFtp(serveur, LimitesEnvoi{3, 1024, 3}), nullptr);
+  const std::string contenu = contenuBinaire(1024 * 1024);  // a second each
+  std::vector<std::string> noms;
+  for (int i = 1; i <= 4; ++i) {
+    noms.push_back("2017-0" + std::to_string(i) + "_wdata.csv");
+    const std::string fichier = (local.chemin() / noms.back()).string();
+    std::ofstream(fichier, std::ios::binary) << contenu;
+    std::string raison;
+    ASSERT_EQ(session.envoie(fichier, "", raison), BilanEnvoi::ok) << noms.back() << " : " << raison;
+  }
+  EXPECT_EQ(serveur.fichiers("."), noms);
+  for (const std::string& nom : noms) EXPECT_TRUE(serveur.litFichier(nom) == contenu) << nom;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // servers on 127.0.0.1: brumex with brumex-ftp as its client (pyftpdlib),
 // and brumex sending by itself over FTP, FTPS and SFTP.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -231,13 +233,16 @@ class FtpDeliveryOfAYear : public ::testing::Test {
                             moisComplet(dernierJourDuMois(annee, mois), 60)));
     }
   }
-  // Sends by itself when `commande` is empty, else through that client.
-  void configure(const std::string& commande) const {
-    std::string texte = "brumex.version=1.2\nexport.traceAll=non\n";
+  // Sends by itself when `commande` is empty, else through that client; to
+  // `autre` when given, else to `serveur`.
+  void configure(const std::string& commande, const std::string& lignes = "",
+                 const ServeurFtp* autre = nullptr) const {
+    const ServeurFtp& s = autre != nullptr ? *autre : serveur;
+    std::string texte = "brumex.version=1.2\nexport.traceAll=non\n" + lignes;
     if (!commande.empty()) texte += "ftp.commande=" + commande + "\n";
-    texte += "ftp.serveur.nom=127.0.0.1\nftp.serveur.port=" + std::to_string(serveur.port()) + "\n";
-    texte += "ftp.utilisateur.nom=" + serveur.utilisateur() + "\n";
-    texte += "ftp.utilisateur.motdepasse=" + serveur.motdepasse() + "\nftp.serveur.repertoire=meteo\n";
+    texte += "ftp.serveur.nom=127.0.0.1\nftp.serveur.port=" + std::to_string(s.port()) + "\n";
+    texte += "ftp.utilisateur.nom=" + s.utilisateur() + "\n";
+    texte += "ftp.utilisateur.motdepasse=" + s.motdepasse() + "\nftp.serveur.repertoire=meteo\n";
     dossier.ecritFichier("conf/Brumex.conf", texte);
   }
   Resultat exporte(const std::string& type, const std::string& format = "csv") const {
@@ -331,6 +336,65 @@ TEST_F(FtpDeliveryOfAYear, FileThatCannotGoIsNamedAndTheOthersStillGo) {
   EXPECT_EQ(serveur.fichiers("meteo").size(), 12u);
 }
 
+// A server that hangs on the second file: the upload stops there at the
+// file's deadline, and the twelve files not sent are named.
+TEST_F(FtpDeliveryOfAYear, StalledServerStopsTheUploadAtItsFirstTimeoutNamingTheFilesNotSent) {
+  ServeurFtp bloque("meteo", "Pluie-42!secret", test::OptionsServeur{false, false, 1, 0});
+  ASSERT_TRUE(bloque.enMarche()) << bloque.diagnostic();
+  bloque.creeRepertoire("meteo");
+  configure("", "ftp.delai=3\n", &bloque);
+  const Resultat r = exporte("resume1");
+  EXPECT_EQ(r.statut, kStatutErreur) << r.erreur;
+  std::string non_envoyes = "fichier(s) non envoye(s) :";
+  for (std::size_t i = 1; i < mois_.size(); ++i)
+    non_envoyes += std::string(i == 1 ? " " : ", ") + ".//" + mois_[i] + "_resume1.csv";
+  EXPECT_NE(r.sortie.find("Echec de la transmission ftp (erreur=1) : " + non_envoyes + "\n"), std::string::npos)
+      << r.sortie;
+  EXPECT_EQ(r.sortie.find("Vos fichiers ont ete transmis"), std::string::npos);
+  const std::vector<std::string> lignes_erreur = lignes(r.erreur);
+  ASSERT_EQ(lignes_erreur.size(), 1u) << r.erreur;
+  EXPECT_EQ(lignes_erreur[0], "Echec de la transmission ftp (erreur=1) : echec de l'envoi de './/2017-01_resume1.csv' "
+                              ": delai de 3 s depasse pour ce fichier (voir ftp.delai) (libcurl : Timeout was "
+                              "reached : FTP response timeout) ; " + non_envoyes);
+  EXPECT_NE(dossier.litFichier("log/ftp.log").find("quit : 1 fichier(s) envoye(s) sur 13\n"), std::string::npos)
+      << dossier.litFichier("log/ftp.log");
+  EXPECT_EQ(bloque.fichiers("meteo"), (std::vector<std::string>{".2017-01_resume1.csv.part", "2016-12_resume1.csv"}));
+  EXPECT_TRUE(bloque.litFichier("meteo/2016-12_resume1.csv") == dossier.litFichier("2016-12_resume1.csv"));
+}
+
+// The script of a run killed during its send holds the password: the next
+// run removes it, and only the scripts of runs that ended.
+TEST(FtpLeftoverScripts, ScriptsOfEndedRunsAreRemovedAtStartAndNothingElse) {
+  DossierTravail dossier;
+  ASSERT_TRUE(ecritMois(dossier.chemin("2017-10.wlk").string(), genereMoisExemple()));
+  const auto pidTermine = [] {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(0);
+    int etat = 0;
+    waitpid(pid, &etat, 0);
+    return std::to_string(pid);
+  };
+  const std::string mort = pidTermine(), autre_mort = pidTermine();
+  const std::string abandonne = "tmp/tmp_" + mort + ".tmp";
+  const std::vector<std::string> gardes = {
+      "tmp/tmp_" + std::to_string(getpid()) + ".tmp",  // a process that runs
+      "tmp/tmp_0" + mort + ".tmp",                     // not a name the program writes
+      "tmp/tmp_" + mort + ".tmp.bak",
+      "tmp/tmp_.tmp",
+      "tmp/notes.txt",
+  };
+  dossier.ecritFichier(abandonne, "open serveur\nmeteo\nsecret\n");
+  for (const std::string& f : gardes) dossier.ecritFichier(f, "a garder\n");
+  dossier.ecritFichier("cible.txt", "a garder\n");
+  fs::create_symlink("../cible.txt", dossier.chemin("tmp/tmp_" + autre_mort + ".tmp"));
+  const Resultat r = dossier.lance({"-export", "resume1", "-d1", "201710", "-confirm", "non"});
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_FALSE(dossier.existe(abandonne));
+  for (const std::string& f : gardes) EXPECT_EQ(dossier.litFichier(f), "a garder\n") << f;
+  EXPECT_TRUE(fs::is_symlink(dossier.chemin("tmp/tmp_" + autre_mort + ".tmp")));
+  EXPECT_EQ(dossier.litFichier("cible.txt"), "a garder\n");
+}
+
 // ---------------------------------------------------------------- in-process sends
 
 // The program sends by itself when ftp.commande is left out: no script, no
@@ -412,7 +476,7 @@ TEST_P(FtpInProcessDelivery, FailedSendStopsWithTheReasonAndLeavesNoFileUnderIts
       {"repertoire absent", false, "", "absent", "repertoire ou fichier distant absent ou interdit"},
   };
   for (const CasEchecInterne& c : cas) {
-    const auto serveur = test::serveurPour(GetParam(), test::OptionsServeur{false, c.coupe_envoi});
+    const auto serveur = test::serveurPour(GetParam(), test::OptionsServeur{false, c.coupe_envoi, -1, 0});
     ASSERT_TRUE(serveur->enMarche()) << serveur->diagnostic();
     serveur->creeRepertoire("meteo");
     configure(*serveur, c.motdepasse.empty() ? serveur->motdepasse() : c.motdepasse, c.repertoire);

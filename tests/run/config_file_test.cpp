@@ -625,6 +625,51 @@ TEST_F(ConfigFile, MonthsAtOnce) {
   }
 }
 
+// The bounds of the uploads: each key its own field (ftp.delai is part of
+// ftp.delai_lent's name), blanks ignored, an empty value keeps the default,
+// anything outside the range stops the run.
+TEST_F(ConfigFile, UploadBounds) {
+  struct Cas {
+    const char* ligne;
+    int delai, vitesse_min, delai_lent;  // delai -1: refused
+    const char* refus;                   // the key, value and range of the refusal
+  };
+  const Cas cas[] = {
+      {"", 120, 1024, 20, ""},
+      {"ftp.delai= 30 \nftp.vitesse_min=0\nftp.delai_lent=5", 30, 0, 5, ""},
+      {"ftp.delai_lent=7\nftp.delai=", 120, 1024, 7, ""},
+      {"ftp.delai=86400\nftp.vitesse_min=1000000000", 86400, 1000000000, 20, ""},
+      {"ftp.delai=0", -1, 0, 0, "ftp.delai' du fichier de configuration '@' : '0' (nombre de secondes attendu, de 1 a 86400"},
+      {"ftp.delai_lent=2m", -1, 0, 0,
+       "ftp.delai_lent' du fichier de configuration '@' : '2m' (nombre de secondes attendu, de 1 a 86400"},
+      {"ftp.vitesse_min=-1", -1, 0, 0,
+       "ftp.vitesse_min' du fichier de configuration '@' : '-1' (nombre d'octets par seconde attendu, de 0 a "
+       "1000000000"},
+      {"ftp.vitesse_min=99999999999", -1, 0, 0,
+       "ftp.vitesse_min' du fichier de configuration '@' : '99999999999' (nombre d'octets par seconde attendu, de 0 "
+       "a 1000000000"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.ligne);
+    erreur.str("");
+    cfg = ConfigTraitement{};
+    const BilanEtape issue = lit(std::string(c.ligne) + "\n");
+    if (c.delai >= 0) {
+      EXPECT_EQ(issue.suite, Suite::continuer);
+      EXPECT_EQ(erreur.str(), "");
+      EXPECT_EQ(cfg.ftp_delai, c.delai);
+      EXPECT_EQ(cfg.ftp_vitesse_min, c.vitesse_min);
+      EXPECT_EQ(cfg.ftp_delai_lent, c.delai_lent);
+      continue;
+    }
+    std::string refus = c.refus;
+    refus.replace(refus.find('@'), 1, cfg.fichier_conf);
+    EXPECT_EQ(issue.suite, Suite::terminer);
+    EXPECT_EQ(issue.statut, -1);
+    EXPECT_EQ(erreur.str(), "Valeur incorrecte pour la cle '" + refus + ").\nArret du programme!\n");
+  }
+}
+
 TEST(LineHelpers, FinalizeCutsAtLineFeedThenCarriageReturn) {
   EXPECT_EQ(str_finalize("a=b\r\n"), "a=b");
   EXPECT_EQ(str_finalize("a=b\rc\nd"), "a=b");

@@ -105,6 +105,8 @@ ServeurFtp::ServeurFtp(std::string utilisateur, std::string motdepasse, OptionsS
   std::vector<std::string> arguments;
   if (options.tls) arguments.insert(arguments.end(), {"--tls", "@dossier"});
   if (options.coupe_envoi) arguments.push_back("--coupe");
+  if (options.bloque_apres >= 0) arguments.insert(arguments.end(), {"--bloque", std::to_string(options.bloque_apres)});
+  if (options.debit > 0) arguments.insert(arguments.end(), {"--debit", std::to_string(options.debit)});
   demarre("ftp_server.py", arguments, options.tls ? "python3-pyftpdlib et python3-openssl" : "python3-pyftpdlib");
 }
 

@@ -17,6 +17,10 @@ namespace brumex::test {
 struct OptionsServeur {
   bool tls = false;          // FTP only: explicit TLS required, self-signed certificate
   bool coupe_envoi = false;  // every upload cut after its first block, the session closed
+  // FTP only: the uploads after this many stall after their first block,
+  // unread and unanswered, the connections left open; -1: none stalls.
+  int bloque_apres = -1;
+  int debit = 0;  // plain FTP only: bytes per second the server reads at most; 0: no limit
 };
 
 // What both servers share: the child process and the home directory.

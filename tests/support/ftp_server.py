@@ -2,13 +2,17 @@
 # A throw-away FTP server for the tests: pyftpdlib on 127.0.0.1, a free
 # port, one user with full rights on a scratch home directory.
 #
-#   ftp_server.py <home> <user> <password> [--tls <dir>] [--coupe]
+#   ftp_server.py <home> <user> <password> [--tls <dir>] [--coupe] [--bloque <n>] [--debit <octets/s>]
 #
 # --tls: explicit TLS required on the control and data connections, with a
 #        self-signed certificate for 127.0.0.1 written to <dir>/certificat.pem
 #        (the tests trust that file).
 # --coupe: every upload is cut after its first block: the block is kept in
 #        the file and the session is closed, as a server that dies would.
+# --bloque <n>: the first n uploads go as usual; every later one stalls after
+#        its first block: the server reads no more of it and never answers,
+#        the connections staying open, as a server that hangs would.
+# --debit <octets/s>: uploads are read at that pace at most (plain FTP).
 #
 # Renaming onto an existing file is refused, as some servers do.
 #
@@ -20,6 +24,7 @@ import logging
 import os
 import sys
 import threading
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import DTPHandler, FTPHandler
@@ -92,6 +97,54 @@ def dtp_coupe(base):
     return DTPCoupe
 
 
+def dtp_bloque(base, apres):
+    envois = [0]
+
+    class DTPBloque(base):
+        def __init__(self, sock, cmd_channel):
+            base.__init__(self, sock, cmd_channel)
+            envois[0] += 1
+            self.bloque = envois[0] > apres
+
+        # Out of the loop: the data stay in the socket's buffers, unread.
+        def handle_read_event(self):
+            base.handle_read_event(self)
+            if self.bloque and self.tot_bytes_received > 0 and not self._closed:
+                self.del_channel()
+
+    return DTPBloque
+
+
+def dtp_lent(base, octets_par_seconde):
+    class DTPLent(base):
+        def __init__(self, sock, cmd_channel):
+            base.__init__(self, sock, cmd_channel)
+            self.debut = time.monotonic()
+
+        # Ahead of the pace: out of the loop until the pace catches up.
+        def handle_read_event(self):
+            base.handle_read_event(self)
+            avance = self.tot_bytes_received / octets_par_seconde - (time.monotonic() - self.debut)
+            if avance > 0 and not self._closed:
+                self.del_channel()
+                self.ioloop.call_later(avance, self.reprend)
+
+        def reprend(self):
+            if not self._closed:
+                self.add_channel(events=self.ioloop.READ)
+
+    return DTPLent
+
+
+def option_entiere(arguments, nom):
+    if nom not in arguments:
+        return None
+    i = arguments.index(nom)
+    valeur = int(arguments[i + 1])
+    del arguments[i:i + 2]
+    return valeur
+
+
 def sans_ecrasement(base):
     # Some servers refuse to rename onto an existing file; this one does too,
     # so that clients are tested against the stricter kind.
@@ -111,13 +164,16 @@ def main():
     coupe = "--coupe" in arguments
     if coupe:
         arguments.remove("--coupe")
+    bloque = option_entiere(arguments, "--bloque")
+    debit = option_entiere(arguments, "--debit")
     dossier_tls = None
     if "--tls" in arguments:
         i = arguments.index("--tls")
         dossier_tls = arguments[i + 1]
         del arguments[i:i + 2]
     if len(arguments) != 3:
-        print("usage: ftp_server.py <home> <user> <password> [--tls <dir>] [--coupe]", file=sys.stderr)
+        print("usage: ftp_server.py <home> <user> <password> [--tls <dir>] [--coupe] [--bloque <n>] "
+              "[--debit <octets/s>]", file=sys.stderr)
         return 2
     home, user, password = arguments
     logging.basicConfig(level=logging.WARNING, stream=sys.stderr)
@@ -136,8 +192,12 @@ def main():
     handler.authorizer = authorizer
     handler.banner = "brumex test server"
     handler.auth_failed_timeout = 0  # a refused login answers at once
+    if debit is not None:
+        handler.dtp_handler = dtp_lent(handler.dtp_handler, debit)
     if coupe:
         handler.dtp_handler = dtp_coupe(handler.dtp_handler)
+    if bloque is not None:
+        handler.dtp_handler = dtp_bloque(handler.dtp_handler, bloque)
     server = FTPServer(("127.0.0.1", 0), handler)
     port = server.socket.getsockname()[1]
     sys.stdout.write("PORT %d\n" % port)
