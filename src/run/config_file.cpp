@@ -269,11 +269,17 @@ bool isCleDeLaPartie(const Cle& cle, std::string_view partie) {
 
 // The key of a line, from the part before its first '=' only: nothing of
 // a value (a password, a path) can choose a key.
+// A key of its own name wins over a family that holds it, wherever each
+// stands in the table.
 const Cle* chercheCle(std::string_view ligne) {
   const std::string_view partie = ligne.substr(0, ligne.find('='));
-  for (const Cle& cle : mes_cles)
-    if (isCleDeLaPartie(cle, partie)) return &cle;
-  return nullptr;
+  const Cle* famille = nullptr;
+  for (const Cle& cle : mes_cles) {
+    if (!isCleDeLaPartie(cle, partie)) continue;
+    if (!cle.famille_de_cles) return &cle;
+    famille = &cle;
+  }
+  return famille;
 }
 
 bool isCommentaire(std::string_view ligne) { return !ligne.empty() && ligne[0] == '#'; }

@@ -557,6 +557,7 @@ TEST(SampleConfiguration, NamesEveryKeyOnceAndKeepsTheDefaults) {
   std::ostringstream sortie, erreur;
   Console console{sortie, erreur};
   EXPECT_EQ(litFichierConfiguration(cfg, false, console).suite, Suite::continuer) << erreur.str();
+  EXPECT_EQ(erreur.str(), "");
   EXPECT_TRUE(reglages(cfg) == reglages(ConfigTraitement{}));
   EXPECT_TRUE(cfg.fuseau.isMachine());
 }
