@@ -128,7 +128,8 @@ void fermeFenetre1818(CumulsOMM& c) {
 }
 
 void fermeJourLocal(CumulsOMM& c) {
-  c.existe_0024_clos = true;
+  c.existe_0024_clos = c.nb_0024 > 0;
+  c.nb_0024 = 0;
   c.tx_0024_clos = c.tx_0024;
   c.tn_0024_clos = c.tn_0024;
   c.heure_tx_0024_clos = c.heure_tx_0024;
@@ -220,7 +221,7 @@ ValeursOMM valeursDeLaLigne(const CumulsOMM& c, const SourcesLigneOMM& s) {
     v.vu_tx_0024 = isMaximumVu(c.tx_0024);
     v.vu_tn_0024 = isMinimumVu(c.tn_0024);
     v.rr_0024 = c.rr_0024;
-    v.existe_0024 = true;
+    v.existe_0024 = c.nb_0024 > 0;
   }
   return v;
 }
@@ -304,21 +305,27 @@ namespace {
   const MinuteDuMois b0024 = derniereBorneLocale(k);
   bool due_0606 = b0606 > c.borne_0606, due_1818 = b1818 > c.borne_1818,
        due_0024 = b0024 > c.borne_0024;
-  // After a gap several bounds are due at once: close the open windows in the
-  // order of their ends (the first bound after each), so that a row holds the
-  // 18-18 and local-day windows that ended before its own 06-06 window did.
+  // After a gap several bounds are due at once. The open windows close in
+  // the order of their ends (the first bound after each), so that a row
+  // holds the 18-18 and local-day windows that ended before its own 06-06
+  // window did; each later 18:00 UTC and local midnight passed then closes
+  // an empty window of its own, so that a day without records shows none
+  // of another day's values. The 06-06 window closes once, its row dated by
+  // the last 06:00 UTC passed.
   while (due_0606 || due_1818 || due_0024) {
     const MinuteDuMois t0606 = due_0606 ? c.prochaine_0606 : INT32_MAX;
     const MinuteDuMois t1818 = due_1818 ? c.prochaine_1818 : INT32_MAX;
     const MinuteDuMois t0024 = due_0024 ? c.prochaine_0024 : INT32_MAX;
     if (t0024 <= t0606 && t0024 <= t1818) {
       fermeJourLocal(c);
-      c.borne_0024 = b0024;
-      due_0024 = false;
+      c.borne_0024 = c.prochaine_0024;
+      c.prochaine_0024 = c.borne_0024 + kMinutesParJour;
+      due_0024 = b0024 > c.borne_0024;
     } else if (t1818 <= t0606) {
       fermeFenetre1818(c);
-      c.borne_1818 = b1818;
-      due_1818 = false;
+      c.borne_1818 = c.prochaine_1818;
+      c.prochaine_1818 = borneSuivanteUTC(c, cfg, c.borne_1818, 18);
+      due_1818 = b1818 > c.borne_1818;
     } else {
       fermeFenetre0606(c, sortie, cat, cfg, b0606);
       c.borne_0606 = b0606;
@@ -353,6 +360,7 @@ bool isFenetre0606FermeeOMM(const CumulsOMM& c, const ConfigTraitement& cfg, int
 
 void accumuleOMM(CumulsOMM& c, const Catalogue& cat, const ConfigTraitement& cfg,
                  const weatherDataRecord& r, int decalage_minutes) {
+  ++c.nb_0024;
   if (cfg.capteur_present[0]) {
     const std::int16_t hi = r.hiOutsideTemp;
     if (!isTemperatureAbsente(hi)) {

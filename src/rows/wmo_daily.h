@@ -65,6 +65,9 @@ struct CumulsOMM {
   std::int16_t tx_0024 = kDebutMaximumOMM;
   std::string heure_tx_0024;
   float rr_0024 = 0.0f;
+  // Records taken in the open local day: a day without any has no rain
+  // total either.
+  int nb_0024 = 0;
 
   // Values of the most recently closed 18-18 window and local day (raw, as the
   // running values); they exist only once their window has closed.

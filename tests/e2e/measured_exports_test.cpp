@@ -410,10 +410,11 @@ TEST_F(WdataSql, DefaultPeriodEndsWithTheRowOfTheLastDaysMidnightRecord) {
 }
 
 // The days 3 to 29 hold no record: the first record after the gap (00:05 on
-// the 30th) closes the open windows once, in the order they ended: the 2nd's
-// local day, then the 06-06 window in a row dated the day before the last
-// 06:00 UTC it passed (the 28th), and the first record after 07:00 on the
-// 30th closes the next one. The period ends with the 24:00 record of the
+// the 30th) closes the open windows in the order they ended: the 2nd's
+// local day, then the 06-06 window once, in a row dated the day before the
+// last 06:00 UTC it passed (the 28th); the 18-18 windows and local days
+// that the gap holds close empty, so the row of the 29th (written after
+// 07:00 on the 30th) has no 18-18 or 00-24 value of another day. The period ends with the 24:00 record of the
 // 31st: the last row has the 31st's own windows (the 30th's 24:00 record, at
 // 5.0, ends the 30th's local day; the 23:55 and 24:00 tips are both in the
 // 31st's 06-06 window and local day).
@@ -427,8 +428,7 @@ TEST_F(WdataSql, Resume3RowsOfAMonthWithAGapLoad) {
       "'1.2'),",
       "('2017-12-28', '1514415600', '10.6', '06:05', '9.4', '18:05', '0.0', '10.6', '23:05', '9.4', '23:05', "
       "'0.0'),",
-      "('2017-12-29', '1514502000', '10.6', '23:05', '9.4', '18:05', '0.0', '10.6', '23:05', '9.4', '23:05', "
-      "'0.0'),",
+      "('2017-12-29', '1514502000', '10.6', '23:05', NULL, NULL, '0.0', NULL, NULL, NULL, NULL, NULL),",
       "('2017-12-30', '1514588400', '18.0', '11:00', '9.4', '23:05', '0.0', '18.0', '11:00', '5.0', '23:00', "
       "'0.0'),",
       "('2017-12-31', '1514674800', '10.6', '06:05', '5.0', '23:00', '0.6', '10.6', '23:05', '9.4', '23:05', "

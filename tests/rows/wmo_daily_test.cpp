@@ -261,13 +261,18 @@ TEST(WmoRows, YearBeforeTheEuropeanRuleWarnsOncePerDayAndTakesTheClockAsUtc) {
   EXPECT_EQ(regle.erreur.str(), avertissement(1995));
 }
 
+// The 3rd holds no record: the 2nd keeps its own values, the 3rd's row has
+// its 18-18 window (the 2nd's evening) and no 00-24 value of another day.
 TEST(WmoRows, DayWithoutRecordsLosesNoRowOfTheDaysAroundIt) {
+  MoisFixture m = moisDeJours({1, 2, 4}, 5);
+  enregistrement(m, 2, hm(12, 0)).hiOutsideTemp = 700;   // 21.1 C
+  enregistrement(m, 2, hm(20, 0)).lowOutsideTemp = 300;  // -1.1 C, the 3rd's 18-18
   Passe p;
-  p.lance(moisDeJours({1, 2, 4}, 5), "201801");
+  p.lance(m, "201801");
   ASSERT_EQ(p.lignes.size(), 4u);
   EXPECT_EQ(p.lignes[0].substr(0, 11), "01/01/2018;");
-  EXPECT_EQ(p.lignes[1].substr(0, 11), "02/01/2018;");
-  EXPECT_EQ(p.lignes[2].substr(0, 11), "03/01/2018;");
+  EXPECT_EQ(p.lignes[1], "02/01/2018;21.1;11:00;14.7;18:05;0.0;21.1;11:00;-1.1;19:00;0.0;");
+  EXPECT_EQ(p.lignes[2], "03/01/2018;15.3;23:05;-1.1;19:00;0.0;-999;-999;-999;-999;-999;");
   EXPECT_EQ(p.lignes[3].substr(0, 11), "04/01/2018;");
 }
 
