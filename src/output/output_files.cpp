@@ -88,7 +88,42 @@ std::string texteSucces(TypeExport type, std::string_view lieu, const std::strin
          nom + " !!\n";
 }
 
+// A column as the refusal of a duplicate names it.
+std::string designeColonne(const DescriptionColonne& c) {
+  if (!c.parametre.empty()) return "le parametre '" + c.parametre + "'";
+  if (c.role == RoleColonne::heure_extreme) return "l'heure du parametre '" + c.nom_parametre + "'";
+  return "la colonne '" + c.nom + "'";
+}
+
+std::string nomSqlDeColonne(const DescriptionColonne& c) {
+  return c.role == RoleColonne::heure_extreme ? "T_" + c.nom_parametre : c.nom;
+}
+
 }  // namespace
+
+Statut verifieNomsDeColonnes(const DescriptionTable& table, const ConfigTraitement& cfg) {
+  const std::vector<DescriptionColonne>& colonnes = table.colonnes;
+  for (std::size_t i = 0; i < colonnes.size(); ++i) {
+    const std::string nom = enMinuscules(nomSqlDeColonne(colonnes[i]));
+    for (std::size_t j = 0; j < i; ++j) {
+      if (enMinuscules(nomSqlDeColonne(colonnes[j])) != nom) continue;
+      std::string fichier;
+      if (cfg.avec_noms_parametres) fichier = " (fichier des noms de parametres '" + cfg.fichier_noms_parametres + "')";
+      return Statut::echec("Erreur : " + designeColonne(colonnes[j]) + " et " + designeColonne(colonnes[i]) +
+                           " portent le meme nom de colonne '" + nomSqlDeColonne(colonnes[i]) + "'" + fichier +
+                           " dans les donnees " + std::string(suffixe(table.sorte)) +
+                           " : chaque colonne doit avoir son propre nom.\nArret du programme!\n");
+    }
+  }
+  return Statut::succes();
+}
+
+Statut verifieNomsDeColonnes(const Catalogue& cat, const ConfigTraitement& cfg, const PeriodeMois& periode) {
+  for (const SorteDonnees s : fichiersDuType(cfg.type_export)) {
+    if (Statut noms = verifieNomsDeColonnes(decritTable(s, cat, cfg, periode), cfg); !noms) return noms;
+  }
+  return Statut::succes();
+}
 
 bool isIntervalleWdataValide(int minutes) {
   return std::find(kIntervallesWdata.begin(), kIntervallesWdata.end(), minutes) != kIntervallesWdata.end();
@@ -193,6 +228,7 @@ Statut SortiesExport::prepare(const Catalogue& cat, const ConfigTraitement& cfg,
   const FuseauHoraire utc = FuseauHoraire::utc();
   for (Resultat& r : resultats_) {
     r.table = decritTable(r.sorte, cat, cfg, *periode_);
+    if (Statut noms = verifieNomsDeColonnes(r.table, cfg); !noms) return noms;
     // The bounds are readings of the clock the document names: UTC for
     // files kept in UTC.
     const FuseauHoraire& horloge = cfg.wlk_en_utc ? utc : cfg.fuseau;
@@ -231,6 +267,7 @@ Statut SortiesExport::ouvreBase(const Catalogue& cat, const ConfigTraitement& cf
   const FuseauHoraire utc = FuseauHoraire::utc();
   for (Resultat& r : resultats_) {
     r.table = decritTable(r.sorte, cat, cfg, *periode_);
+    if (Statut noms = verifieNomsDeColonnes(r.table, cfg); !noms) return noms;
     tables.push_back(r.table);
   }
   if (partagee == nullptr) base_propre_ = std::make_unique<SessionSqlite>();

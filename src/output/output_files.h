@@ -33,6 +33,15 @@ bool isIntervalleWdataValide(int minutes);
 // and the interval is not one of those.
 Statut verifieIntervalleWdata(const ConfigTraitement& cfg);
 
+// Two columns of one table under the same name (two parameters given the
+// same name by the parameter-name file, or a name of the start columns)
+// make JSON objects with fewer keys than columns and SQL that the database
+// refuses: refused in every format, naming both. Names are compared as SQL
+// does, whatever the case, time columns under their SQL name "T_<name>".
+Statut verifieNomsDeColonnes(const DescriptionTable& table, const ConfigTraitement& cfg);
+// The same for every table of the run's kind.
+Statut verifieNomsDeColonnes(const Catalogue& cat, const ConfigTraitement& cfg, const PeriodeMois& periode);
+
 // The result files a kind produces, in the order they are written, from the
 // kind's productions (getProductions, run/settings.h).
 std::vector<SorteDonnees> fichiersDuType(TypeExport type);

@@ -151,6 +151,9 @@ struct DescriptionColonne {
   // heure_extreme: the name of the value column it belongs to (the SQL
   // column is "T_" followed by it).
   std::string nom_parametre;
+  // valeur: the catalogue's name of the parameter ("outsideTemp"), the one
+  // the parameter-name file renames.
+  std::string parametre;
   // valeur: the code of the run's unit (station/units.h), its symbol as the
   // unit row prints it, its description and its SQL column type. Empty for
   // the other roles.

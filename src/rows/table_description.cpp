@@ -42,6 +42,7 @@ void ajouteValeurs(DescriptionTable& t, SorteDonnees sorte, const Catalogue& cat
     v.decimales = getPrecisionFloat(p.unite);
     v.nom = getNomCourtDuParametre(p, cfg.locale, cfg.avec_noms_parametres);
     v.nom_long = getNomLongDuParametre(p, cfg.locale);
+    v.parametre = std::string(p.nom);
     v.unite = p.unite;
     v.texte_unite = getNomUnite(p.unite);
     v.description_unite = descriptionUnite(p.unite);

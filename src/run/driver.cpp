@@ -695,6 +695,12 @@ int exportePlusieursMois(const ConfigTraitement& cfg, const PeriodeTraitement& p
   if (!climatic) {
     if (!ouvreJournal(journal, cfg, arguments, console)) return -1;
     selectionneColonnes(catalogue, cfg);
+    // Once for the run, rather than once per month refused.
+    if (const Statut noms = verifieNomsDeColonnes(catalogue, cfg, periode.mois.front()); !noms) {
+      console.erreur << noms.message();
+      fermeJournal(journal);
+      return -1;
+    }
   }
 
   // A database takes one month's transaction at a time. The months share

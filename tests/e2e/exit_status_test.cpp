@@ -93,6 +93,12 @@ const std::vector<CasRefuse> kCasRefuses = {
      "Erreur : le separateur csv ',' ne peut pas accompagner la virgule decimale (csv.virgule_decimale=oui ou "
      "-decimale virgule) : choisissez par exemple csv.separateur=;\n",
      false},
+    {"IdentifierNotUtf8", run({"-id", "Besan\xe7on"}), "",
+     "Identifiant de station 'Besan\\xE7on' refuse : ce n'est pas un texte UTF-8 valide.\nArret du programme!\n", false},
+    {"IdentifierHoldingTheCsvSeparator", run({"-id", "st;1"}), "",
+     "Identifiant de station 'st;1' refuse : il contient le separateur csv ';' (csv.separateur), qui decalerait "
+     "tous les champs du fichier.\nArret du programme!\n",
+     false},
     {"QuestionWithNothingToRead", run({"-confirm", "oui"}), "",
      "Pas de reponse a la question : rien n'est fait (ajoutez -confirm non pour un traitement automatique)\n",
      false},
@@ -181,6 +187,76 @@ TEST_F(RunWithWarning, LongIdentifierIsCutAndSaysSo) {
             "Attention : identifiant de station 'STATION-DE-LYON' trop long (10 caracteres au plus), coupe en "
             "'STATION-DE'\n");
   EXPECT_TRUE(dossier.existe("STATION-DE_2017-10_resume1.csv"));
+}
+
+// Ten characters, the last one of two bytes kept whole: the file name
+// holds no lone byte.
+TEST_F(RunWithWarning, LongUtf8IdentifierIsCutBetweenCharacters) {
+  ASSERT_TRUE(ecritMois(dossier.chemin("2017-10.wlk").string(), genereMoisExemple()));
+  const Resultat r = dossier.lance(run({"-id", "Montb\xc3\xa9liard-Ville"}));
+  EXPECT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_EQ(r.erreur,
+            "Attention : identifiant de station 'Montb\xc3\xa9liard-Ville' trop long (10 caracteres au plus), coupe en "
+            "'Montb\xc3\xa9liar'\n");
+  EXPECT_TRUE(dossier.existe("Montb\xc3\xa9liar_2017-10_resume1.csv"));
+  EXPECT_NE(dossier.litFichier("Montb\xc3\xa9liar_2017-10_resume1.csv").find("\nMontb\xc3\xa9liar;01/10/2017;"),
+            std::string::npos);
+}
+
+// A column name holding the separator or a quote is quoted in the header,
+// which keeps as many fields as the rows.
+TEST_F(RunWithWarning, ColumnNameHoldingTheSeparatorIsQuoted) {
+  ASSERT_TRUE(ecritMois(dossier.chemin("2017-10.wlk").string(), genereMoisExemple()));
+  dossier.ecritFichier("conf/Brumex.conf", std::string("brumex.version=1.2\n") + kConfiguration +
+                                               "export.mes_noms_de_parametres=oui\n");
+  dossier.ecritFichier("conf/nom_des_parametres.conf", "name.hiOutTemp=Tmax;abri\nname.lowOutTemp=Tmin \"abri\"\n");
+  const Resultat r = dossier.lance(kRun);
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  const std::vector<std::string> l = lignes(dossier.litFichier("2017-10_resume1.csv"));
+  ASSERT_GT(l.size(), 2u);
+  EXPECT_EQ(l[0].rfind("Date;\"Tmax;abri\";Heure;\"Tmin \"\"abri\"\"\";Heure;", 0), 0u) << l[0];
+  EXPECT_EQ(test::champsCsv(l[0], ';').size(), test::champs(l[2], ';').size());
+}
+
+// Two columns of one table under one name: JSON objects would lose keys and
+// a database would refuse the table. Refused in every format, naming both,
+// before any result; compared as SQL compares names, whatever the case.
+TEST_F(RunWithWarning, DuplicateColumnNamesAreRefusedInEveryFormat) {
+  ASSERT_TRUE(ecritMois(dossier.chemin("2017-10.wlk").string(), genereMoisExemple()));
+  ASSERT_TRUE(ecritMois(dossier.chemin("2017-11.wlk").string(), genereMoisExemple()));
+  dossier.ecritFichier("conf/Brumex.conf", std::string("brumex.version=1.2\n") + kConfiguration +
+                                               "export.mes_noms_de_parametres=oui\n");
+  struct Cas {
+    std::string noms;
+    std::vector<std::string> arguments;
+    std::string erreur;
+  };
+  const std::string fin = " (fichier des noms de parametres 'conf/nom_des_parametres.conf') dans les donnees ";
+  const std::string suite = " : chaque colonne doit avoir son propre nom.\nArret du programme!\n";
+  const std::string temp = "Erreur : le parametre 'outsideTemp' et le parametre 'insideTemp' portent le meme nom de colonne 'temp'" +
+                           fin + "wdata" + suite;
+  std::vector<Cas> cas;
+  for (const char* format : {"csv", "sql", "html", "json", "xml", "sqlite", "svg"})
+    cas.push_back({"name.outsideTemp=Temp\nname.insideTemp=temp\n", {"-to", format, "-export", "wdata", "-d1", "201710"}, temp});
+  cas.push_back({"name.outsideTemp=Temp\nname.insideTemp=temp\n",
+                 {"-to", "json", "-export", "all", "-d1", "201710", "-d2", "201711"}, temp});
+  cas.push_back({"name.outsideTemp=jourHeure\n", {"-to", "sql", "-export", "wdata", "-d1", "201710"},
+                 "Erreur : la colonne 'jourHeure' et le parametre 'outsideTemp' portent le meme nom de colonne 'jourHeure'" +
+                     fin + "wdata" + suite});
+  cas.push_back({"name.hiHeat=Chal\nname.lowHeat=T_Chal\n", {"-to", "sql", "-export", "resume2", "-d1", "201710"},
+                 "Erreur : l'heure du parametre 'Chal' et le parametre 'lowHeat' portent le meme nom de colonne 'T_Chal'" +
+                     fin + "resume2" + suite});
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.arguments[1] + " " + c.arguments[3] + " " + c.noms);
+    dossier.ecritFichier("conf/nom_des_parametres.conf", c.noms);
+    const auto avant = contenus(dossier.racine());
+    const Resultat r = dossier.lance(c.arguments);
+    EXPECT_EQ(r.statut, kStatutErreur);
+    EXPECT_EQ(r.erreur, c.erreur);
+    EXPECT_EQ(r.sortie.find("sont enregistrees"), std::string::npos);
+    for (const auto& [nom, contenu] : contenus(dossier.racine()))
+      EXPECT_TRUE(avant.count(nom) == 1 || nom.rfind("log/", 0) == 0) << "written: " << nom;
+  }
 }
 
 TEST_F(RunWithWarning, MissingParameterNameFileIsWarnedAbout) {
