@@ -246,13 +246,6 @@ EnregistrementWeewx convertitEnregistrementWeewx(const weatherDataRecord& r, std
 
 namespace {
 
-// A record of the file before its instant is settled.
-struct Lu {
-  EnregistrementWeewx e;
-  std::int64_t lecture = 0;  // the stamp as seconds of the station calendar
-  int jour = 0;
-};
-
 // The station clock's offset (seconds to add to UTC) at instant t of a
 // local reading made at `lecture`: lecture - t, which holds for the reading
 // the conversion gave.
@@ -262,8 +255,15 @@ std::int32_t decalage(std::int64_t lecture, std::int64_t t) { return static_cast
 
 MoisWeewx enregistrementsWeewx(FichierWlk& fichier, int annee, int mois, const std::array<bool, 32>& jours,
                                const ReglagesWeewx& reglages) {
-  std::vector<Lu> lus;
-  lus.reserve(static_cast<std::size_t>(std::max(0, fichier.entete.nbEnregistrements)));
+  MoisWeewx resultat;
+  std::vector<EnregistrementWeewx>& liste = resultat.enregistrements;
+  // Beside each record: its stamp as seconds of the station calendar, its day.
+  std::vector<std::int64_t> lectures;
+  std::vector<int> jours_lus;
+  const auto n_mois = static_cast<std::size_t>(std::max(0, fichier.entete.nbEnregistrements));
+  liste.reserve(n_mois);
+  lectures.reserve(n_mois);
+  jours_lus.reserve(n_mois);
   const int intervalle_station = intervalleEnregistrement(fichier);
   HeuresDuJour heures;
   for (int jour = 1; jour <= 31; ++jour) {
@@ -277,38 +277,41 @@ MoisWeewx enregistrementsWeewx(FichierWlk& fichier, int annee, int mois, const s
       if (intervalle <= 0) intervalle = intervalle_station > 0 ? intervalle_station : 1;
       const int heure = r.packedTime / 60, minute = r.packedTime % 60;
       const std::int64_t t = heures.instant(reglages.fuseau, annee, mois, jour, heure, minute);
-      Lu lu;
-      lu.e = convertitEnregistrementWeewx(r, t, intervalle, reglages);
-      lu.lecture = instantUTC(annee, mois, jour, heure, minute);
-      lu.jour = jour;
-      lus.push_back(lu);
+      liste.push_back(convertitEnregistrementWeewx(r, t, intervalle, reglages));
+      lectures.push_back(instantUTC(annee, mois, jour, heure, minute));
+      jours_lus.push_back(jour);
     }
   }
   // Where the stamps go back on a day whose offset falls, the records of the
   // repeated stretch before that place were made before the change.
-  for (std::size_t g = 1; g < lus.size(); ++g) {
-    if (lus[g].lecture >= lus[g - 1].lecture) continue;
-    const int jour = lus[g].jour;
+  for (std::size_t g = 1; g < liste.size(); ++g) {
+    if (lectures[g] >= lectures[g - 1]) continue;
+    const int jour = jours_lus[g];
     const std::int64_t minuit = instantLocal(reglages.fuseau, annee, mois, jour, 0, 0);
     const std::int64_t lendemain = instantLocal(reglages.fuseau, annee, mois, jour + 1, 0, 0);
     const std::int32_t avant = decalage(instantUTC(annee, mois, jour, 0, 0), minuit);
     const std::int32_t apres = decalage(instantUTC(annee, mois, jour + 1, 0, 0), lendemain);
-    if (avant <= apres || lus[g - 1].lecture - lus[g].lecture > avant - apres + 3600) continue;
-    for (std::size_t k = g; k-- > 0 && lus[k].lecture >= lus[g].lecture;) {
-      const std::int64_t plus_tot = lus[k].lecture - avant;
-      if (plus_tot < lus[k].e.date_time) lus[k].e.date_time = plus_tot;
+    if (avant <= apres || lectures[g - 1] - lectures[g] > avant - apres + 3600) continue;
+    // The repeated stretch starts at most one offset change before the first
+    // stamp after the place; a record before the stretch keeps its instant,
+    // which both offsets give alike.
+    for (std::size_t k = g; k-- > 0 && lectures[k] >= lectures[g] - (avant - apres);) {
+      const std::int64_t plus_tot = lectures[k] - avant;
+      if (plus_tot < liste[k].date_time) liste[k].date_time = plus_tot;
     }
   }
-  std::stable_sort(lus.begin(), lus.end(), [](const Lu& a, const Lu& b) { return a.e.date_time < b.e.date_time; });
-  MoisWeewx resultat;
-  resultat.enregistrements.reserve(lus.size());
-  for (const Lu& lu : lus) {
-    if (!resultat.enregistrements.empty() && resultat.enregistrements.back().date_time == lu.e.date_time) {
-      ++resultat.doublons;
-      continue;
-    }
-    resultat.enregistrements.push_back(lu.e);
-  }
+  const auto plus_tot = [](const EnregistrementWeewx& a, const EnregistrementWeewx& b) {
+    return a.date_time < b.date_time;
+  };
+  // Files are in stamp order but for the nights the clock changes: most
+  // months need no sort.
+  if (!std::is_sorted(liste.begin(), liste.end(), plus_tot)) std::stable_sort(liste.begin(), liste.end(), plus_tot);
+  // Of records with one instant, the first in the file stays.
+  const auto fin = std::unique(liste.begin(), liste.end(), [](const EnregistrementWeewx& a, const EnregistrementWeewx& b) {
+    return a.date_time == b.date_time;
+  });
+  resultat.doublons = static_cast<std::size_t>(liste.end() - fin);
+  liste.erase(fin, liste.end());
   return resultat;
 }
 
