@@ -10,6 +10,7 @@
 
 #include "base/input_file.h"
 #include "output/svg_chart.h"
+#include "rows/weewx_records.h"
 #include "station/units.h"
 
 namespace brumex {
@@ -33,6 +34,7 @@ enum class Lecture {
   capteur,     // evalBoolean into capteur_present
   insertion,   // insert / replace / ignore, nothing else
   protocole,   // ftp / ftps / sftp, nothing else
+  unites_weewx,  // US / METRIC / METRICWX, nothing else
   fuseau,      // a zone name of the system's time zone database
   taille_svg,  // "LARGEURxHAUTEUR" in pixels
   parallele,   // months converted at once, 0 to kParalleleMax
@@ -108,7 +110,7 @@ constexpr Cle mes_cles[] = {
     chemin("repertoire.destination", &C::repertoire_destination),
     chemin("sqlite.fichier", &C::sqlite_fichier),
     chemin("weewx.fichier", &C::weewx_fichier),
-    texte("weewx.unites", &C::weewx_unites, 15),
+    {"weewx.unites", Lecture::unites_weewx, &C::weewx_unites, nullptr, nullptr, -1, 15},
     booleen("parametres.wlk_en_UTC", Lecture::lettre_o, &C::wlk_en_utc),
     booleen("parametres.decalage_horaire_ete_hiver", Lecture::lettre_o, &C::decalage_ete_hiver),
     texte("parametres.resume1", &C::parametres_resume1, kLimiteListe),
@@ -482,6 +484,12 @@ BilanEtape stockeValeur(const Cle& cle, std::string_view valeur, ConfigTraitemen
       return refuseChoix(cle, valeur,
                          listeDesValeurs(mes_protocoles, [](std::string_view p) { return p; }),
                          cfg, console);
+    }
+    case Lecture::unites_weewx: {
+      if (systemeUnitesWeewx(valeur)) return stockeTexte(cle, valeur, cfg, console);
+      constexpr std::array systemes = {SystemeUnitesWeewx::us, SystemeUnitesWeewx::metric,
+                                       SystemeUnitesWeewx::metricwx};
+      return refuseChoix(cle, valeur, listeDesValeurs(systemes, nomSystemeUnites), cfg, console);
     }
     case Lecture::sans_effet: break;
     case Lecture::fuseau: return stockeFuseau(cle, valeur, cfg, console);

@@ -382,7 +382,8 @@ TEST_F(WeewxExport, RefusedDatabasesAreLeftByteForByte) {
   dossier.ecritFichier("conf/Brumex.conf", configuration("SI"));
   r = dossier.lance(arguments("201202", "201202"));
   EXPECT_EQ(r.statut, kStatutErreur);
-  EXPECT_EQ(r.erreur, "Erreur : weewx.unites='SI' inconnu : choisissez US, METRIC ou METRICWX\n");
+  EXPECT_EQ(r.erreur, "Erreur : valeur 'SI' inconnue pour weewx.unites du fichier de configuration "
+                      "'conf/Brumex.conf' (valeurs possibles : US, METRIC, METRICWX)\n");
   EXPECT_TRUE(octets() == wview);
 }
 

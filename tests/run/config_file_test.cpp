@@ -204,6 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasLigne{"KnownKeysOfOtherFeatures", "ftp.delai=120\nnoaa.titre=Ma station\nstation.altitude=120\n",
                  [](auto&) { return true; }},
         CasLigne{"ProtocolAnyCase", "ftp.protocole=SFTP\n", [](auto& c) { return c.ftp_protocole == "SFTP"; }},
+        CasLigne{"WeewxUnitsAnyCase", "weewx.unites=metric\n", [](auto& c) { return c.weewx_unites == "metric"; }},
         CasLigne{"InsertionReplace", "sql.insertion=replace\n", [](auto& c) { return c.sql_insertion == InsertionSql::replace; }},
         CasLigne{"InsertionIgnoreAnyCase", "sql.insertion=IGNORE\n", [](auto& c) { return c.sql_insertion == InsertionSql::ignore; }},
         CasLigne{"InsertionTestedAfterEveryKey", "sql.table.resume1=sql.insertion=replace\n",
@@ -284,6 +285,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasChoix{"InsertionWithABlank", "sql.insertion=replace ",
                  "'replace ' inconnue pour sql.insertion (valeurs possibles : insert, replace, ignore)"},
         CasChoix{"ProtocolUnknown", "ftp.protocole=ftpes", "'ftpes' inconnue pour ftp.protocole (valeurs possibles : ftp, ftps, sftp)"},
+        CasChoix{"WeewxUnitsUnknown", "weewx.unites=SI",
+                 "'SI' inconnue pour weewx.unites (valeurs possibles : US, METRIC, METRICWX)"},
         CasChoix{"ProtocolOneLetter", "ftp.protocole=s", "'s' inconnue pour ftp.protocole (valeurs possibles : ftp, ftps, sftp)"}),
     [](const auto& cas) { return std::string(cas.param.nom); });
 
