@@ -2,7 +2,11 @@
 // what a lower layer handed back.
 #include "base/console.h"
 
+#include <unistd.h>
+
 namespace brumex {
+
+Console consoleStandard() { return Console{std::cout, std::cerr, nullptr, isatty(STDOUT_FILENO) == 1}; }
 
 void ecritErreurSysteme(Console& console, const std::string& fichier, int numero_erreur) {
   console.erreur << texteErreurSysteme(fichier, numero_erreur);

@@ -13,9 +13,16 @@ namespace brumex {
 struct Console {
   std::ostream& sortie;  // progress, summary, question, results, texts
   std::ostream& erreur;  // messages that stop the run, warnings
+  // Where the question goes when it is not `sortie` (a quiet run, whose
+  // standard output says nothing, still asks it).
+  std::ostream* dialogue = nullptr;
+  // Standard output is a terminal: a run of several months shows one
+  // progress line updated in place instead of every month's lines.
+  bool terminal = false;
 };
 
-inline Console consoleStandard() { return Console{std::cout, std::cerr}; }
+// The process's standard streams.
+Console consoleStandard();
 
 // "<file>: <description of errno>" as the system's error text for a file.
 void ecritErreurSysteme(Console& console, const std::string& fichier, int numero_erreur);

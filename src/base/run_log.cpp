@@ -2,7 +2,9 @@
 #include "base/run_log.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <system_error>
 
 #include "base/time_base.h"
 
@@ -22,6 +24,8 @@ std::string masqueSecret(std::string_view message, const std::string& secret) {
 }
 
 inline constexpr int kMaxRunsParSeconde = 1000;
+inline constexpr std::string_view kPrefixeJournal = "brumex_";
+inline constexpr std::string_view kSuffixeJournal = ".log";
 
 // Created exclusively, so that two runs of the same second, even started
 // together, never share a file; `nom` becomes the name taken.
@@ -56,6 +60,9 @@ std::string nomDuJournal(const ConfigTraitement& cfg) {
 
 bool ouvreJournal(JournalTraitement& journal, const ConfigTraitement& cfg,
                   const std::vector<std::string>& arguments, Console& console) {
+  for (const std::string& avertissement :
+       supprimeJournauxAnciens("log", cfg.journal_conserver, std::filesystem::file_time_type::clock::now()))
+    console.erreur << avertissement;
   journal.nom = nomDuJournal(cfg);
   journal.secret = cfg.ftp_motdepasse;
   // Binary mode: one line feed per line on every system.
@@ -72,6 +79,31 @@ bool ouvreJournal(JournalTraitement& journal, const ConfigTraitement& cfg,
   for (const std::string& argument : arguments) commande += " " + argument;
   ecritLigneDansFichierLog(journal, commande);
   return true;
+}
+
+std::vector<std::string> supprimeJournauxAnciens(const std::string& dossier, int jours,
+                                                 std::filesystem::file_time_type maintenant) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> avertissements;
+  if (jours <= 0) return avertissements;
+  const auto limite = maintenant - std::chrono::hours(24) * jours;
+  std::error_code erreur;
+  fs::directory_iterator entrees(dossier, erreur);
+  if (erreur) return avertissements;  // the log's own opening reports a missing folder
+  for (const fs::directory_entry& entree : entrees) {
+    const std::string nom = entree.path().filename().string();
+    if (nom.size() <= kPrefixeJournal.size() + kSuffixeJournal.size() || !nom.starts_with(kPrefixeJournal) ||
+        !nom.ends_with(kSuffixeJournal))
+      continue;
+    // A link is not followed nor removed: it is not a log this program wrote.
+    if (!entree.is_regular_file(erreur) || entree.is_symlink(erreur)) continue;
+    const auto ecrit = entree.last_write_time(erreur);
+    if (erreur || ecrit >= limite) continue;
+    if (!fs::remove(entree.path(), erreur) && erreur)
+      avertissements.push_back("Attention : ancien journal " + entree.path().string() + " non supprime : " +
+                               erreur.message() + "\n");
+  }
+  return avertissements;
 }
 
 void ecritLigneDansFichierLog(JournalTraitement& journal, std::string_view message) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,5 +55,12 @@ void fermeJournal(JournalTraitement& journal);
 // a close that failed, fails with "Erreur d'ecriture sur fichier <log>.\n
 // Arret du programme!\n<log>: <system's text>\n".
 [[nodiscard]] Statut termineJournal(JournalTraitement& journal);
+
+// Removes the run logs of `dossier` last written more than `jours` days
+// before `maintenant`: the regular files named brumex_*.log, never another
+// file (the shared brumex.log, ftp.log, a link). Nothing when jours is 0 or
+// less. Returns one warning line per file that could not be removed.
+std::vector<std::string> supprimeJournauxAnciens(const std::string& dossier, int jours,
+                                                 std::filesystem::file_time_type maintenant);
 
 }  // namespace brumex

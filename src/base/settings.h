@@ -172,6 +172,11 @@ struct ConfigTraitement {
 
   // Run log and delivery.
   bool trace_all = true;
+  // Days the run logs log/brumex_*.log are kept (journal.conserver); 0 keeps
+  // them all.
+  int journal_conserver = 0;
+  // Nothing on standard output when the run succeeds (-q, export.silencieux).
+  bool silencieux = false;
   bool ftp = false;
   std::string ftp_serveur;
   std::string ftp_repertoire;

@@ -214,12 +214,12 @@ constexpr Cle mes_cles[] = {
     entier("ftp.delai_lent", Lecture::secondes, &C::ftp_delai_lent),
     entier("ftp.delai", Lecture::secondes, &C::ftp_delai),
     entier("ftp.vitesse_min", Lecture::debit, &C::ftp_vitesse_min),
+    booleen("export.silencieux", Lecture::oui_mot, &C::silencieux),
+    entier("journal.conserver", Lecture::nombre, &C::journal_conserver),
     // Keys of features being added beside this reader: known by name so
     // that a file naming them is not warned about. Each becomes a key of
     // its own reading above when its feature comes (the check below stops
     // a build that holds a name twice).
-    sansEffet("journal.conserver"),
-    sansEffet("export.silencieux"),
     sansEffet("climato.base_dju"),
     sansEffet("noaa.", true),
     sansEffet("station.nom"),

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <istream>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "run/month_pool.h"
 #include "run/options.h"
 #include "base/input_file.h"
+#include "run/progress.h"
 #include "base/run_log.h"
 #include "base/settings.h"
 #include "run/texts.h"
@@ -201,7 +203,7 @@ std::vector<std::string> donneesIgnorees(const FichierWlk& wlk, const PeriodeMoi
 }  // namespace
 
 Reponse OuiOuNon(const std::string& question, Console& console, std::istream& entree) {
-  console.sortie << question << " (o/n) ?  " << std::flush;
+  (console.dialogue != nullptr ? *console.dialogue : console.sortie) << question << " (o/n) ?  " << std::flush;
   Reponse reponse = Reponse::aucune;
   for (;;) {
     const int c = entree.get();
@@ -466,6 +468,7 @@ struct TravailMois {
   std::string journal;
   IssueMois issue = IssueMois::refuse;
   std::vector<std::string> envois;
+  std::size_t enregistrements = 0;  // of a converted month
 };
 
 // What every month of the run reads, from all the threads at once.
@@ -596,6 +599,7 @@ void convertitMois(const ContexteRun& run, TravailMois& t) {
   // its missing days, and a database is one file whatever the kinds.
   const std::size_t fichiers =
       cfg.type_export == TypeExport::climatic || cfg.format_export == FormatExport::sqlite ? 1 : bilan.annonces.size();
+  t.enregistrements = enregistrements;
   annonceMois(journal, t.sortie,
               nomDuMois(mois) + " : " + compte(enregistrements, "enregistrement", "enregistrements") + ", " +
                   compte(fichiers, "fichier", "fichiers") + "\n");
@@ -712,12 +716,27 @@ int exportePlusieursMois(const ConfigTraitement& cfg, const PeriodeTraitement& p
   const ContexteRun run{cfg, catalogue, journal, getUTCsysteme(1), base.get(), filsDeLignes(fils)};
   std::vector<std::string> envois;
   bool refus = false;
+  // On a terminal one line, rewritten after each month, stands for the
+  // months' own lines; their warnings and errors still show, above it.
+  const auto debut = std::chrono::steady_clock::now();
+  std::size_t faits = 0;
+  std::size_t enregistrements = 0;
   traiteDansLOrdre(
       travaux.size(), fils, [&run, &travaux](std::size_t i) { convertitMois(run, travaux[i]); },
       [&](std::size_t i) {
         TravailMois& t = travaux[i];
-        console.sortie << t.sortie.str() << std::flush;
-        console.erreur << t.erreur.str() << std::flush;
+        if (console.terminal) {
+          ++faits;
+          enregistrements += t.enregistrements;
+          if (!t.erreur.str().empty()) console.sortie << kEffaceLigne << std::flush;
+          console.erreur << t.erreur.str() << std::flush;
+          const auto ecoule =
+              std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - debut);
+          console.sortie << ligneProgression(faits, travaux.size(), enregistrements, ecoule) << std::flush;
+        } else {
+          console.sortie << t.sortie.str() << std::flush;
+          console.erreur << t.erreur.str() << std::flush;
+        }
         ecritLignesDansFichierLog(journal, t.journal);
         t.sortie.str({});
         t.erreur.str({});
@@ -735,6 +754,7 @@ int exportePlusieursMois(const ConfigTraitement& cfg, const PeriodeTraitement& p
   }
 
   const std::string cloture = ligneDeCloture(travaux);
+  if (console.terminal) console.sortie << "\n";
   console.sortie << cloture << "\n";
   ecritLigneDansFichierLog(journal, cloture);
   const int envoi = cfg.ftp && !envois.empty() ? envoiFinal(cfg, envois, journal, console) : 0;
@@ -749,6 +769,31 @@ int exportePlusieursMois(const ConfigTraitement& cfg, const PeriodeTraitement& p
   }
   return !refus && envoi == 0 ? 0 : -1;
 }
+
+// A quiet run (-q, export.silencieux): standard output goes nowhere until
+// the run ends, so that a scheduler mails only what standard error says;
+// the question, when it is asked, still reaches the user.
+class SortieMuette {
+ public:
+  SortieMuette(Console& console, bool active)
+      : console_(console), tampon_(active ? console.sortie.rdbuf() : nullptr), dialogue_(tampon_) {
+    if (tampon_ == nullptr) return;
+    console_.sortie.rdbuf(nullptr);
+    console_.dialogue = &dialogue_;
+  }
+  ~SortieMuette() {
+    if (tampon_ == nullptr) return;
+    console_.sortie.rdbuf(tampon_);
+    console_.dialogue = nullptr;
+  }
+  SortieMuette(const SortieMuette&) = delete;
+  SortieMuette& operator=(const SortieMuette&) = delete;
+
+ private:
+  Console& console_;
+  std::streambuf* tampon_;
+  std::ostream dialogue_;
+};
 
 }  // namespace
 
@@ -769,6 +814,16 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
   lue.fichier_conf = choisitFichierConfiguration(arguments, conf_en_argument);
   issue = verifieFichierConfiguration(lue.fichier_conf, conf_en_argument, console);
   if (issue.suite == Suite::terminer) return issue.statut;
+  // A quiet run says nothing from its first line on: -q, or the
+  // configuration's export.silencieux, which a first reading looks up.
+  bool silence = nb_arguments > 0 && demandeSilence(arguments);
+  if (nb_arguments > 0 && !silence) {
+    ConfigTraitement essai = lue;
+    std::ostream nulle(nullptr);
+    Console sans_voix{nulle, nulle};
+    if (litFichierConfiguration(essai, false, sans_voix).suite == Suite::continuer) silence = essai.silencieux;
+  }
+  const SortieMuette sourdine(console, silence);
   issue = litFichierConfiguration(lue, nb_arguments >= 2, console);
   if (issue.suite == Suite::terminer) return issue.statut;
 

@@ -77,7 +77,7 @@ using G = GroupeAide;
 using K = CompletionValeur;
 using S = StyleValeurs;
 
-inline constexpr std::array<DescriptionOption, 23> mes_options = {{
+inline constexpr std::array<DescriptionOption, 24> mes_options = {{
     {"-to", {}, C::format, G::principal, K::liste, S::fleches, "format en sortie", kFormats},
     {"-export", {}, C::type, G::principal, K::liste, S::fleches, "type de fichier a creer", kTypes},
     {"-d1", {}, C::date_debut, G::principal, K::mois_wlk, S::libre,
@@ -108,6 +108,10 @@ inline constexpr std::array<DescriptionOption, 23> mes_options = {{
      "nombre de mois convertis a la fois sur une periode de plusieurs mois, de 0 a 256 (0 : un par coeur, par "
      "defaut)",
      {}, kNotesParallele},
+    {"-q", {}, C::silencieux, G::autre, K::aucune, S::libre,
+     "mode silencieux : rien sur la sortie standard si le traitement reussit (avertissements et erreurs sur la "
+     "sortie d'erreur, journal inchange)",
+     {}},
     {"-licence", {}, C::licence, G::autre, K::aucune, S::libre, "licence d'utilisation du programme", {}},
     {"-v", "-version", C::version, G::autre, K::aucune, S::libre, "version du programme", {}},
     {"-h", {}, C::aide, G::autre, K::aucune, S::libre, "cette aide", {}},

@@ -17,7 +17,7 @@ enum class ChampOption {
   format, type, intervalle, unite_t, unite_u, unite_p, unite_v, unite_d, unite_r,
   date_debut, date_fin, identifiant, confirmation, heure_extremes, ftp, locale, conf, decimale, parallele,
   // Without a value:
-  licence, version, aide, aide_batch,
+  silencieux, licence, version, aide, aide_batch,
 };
 
 // The help text's three groups of options.
@@ -66,7 +66,7 @@ std::span<const DescriptionOption> optionsLigneDeCommande();
 const DescriptionOption* chercheDescriptionOption(std::string_view nom);
 
 // True when the option takes the next argument as its value.
-constexpr bool prendUneValeur(ChampOption champ) { return champ < ChampOption::licence; }
+constexpr bool prendUneValeur(ChampOption champ) { return champ < ChampOption::silencieux; }
 
 // The option's help lines, without the tab that starts each of them.
 std::vector<std::string> lignesAideOption(const DescriptionOption& option);

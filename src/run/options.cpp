@@ -154,6 +154,7 @@ Verdict appliqueValeur(const DescriptionOption& option, const std::string& valeu
     case ChampOption::parallele:
       if (!litParallele(valeur, cfg.parallele)) return refuseValeur(option.nom, valeur, console);
       return Verdict::accepte;
+    case ChampOption::silencieux:
     case ChampOption::licence:
     case ChampOption::version:
     case ChampOption::aide:
@@ -218,6 +219,18 @@ BilanEtape traiteOptionImmediate(const std::vector<std::string>& arguments, Cons
   return kContinuer;
 }
 
+bool demandeSilence(const std::vector<std::string>& arguments) {
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const DescriptionOption* option = chercheDescriptionOption(arguments[i]);
+    if (option == nullptr) continue;
+    if (prendUneValeur(option->champ))
+      ++i;  // its value, whatever it looks like
+    else if (option->champ == ChampOption::silencieux)
+      return true;
+  }
+  return false;
+}
+
 bool isIdentifiantStationValide(const std::string& identifiant) {
   if (identifiant == "." || identifiant == "..") return false;
   for (char c : identifiant) {
@@ -257,6 +270,9 @@ BilanEtape litOptions(const std::vector<std::string>& arguments, ConfigTraitemen
       const Verdict verdict = appliqueValeur(*option, valeur, cfg, console);
       if (verdict == Verdict::arret) return BilanEtape{Suite::terminer, -1};
       if (verdict == Verdict::ligne_invalide) valide = false;
+    } else if (const DescriptionOption* drapeau = chercheDescriptionOption(argument);
+               drapeau != nullptr && drapeau->champ == ChampOption::silencieux) {
+      cfg.silencieux = true;
     } else if (afficheTexteImmediat(argument, console)) {
       return BilanEtape{Suite::terminer, 0};
     } else {

@@ -36,6 +36,10 @@ std::string choisitFichierConfiguration(const std::vector<std::string>& argument
 // is read. Otherwise continues.
 BilanEtape traiteOptionImmediate(const std::vector<std::string>& arguments, Console& console);
 
+// True when "-q" stands among the options (an option's value is never taken
+// for it).
+bool demandeSilence(const std::vector<std::string>& arguments);
+
 // Reads the options (arguments[0] is the program name) into cfg, left to
 // right. Ends the run with status 0 after the version, licence or "-h" help
 // text. An invalid command line (unknown argument, a value that names no

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -158,6 +159,29 @@ TEST_F(RunLog, LogWrittenWholeClosesWithoutAWord) {
   ecritLigneDansFichierLog(journal, "une ligne");
   EXPECT_TRUE(termineJournal(journal));
   EXPECT_NE(contenu("log/brumex.log").find("] une ligne\n"), std::string::npos);
+}
+
+// The age is counted from the given instant: a log exactly N days old is
+// kept, a minute older is removed; a log of a younger age is kept.
+TEST_F(RunLog, OldRunLogsGoAfterTheirDaysAndTheBoundaryStays) {
+  const auto maintenant = fs::file_time_type::clock::now();
+  const std::vector<std::pair<std::string, std::chrono::minutes>> journaux = {
+      {"log/brumex_a.log", std::chrono::minutes(5 * 24 * 60)},
+      {"log/brumex_b.log", std::chrono::minutes(5 * 24 * 60 + 1)},
+      {"log/brumex_c.log", std::chrono::minutes(60)},
+  };
+  for (const auto& [nom, age] : journaux) {
+    std::ofstream(dossier_ / nom) << "x\n";
+    fs::last_write_time(dossier_ / nom, maintenant - age);
+  }
+  EXPECT_TRUE(supprimeJournauxAnciens("log", 0, maintenant).empty());
+  EXPECT_TRUE(fs::exists(dossier_ / "log/brumex_b.log"));
+  EXPECT_TRUE(supprimeJournauxAnciens("log", 5, maintenant).empty());
+  EXPECT_TRUE(fs::exists(dossier_ / "log/brumex_a.log"));
+  EXPECT_FALSE(fs::exists(dossier_ / "log/brumex_b.log"));
+  EXPECT_TRUE(fs::exists(dossier_ / "log/brumex_c.log"));
+  // No folder: nothing to remove, no message (opening the log reports it).
+  EXPECT_TRUE(supprimeJournauxAnciens("absent", 5, maintenant).empty());
 }
 
 }  // namespace

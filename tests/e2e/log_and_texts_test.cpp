@@ -234,7 +234,7 @@ TEST(Texts, HelpIsTheExpectedTextLineByLine) {
   EXPECT_EQ(r.erreur, "");
   const auto attendues = lignes(litAttendu("help.txt"));
   const auto obtenues = lignes(r.sortie);
-  ASSERT_EQ(attendues.size(), 80u);
+  ASSERT_EQ(attendues.size(), 81u);
   for (std::size_t i = 0; i < std::max(attendues.size(), obtenues.size()); ++i)
     EXPECT_EQ(i < obtenues.size() ? obtenues[i] : "<absent>", i < attendues.size() ? attendues[i] : "<absent>")
         << "line " << i + 1;
@@ -324,7 +324,7 @@ constexpr OptionAcceptee kOptionsAcceptees[] = {
     {"-id", "ST01"},         {"-intervalWdata", "10"}, {"-heureMinMax", "non"}, {"-locale", "en"},
     {"-Tunit", "F"},         {"-Uunit", "U10"},      {"-Vunit", "mps"},      {"-Dunit", "degre"},
     {"-Runit", "inch"},      {"-Punit", "inHg"},     {"-ftp", "non"},        {"-conf", "Brumex.conf"},
-    {"-confirm", "non"},     {"-decimale", "virgule"}, {"-parallele", "2"},    {"-licence", nullptr},  {"-v", nullptr},        {"-version", nullptr},
+    {"-confirm", "non"},     {"-decimale", "virgule"}, {"-parallele", "2"},    {"-q", nullptr},        {"-licence", nullptr},  {"-v", nullptr},        {"-version", nullptr},
     {"-h", nullptr},         {"-mf", nullptr},
 };
 

@@ -551,7 +551,7 @@ TEST(SampleConfiguration, NamesEveryKeyOnceAndKeepsTheDefaults) {
     EXPECT_EQ(cleDeLaLigne(ligne), nom) << ligne;
     EXPECT_TRUE(cles.insert(nom).second) << "twice: " << nom;
   }
-  EXPECT_EQ(cles.size(), 103u);
+  EXPECT_EQ(cles.size(), 105u);
   // Room for the lines that a user (or the demo) appends after the sample.
   EXPECT_LT(prises, kMaxLignesPrises - 100);
 

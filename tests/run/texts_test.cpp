@@ -37,7 +37,7 @@ TEST(HelpText, MfPrefixesEveryLineTheEmptyOnesIncluded) {
 
 TEST(HelpText, EntriesKeepTheirWordingAndPlaces) {
   const auto lignes = aide(false);
-  ASSERT_EQ(lignes.size(), 80u);
+  ASSERT_EQ(lignes.size(), 81u);
   const std::string tirets113(113, '-');
   struct Cas { std::size_t ligne; std::string attendu; };
   const std::vector<Cas> cas = {
@@ -68,12 +68,12 @@ TEST(HelpText, EntriesKeepTheirWordingAndPlaces) {
       {58, "\t-decimale : 'virgule' pour ecrire les nombres des fichiers CSV avec une virgule decimale (tableurs en "
            "francais)"},
       {59, "\t            'point' pour le point decimal (par defaut)"},
-      {72, "\t-h : cette aide"},
-      {73, "\t-mf : cette aide en lignes de commentaire d'un fichier de commandes Windows"},
-      {75, "Exemple: export au format SQL des donnees quotidiennes de 02/2014 (permet d'alimenter une base de "
+      {73, "\t-h : cette aide"},
+      {74, "\t-mf : cette aide en lignes de commentaire d'un fichier de commandes Windows"},
+      {76, "Exemple: export au format SQL des donnees quotidiennes de 02/2014 (permet d'alimenter une base de "
            "donnees)"},
-      {76, "Brumex -to sql -export resume1 -d1 201402"},
-      {77, ""},
+      {77, "Brumex -to sql -export resume1 -d1 201402"},
+      {78, ""},
   };
   for (const Cas& c : cas) EXPECT_EQ(lignes[c.ligne - 1], c.attendu) << "line " << c.ligne;
 }
@@ -104,7 +104,7 @@ TEST(HelpText, EveryOptionItNamesIsAccepted) {
   for (const std::string& ligne : lignes)
     for (std::sregex_iterator it(ligne.begin(), ligne.end(), option), fin; it != fin; ++it)
       options.insert((*it)[1]);
-  EXPECT_EQ(options.size(), 24u);  // -to ... -mf, with -v and -version on one line
+  EXPECT_EQ(options.size(), 25u);  // -to ... -mf, with -v and -version on one line
   for (const std::string& nom : options) {
     std::ostringstream sortie, erreur;
     Console console{sortie, erreur};
