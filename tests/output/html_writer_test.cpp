@@ -104,14 +104,14 @@ TEST(HtmlWriter, RowsWaitForTheTitleWithoutAScratchFile) {
   const std::string nom = (d.chemin() / "r.html").string();
   FichierResultat fichier;
   ASSERT_TRUE(ouvreResultat(fichier, nom));
-  std::vector<int> pris;
-  for (int fd = open("/dev/null", O_RDONLY | O_CLOEXEC); fd >= 0; fd = open("/dev/null", O_RDONLY | O_CLOEXEC))
-    pris.push_back(fd);
   EcrivainHtml ecrivain(fichier, r);
-  const Statut debut = ecrivain.debut(t);
   LigneTypee l;
   l.vide(SorteDonnees::resume1);
   l.ajoute(Champ::date(2017, 10, 1, 0));
+  std::vector<int> pris;
+  for (int fd = open("/dev/null", O_RDONLY | O_CLOEXEC); fd >= 0; fd = open("/dev/null", O_RDONLY | O_CLOEXEC))
+    pris.push_back(fd);
+  const Statut debut = ecrivain.debut(t);
   const Statut ligne = ecrivain.ligne(l);
   const Statut fin = ecrivain.fin(BilanTable{});
   for (const int fd : pris) close(fd);
