@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 
 #include "base/time_base.h"
 
@@ -169,6 +170,17 @@ struct BaseWeewx::Jour {
     vent.extremes(valeurs[kPlaceWindSpeed], valeurs[kPlaceWindDir], t);
     vent.ajoute(valeurs[kPlaceWindSpeed], valeurs[kPlaceWindDir], poids);
   }
+
+  // The same for a record of the month, whose columns outside `place` are
+  // all NULL: only its own columns are folded.
+  void ajoute(const EnregistrementWeewx& e, const std::array<std::size_t, kNombreColonnesWeewx>& place) {
+    const double poids = 60.0 * e.intervalle;
+    const auto& v = e.valeurs;
+    for (std::size_t k = 0; k < kNombreColonnesWeewx; ++k) colonnes[place[k]].ajoute(v[k], e.date_time, poids);
+    vent.extremes(v[kWindGust], v[kWindGustDir], e.date_time);
+    vent.extremes(v[kWindSpeedWx], v[kWindDir], e.date_time);
+    vent.ajoute(v[kWindSpeedWx], v[kWindDir], poids);
+  }
 };
 
 BaseWeewx::BaseWeewx() = default;
@@ -271,7 +283,7 @@ Statut BaseWeewx::prepareRequetes() {
   Statut s = base_.prepare(std::string(verbe) + " INTO archive (" + colonnes + ") VALUES (" + marques + ")", insertion_);
   if (s) s = base_.prepare("SELECT count(*) FROM archive WHERE dateTime > ? AND dateTime <= ?", compte_);
   if (s) s = base_.prepare("SELECT * FROM archive WHERE dateTime > ? AND dateTime <= ? ORDER BY dateTime", lecture_);
-  if (s) s = base_.prepare("SELECT max(dateTime), count(*) FROM archive", derniere_);
+  if (s) s = base_.prepare("SELECT max(dateTime) FROM archive", derniere_);
   resumes_.clear();
   resumes_.resize(kColonnesReellesWeewx + 1);
   for (std::size_t i = 0; s && i <= kColonnesReellesWeewx; ++i) {
@@ -300,8 +312,7 @@ Statut BaseWeewx::ouvre(const std::string& chemin, SystemeUnitesWeewx unites, In
   if (s) s = base_.execute("PRAGMA cache_size=-32768");
   if (s) s = creeSchema();
   if (s) s = prepareRequetes();
-  if (s && derniere_.execute() == EtapeSqlite::ligne) total_ = static_cast<std::size_t>(derniere_.colonneEntier(1));
-  derniere_.reinitialise();
+  if (s) s = compteEnregistrements(std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(), total_);
   if (!s) base_.ferme();
   return s;
 }
@@ -398,8 +409,6 @@ Statut BaseWeewx::ecritJour(const Jour& jour) {
 
 Statut BaseWeewx::ecritResumes(const MoisWeewx& mois, const std::vector<bool>& ecrits) {
   const auto& liste = mois.enregistrements;
-  std::array<double, kColonnesReellesWeewx> valeurs{};
-  valeurs.fill(kSansValeurWeewx);
   Jour jour;
   std::size_t du_mois = 0;
   bool complet = true;  // every record of the day in memory is as the archive holds it
@@ -427,8 +436,7 @@ Statut BaseWeewx::ecritResumes(const MoisWeewx& mois, const std::vector<bool>& e
       complet = false;
       continue;
     }
-    for (std::size_t k = 0; k < kNombreColonnesWeewx; ++k) valeurs[place_[k]] = e.valeurs[k];
-    jour.ajoute(e.date_time, e.intervalle, valeurs.data());
+    jour.ajoute(e, place_);
     ++du_mois;
   }
   if (ouvert) {
@@ -440,28 +448,33 @@ Statut BaseWeewx::ecritResumes(const MoisWeewx& mois, const std::vector<bool>& e
   }
   const bool vide = derniere_.colonneNulle(0);
   const std::int64_t derniere = derniere_.colonneEntier(0);
-  const std::size_t total = static_cast<std::size_t>(derniere_.colonneEntier(1));
   derniere_.reinitialise();
   if (!vide) {
     Statut s = base_.execute("INSERT OR REPLACE INTO archive_day__metadata VALUES('lastUpdate', '" +
                              std::to_string(derniere) + "');");
     if (!s) return s;
   }
-  total_ = total;
   return Statut::succes();
 }
 
 Statut BaseWeewx::ecritMois(const MoisWeewx& mois, BilanMoisWeewx& bilan) {
   bilan = BilanMoisWeewx{};
-  const std::size_t total_avant = total_;
   Statut s = base_.debutTransaction();
   std::vector<bool> ecrits;
+  // The archive's count moves by the records of the month's span that are
+  // new: counted on that span before and after, not over the whole table.
+  std::size_t avant = 0, apres = 0;
+  const bool vide = mois.enregistrements.empty();
+  const std::int64_t premier = vide ? 0 : mois.enregistrements.front().date_time - 1;
+  const std::int64_t dernier = vide ? 0 : mois.enregistrements.back().date_time;
+  if (s) s = compteEnregistrements(premier, dernier, avant);
   if (s) s = ecritEnregistrements(mois, bilan, ecrits);
   if (s) s = ecritResumes(mois, ecrits);
+  if (s) s = compteEnregistrements(premier, dernier, apres);
   if (s) s = base_.valideTransaction();
+  if (s) total_ += apres - avant;
   if (!s) {
     base_.annuleTransaction();
-    total_ = total_avant;
     bilan = BilanMoisWeewx{};
   }
   return s;
