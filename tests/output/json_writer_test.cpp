@@ -57,7 +57,7 @@ TEST(JsonWriter, DailyDocumentReadsBackValueByValue) {
 
   EXPECT_EQ(d["station"], test::kStationExemple);
   EXPECT_EQ(d["type"], "resume1");
-  EXPECT_EQ(d["periode"], json({{"debut", "2017-10-01T00:00"}, {"fin", "2017-10-31T24:00"}}));
+  EXPECT_EQ(d["periode"], json({{"debut", "2017-10-01T00:00+02:00"}, {"fin", "2017-11-01T00:00+01:00"}}));
   EXPECT_EQ(d["fuseau"], "Europe/Paris");
   const std::vector<std::string> cles = {"Station", "Date", "TabriMax", "T_TabriMax",
                                          std::string(test::kNomUtilisateur), "Nb", "Dir"};

@@ -85,8 +85,8 @@ TEST(XmlWriter, DailyDocumentReadsBackValueByValue) {
   EXPECT_EQ(nom(racine), "export");
   EXPECT_EQ(attribut(racine, "type"), "resume1");
   EXPECT_EQ(attribut(racine, "station"), test::kStationExemple);
-  EXPECT_EQ(attribut(racine, "debut"), "2017-10-01T00:00");
-  EXPECT_EQ(attribut(racine, "fin"), "2017-10-31T24:00");
+  EXPECT_EQ(attribut(racine, "debut"), "2017-10-01T00:00+02:00");
+  EXPECT_EQ(attribut(racine, "fin"), "2017-11-01T00:00+01:00");
   EXPECT_EQ(attribut(racine, "fuseau"), "Europe/Paris");
 
   const std::vector<std::string> cles = {"Station", "Date", "TabriMax", "T_TabriMax",

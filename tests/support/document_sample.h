@@ -61,8 +61,8 @@ inline TableExemple resume1Exemple() {
   DescriptionTable& t = e.table;
   t.sorte = SorteDonnees::resume1;
   t.station = std::string(kStationExemple);
-  t.debut_periode = "2017-10-01T00:00";
-  t.fin_periode = "2017-10-31T24:00";
+  t.debut_periode = "2017-10-01T00:00+02:00";
+  t.fin_periode = "2017-11-01T00:00+01:00";
   t.fuseau = "Europe/Paris";
   t.colonnes = {
       colonneDe(RoleColonne::station, GenreChamp::texte, "station"),
