@@ -9,7 +9,7 @@ CTEST_REPEAT ?= --repeat until-pass:3
 # Seconds of fuzzing per target in `make test`.
 BRUMEX_FUZZ_SECONDS ?= 30
 
-.PHONY: all deps test-deps build demo test clean
+.PHONY: all deps test-deps build demo test install deb clean
 
 all: build
 
@@ -22,6 +22,19 @@ test-deps:
 build:
 	cmake --preset default -DBRUMEX_TESTS=OFF >/dev/null
 	cmake --build --preset default -j $(JOBS)
+
+# `make install` (PREFIX, default /usr/local; DESTDIR for a staged install)
+# and `make deb` (build/brumex_<version>_<arch>.deb, for /usr).
+PREFIX ?= /usr/local
+install: deps
+	@$(MAKE) --no-print-directory build
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+deb:
+	@tools/install_deps.sh deb
+	@$(MAKE) --no-print-directory build
+	cd build && cpack -G DEB
+	@ls build/brumex_*.deb
 
 demo: deps
 	@$(MAKE) --no-print-directory build

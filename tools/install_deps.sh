@@ -4,10 +4,16 @@
 set -euo pipefail
 
 paquets=(cmake g++ make libcurl4-openssl-dev libhowardhinnant-date-dev libsqlite3-dev tzdata)
+# The .deb of `make deb`: dpkg-shlibdeps finds its dependencies, `file`
+# tells CPack which files are programs.
+if [ "${1:-}" = "test" ] || [ "${1:-}" = "deb" ]; then
+  paquets+=(dpkg-dev file)
+fi
 if [ "${1:-}" = "test" ]; then
   paquets+=(googletest libgtest-dev libbenchmark-dev clang mariadb-server mariadb-client
             chromium libxml2-dev libpng-dev nlohmann-json3-dev python3 python3-pyftpdlib python3-openssl
-            python3-paramiko)
+            python3-paramiko
+            groff lintian systemd bash-completion bsdutils)
 fi
 
 manquants=()
