@@ -96,13 +96,14 @@ bool isHexadecimal(std::string_view texte) {
   return true;
 }
 
-// The results this program names end with the extension of a format.
+// The result files this program names end with the extension of a file
+// format; the databases are written in place by their engine.
 bool isNomDeResultat(std::string_view nom) {
   const std::size_t point = nom.rfind('.');
   if (point == std::string_view::npos || point == 0) return false;
   const std::string_view extension = nom.substr(point + 1);
   for (const std::string_view format : kNomsFormats)
-    if (format != "sqlite" && extension == format) return true;
+    if (format != "sqlite" && format != "weewx" && extension == format) return true;
   return false;
 }
 

@@ -186,6 +186,7 @@ TEST(TemporaryResultName, IsRecognisedOnlyInTheProgramsOwnNaming) {
       {"2017-10_wdata.csv..0badf00d.part", false, 0},
       {"notes.txt.1234.0badf00d.part", false, 0},
       {"brumex.sqlite.1234.0badf00d.part", false, 0},
+      {"station.weewx.1234.0badf00d.part", false, 0},
       {"2017-10_wdata.csv.1234.0badf00d.part.bak", false, 0},
       {"1234.0badf00d.part", false, 0},
       {".part", false, 0},
