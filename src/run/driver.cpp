@@ -861,8 +861,21 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
     console.erreur << "Erreur : l'export 'lastForecast' ne s'ecrit pas dans une base SQLite (-to sqlite) : choisissez -to csv\n";
     return -1;
   }
-  if (cfg.type_export == TypeExport::last_forecast && cfg.format_export != FormatExport::weewx)
-    return brancheDernierePrevision(cfg, console);
+  // Every record of the period goes into the weewx database, whatever the
+  // kind asked: the period is read as that of measured data.
+  if (cfg.format_export == FormatExport::weewx) {
+    ConfigTraitement mesures = cfg;
+    mesures.type_export = TypeExport::wdata;
+    PeriodeTraitement periode;
+    Statut dates = verifieDatesPeriode(mesures);
+    if (dates) dates = normalisePeriode(mesures, periode);
+    if (!dates) {
+      console.erreur << dates.message();
+      return -1;
+    }
+    return exporteWeewx(mesures, cfg.type_export, periode, arguments, console, entree);
+  }
+  if (cfg.type_export == TypeExport::last_forecast) return brancheDernierePrevision(cfg, console);
 
   PeriodeTraitement periode;
   Statut dates = verifieDatesPeriode(cfg);
@@ -871,9 +884,6 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
     console.erreur << dates.message();
     return -1;
   }
-  // Every record of the period goes into the weewx database, whatever the
-  // kind asked.
-  if (cfg.format_export == FormatExport::weewx) return exporteWeewx(cfg, periode, arguments, console, entree);
   if (periode.mois.size() > 1) return exportePlusieursMois(cfg, periode, catalogue, arguments, console, entree);
   FichierWlk wlk;
   const Statut lecture = ouvreFichierWlk(cfg.repertoire_wlk, periode.mois.front().annee, periode.mois.front().mois, wlk);

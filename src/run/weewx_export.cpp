@@ -61,14 +61,15 @@ std::string sansArret(std::string message) {
 constexpr std::array<std::string_view, kNombreTypesExport> kNomsExport = {
     "resume1", "resume2", "wdata", "all", "lastForecast", "resume3", "resume123", "climatic"};
 
-void afficheResume(const ConfigTraitement& cfg, const PeriodeTraitement& periode, const std::string& chemin,
+void afficheResume(const ConfigTraitement& cfg, TypeExport demande, const PeriodeTraitement& periode,
+                   const std::string& chemin,
                    SystemeUnitesWeewx unites, std::size_t trouves, const std::vector<std::string>& absents,
                    Console& console) {
   auto& out = console.sortie;
   out << "\n*** Type des donnees exportees : " << libelleType(TypeExport::wdata)
       << " (tous les enregistrements, base weewx)\n";
-  if (cfg.type_export != TypeExport::wdata) {
-    out << "  - Export demande '" << kNomsExport[indice(cfg.type_export)]
+  if (demande != TypeExport::wdata) {
+    out << "  - Export demande '" << kNomsExport[indice(demande)]
         << "' : pris comme 'wdata' (une base weewx recoit les enregistrements)\n";
   }
   out << "  - Destination : base weewx '" << chemin << "'\n";
@@ -100,7 +101,7 @@ ReglagesWeewx reglagesWeewx(const ConfigTraitement& cfg, SystemeUnitesWeewx unit
 
 }  // namespace
 
-int exporteWeewx(const ConfigTraitement& cfg, const PeriodeTraitement& periode,
+int exporteWeewx(const ConfigTraitement& cfg, TypeExport demande, const PeriodeTraitement& periode,
                  const std::vector<std::string>& arguments, Console& console, std::istream& entree) {
   const std::optional<SystemeUnitesWeewx> unites = systemeUnitesWeewx(cfg.weewx_unites);
   if (!unites) {
@@ -124,7 +125,7 @@ int exporteWeewx(const ConfigTraitement& cfg, const PeriodeTraitement& periode,
     return -1;
   }
   const std::string chemin = nomBaseWeewx(cfg);
-  afficheResume(cfg, periode, chemin, *unites, trouves, absents, console);
+  afficheResume(cfg, demande, periode, chemin, *unites, trouves, absents, console);
   if (!cfg.mode_automatique) {
     const Reponse reponse = OuiOuNon("Voulez-vous continuer", console, entree);
     if (reponse == Reponse::non) {

@@ -14,8 +14,9 @@
 namespace brumex {
 
 // The run's status: 0 when every month present went in and the upload (if
-// asked) succeeded, -1 otherwise.
-int exporteWeewx(const ConfigTraitement& cfg, const PeriodeTraitement& periode,
+// asked) succeeded, -1 otherwise. `cfg` asks for wdata; `demande` is the
+// kind the command line asked for, which the summary names.
+int exporteWeewx(const ConfigTraitement& cfg, TypeExport demande, const PeriodeTraitement& periode,
                  const std::vector<std::string>& arguments, Console& console, std::istream& entree);
 
 }  // namespace brumex

@@ -218,7 +218,11 @@ class WeewxExport : public ::testing::Test {
 };
 
 TEST_F(WeewxExport, TheArchiveTableIsWviewExtendedColumnForColumn) {
-  ASSERT_EQ(dossier.lance(arguments("201604", "201604")).statut, 0);
+  // Any kind is taken as wdata, the last forecast too.
+  const Resultat r = dossier.lance(arguments("201604", "201604", "lastForecast"));
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_NE(r.sortie.find("Export demande 'lastForecast' : pris comme 'wdata'"), std::string::npos) << r.sortie;
+  EXPECT_EQ(valeurSqlite(base(), "SELECT count(*) FROM archive"), "7130");
   const Lignes colonnes = litSqlite(base(), "SELECT name, type, \"notnull\", pk FROM pragma_table_info('archive')");
   ASSERT_EQ(colonnes.size(), 3 + std::size(kColonnesReelles));
   EXPECT_EQ(colonnes[0], (std::vector<std::string>{"text:dateTime", "text:INTEGER", "integer:1", "integer:1"}));
