@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "support/e2e_support.h"
+#include "support/ftp_server.h"
 #include "support/month_writer.h"
 #include "support/sqlite_reader.h"
 
@@ -444,6 +445,35 @@ TEST_F(WeewxExport, ARunKilledWhileWritingLeavesWholeMonthsOnly) {
               valeurSqlite(base(), "SELECT CAST(count(outTemp) AS REAL) FROM archive"));
   }
   EXPECT_TRUE(tue_pendant);
+}
+
+// With -ftp oui the database is the one file sent, whole; the run log says
+// where it is and how many records went in.
+TEST_F(WeewxExport, WithFtpTheDatabaseIsTheUploadedFileAndTheLogNamesIt) {
+  test::ServeurFtp serveur;
+  ASSERT_TRUE(serveur.enMarche()) << serveur.diagnostic();
+  serveur.creeRepertoire("meteo");
+  dossier.ecritFichier("conf/Brumex.conf", configuration("METRICWX") + "ftp.commande=" + executable("brumex-ftp") +
+                                               "\nftp.serveur.nom=127.0.0.1 " + std::to_string(serveur.port()) +
+                                               "\nftp.utilisateur.nom=" + serveur.utilisateur() +
+                                               "\nftp.utilisateur.motdepasse=" + serveur.motdepasse() +
+                                               "\nftp.serveur.repertoire=meteo\n");
+  std::vector<std::string> a = arguments("201604", "201604");
+  a.insert(a.end(), {"-ftp", "oui", "-id", "st1"});
+  const Resultat r = dossier.lance(a);
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_EQ(serveur.fichiers("meteo"), std::vector<std::string>{"st1_weewx.sdb"});
+  const std::string envoye = serveur.litFichier("meteo/st1_weewx.sdb");
+  EXPECT_TRUE(envoye == dossier.litFichier("st1_weewx.sdb"));
+  dossier.ecritFichier("copie.sdb", envoye);
+  const std::string copie = dossier.chemin("copie.sdb").string();
+  EXPECT_EQ(valeurSqlite(copie, "SELECT count(*) FROM archive"), "7130");
+  EXPECT_EQ(valeurSqlite(copie, "PRAGMA integrity_check"), "ok");
+  const std::string journal = dossier.litFichier("log/brumex.log");
+  EXPECT_NE(journal.find("] 2016-04 : 7130 enregistrements ecrits dans la base weewx\n"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("; 7130 enregistrements ecrits dans la base weewx './st1_weewx.sdb', qui en compte 7130\n"),
+            std::string::npos)
+      << journal;
 }
 
 }  // namespace
