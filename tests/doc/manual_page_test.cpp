@@ -88,5 +88,23 @@ TEST(ManualPages, BrumexHasAnEntryForEveryOptionNamingEachValue) {
   }
 }
 
+// Every key of the configuration's reference page has its place in the
+// CONFIGURATION section of brumex(1).
+TEST(ManualPages, BrumexNamesEveryConfigurationKey) {
+  const std::string page = texteSimple(test::litFichier(kPages / "brumex.1"));
+  const std::size_t debut = page.find("\n.SH CONFIGURATION");
+  ASSERT_NE(debut, std::string::npos);
+  const std::string section = page.substr(debut, page.find("\n.SH ", debut + 1) - debut);
+  const std::regex rangee(R"(^\| `([A-Za-z_.0-9]+)`)");
+  int cles = 0;
+  for (const std::string& ligne : test::lignes(test::litFichier(fs::path(BRUMEX_SOURCE_DIR) / "doc/configuration.md"))) {
+    std::smatch m;
+    if (!std::regex_search(ligne, m, rangee)) continue;
+    ++cles;
+    EXPECT_TRUE(nommeMot(section, std::regex_replace(m[1].str(), std::regex(R"(\.)"), R"(\.)"))) << m[1];
+  }
+  EXPECT_GT(cles, 60);
+}
+
 }  // namespace
 }  // namespace brumex
