@@ -16,7 +16,8 @@ Productions getProductions(TypeExport type) {
     case TypeExport::resume3: p.resume3 = true; break;
     case TypeExport::resume123: p.resume123 = true; break;
     case TypeExport::last_forecast:
-    case TypeExport::climatic: break;
+    case TypeExport::climatic:
+    case TypeExport::climato: break;
   }
   return p;
 }

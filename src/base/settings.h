@@ -21,6 +21,7 @@ enum class TypeExport : int {
   resume3 = 5,
   resume123 = 6,
   climatic = 7,
+  climato = 8,
 };
 
 // sqlite writes into one database file (sqlite.fichier) instead of result files;
@@ -28,7 +29,7 @@ enum class TypeExport : int {
 // (weewx.fichier).
 enum class FormatExport : int { csv = 0, sql = 1, html = 2, json = 3, xml = 4, sqlite = 5, svg = 6, weewx = 7 };
 
-inline constexpr int kNombreTypesExport = 8;
+inline constexpr int kNombreTypesExport = 9;
 inline constexpr int kNombreFormats = 8;
 
 // French labels (messages), English labels, and the format names, which are
@@ -42,6 +43,7 @@ inline constexpr std::array<std::string_view, kNombreTypesExport> kLibellesTypes
     "Donnees quotidiennes Resume 3",
     "Donnees quotidiennes Resumes 1,2,3",
     "Donnees quotidiennes pour ClimatIC (c)Infoclimat",
+    "Tableaux climatologiques mensuels",
 };
 inline constexpr std::array<std::string_view, kNombreTypesExport> kLibellesTypesEn = {
     "Daily data (resume1)",
@@ -52,6 +54,7 @@ inline constexpr std::array<std::string_view, kNombreTypesExport> kLibellesTypes
     "Daily data (resume3)",
     "Daily data (resume1, resume2, resume3)",
     "Daily data for ClimatIC (c)Infoclimat",
+    "Monthly climatological summaries",
 };
 inline constexpr std::array<std::string_view, kNombreFormats> kNomsFormats = {
     "csv", "sql", "html", "json", "xml", "sqlite", "svg", "weewx"};
@@ -159,6 +162,11 @@ struct ConfigTraitement {
   std::string sql_table_resume123 = "RESUME123";
   std::string sql_table_wdata = "WEATHERDATA";
   std::string sql_table_climatic = "CLIMATIC";
+  std::string sql_table_climato = "CLIMATO";
+  std::string sql_table_climato_annuel = "CLIMATO_ANNUEL";
+  // Base of the climatological tables' degree days, in deg C
+  // (climato.base_dju).
+  double climato_base_dju = 18.0;
   InsertionSql sql_insertion = InsertionSql::insert;
   // The database of -to sqlite; empty: <repertoire_destination>/brumex.sqlite.
   std::string sqlite_fichier;

@@ -148,6 +148,7 @@ std::string_view nomSorte(SorteDonnees sorte) {
     case SorteDonnees::resume3: return "resume3";
     case SorteDonnees::resume123: return "resume123";
     case SorteDonnees::climatic: return "climatic";
+    case SorteDonnees::climato: return "climato";
   }
   return {};
 }

@@ -56,6 +56,8 @@ std::string stationPourNom(std::string_view station) {
   return nom;
 }
 
+}  // namespace
+
 std::unique_ptr<EcrivainLignes> creeEcrivain(FormatExport format, FichierResultat& f, const ReglagesEcriture& r) {
   switch (format) {
     case FormatExport::csv: return std::make_unique<EcrivainCsv>(f, r);
@@ -70,9 +72,6 @@ std::unique_ptr<EcrivainLignes> creeEcrivain(FormatExport format, FichierResulta
   return nullptr;
 }
 
-// The zone the documents name: UTC for files stamped in UTC, the settings'
-// zone, or for the machine's zone the TZ variable the platform converts
-// with (empty when unset).
 std::string nomDuFuseau(const ConfigTraitement& cfg) {
   if (cfg.wlk_en_utc) return "UTC";
   if (!cfg.fuseau.isMachine()) return cfg.fuseau.nom();
@@ -82,6 +81,8 @@ std::string nomDuFuseau(const ConfigTraitement& cfg) {
   if (!nom.empty() && nom.front() == ':') nom.remove_prefix(1);
   return std::string(nom);
 }
+
+namespace {
 
 std::string texteSucces(TypeExport type, std::string_view lieu, const std::string& nom) {
   return "\nLes " + std::string(libelleType(type)) + " sont enregistrees dans " + std::string(lieu) + " " +

@@ -61,6 +61,14 @@ std::string nomBaseWeewx(const ConfigTraitement& cfg);
 // What sql.insertion makes of a row already in the database.
 InsertionSqlite insertionSqlite(const ConfigTraitement& cfg);
 
+// The writer of a result file of `format` (nullptr for sqlite, whose rows
+// the database session writes).
+std::unique_ptr<EcrivainLignes> creeEcrivain(FormatExport format, FichierResultat& f, const ReglagesEcriture& r);
+// The zone the documents name: UTC for files stamped in UTC, the settings'
+// zone, or for the machine's zone the TZ variable the platform converts
+// with (empty when unset).
+std::string nomDuFuseau(const ConfigTraitement& cfg);
+
 class SortiesExport final : public SortieLignes {
  public:
   SortiesExport() = default;

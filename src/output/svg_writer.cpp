@@ -77,7 +77,8 @@ std::span<const Trace> tracesDe(SorteDonnees sorte) {
     case SorteDonnees::resume3: return kTracesResume3;
     case SorteDonnees::resume1:
     case SorteDonnees::resume123:
-    case SorteDonnees::climatic: break;
+    case SorteDonnees::climatic:
+    case SorteDonnees::climato: break;
   }
   return kTracesResume1;
 }
@@ -92,7 +93,8 @@ std::span<const DefinitionParametre> definitionsDe(SorteDonnees sorte) {
     case SorteDonnees::resume3: return mes_parametres_res3;
     case SorteDonnees::resume1:
     case SorteDonnees::resume123:
-    case SorteDonnees::climatic: break;
+    case SorteDonnees::climatic:
+    case SorteDonnees::climato: break;
   }
   return mes_parametres_res1;
 }
@@ -143,6 +145,7 @@ std::string_view libelleSorte(SorteDonnees sorte, char locale) {
     case SorteDonnees::resume3: return fr ? "Donnees quotidiennes Resume 3" : "Daily data (resume3)";
     case SorteDonnees::resume123: break;
     case SorteDonnees::climatic: return fr ? "Donnees quotidiennes pour ClimatIC" : "Daily data for ClimatIC";
+    case SorteDonnees::climato: return fr ? "Tableau climatologique" : "Climatological summary";
   }
   return fr ? "Donnees quotidiennes Resumes 1,2,3" : "Daily data (resume1, resume2, resume3)";
 }

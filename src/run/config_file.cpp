@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <optional>
 
@@ -41,6 +44,7 @@ enum class Lecture {
   sans_effet,  // known by name only (below)
   secondes,    // a whole number of seconds, 1 to kSecondesMax
   debit,       // a whole number of bytes per second, 0 to kDebitMax
+  reel,        // a decimal number (point or comma), into `reel`
 };
 
 // What a value longer than its field does: cut to the field, or stop the
@@ -51,6 +55,7 @@ enum class Debord { coupe, refus };
 using Texte = std::string ConfigTraitement::*;
 using Booleen = bool ConfigTraitement::*;
 using Entier = int ConfigTraitement::*;
+using Reel = double ConfigTraitement::*;
 
 struct Cle {
   std::string_view nom;
@@ -65,6 +70,7 @@ struct Cle {
   bool secret = false;  // never shown in a message
   FamilleUnite famille = FamilleUnite::temperature;  // of a unit key
   bool famille_de_cles = false;  // `nom` is the start of every key of a family
+  Reel reel = nullptr;
 };
 
 constexpr Cle texte(std::string_view nom, Texte champ, std::size_t limite) {
@@ -89,6 +95,11 @@ constexpr Cle entier(std::string_view nom, Lecture lecture, Entier champ) {
 }
 constexpr Cle unite(std::string_view nom, Lecture lecture, Entier champ, FamilleUnite famille) {
   return Cle{nom, lecture, nullptr, nullptr, champ, -1, 0, Debord::coupe, {}, false, famille};
+}
+constexpr Cle reel(std::string_view nom, Reel champ) {
+  Cle cle{nom, Lecture::reel};
+  cle.reel = champ;
+  return cle;
 }
 constexpr Cle capteur(std::string_view nom, int numero) {
   return Cle{nom, Lecture::capteur, nullptr, nullptr, nullptr, numero};
@@ -209,6 +220,9 @@ constexpr Cle mes_cles[] = {
     booleen("csv.virgule_decimale", Lecture::oui_mot, &C::csv_virgule_decimale),
     {"svg.taille", Lecture::taille_svg},
     texte2("sql.table.climatic", &C::sql_table_climatic, kLimiteTableSql),
+    texte2("sql.table.climato_annuel", &C::sql_table_climato_annuel, kLimiteTableSql),
+    texte2("sql.table.climato", &C::sql_table_climato, kLimiteTableSql),
+    reel("climato.base_dju", &C::climato_base_dju),
     {"traitement.parallele", Lecture::parallele},
     entier("traitement.attente", Lecture::nombre, &C::attente_verrou),
     entier("ftp.delai_lent", Lecture::secondes, &C::ftp_delai_lent),
@@ -220,7 +234,6 @@ constexpr Cle mes_cles[] = {
     // that a file naming them is not warned about. Each becomes a key of
     // its own reading above when its feature comes (the check below stops
     // a build that holds a name twice).
-    sansEffet("climato.base_dju"),
     sansEffet("noaa.", true),
     sansEffet("station.nom"),
     sansEffet("station.altitude"),
@@ -427,6 +440,24 @@ BilanEtape stockeEntierBorne(const Cle& cle, std::string_view valeur, long long 
   return BilanEtape{Suite::terminer, -1};
 }
 
+BilanEtape stockeReel(const Cle& cle, std::string_view valeur, ConfigTraitement& cfg, Console& console) {
+  std::string texte(sansEspaces(valeur));
+  if (texte.empty()) return kContinuer;
+  for (char& c : texte)
+    if (c == ',') c = '.';
+  char* fin = nullptr;
+  errno = 0;
+  const double v = std::strtod(texte.c_str(), &fin);
+  if (errno == 0 && fin == texte.c_str() + texte.size() && std::isfinite(v) && v > -100.0 && v < 100.0) {
+    cfg.*cle.reel = v;
+    return kContinuer;
+  }
+  console.erreur << "Valeur incorrecte pour la cle '" << cle.nom << "' du fichier de configuration '"
+                 << cfg.fichier_conf << "' : '" << texte << "' (nombre de degres Celsius attendu, par exemple 18).\n";
+  ecritArret(console);
+  return BilanEtape{Suite::terminer, -1};
+}
+
 std::string litSeparateur(std::string_view valeur) {
   const std::string v = enMinuscules(valeur);
   if (v == "espace") return " ";
@@ -499,6 +530,7 @@ BilanEtape stockeValeur(const Cle& cle, std::string_view valeur, ConfigTraitemen
       return stockeEntierBorne(cle, valeur, 1, kSecondesMax, "nombre de secondes", cfg, console);
     case Lecture::debit:
       return stockeEntierBorne(cle, valeur, 0, kDebitMax, "nombre d'octets par seconde", cfg, console);
+    case Lecture::reel: return stockeReel(cle, valeur, cfg, console);
   }
   return kContinuer;
 }

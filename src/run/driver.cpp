@@ -19,6 +19,7 @@
 
 #include "delivery/ftp.h"
 #include "output/climatic.h"
+#include "output/climato.h"
 #include "output/destination_lock.h"
 #include "output/output_files.h"
 #include "output/result_file.h"
@@ -62,6 +63,10 @@ bool isFichierLisible(const std::string& chemin) {
 void supprimeStatistiques() {
   if (isFichierLisible(kFichierStatistiques)) std::remove(kFichierStatistiques);
 }
+
+// The kinds whose table is made from the month file on its own, apart
+// from the record loop's results: no summary, question or run log.
+bool isTableApart(TypeExport type) { return type == TypeExport::climatic || type == TypeExport::climato; }
 
 std::string dateAffichee(const std::string& d) {
   // YYYYMMDDHHmm shown as YYYY.MM.DD HH:mm.
@@ -566,6 +571,8 @@ void convertitMois(const ContexteRun& run, TravailMois& t) {
   BilanSorties bilan;
   if (cfg.type_export == TypeExport::climatic) {
     bilan = exporteClimatic(cfg, mois, wlk);
+  } else if (cfg.type_export == TypeExport::climato) {
+    bilan = exporteClimato(cfg, mois, wlk, t.chemin_precedent, t.chemin_suivant);
   } else {
     SortiesExport sorties;
     Statut pretes = sorties.ouvre(cfg, mois);
@@ -597,8 +604,9 @@ void convertitMois(const ContexteRun& run, TravailMois& t) {
   }
   // One announcement per result file, but the ClimatIC sheet also announces
   // its missing days, and a database is one file whatever the kinds.
-  const std::size_t fichiers =
-      cfg.type_export == TypeExport::climatic || cfg.format_export == FormatExport::sqlite ? 1 : bilan.annonces.size();
+  const std::size_t fichiers = isTableApart(cfg.type_export) || cfg.format_export == FormatExport::sqlite
+                                   ? 1
+                                   : bilan.annonces.size();
   t.enregistrements = enregistrements;
   annonceMois(journal, t.sortie,
               nomDuMois(mois) + " : " + compte(enregistrements, "enregistrement", "enregistrements") + ", " +
@@ -670,7 +678,7 @@ int exportePlusieursMois(const ConfigTraitement& cfg, const PeriodeTraitement& p
     console.erreur << ouvreFichierWlk(cfg.repertoire_wlk, premier.annee, premier.mois, wlk).message();
     return -1;
   }
-  const bool climatic = cfg.type_export == TypeExport::climatic;
+  const bool climatic = isTableApart(cfg.type_export);
   JournalTraitement journal;
   if (!climatic) {
     if (const Statut intervalle = verifieIntervalleWdata(cfg); !intervalle) {
@@ -895,14 +903,16 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
   console.sortie.flush();
   console.erreur << wlk.avertissement;
   for (const std::string& avertissement : donneesIgnorees(wlk, periode.mois.front())) console.erreur << avertissement;
-  if (cfg.type_export == TypeExport::climatic) {
+  if (isTableApart(cfg.type_export)) {
     VerrouDestination verrou;
     if (const Statut reservee = reserveDestination(cfg, verrou, console); !reservee) {
       console.erreur << reservee.message();
       fermeFichierWlk(wlk);
       return -1;
     }
-    const BilanSorties bilan = exporteClimatic(cfg, periode.mois.front(), wlk);
+    const BilanSorties bilan = cfg.type_export == TypeExport::climatic
+                                   ? exporteClimatic(cfg, periode.mois.front(), wlk)
+                                   : exporteClimato(cfg, periode.mois.front(), wlk);
     fermeFichierWlk(wlk);
     return afficheBilan(bilan, console);
   }

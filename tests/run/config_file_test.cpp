@@ -674,6 +674,37 @@ TEST_F(ConfigFile, UploadBounds) {
   }
 }
 
+// The climatological tables' keys: the degree-day base as a decimal number
+// with a point or a comma, anything else refused; the two table names kept
+// apart although one name holds the other.
+TEST_F(ConfigFile, ClimatologicalTableKeys) {
+  struct Cas {
+    const char* valeur;
+    double attendu;
+    bool refuse;
+  };
+  for (const Cas c : {Cas{"18", 18.0, false}, Cas{" 15,5 ", 15.5, false}, Cas{"-2.5", -2.5, false},
+                      Cas{"", 18.0, false}, Cas{"dix-huit", 0, true}, Cas{"18C", 0, true}, Cas{"150", 0, true}}) {
+    SCOPED_TRACE(c.valeur);
+    erreur.str("");
+    cfg = ConfigTraitement{};
+    const BilanEtape issue = lit(std::string("climato.base_dju=") + c.valeur + "\n");
+    if (!c.refuse) {
+      EXPECT_EQ(issue.suite, Suite::continuer);
+      EXPECT_DOUBLE_EQ(cfg.climato_base_dju, c.attendu);
+      EXPECT_EQ(erreur.str(), "");
+      continue;
+    }
+    EXPECT_EQ(issue.suite, Suite::terminer);
+    EXPECT_EQ(issue.statut, -1);
+    EXPECT_NE(erreur.str().find("Valeur incorrecte pour la cle 'climato.base_dju'"), std::string::npos);
+  }
+  cfg = ConfigTraitement{};
+  EXPECT_EQ(lit("sql.table.climato_annuel=AN\nsql.table.climato=MOIS\n").suite, Suite::continuer);
+  EXPECT_EQ(cfg.sql_table_climato_annuel, "AN");
+  EXPECT_EQ(cfg.sql_table_climato, "MOIS");
+}
+
 TEST(LineHelpers, FinalizeCutsAtLineFeedThenCarriageReturn) {
   EXPECT_EQ(str_finalize("a=b\r\n"), "a=b");
   EXPECT_EQ(str_finalize("a=b\rc\nd"), "a=b");

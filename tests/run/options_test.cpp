@@ -50,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasValide{"KindLowerCase", {"-export", "lastforecast"}, [](auto& c) { return c.type_export == TypeExport::last_forecast; }},
         CasValide{"KindMixedCase", {"-export", "LastForecast"}, [](auto& c) { return c.type_export == TypeExport::last_forecast; }},
         CasValide{"KindClimatic", {"-export", "climatic"}, [](auto& c) { return c.type_export == TypeExport::climatic; }},
+        CasValide{"KindClimato", {"-export", "CLIMATO"}, [](auto& c) { return c.type_export == TypeExport::climato; }},
         CasValide{"KindResume123", {"-export", "RESUME123"}, [](auto& c) { return c.type_export == TypeExport::resume123; }},
         CasValide{"NoKindNoFormatGivesWdataCsv", {"-d1", "201710"},
                   [](auto& c) { return c.type_export == TypeExport::wdata && c.format_export == FormatExport::csv; }},

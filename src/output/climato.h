@@ -1,0 +1,24 @@
+// The climatological table of a month as a result: the daily rows and the
+// closing rows through the format's ordinary writer, or with -to sqlite the
+// daily rows into the run's database.
+#pragma once
+
+#include <string>
+
+#include "base/period.h"
+#include "base/settings.h"
+#include "output/result_file.h"
+#include "station/wlk_file.h"
+
+namespace brumex {
+
+// "<destination>/[<station>_]<annee>-<mois>_climato.<format>"
+std::string nomFichierClimato(const ConfigTraitement& cfg, const std::string& annee, const std::string& mois);
+
+// The table of the whole month of `periode` from its open month file, which
+// it closes; the neighbours' paths (empty: none) feed the WMO windows of the
+// month's first and last days.
+BilanSorties exporteClimato(const ConfigTraitement& cfg, const PeriodeMois& periode, FichierWlk& fichier,
+                            const std::string& chemin_precedent = {}, const std::string& chemin_suivant = {});
+
+}  // namespace brumex
