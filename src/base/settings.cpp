@@ -17,7 +17,9 @@ Productions getProductions(TypeExport type) {
     case TypeExport::resume123: p.resume123 = true; break;
     case TypeExport::last_forecast:
     case TypeExport::climatic:
-    case TypeExport::climato: break;
+    case TypeExport::climato:
+    case TypeExport::climato_annuel:
+    case TypeExport::noaa: break;
   }
   return p;
 }

@@ -22,6 +22,8 @@ enum class TypeExport : int {
   resume123 = 6,
   climatic = 7,
   climato = 8,
+  climato_annuel = 9,
+  noaa = 10,
 };
 
 // sqlite writes into one database file (sqlite.fichier) instead of result files;
@@ -29,7 +31,7 @@ enum class TypeExport : int {
 // (weewx.fichier).
 enum class FormatExport : int { csv = 0, sql = 1, html = 2, json = 3, xml = 4, sqlite = 5, svg = 6, weewx = 7 };
 
-inline constexpr int kNombreTypesExport = 9;
+inline constexpr int kNombreTypesExport = 11;
 inline constexpr int kNombreFormats = 8;
 
 // French labels (messages), English labels, and the format names, which are
@@ -44,6 +46,8 @@ inline constexpr std::array<std::string_view, kNombreTypesExport> kLibellesTypes
     "Donnees quotidiennes Resumes 1,2,3",
     "Donnees quotidiennes pour ClimatIC (c)Infoclimat",
     "Tableaux climatologiques mensuels",
+    "Tableaux climatologiques annuels",
+    "Rapports climatologiques NOAA",
 };
 inline constexpr std::array<std::string_view, kNombreTypesExport> kLibellesTypesEn = {
     "Daily data (resume1)",
@@ -55,6 +59,8 @@ inline constexpr std::array<std::string_view, kNombreTypesExport> kLibellesTypes
     "Daily data (resume1, resume2, resume3)",
     "Daily data for ClimatIC (c)Infoclimat",
     "Monthly climatological summaries",
+    "Yearly climatological summaries",
+    "NOAA climatological reports",
 };
 inline constexpr std::array<std::string_view, kNombreFormats> kNomsFormats = {
     "csv", "sql", "html", "json", "xml", "sqlite", "svg", "weewx"};
@@ -167,6 +173,13 @@ struct ConfigTraitement {
   // Base of the climatological tables' degree days, in deg C
   // (climato.base_dju).
   double climato_base_dju = 18.0;
+  // The NOAA reports: degree-day base in deg C (noaa.base_dju), US units
+  // (noaa.unites=us: deg F, in, mph) instead of deg C, mm, km/h.
+  double noaa_base_dju = 18.3;
+  bool noaa_unites_us = false;
+  // The station as the NOAA reports' header names it (texts as written;
+  // altitude in metres, latitude and longitude in decimal degrees).
+  std::string station_nom, station_altitude, station_latitude, station_longitude;
   InsertionSql sql_insertion = InsertionSql::insert;
   // The database of -to sqlite; empty: <repertoire_destination>/brumex.sqlite.
   std::string sqlite_fichier;

@@ -62,9 +62,8 @@ DescriptionTable tableDuMois(const ConfigTraitement& cfg, const PeriodeMois& per
   return table;
 }
 
-std::string texteSucces(const std::string& lieu, const std::string& nom) {
-  return "\nLes " + std::string(libelleType(TypeExport::climato)) + " sont enregistrees dans " + lieu + " " + nom +
-         " !!\n";
+std::string texteSucces(TypeExport type, const std::string& lieu, const std::string& nom) {
+  return "\nLes " + std::string(libelleType(type)) + " sont enregistrees dans " + lieu + " " + nom + " !!\n";
 }
 
 }  // namespace
@@ -101,7 +100,7 @@ BilanSorties exporteClimato(const ConfigTraitement& cfg, const PeriodeMois& peri
     if (s) s = session.ferme();
     if (!s) (void)session.abandonneMois();
     bilan.statut = s;
-    if (s) bilan.annonces.push_back(texteSucces("la base", nom));
+    if (s) bilan.annonces.push_back(texteSucces(TypeExport::climato, "la base", nom));
     return bilan;
   }
   FichierResultat res;
@@ -115,7 +114,85 @@ BilanSorties exporteClimato(const ConfigTraitement& cfg, const PeriodeMois& peri
     return bilan;
   }
   bilan.statut = termineResultat(res);
-  if (bilan.statut) bilan.annonces.push_back(texteSucces("le fichier", res.nom));
+  if (bilan.statut) bilan.annonces.push_back(texteSucces(TypeExport::climato, "le fichier", res.nom));
+  return bilan;
+}
+
+BilanSorties exporteClimatoAnnuel(const ConfigTraitement& cfg, int annee, const std::vector<const MoisClimato*>& mois) {
+  BilanSorties bilan;
+  std::string liste;
+  std::vector<BilanClimato> bilans;
+  for (const MoisClimato* m : mois) {
+    char texte[16];
+    std::snprintf(texte, sizeof texte, "%04d-%02d", m->annee % 10000, m->mois % 100);
+    liste += (liste.empty() ? "" : ", ") + std::string(texte);
+    bilans.push_back(m->bilan);
+  }
+  const bool fr = cfg.locale == 'f';
+  // The title says which months the table holds: a year in progress holds
+  // the months up to the current one.
+  DescriptionTable table =
+      decritTableClimatoAnnuel(cfg, annee, (fr ? "annee " : "year ") + std::to_string(annee) + " (" + liste + ")");
+  char debut[16], fin[16];
+  std::snprintf(debut, sizeof debut, "%04d01010000", annee % 10000);
+  std::snprintf(fin, sizeof fin, "%04d12312400", annee % 10000);
+  table.debut_periode = dateHeureIso(debut, horloge(cfg));
+  table.fin_periode = dateHeureIso(fin, horloge(cfg));
+  table.fuseau = nomDuFuseau(cfg);
+  const bool base = cfg.format_export == FormatExport::sqlite || cfg.format_export == FormatExport::sql;
+  std::deque<std::string> textes;
+  const auto ecrit = [&](EcrivainLignes& ecrivain) {
+    Statut s = ecrivain.debut(table);
+    LigneTypee ligne;
+    std::size_t lignes = 0;
+    for (const MoisClimato* m : mois) {
+      if (!s) break;
+      // In a database the month is its first day, the table's key; a file
+      // shows it as AAAA-MM.
+      const Champ debut_ligne =
+          base ? Champ::date(m->annee, m->mois, 1, instantLocal(cfg.fuseau, m->annee, m->mois, 1, 0, 0))
+               : Champ::deTexte(textes.emplace_back(liste.substr(static_cast<std::size_t>(lignes) * 9, 7)));
+      ligneBilanClimato(ligne, m->bilan, cfg, table.station, debut_ligne, textes);
+      s = ecrivain.ligne(ligne);
+      ++lignes;
+    }
+    if (s && !base && !mois.empty()) {
+      ligneBilanClimato(ligne, bilanDeLAnnee(bilans, seuilsClimato(cfg)), cfg, table.station,
+                        Champ::deTexte(textes.emplace_back(fr ? "Annee" : "Year")), textes);
+      s = ecrivain.ligne(ligne);
+      ++lignes;
+    }
+    if (s) s = ecrivain.fin(BilanTable{0, lignes});
+    return s;
+  };
+  if (cfg.format_export == FormatExport::sqlite) {
+    const std::string nom = nomBaseSqlite(cfg);
+    SessionSqlite session;
+    Statut s = session.ouvre(nom, insertionSqlite(cfg), {table});
+    if (s) s = session.debutMois();
+    if (s) {
+      const std::unique_ptr<EcrivainLignes> ecrivain = session.ecrivain();
+      s = ecrit(*ecrivain);
+    }
+    if (s) s = session.finMois();
+    if (s) s = session.ferme();
+    if (!s) (void)session.abandonneMois();
+    bilan.statut = s;
+    if (s) bilan.annonces.push_back(texteSucces(TypeExport::climato_annuel, "la base", nom));
+    return bilan;
+  }
+  FichierResultat res;
+  bilan.statut = ouvreResultat(res, nomFichierClimato(cfg, std::to_string(annee), ""));
+  if (!bilan.statut) return bilan;
+  const ReglagesEcriture reglages = reglagesEcriture(cfg, getUTCsysteme(1));
+  const std::unique_ptr<EcrivainLignes> ecrivain = creeEcrivain(cfg.format_export, res, reglages);
+  bilan.statut = ecrit(*ecrivain);
+  if (!bilan.statut) {
+    abandonneResultat(res);
+    return bilan;
+  }
+  bilan.statut = termineResultat(res);
+  if (bilan.statut) bilan.annonces.push_back(texteSucces(TypeExport::climato_annuel, "le fichier", res.nom));
   return bilan;
 }
 

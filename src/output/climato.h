@@ -4,10 +4,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/period.h"
 #include "base/settings.h"
 #include "output/result_file.h"
+#include "rows/climato_rows.h"
 #include "station/wlk_file.h"
 
 namespace brumex {
@@ -20,5 +22,10 @@ std::string nomFichierClimato(const ConfigTraitement& cfg, const std::string& an
 // month's first and last days.
 BilanSorties exporteClimato(const ConfigTraitement& cfg, const PeriodeMois& periode, FichierWlk& fichier,
                             const std::string& chemin_precedent = {}, const std::string& chemin_suivant = {});
+
+// The year's table from the months of it found (in month order): one row
+// per month, then the year's row ("Annee"; not in SQL and SQLite, whose
+// key is the month's first day).
+BilanSorties exporteClimatoAnnuel(const ConfigTraitement& cfg, int annee, const std::vector<const MoisClimato*>& mois);
 
 }  // namespace brumex

@@ -149,6 +149,7 @@ std::string_view nomSorte(SorteDonnees sorte) {
     case SorteDonnees::resume123: return "resume123";
     case SorteDonnees::climatic: return "climatic";
     case SorteDonnees::climato: return "climato";
+    case SorteDonnees::climato_annuel: return "climatoAnnuel";
   }
   return {};
 }

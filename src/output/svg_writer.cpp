@@ -68,6 +68,24 @@ constexpr std::array kTracesResume3 = {
     Trace{1, "RR_0606", "", Dessin::cumul, kCouleurBleu},
 };
 
+// The climatological table's columns the chart draws, named as the table
+// names them (rows/climato_rows): the day's Tn-Tx band and Tm, the rain
+// with its running total, the gust.
+constexpr std::array<DefinitionParametre, 5> kParametresClimato = {{
+    {"Tx", "Tx", "Temperature maximale (06-06 UTC)", "High temperature (06-06 UTC)", 0, SourceUnite::temperature, 3},
+    {"Tn", "Tn", "Temperature minimale (18-18 UTC)", "Low temperature (18-18 UTC)", 0, SourceUnite::temperature, 3},
+    {"Tm", "Tm", "Temperature moyenne (Tn+Tx)/2", "Mean temperature (Tn+Tx)/2", 0, SourceUnite::temperature, 3},
+    {"RR", "RR", "Precipitations (06-06 UTC)", "Rainfall (06-06 UTC)", 2, SourceUnite::precipitation, 28},
+    {"Rafale", "Rafale", "Rafale maximale", "Highest gust", 6, SourceUnite::vent_force, 16},
+}};
+constexpr std::array kTracesClimato = {
+    Trace{0, "Tx", "Tn", Dessin::bande, kCouleurVermillon},
+    Trace{0, "Tm", "", Dessin::ligne, kCouleurVermillon},
+    Trace{1, "RR", "", Dessin::barres, kCouleurBleuCiel},
+    Trace{1, "RR", "", Dessin::cumul, kCouleurBleu},
+    Trace{2, "Rafale", "", Dessin::ligne, kCouleurOrange},
+};
+
 // The traces of a kind and the catalogue table their parameters belong to;
 // the combined daily line is charted as its first summary.
 std::span<const Trace> tracesDe(SorteDonnees sorte) {
@@ -75,10 +93,11 @@ std::span<const Trace> tracesDe(SorteDonnees sorte) {
     case SorteDonnees::wdata: return kTracesWdata;
     case SorteDonnees::resume2: return kTracesResume2;
     case SorteDonnees::resume3: return kTracesResume3;
+    case SorteDonnees::climato: return kTracesClimato;
     case SorteDonnees::resume1:
     case SorteDonnees::resume123:
     case SorteDonnees::climatic:
-    case SorteDonnees::climato: break;
+    case SorteDonnees::climato_annuel: break;
   }
   return kTracesResume1;
 }
@@ -91,10 +110,11 @@ std::span<const DefinitionParametre> definitionsDe(SorteDonnees sorte) {
     case SorteDonnees::wdata: return mes_parametres_wdata;
     case SorteDonnees::resume2: return mes_parametres_res2;
     case SorteDonnees::resume3: return mes_parametres_res3;
+    case SorteDonnees::climato: return kParametresClimato;
     case SorteDonnees::resume1:
     case SorteDonnees::resume123:
     case SorteDonnees::climatic:
-    case SorteDonnees::climato: break;
+    case SorteDonnees::climato_annuel: break;
   }
   return mes_parametres_res1;
 }
@@ -146,6 +166,7 @@ std::string_view libelleSorte(SorteDonnees sorte, char locale) {
     case SorteDonnees::resume123: break;
     case SorteDonnees::climatic: return fr ? "Donnees quotidiennes pour ClimatIC" : "Daily data for ClimatIC";
     case SorteDonnees::climato: return fr ? "Tableau climatologique" : "Climatological summary";
+    case SorteDonnees::climato_annuel: return fr ? "Tableau climatologique annuel" : "Yearly climatological summary";
   }
   return fr ? "Donnees quotidiennes Resumes 1,2,3" : "Daily data (resume1, resume2, resume3)";
 }

@@ -20,7 +20,7 @@ namespace brumex {
 
 namespace {
 
-constexpr int kUniteWm2 = 44, kUniteIndiceUv = 43, kUniteIndice = 23, kUniteDegre = 25;
+constexpr int kUniteWm2 = 44, kUniteIndiceUv = 43, kUniteIndice = 23, kUniteDegre = 25, kUnitePouce = 26;
 
 // The value as written with `decimales` decimals.
 float arrondi(double v, int decimales) {
@@ -80,6 +80,36 @@ SeuilsClimato seuilsClimato(const ConfigTraitement& cfg) {
 
 void accumuleJourLocal(CumulJourLocal& c, const weatherDataRecord& r, const ConfigTraitement& cfg) {
   ++c.enregistrements;
+  if (cfg.capteur_present[0]) {
+    if (!isTemperatureAbsente(r.outsideTemp)) {
+      c.somme_temperature += r.outsideTemp;
+      ++c.n_temperature;
+    }
+    // The first record of the extreme gives its time.
+    if (!isTemperatureAbsente(r.hiOutsideTemp) && (c.minute_haute < 0 || r.hiOutsideTemp > c.temperature_haute)) {
+      c.temperature_haute = r.hiOutsideTemp;
+      c.minute_haute = r.packedTime;
+    }
+    if (!isTemperatureAbsente(r.lowOutsideTemp) && (c.minute_basse < 0 || r.lowOutsideTemp < c.temperature_basse)) {
+      c.temperature_basse = r.lowOutsideTemp;
+      c.minute_basse = r.packedTime;
+    }
+  }
+  if (cfg.capteur_present[2] && r.rain != kMotifAbsent) {
+    const float mm = getValeurPluie(r.rain, kUniteMm);
+    const float pouces = getValeurPluie(r.rain, kUnitePouce);
+    if (mm >= 0.0f) c.pluie_mm += mm;
+    if (pouces >= 0.0f) c.pluie_pouces += pouces;
+    c.avec_pluie = c.avec_pluie || mm >= 0.0f;
+  }
+  if (cfg.capteur_present[6] && r.windSpeed != kAbsent16 && r.windSpeed >= 0) {
+    c.somme_vent_brut += r.windSpeed;
+    if (r.windDirection <= 15) {
+      const double angle = r.windDirection * 22.5 * 3.14159265358979323846 / 180.0;
+      c.vent_est += r.windSpeed * std::sin(angle);
+      c.vent_nord += r.windSpeed * std::cos(angle);
+    }
+  }
   if (cfg.capteur_present[4] && r.outsideHum != kAbsent16 && r.outsideHum != kAbsentOctet) {
     c.somme_humidite += getValeurHumidite(r.outsideHum, cfg.unite_humidite);
     ++c.n_humidite;
@@ -257,7 +287,7 @@ BilanClimato bilanDuMois(const std::vector<JourneeClimato>& jours, int annee, in
   return b;
 }
 
-BilanClimato bilanDeLAnnee(const std::vector<BilanClimato>& mois) {
+BilanClimato bilanDeLAnnee(const std::vector<BilanClimato>& mois, const SeuilsClimato& seuils) {
   BilanClimato b;
   Moyenne tn, tx, tm, ampl, umoy, pmoy, vmoy;
   Somme rr, dju_ch, dju_cl;
@@ -292,6 +322,16 @@ BilanClimato bilanDeLAnnee(const std::vector<BilanClimato>& mois) {
     b.jours_manquants += m.jours_manquants;
     b.plus_longue_lacune = std::max(b.plus_longue_lacune, m.plus_longue_lacune);
   }
+  b.moy_tn = tn.valeur(seuils.decimales_temperature);
+  b.moy_tx = tx.valeur(seuils.decimales_temperature);
+  b.moy_tm = tm.valeur(seuils.decimales_temperature);
+  b.moy_ampl = ampl.valeur(seuils.decimales_temperature);
+  b.moy_umoy = umoy.valeur(seuils.decimales_humidite);
+  b.moy_pmoy = pmoy.valeur(seuils.decimales_pression);
+  b.moy_vmoy = vmoy.valeur(seuils.decimales_vent);
+  b.total_rr = rr.valeur(seuils.decimales_pluie);
+  b.total_dju_ch = dju_ch.valeur(seuils.decimales_temperature);
+  b.total_dju_cl = dju_cl.valeur(seuils.decimales_temperature);
   b.regle_3_5 = !mois.empty();
   for (const BilanClimato& m : mois) b.regle_3_5 = b.regle_3_5 && m.regle_3_5;
   return b;
@@ -676,7 +716,140 @@ MoisClimato litMoisClimato(const ConfigTraitement& cfg, FichierWlk& fichier, int
                                      locaux[static_cast<std::size_t>(jour)], attendus, cfg, seuils));
   }
   m.bilan = bilanDuMois(m.jours, annee, mois, seuils);
+  m.locaux = std::move(locaux);
   return m;
+}
+
+namespace {
+
+DescriptionColonne colonneTexte(std::string_view nom, std::string_view long_fr, std::string_view long_en,
+                                const ConfigTraitement& cfg) {
+  DescriptionColonne c;
+  c.role = RoleColonne::valeur;
+  c.genre = GenreChamp::texte;
+  c.nom = nom;
+  c.nom_long = cfg.locale == 'f' ? long_fr : long_en;
+  c.unite = kUniteSansUnite;
+  c.type_sql = "char(10) DEFAULT NULL";
+  c.origine = SorteDonnees::climato_annuel;
+  return c;
+}
+
+DescriptionColonne colonneNombre(std::string_view nom, std::string_view long_fr, std::string_view long_en,
+                                 const ConfigTraitement& cfg) {
+  DescriptionColonne c;
+  c.role = RoleColonne::valeur;
+  c.genre = GenreChamp::nombre;
+  c.decimales = 0;
+  c.nom = nom;
+  c.nom_long = cfg.locale == 'f' ? long_fr : long_en;
+  c.unite = kUniteSansUnite;
+  c.texte_unite = "";
+  c.type_sql = "int DEFAULT NULL";
+  c.origine = SorteDonnees::climato_annuel;
+  return c;
+}
+
+std::string texteDate(const BilanClimato::Date& d) {
+  if (d.jour == 0) return {};
+  char texte[16];
+  std::snprintf(texte, sizeof texte, "%04d-%02d-%02d", d.annee % 10000, d.mois % 100, d.jour % 100);
+  return texte;
+}
+
+}  // namespace
+
+DescriptionTable decritTableClimatoAnnuel(const ConfigTraitement& cfg, int annee, const std::string& texte_periode) {
+  DescriptionTable t;
+  t.sorte = SorteDonnees::climato_annuel;
+  t.nom_table = cfg.sql_table_climato_annuel;
+  if (cfg.avec_id_station) t.station = copieLimitee(cfg.id_station, kLimiteIdStation);
+  t.texte_periode = texte_periode;
+  t.locale = cfg.locale;
+  ajouteColonnesDeDebut(t, SorteDonnees::climato_annuel, cfg.avec_id_station, cfg.locale);
+  (void)annee;
+  const int temp = cfg.unite_temperature, pluie = cfg.unite_precipitation;
+  auto& c = t.colonnes;
+  const auto valeur = [&](std::string_view nom, std::string_view fr, std::string_view en, int unite) {
+    DescriptionColonne d = colonneValeur(nom, fr, en, unite, cfg);
+    d.origine = SorteDonnees::climato_annuel;
+    c.push_back(std::move(d));
+  };
+  valeur("Tn", "Moyenne des Tn", "Mean of Tn", temp);
+  valeur("Tx", "Moyenne des Tx", "Mean of Tx", temp);
+  valeur("Tm", "Moyenne des Tm", "Mean of Tm", temp);
+  valeur("Ampl", "Moyenne des amplitudes", "Mean range", temp);
+  valeur("Umoy", "Humidite moyenne", "Mean humidity", cfg.unite_humidite);
+  valeur("Pmoy", "Pression moyenne", "Mean pressure", cfg.unite_pression);
+  valeur("Vmoy", "Vent moyen", "Mean wind speed", cfg.unite_vent_force);
+  valeur("RR", "Total des precipitations", "Total rainfall", pluie);
+  valeur("DJUch", "Total des degres-jours de chauffage", "Heating degree days", temp);
+  valeur("DJUcl", "Total des degres-jours de climatisation", "Cooling degree days", temp);
+  valeur("TnMin", "Tn la plus basse", "Lowest Tn", temp);
+  c.push_back(colonneTexte("JourTnMin", "Jour de la Tn la plus basse", "Day of the lowest Tn", cfg));
+  valeur("TxMax", "Tx la plus haute", "Highest Tx", temp);
+  c.push_back(colonneTexte("JourTxMax", "Jour de la Tx la plus haute", "Day of the highest Tx", cfg));
+  valeur("RRMax", "Plus forte pluie du jour", "Highest daily rainfall", pluie);
+  c.push_back(colonneTexte("JourRRMax", "Jour de la plus forte pluie", "Day of the highest rainfall", cfg));
+  valeur("RafaleMax", "Rafale la plus forte", "Highest gust", cfg.unite_vent_force);
+  {
+    DescriptionColonne d = colonneValeur("DirRafaleMax", "Direction de la rafale la plus forte",
+                                         "Direction of the highest gust", cfg.unite_vent_direction, cfg);
+    if (cfg.unite_vent_direction == kUniteIndice) d.genre = GenreChamp::entier;
+    d.origine = SorteDonnees::climato_annuel;
+    c.push_back(std::move(d));
+  }
+  c.push_back(colonneTexte("JourRafaleMax", "Jour de la rafale la plus forte", "Day of the highest gust", cfg));
+  const SeuilsClimato s = seuilsClimato(cfg);
+  const std::array<std::string, 7> comptes = {
+      "NbTn<=" + texteSeuil(s.gel),  "NbTx<=" + texteSeuil(s.gel),   "NbTx>=" + texteSeuil(s.ete),
+      "NbTx>=" + texteSeuil(s.chaleur), "NbTn>=" + texteSeuil(s.nuit_tropicale), "NbRR>=" + texteSeuil(s.pluie_1),
+      "NbRR>=" + texteSeuil(s.pluie_10)};
+  for (const std::string& nom : comptes) c.push_back(colonneNombre(nom, "Nombre de jours", "Number of days", cfg));
+  c.push_back(colonneNombre("JoursAvecDonnees", "Jours avec donnees", "Days with data", cfg));
+  c.push_back(colonneNombre("JoursManquants", "Jours manquants", "Days missing", cfg));
+  c.push_back(colonneTexte("Regle35", "Regle OMM des 3/5", "WMO 3/5 rule", cfg));
+  return t;
+}
+
+void ligneBilanClimato(LigneTypee& l, const BilanClimato& b, const ConfigTraitement& cfg, std::string_view station,
+                       const Champ& debut, std::deque<std::string>& textes) {
+  l.vide(SorteDonnees::climato_annuel);
+  if (cfg.avec_id_station) l.ajoute(Champ::deTexte(station));
+  l.ajoute(debut);
+  const int dt = getPrecisionFloat(cfg.unite_temperature), dp = getPrecisionFloat(cfg.unite_precipitation);
+  const int dv = getPrecisionFloat(cfg.unite_vent_force);
+  const auto date = [&](const BilanClimato::Date& d) {
+    if (d.jour == 0) {
+      l.ajoute(Champ::manquant());
+    } else {
+      l.ajoute(Champ::deTexte(textes.emplace_back(texteDate(d))));
+    }
+  };
+  ajouteValeur(l, b.moy_tn, dt);
+  ajouteValeur(l, b.moy_tx, dt);
+  ajouteValeur(l, b.moy_tm, dt);
+  ajouteValeur(l, b.moy_ampl, dt);
+  ajouteValeur(l, b.moy_umoy, getPrecisionFloat(cfg.unite_humidite));
+  ajouteValeur(l, b.moy_pmoy, getPrecisionFloat(cfg.unite_pression));
+  ajouteValeur(l, b.moy_vmoy, dv);
+  ajouteValeur(l, b.total_rr, dp);
+  ajouteValeur(l, b.total_dju_ch, dt);
+  ajouteValeur(l, b.total_dju_cl, dt);
+  ajouteValeur(l, b.min_tn, dt);
+  date(b.date_min_tn);
+  ajouteValeur(l, b.max_tx, dt);
+  date(b.date_max_tx);
+  ajouteValeur(l, b.max_rr, dp);
+  date(b.date_max_rr);
+  ajouteValeur(l, b.max_rafale, dv);
+  ajouteDirectionClimato(l, b.max_rafale ? b.direction_max_rafale : 255, cfg);
+  date(b.date_max_rafale);
+  for (const int n : b.nombres) l.ajoute(Champ::nombre(static_cast<float>(n), 0));
+  l.ajoute(Champ::nombre(static_cast<float>(b.jours_avec_donnees), 0));
+  l.ajoute(Champ::nombre(static_cast<float>(b.jours_manquants), 0));
+  const bool fr = cfg.locale == 'f';
+  l.ajoute(Champ::deTexte(b.regle_3_5 ? (fr ? "oui" : "yes") : (fr ? "non" : "no")));
 }
 
 }  // namespace brumex

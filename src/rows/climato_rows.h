@@ -37,6 +37,18 @@ struct CumulJourLocal {
   std::uint8_t direction_rafale = 255;
   int minute_rafale = -1;  // local minute of the day (1 to 1440)
   int uv_max = -1;         // raw tenths of the index; -1: none
+  // The NOAA report's values, raw: the day's mean of outsideTemp (tenths of
+  // deg F), its highest and lowest record extremes with their local minute,
+  // the rain in mm and in inches, the mean speed (tenths of mph) and the
+  // sum of the wind vectors (speed along the sector's direction).
+  double somme_temperature = 0.0;
+  int n_temperature = 0;
+  std::int16_t temperature_haute = 0, temperature_basse = 0;
+  int minute_haute = -1, minute_basse = -1;
+  double pluie_mm = 0.0, pluie_pouces = 0.0;
+  bool avec_pluie = false;
+  double somme_vent_brut = 0.0;
+  double vent_est = 0.0, vent_nord = 0.0;
 };
 
 void accumuleJourLocal(CumulJourLocal& cumul, const weatherDataRecord& r, const ConfigTraitement& cfg);
@@ -99,7 +111,7 @@ BilanClimato bilanDuMois(const std::vector<JourneeClimato>& jours, int annee, in
 // The year from its months' closing values: means of the monthly means
 // weighted by the months' days with data, sums, extremes, counts summed;
 // the 3/5 rule holds when every month passes it.
-BilanClimato bilanDeLAnnee(const std::vector<BilanClimato>& mois);
+BilanClimato bilanDeLAnnee(const std::vector<BilanClimato>& mois, const SeuilsClimato& seuils);
 
 // The table: station when the run has one, the day ("jour" or "recdat"),
 // then Tn, its UTC time, Tx, its UTC time, Tm, Ampl, RR, DJUch, DJUcl,
@@ -120,11 +132,23 @@ void ligneJourneeClimato(LigneTypee& ligne, const JourneeClimato& j, const Confi
 std::vector<LigneTypee> lignesBilanClimato(const BilanClimato& b, const ConfigTraitement& cfg,
                                            const DescriptionTable& table, std::deque<std::string>& textes);
 
+// The year's table: station when the run has one, the month (its label in
+// files, its first day in SQL and SQLite), then each closing value of a
+// month in a column of its own (means, totals, extremes and their dates as
+// AAAA-MM-JJ, counts, completeness, the 3/5 rule). Named by
+// sql.table.climato_annuel; its title says which months it holds.
+DescriptionTable decritTableClimatoAnnuel(const ConfigTraitement& cfg, int annee, const std::string& texte_periode);
+// A row of the year's table: `debut` is its month (or the year's label).
+// Its date texts live in `textes`, which never moves them.
+void ligneBilanClimato(LigneTypee& ligne, const BilanClimato& b, const ConfigTraitement& cfg,
+                       std::string_view station, const Champ& debut, std::deque<std::string>& textes);
+
 // One month's table: its days (every day of the month, in order) and its
 // closing values.
 struct MoisClimato {
   int annee = 0, mois = 0;
   std::vector<JourneeClimato> jours;
+  std::vector<CumulJourLocal> locaux;  // [jour], 0 unused
   BilanClimato bilan;
   Messages messages;  // the time base's warnings, for the console
 };

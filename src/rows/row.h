@@ -20,7 +20,7 @@ namespace brumex {
 // (resume1, resume2 and resume3 of one day side by side); the ClimatIC
 // sheet's daily rows and the climatological table's rows, last, are made
 // apart from the other kinds.
-enum class SorteDonnees : std::uint8_t { wdata, resume1, resume2, resume3, resume123, climatic, climato };
+enum class SorteDonnees : std::uint8_t { wdata, resume1, resume2, resume3, resume123, climatic, climato, climato_annuel };
 
 enum class GenreChamp : std::uint8_t {
   nombre,     // valeur with `decimales` decimals

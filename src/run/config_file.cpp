@@ -45,6 +45,7 @@ enum class Lecture {
   secondes,    // a whole number of seconds, 1 to kSecondesMax
   debit,       // a whole number of bytes per second, 0 to kDebitMax
   reel,        // a decimal number (point or comma), into `reel`
+  unites_noaa, // "metrique" or "us"
 };
 
 // What a value longer than its field does: cut to the field, or stop the
@@ -223,6 +224,12 @@ constexpr Cle mes_cles[] = {
     texte2("sql.table.climato_annuel", &C::sql_table_climato_annuel, kLimiteTableSql),
     texte2("sql.table.climato", &C::sql_table_climato, kLimiteTableSql),
     reel("climato.base_dju", &C::climato_base_dju),
+    reel("noaa.base_dju", &C::noaa_base_dju),
+    {"noaa.unites", Lecture::unites_noaa},
+    texte("station.nom", &C::station_nom, kLimiteTexteFtp),
+    texte("station.altitude", &C::station_altitude, kLimiteTexteFtp),
+    texte("station.latitude", &C::station_latitude, kLimiteTexteFtp),
+    texte("station.longitude", &C::station_longitude, kLimiteTexteFtp),
     {"traitement.parallele", Lecture::parallele},
     entier("traitement.attente", Lecture::nombre, &C::attente_verrou),
     entier("ftp.delai_lent", Lecture::secondes, &C::ftp_delai_lent),
@@ -235,10 +242,6 @@ constexpr Cle mes_cles[] = {
     // its own reading above when its feature comes (the check below stops
     // a build that holds a name twice).
     sansEffet("noaa.", true),
-    sansEffet("station.nom"),
-    sansEffet("station.altitude"),
-    sansEffet("station.latitude"),
-    sansEffet("station.longitude"),
 };
 
 constexpr bool nomsUniques() {
@@ -458,6 +461,15 @@ BilanEtape stockeReel(const Cle& cle, std::string_view valeur, ConfigTraitement&
   return BilanEtape{Suite::terminer, -1};
 }
 
+BilanEtape stockeUnitesNoaa(const Cle& cle, std::string_view valeur, ConfigTraitement& cfg, Console& console) {
+  const std::string texte = enMinuscules(sansEspaces(valeur));
+  if (texte.empty() || texte == "metrique" || texte == "us") {
+    cfg.noaa_unites_us = texte == "us";
+    return kContinuer;
+  }
+  return refuseChoix(cle, texte, "metrique, us", cfg, console);
+}
+
 std::string litSeparateur(std::string_view valeur) {
   const std::string v = enMinuscules(valeur);
   if (v == "espace") return " ";
@@ -531,6 +543,7 @@ BilanEtape stockeValeur(const Cle& cle, std::string_view valeur, ConfigTraitemen
     case Lecture::debit:
       return stockeEntierBorne(cle, valeur, 0, kDebitMax, "nombre d'octets par seconde", cfg, console);
     case Lecture::reel: return stockeReel(cle, valeur, cfg, console);
+    case Lecture::unites_noaa: return stockeUnitesNoaa(cle, valeur, cfg, console);
   }
   return kContinuer;
 }

@@ -20,6 +20,7 @@
 #include "delivery/ftp.h"
 #include "output/climatic.h"
 #include "output/climato.h"
+#include "output/noaa.h"
 #include "output/destination_lock.h"
 #include "output/output_files.h"
 #include "output/result_file.h"
@@ -42,6 +43,7 @@
 #include "output/forecast.h"
 #include "rows/measured_rows.h"
 #include "rows/wmo_daily.h"
+#include "rows/climato_rows.h"
 #include "base/period.h"
 #include "base/time_base.h"
 
@@ -650,6 +652,110 @@ std::string ligneDeCloture(const std::vector<TravailMois>& travaux) {
   return ligne;
 }
 
+// --- Yearly tables and NOAA reports ---------------------------------------
+
+// The years a period touches, in order.
+std::vector<int> anneesDeLaPeriode(const PeriodeTraitement& periode) {
+  std::vector<int> annees;
+  for (const PeriodeMois& m : periode.mois) {
+    const int a = std::stoi(m.annee);
+    if (annees.empty() || annees.back() != a) annees.push_back(a);
+  }
+  return annees;
+}
+
+bool isMoisDeLaPeriode(const PeriodeTraitement& periode, int annee, int mois) {
+  for (const PeriodeMois& m : periode.mois)
+    if (std::stoi(m.annee) == annee && std::stoi(m.mois) == mois) return true;
+  return false;
+}
+
+// The yearly climatological tables and the NOAA reports: each year the
+// period touches is read whole, every month file of it found in
+// repertoire.wlk, on the pool, each month with its neighbours of the same
+// year for the WMO windows at its ends. A month of the period that is
+// absent or refused is said so, as in a run of several months; the months
+// of the year outside the period are only taken when they are there.
+int exporteAnnees(const ConfigTraitement& cfg, const PeriodeTraitement& periode, Console& console) {
+  const bool noaa = cfg.type_export == TypeExport::noaa;
+  VerrouDestination verrou;
+  if (const Statut reservee = reserveDestination(cfg, verrou, console); !reservee) {
+    console.erreur << reservee.message();
+    return -1;
+  }
+  if (noaa) console.sortie << "  - Rapports NOAA : fichiers texte NOAA-AAAA-MM.txt et NOAA-AAAA.txt, quel que soit -to\n";
+  bool refus = false;
+  std::size_t trouves = 0;
+  for (const int annee : anneesDeLaPeriode(periode)) {
+    std::array<std::string, 14> chemins;
+    std::array<bool, 14> presents{};
+    for (int m = 1; m <= 12; ++m) {
+      char nom[16];
+      std::snprintf(nom, sizeof nom, "%04d-%02d", annee % 10000, m);
+      chemins[static_cast<std::size_t>(m)] = cfg.repertoire_wlk + "/" + nom + ".wlk";
+      presents[static_cast<std::size_t>(m)] = !isFichierAbsent(chemins[static_cast<std::size_t>(m)]);
+      if (!presents[static_cast<std::size_t>(m)] && isMoisDeLaPeriode(periode, annee, m))
+        console.erreur << "Attention : fichier de donnees '" << chemins[static_cast<std::size_t>(m)]
+                       << "' absent, le mois " << nom << " n'est pas converti\n";
+    }
+    std::array<std::optional<MoisClimato>, 13> lus;
+    std::array<std::string, 13> refuses;
+    const unsigned fils = nombreDeFils(cfg.parallele, 12);
+    traiteDansLOrdre(
+        12, fils,
+        [&](std::size_t i) {
+          const std::size_t m = i + 1;
+          if (!presents[m]) return;
+          FichierWlk f;
+          if (const Statut ouvert = ouvreFichierWlkChemin(chemins[m], f); !ouvert) {
+            refuses[m] = ouvert.message();
+            return;
+          }
+          lus[m] = litMoisClimato(cfg, f, annee, static_cast<int>(m), presents[m - 1] ? chemins[m - 1] : "",
+                                  presents[m + 1] ? chemins[m + 1] : "");
+          fermeFichierWlk(f);
+        },
+        [&](std::size_t i) {
+          const std::size_t m = i + 1;
+          if (!refuses[m].empty()) {
+            char nom[16];
+            std::snprintf(nom, sizeof nom, "%04d-%02d", annee % 10000, static_cast<int>(m));
+            console.erreur << sansArret(refuses[m]) << "Le mois " << nom << " n'est pas converti.\n";
+            refus = true;
+          }
+          if (lus[m]) {
+            console.sortie << texteLectureWlk(chemins[m]);
+            afficheMessages(lus[m]->messages, console);
+          }
+        });
+    std::vector<const MoisClimato*> mois;
+    for (std::size_t m = 1; m <= 12; ++m)
+      if (lus[m]) mois.push_back(&*lus[m]);
+    trouves += mois.size();
+    if (mois.empty()) continue;
+    if (!noaa) {
+      refus = afficheBilan(exporteClimatoAnnuel(cfg, annee, mois), console) != 0 || refus;
+      continue;
+    }
+    for (const MoisClimato* m : mois) {
+      if (!isMoisDeLaPeriode(periode, annee, m->mois)) continue;
+      refus = afficheBilan(ecritResultatTexte(nomFichierNoaa(cfg, annee, m->mois), texteNoaaMois(cfg, *m)), console) !=
+                  0 ||
+              refus;
+    }
+    refus = afficheBilan(ecritResultatTexte(nomFichierNoaa(cfg, annee, 0), texteNoaaAnnee(cfg, annee, mois)), console) !=
+                0 ||
+            refus;
+  }
+  if (trouves == 0) {
+    FichierWlk wlk;
+    const PeriodeMois& premier = periode.mois.front();
+    console.erreur << ouvreFichierWlk(cfg.repertoire_wlk, premier.annee, premier.mois, wlk).message();
+    return -1;
+  }
+  return refus ? -1 : 0;
+}
+
 // A run over several months: one summary, one question, one log, the months
 // on the pool shown in month order, one closing line, one upload.
 int exportePlusieursMois(const ConfigTraitement& cfg, const PeriodeTraitement& periode, Catalogue& catalogue,
@@ -892,6 +998,8 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
     console.erreur << dates.message();
     return -1;
   }
+  if (cfg.type_export == TypeExport::climato_annuel || cfg.type_export == TypeExport::noaa)
+    return exporteAnnees(cfg, periode, console);
   if (periode.mois.size() > 1) return exportePlusieursMois(cfg, periode, catalogue, arguments, console, entree);
   FichierWlk wlk;
   const Statut lecture = ouvreFichierWlk(cfg.repertoire_wlk, periode.mois.front().annee, periode.mois.front().mois, wlk);

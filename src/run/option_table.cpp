@@ -20,7 +20,7 @@ inline constexpr std::array<V, 8> kFormats = {{
     {"weewx", "tous les enregistrements sont ajoutes a une base au format de weewx (cles weewx.fichier, weewx.unites)"},
 }};
 
-inline constexpr std::array<V, 9> kTypes = {{
+inline constexpr std::array<V, 11> kTypes = {{
     {"wdata", "les parametres 'temps reel' directement mesures par la station"},
     {"resume1", "les parametres quotidiens principaux releves sur la journee du fichier WLK (tempe., pluie, vent, ...)"},
     {"resume2", "les parametres quotidiens secondaires releves sur la journee du fichier WLK (rayon., DJU, ET, ...)"},
@@ -31,6 +31,8 @@ inline constexpr std::array<V, 9> kTypes = {{
     {"lastForecast", "le dernier message de prevision disponible en clair"},
     {"climatic", "donnees pour l'alimentation des relev\xC3\xA9s journaliers ClimatIC d'Infoclimat (format csv, a importer sur le site d'Infoclimat)"},
     {"climato", "tableau climatologique du mois (Tn 18-18, Tx et RR 06-06 UTC, moyennes, DJU, vent, couverture) et son bilan"},
+    {"climatoAnnuel", "tableau climatologique de l'annee, un mois par ligne (tous les mois de l'annee trouves)"},
+    {"noaa", "rapports climatologiques NOAA du mois et de l'annee (fichiers texte NOAA-AAAA-MM.txt, NOAA-AAAA.txt)"},
 }};
 inline constexpr std::array<V, 15> kIntervalles = {{{"1"},   {"2"},   {"3"},   {"5"},   {"10"},
                                                      {"15"},  {"20"},  {"30"},  {"60"},  {"120"},

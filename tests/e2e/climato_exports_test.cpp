@@ -271,10 +271,141 @@ TEST(ClimatoExport, EveryFormatWritesTheTable) {
     if (format != "sql" && format != "svg") {
       EXPECT_NE(texte.find("Regle 3/5"), std::string::npos) << format;
     }
+    // The chart: the Tn-Tx band, the rain with its running total, the gust.
+    if (format == "svg") {
+      EXPECT_NE(texte.find("Cumul (mm)"), std::string::npos);
+      EXPECT_NE(texte.find("Rafale maximale"), std::string::npos);
+    }
   }
   EXPECT_EQ(test::valeurSqlite(d.chemin("out/base.sqlite").string(), "SELECT COUNT(*) FROM CLIMATO WHERE station='ST1'"), "31");
   EXPECT_EQ(test::valeurSqlite(d.chemin("out/base.sqlite").string(), "SELECT Tx FROM CLIMATO WHERE jour='2018-01-15'"),
             "12");
+}
+
+
+// A generated year at hourly records: month m reads m - 4 deg.C (minimum
+// two lower), its 8th day rains 0.2 mm an hour from 10:00 to 15:00, its
+// 20th day is missing.
+void ecritAnnee(const DossierTravail& d) {
+  std::filesystem::create_directories(d.chemin("wlk"));
+  std::filesystem::create_directories(d.chemin("out"));
+  for (int m = 1; m <= 12; ++m) {
+    const int jours = m == 2 ? 28 : (m == 4 || m == 6 || m == 9 || m == 11 ? 30 : 31);
+    MoisFixture f;
+    for (int j = 1; j <= jours; ++j) {
+      if (j == 20) continue;
+      f.jours[static_cast<std::size_t>(j)] = jourUniforme(m - 4 + (j % 3));
+    }
+    for (int h = 10; h <= 15; ++h) enregistrementHorodate(f, 8, hm(h, 0)).rain = 0x2001;
+    char nom[32];
+    std::snprintf(nom, sizeof nom, "wlk/2018-%02d.wlk", m);
+    ASSERT_TRUE(ecritMois(d.chemin(nom).string(), f));
+  }
+}
+
+// "15/01/2018" as "2018-01-15".
+std::string dateIso(const std::string& jjmmaaaa) {
+  if (jjmmaaaa.size() != 10) return jjmmaaaa;
+  return jjmmaaaa.substr(6, 4) + "-" + jjmmaaaa.substr(3, 2) + "-" + jjmmaaaa.substr(0, 2);
+}
+
+TEST(ClimatoYear, EachMonthRowIsItsMonthsClosingRowsAndTheYearRowSumsThemUp) {
+  DossierTravail d(kConfiguration);
+  ecritAnnee(d);
+  ASSERT_EQ(d.lance({"-export", "climato", "-d1", "201801", "-d2", "201812", "-confirm", "non"}).statut, 0);
+  // A run on one month of the year still writes the whole year.
+  const Resultat r = d.lance({"-export", "climatoAnnuel", "-d1", "201806", "-confirm", "non"});
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  const auto annee = lignesCsv(d.litFichier("out/2018_climato.csv"));
+  ASSERT_EQ(annee.size(), 2u + 12u + 1u);
+  const std::vector<std::string>& noms = annee[0];
+  const auto colonne = [&](const std::string& nom) {
+    return static_cast<std::size_t>(std::find(noms.begin(), noms.end(), nom) - noms.begin());
+  };
+  double pluie = 0;
+  int manquants = 0;
+  for (int m = 1; m <= 12; ++m) {
+    SCOPED_TRACE(m);
+    char nom[32];
+    std::snprintf(nom, sizeof nom, "out/2018-%02d_climato.csv", m);
+    const TableClimato t = litTable(d.litFichier(nom));
+    const std::vector<std::string>& ligne = annee[static_cast<std::size_t>(m) + 1];
+    EXPECT_EQ(ligne.at(0), std::string(nom).substr(4, 7));
+    for (const std::string q : {"Tn", "Tx", "Tm", "Ampl", "Umoy", "Vmoy"})
+      EXPECT_EQ(ligne.at(colonne(q)), t.bilan.at("Moyenne").at(t.colonne(q))) << q;
+    for (const std::string q : {"RR", "DJUch", "DJUcl"})
+      EXPECT_EQ(ligne.at(colonne(q)), t.bilan.at("Total").at(t.colonne(q))) << q;
+    EXPECT_EQ(ligne.at(colonne("TnMin")), t.bilan.at("Extreme").at(t.colonne("Tn")));
+    EXPECT_EQ(ligne.at(colonne("JourTnMin")), dateIso(t.bilan.at("Jour").at(t.colonne("Tn"))));
+    EXPECT_EQ(ligne.at(colonne("TxMax")), t.bilan.at("Extreme").at(t.colonne("Tx")));
+    EXPECT_EQ(ligne.at(colonne("RRMax")), t.bilan.at("Extreme").at(t.colonne("RR")));
+    EXPECT_EQ(ligne.at(colonne("JourRRMax")), dateIso(t.bilan.at("Jour").at(t.colonne("RR"))));
+    EXPECT_EQ(ligne.at(colonne("NbTn<=0")), t.bilan.at("Nombre Tn<=0").at(1));
+    EXPECT_EQ(ligne.at(colonne("JoursManquants")), t.bilan.at("Jours manquants").at(1));
+    EXPECT_EQ(ligne.at(colonne("Regle35")), t.bilan.at("Regle 3/5").at(1));
+    pluie += std::stod(ligne.at(colonne("RR")));
+    manquants += std::stoi(ligne.at(colonne("JoursManquants")));
+  }
+  const std::vector<std::string>& an = annee.back();
+  EXPECT_EQ(an.at(0), "Annee");
+  EXPECT_EQ(an.at(colonne("RR")), avecDecimales(pluie, 1));
+  EXPECT_EQ(an.at(colonne("JoursManquants")), std::to_string(manquants));
+  EXPECT_EQ(an.at(colonne("TnMin")), "-5.0");  // January's coldest days: -3 - 2
+  EXPECT_EQ(an.at(colonne("Regle35")), "oui");
+}
+
+std::vector<std::string> mots(const std::string& ligne) {
+  std::vector<std::string> m;
+  std::string mot;
+  for (const char c : ligne + " ") {
+    if (c != ' ') {
+      mot += c;
+    } else if (!mot.empty()) {
+      m.push_back(mot);
+      mot.clear();
+    }
+  }
+  return m;
+}
+
+TEST(NoaaYear, TheYearlyReportRowsAreTheMonthlySummaries) {
+  DossierTravail d(kConfiguration);
+  ecritAnnee(d);
+  const Resultat r = d.lance({"-export", "noaa", "-d1", "201801", "-d2", "201812", "-confirm", "non"});
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_NE(r.sortie.find("quel que soit -to"), std::string::npos);
+  const auto annee = lignes(d.litFichier("out/NOAA-2018.txt"));
+  for (int m = 1; m <= 12; ++m) {
+    SCOPED_TRACE(m);
+    char nom[32];
+    std::snprintf(nom, sizeof nom, "out/NOAA-2018-%02d.txt", m);
+    const auto mois = lignes(d.litFichier(nom));
+    ASSERT_GE(mois.size(), 3u);
+    // The summary row: mean, high, its day, low, its day, heat, cool, rain,
+    // wind, gust, its day, direction.
+    const auto resume = mots(mois[mois.size() - 2]);
+    ASSERT_EQ(resume.size(), 12u);
+    char debut[16];
+    std::snprintf(debut, sizeof debut, "2018 %02d ", m);
+    std::vector<std::vector<std::string>> rangs;
+    for (const std::string& l : annee)
+      if (l.rfind(debut, 0) == 0) rangs.push_back(mots(l));
+    ASSERT_EQ(rangs.size(), 3u);  // temperature, rain, wind
+    const auto& t = rangs[0];
+    ASSERT_EQ(t.size(), 15u);
+    EXPECT_EQ(t[4], resume[0]);   // mean
+    EXPECT_EQ(t[5], resume[5]);   // heat
+    EXPECT_EQ(t[6], resume[6]);   // cool
+    EXPECT_EQ(t[7], resume[1]);   // high
+    EXPECT_EQ(t[8], resume[2]);   // its day
+    EXPECT_EQ(t[9], resume[3]);   // low
+    EXPECT_EQ(t[10], resume[4]);  // its day
+    EXPECT_EQ(rangs[1].at(2), resume[7]);  // rain
+    EXPECT_EQ(rangs[2].at(2), resume[8]);  // wind
+    EXPECT_EQ(rangs[2].at(3), resume[9]);  // gust
+    EXPECT_EQ(rangs[2].at(4), resume[10]);
+    EXPECT_EQ(rangs[2].at(5), resume[11]);
+  }
 }
 
 }  // namespace

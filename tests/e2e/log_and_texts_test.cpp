@@ -234,7 +234,7 @@ TEST(Texts, HelpIsTheExpectedTextLineByLine) {
   EXPECT_EQ(r.erreur, "");
   const auto attendues = lignes(litAttendu("help.txt"));
   const auto obtenues = lignes(r.sortie);
-  ASSERT_EQ(attendues.size(), 82u);
+  ASSERT_EQ(attendues.size(), 84u);
   for (std::size_t i = 0; i < std::max(attendues.size(), obtenues.size()); ++i)
     EXPECT_EQ(i < obtenues.size() ? obtenues[i] : "<absent>", i < attendues.size() ? attendues[i] : "<absent>")
         << "line " << i + 1;
@@ -417,7 +417,7 @@ TEST(HelpMatchesOptions, EveryFormatKindAndIntervalOfTheHelpIsAccepted) {
                         {"resume123", "Donnees quotidiennes Resumes 1,2,3"}};
   auto kinds = valeursDeLAide("-export");
   EXPECT_EQ(kinds, (std::vector<std::string>{"wdata", "resume1", "resume2", "resume3", "all", "resume123",
-                                             "lastForecast", "climatic", "climato"}));
+                                             "lastForecast", "climatic", "climato", "climatoAnnuel", "noaa"}));
   for (const Type& t : types) {
     const Resultat r = dossier.lance({"-export", t.valeur, "-d1", "201710"}, "n\n");
     EXPECT_NE(r.sortie.find(std::string("*** Type des donnees exportees : ") + t.libelle + "\n"), std::string::npos)

@@ -37,7 +37,7 @@ TEST(HelpText, MfPrefixesEveryLineTheEmptyOnesIncluded) {
 
 TEST(HelpText, EntriesKeepTheirWordingAndPlaces) {
   const auto lignes = aide(false);
-  ASSERT_EQ(lignes.size(), 82u);
+  ASSERT_EQ(lignes.size(), 84u);
   const std::string tirets113(113, '-');
   struct Cas { std::size_t ligne; std::string attendu; };
   const std::vector<Cas> cas = {
@@ -61,21 +61,21 @@ TEST(HelpText, EntriesKeepTheirWordingAndPlaces) {
            "(format csv, a importer sur le site d'Infoclimat)"},
       {40, "\t    --> 'climato': tableau climatologique du mois (Tn 18-18, Tx et RR 06-06 UTC, moyennes, DJU, vent, "
            "couverture) et son bilan"},
-      {45, ""},
-      {47, "\t-intervalWdata : intervalle d'export des parametres mesures en minutes parmi "
+      {47, ""},
+      {49, "\t-intervalWdata : intervalle d'export des parametres mesures en minutes parmi "
            "1,2,3,5,10,15,20,30,60,120,180,240,360,720,1440"},
-      {54, "\t-Vunit : choix de l'unite de force du vent parmi 'kmph', 'mps', 'Kt', 'Mph', 'Bft', 'kmph10', 'mps10', "
+      {56, "\t-Vunit : choix de l'unite de force du vent parmi 'kmph', 'mps', 'Kt', 'Mph', 'Bft', 'kmph10', 'mps10', "
            "'Kt10', 'Mph10'"},
-      {58, "\t         !! Plus d'informations sur les unites dans le fichier de configuration 'Brumex.conf' !!"},
-      {59, "\t-decimale : 'virgule' pour ecrire les nombres des fichiers CSV avec une virgule decimale (tableurs en "
+      {60, "\t         !! Plus d'informations sur les unites dans le fichier de configuration 'Brumex.conf' !!"},
+      {61, "\t-decimale : 'virgule' pour ecrire les nombres des fichiers CSV avec une virgule decimale (tableurs en "
            "francais)"},
-      {60, "\t            'point' pour le point decimal (par defaut)"},
-      {74, "\t-h : cette aide"},
-      {75, "\t-mf : cette aide en lignes de commentaire d'un fichier de commandes Windows"},
-      {77, "Exemple: export au format SQL des donnees quotidiennes de 02/2014 (permet d'alimenter une base de "
+      {62, "\t            'point' pour le point decimal (par defaut)"},
+      {76, "\t-h : cette aide"},
+      {77, "\t-mf : cette aide en lignes de commentaire d'un fichier de commandes Windows"},
+      {79, "Exemple: export au format SQL des donnees quotidiennes de 02/2014 (permet d'alimenter une base de "
            "donnees)"},
-      {78, "Brumex -to sql -export resume1 -d1 201402"},
-      {79, ""},
+      {80, "Brumex -to sql -export resume1 -d1 201402"},
+      {81, ""},
   };
   for (const Cas& c : cas) EXPECT_EQ(lignes[c.ligne - 1], c.attendu) << "line " << c.ligne;
 }
