@@ -140,6 +140,8 @@ BilanSorties exporteClimatoAnnuel(const ConfigTraitement& cfg, int annee, const 
   table.fin_periode = dateHeureIso(fin, horloge(cfg));
   table.fuseau = nomDuFuseau(cfg);
   const bool base = cfg.format_export == FormatExport::sqlite || cfg.format_export == FormatExport::sql;
+  // A chart places its rows by their date: each month at its first day.
+  const bool par_date = base || cfg.format_export == FormatExport::svg;
   std::deque<std::string> textes;
   const auto ecrit = [&](EcrivainLignes& ecrivain) {
     Statut s = ecrivain.debut(table);
@@ -150,13 +152,13 @@ BilanSorties exporteClimatoAnnuel(const ConfigTraitement& cfg, int annee, const 
       // In a database the month is its first day, the table's key; a file
       // shows it as AAAA-MM.
       const Champ debut_ligne =
-          base ? Champ::date(m->annee, m->mois, 1, instantLocal(cfg.fuseau, m->annee, m->mois, 1, 0, 0))
+          par_date ? Champ::date(m->annee, m->mois, 1, instantLocal(cfg.fuseau, m->annee, m->mois, 1, 0, 0))
                : Champ::deTexte(textes.emplace_back(liste.substr(static_cast<std::size_t>(lignes) * 9, 7)));
       ligneBilanClimato(ligne, m->bilan, cfg, table.station, debut_ligne, textes);
       s = ecrivain.ligne(ligne);
       ++lignes;
     }
-    if (s && !base && !mois.empty()) {
+    if (s && !par_date && !mois.empty()) {
       ligneBilanClimato(ligne, bilanDeLAnnee(bilans, seuilsClimato(cfg)), cfg, table.station,
                         Champ::deTexte(textes.emplace_back(fr ? "Annee" : "Year")), textes);
       s = ecrivain.ligne(ligne);

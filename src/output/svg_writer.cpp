@@ -86,6 +86,25 @@ constexpr std::array kTracesClimato = {
     Trace{2, "Rafale", "", Dessin::ligne, kCouleurOrange},
 };
 
+// The year's table: the months' mean Tn, Tx and Tm, their rain, and their
+// frost and summer days.
+constexpr std::array<DefinitionParametre, 6> kParametresClimatoAnnuel = {{
+    {"Tx", "Tx", "Moyenne des Tx", "Mean of Tx", 0, SourceUnite::temperature, 3},
+    {"Tn", "Tn", "Moyenne des Tn", "Mean of Tn", 0, SourceUnite::temperature, 3},
+    {"Tm", "Tm", "Moyenne des Tm", "Mean of Tm", 0, SourceUnite::temperature, 3},
+    {"RR", "RR", "Total des precipitations", "Total rainfall", 2, SourceUnite::precipitation, 28},
+    {"NbTn<=0", "NbTn<=0", "Nombre de jours de gel", "Frost days", 0, SourceUnite::fixe, 45},
+    {"NbTx>=25", "NbTx>=25", "Nombre de jours d'ete", "Summer days", 0, SourceUnite::fixe, 45},
+}};
+constexpr std::array kTracesClimatoAnnuel = {
+    Trace{0, "Tx", "", Dessin::ligne, kCouleurVermillon},
+    Trace{0, "Tm", "", Dessin::ligne, kCouleurOrange},
+    Trace{0, "Tn", "", Dessin::ligne, kCouleurBleu},
+    Trace{1, "RR", "", Dessin::barres, kCouleurBleuCiel},
+    Trace{2, "NbTn<=0", "", Dessin::barres, kCouleurBleu},
+    Trace{2, "NbTx>=25", "", Dessin::barres, kCouleurVermillon},
+};
+
 // The traces of a kind and the catalogue table their parameters belong to;
 // the combined daily line is charted as its first summary.
 std::span<const Trace> tracesDe(SorteDonnees sorte) {
@@ -94,10 +113,10 @@ std::span<const Trace> tracesDe(SorteDonnees sorte) {
     case SorteDonnees::resume2: return kTracesResume2;
     case SorteDonnees::resume3: return kTracesResume3;
     case SorteDonnees::climato: return kTracesClimato;
+    case SorteDonnees::climato_annuel: return kTracesClimatoAnnuel;
     case SorteDonnees::resume1:
     case SorteDonnees::resume123:
-    case SorteDonnees::climatic:
-    case SorteDonnees::climato_annuel: break;
+    case SorteDonnees::climatic: break;
   }
   return kTracesResume1;
 }
@@ -111,10 +130,10 @@ std::span<const DefinitionParametre> definitionsDe(SorteDonnees sorte) {
     case SorteDonnees::resume2: return mes_parametres_res2;
     case SorteDonnees::resume3: return mes_parametres_res3;
     case SorteDonnees::climato: return kParametresClimato;
+    case SorteDonnees::climato_annuel: return kParametresClimatoAnnuel;
     case SorteDonnees::resume1:
     case SorteDonnees::resume123:
-    case SorteDonnees::climatic:
-    case SorteDonnees::climato_annuel: break;
+    case SorteDonnees::climatic: break;
   }
   return mes_parametres_res1;
 }

@@ -352,6 +352,11 @@ TEST(ClimatoYear, EachMonthRowIsItsMonthsClosingRowsAndTheYearRowSumsThemUp) {
   EXPECT_EQ(an.at(colonne("JoursManquants")), std::to_string(manquants));
   EXPECT_EQ(an.at(colonne("TnMin")), "-5.0");  // January's coldest days: -3 - 2
   EXPECT_EQ(an.at(colonne("Regle35")), "oui");
+  // The year's chart: the months' mean temperatures, rain and day counts.
+  ASSERT_EQ(d.lance({"-export", "climatoAnnuel", "-d1", "201806", "-to", "svg", "-confirm", "non"}).statut, 0);
+  const std::string svg = d.litFichier("out/2018_climato.svg");
+  for (const std::string serie : {"Moyenne des Tx", "Moyenne des Tn", "Total des precipitations", "Nombre de jours"})
+    EXPECT_NE(svg.find(serie), std::string::npos) << serie;
 }
 
 std::vector<std::string> mots(const std::string& ligne) {

@@ -193,6 +193,43 @@ TEST_F(SvgCharts, RealMonthsChartsMatchTheirCsvAndRender) {
   if (!avecChromium()) GTEST_SKIP() << "chromium introuvable: images non verifiees";
 }
 
+// The climatological table's chart: its rain bars and running total, its
+// mean temperature and its gust, each against the daily rows of the CSV
+// table (its closing rows left aside), rendered by Chromium.
+TEST_F(SvgCharts, ClimatologicalMonthChartMatchesItsDailyRowsAndRenders) {
+  DossierTravail d;
+  ASSERT_TRUE(ecritMois(d.chemin("2017-10.wlk").string(), genereMoisExemple()));
+  for (const char* format : {"csv", "svg"})
+    ASSERT_EQ(d.lance({"-to", format, "-export", "climato", "-d1", "201710", "-confirm", "non"}).statut, 0) << format;
+  // The two header rows and the daily rows, whose date starts with a digit.
+  std::string jours;
+  std::size_t rang = 0;
+  for (const std::string& l : lignes(d.litFichier("2017-10_climato.csv")))
+    if (rang++ < 2 || (!l.empty() && l[0] >= '0' && l[0] <= '9')) jours += l + "\n";
+  const Csv csv = litCsv(jours);
+  ASSERT_EQ(csv.lignes.size(), 31u);
+  const auto lu = test::litGraphique(d.litFichier("2017-10_climato.svg"));
+  ASSERT_TRUE(lu.has_value()) << "XML mal forme";
+  const test::PanneauLu* panneau = nullptr;
+  const test::SerieLue* pluie = lu->serie("Precipitations (06-06 UTC) (mm)", &panneau);
+  ASSERT_NE(pluie, nullptr);
+  EXPECT_EQ(test::verifieBarres(*lu, *panneau, *pluie, csv.temps, csv.valeurs("RR")), "");
+  for (const std::string nom : {"Tm", "Rafale"}) {
+    const std::string legende = nom == "Tm" ? "Temperature moyenne (Tn+Tx)/2 (deg.C)" : "Rafale maximale (km/h)";
+    const test::SerieLue* s = lu->serie(legende, &panneau);
+    ASSERT_NE(s, nullptr) << legende;
+    EXPECT_EQ(test::verifiePoints(*lu, *panneau, *s, csv.temps, csv.valeurs(nom), false, true), "") << nom;
+  }
+  if (!avecChromium()) GTEST_SKIP() << "chromium introuvable: images non verifiees";
+  const std::string png = d.chemin("2017-10_climato.png").string();
+  ASSERT_TRUE(captureEcran(d.chemin("2017-10_climato.svg").string(), lu->largeur, lu->hauteur, png));
+  const auto image = test::lisPng(png);
+  ASSERT_TRUE(image.has_value());
+  const long total = static_cast<long>(image->largeur) * image->hauteur;
+  EXPECT_GT(total - test::pixelsDeCouleur(*image, "#FFFFFF", 8), total / 50) << "image blanche";
+  EXPECT_GE(test::pixelsDeCouleur(*image, pluie->couleur, 24), 15);
+}
+
 TEST_F(SvgCharts, DeadOutsideSensorLeavesAGapThatDay) {
   MoisFixture m = moisComplet(5, 5);
   for (int jour = 1; jour <= 5; ++jour) {
