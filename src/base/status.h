@@ -8,7 +8,7 @@
 
 namespace brumex {
 
-class Statut {
+class [[nodiscard]] Statut {
  public:
   // Success: no message.
   Statut() = default;

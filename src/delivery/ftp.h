@@ -67,7 +67,7 @@ void supprimeScriptsAbandonnes(const std::string& dossier = "tmp");
 // ftp ok !" or "Echec de la transmission ftp !! (erreur=<status>)") for
 // standard output, a file that could not be written or a client that could
 // not be started for standard error.
-struct BilanFtp {
+struct [[nodiscard]] BilanFtp {
   int statut = 0;
   std::string raison;
   std::vector<std::string> non_envoyes;

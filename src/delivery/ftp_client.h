@@ -42,7 +42,7 @@ bool analyseArgumentsClientFtp(const std::vector<std::string>& arguments, Option
                                std::string& erreur);
 
 // What the client hands its program to print, and the exit status.
-struct BilanClientFtp {
+struct [[nodiscard]] BilanClientFtp {
   int statut = 0;
   Messages messages;
 };

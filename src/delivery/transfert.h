@@ -47,7 +47,7 @@ std::string nomTemporaire(const std::string& nom);
 // may quote a server reply is shown only through it).
 std::string masqueSecret(std::string_view texte, std::string_view secret);
 
-enum class BilanEnvoi {
+enum class [[nodiscard]] BilanEnvoi {
   ok,
   echec,   // this file did not arrive; the next ones may
   fatale,  // connection, login, TLS, host key, or the file's time bounds passed (a

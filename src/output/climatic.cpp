@@ -252,7 +252,7 @@ BilanSorties exporteFeuilleBase(const ConfigTraitement& cfg, const PeriodeMois& 
   }
   if (s) s = session.finMois();
   if (s) s = session.ferme();
-  if (!s) (void)session.abandonneMois();
+  if (!s) s = session.abandonneApres(std::move(s));
   bilan.statut = s;
   if (s)
     bilan.annonces.push_back("\nLes " + std::string(libelleType(TypeExport::climatic)) +

@@ -406,6 +406,8 @@ void SortiesExport::abandonne() {
     for (Resultat& r : resultats_) r.ecrivain.reset();
     // A refused key under insert takes back nothing more than this month:
     // its own session holds no other, the run's keeps none (termineBase).
+    // The failure that brought us here is the one reported; a rollback that
+    // fails leaves an uncommitted month, which the database drops anyway.
     (void)base_->abandonneMois();
     base_propre_.reset();
     base_ = nullptr;

@@ -20,7 +20,7 @@ namespace brumex {
 // in order (for the export files, one announcement per result made: "\nLes
 // ... sont enregistrees dans le fichier ... !!\n"), then the failure that
 // stopped the run, if any.
-struct BilanSorties {
+struct [[nodiscard]] BilanSorties {
   std::vector<std::string> annonces;
   Statut statut;
 };

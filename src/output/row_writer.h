@@ -13,7 +13,7 @@
 namespace brumex {
 
 // What is known only once the last row is given.
-struct BilanTable {
+struct [[nodiscard]] BilanTable {
   // UTC offset, in minutes, of the latest processed record (local time =
   // UTC + it): the HTML title shows it.
   int decalage_utc_minutes = 0;

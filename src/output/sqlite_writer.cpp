@@ -522,10 +522,10 @@ Statut SessionSqlite::creeTable(Table& t) {
 Statut SessionSqlite::ferme() {
   if (!base_.ouverte()) return Statut::succes();
   attendsPaquets();
-  if (mois_ouvert_) (void)abandonneMois();
+  const Statut annule = mois_ouvert_ ? abandonneMois() : Statut::succes();
   Statut s = base_.execute("PRAGMA wal_checkpoint(TRUNCATE)");
   base_.ferme();
-  return s;
+  return annule ? s : annule;
 }
 
 Statut SessionSqlite::debutMois() {
@@ -539,10 +539,7 @@ Statut SessionSqlite::debutMois() {
   for (auto& [nom, t] : tables_) {
     t->cles_mois.clear();
     if (!t->creee) s = creeTable(*t);
-    if (!s) {
-      abandonneMois();
-      return s;
-    }
+    if (!s) return abandonneApres(std::move(s));
   }
   return s;
 }
@@ -551,10 +548,7 @@ Statut SessionSqlite::finMois() {
   if (!mois_ouvert_) return Statut::echec("Erreur : base SQLite '" + base_.chemin() + "' : aucun mois en cours.\n");
   attendsPaquets();
   Statut s = base_.valideTransaction();
-  if (!s) {
-    abandonneMois();
-    return s;
-  }
+  if (!s) return abandonneApres(std::move(s));
   mois_ouvert_ = false;
   lignes_validees_ += lignes_mois_;
   for (auto& [nom, t] : tables_) {
@@ -574,19 +568,31 @@ Statut SessionSqlite::abandonneMois() {
   base_.annuleTransaction();
   mois_ouvert_ = false;
   if (!base_.ouverte()) return Statut::succes();
+  Statut bilan = Statut::succes();
   for (auto& [nom, t] : tables_) {
     t->cles_mois.clear();
-    // A table created in the rolled-back month no longer exists.
+    // A table created in the rolled-back month no longer exists. Unread, it
+    // is taken as still there: the next month's insert then names it.
     if (t->creee) {
       bool existe = true;
-      compareTable(base_, t->description.nom_table, t->colonnes, existe);
-      t->creee = existe;
+      Statut lu = compareTable(base_, t->description.nom_table, t->colonnes, existe);
+      if (lu) t->creee = existe;
+      else if (bilan) bilan = std::move(lu);
     }
   }
   const bool doublon = doublon_;
   doublon_ = false;
-  if (doublon && mode_ == InsertionSqlite::insert) return effaceMoisValides();
-  return Statut::succes();
+  if (doublon && mode_ == InsertionSqlite::insert) {
+    Statut efface = effaceMoisValides();
+    if (bilan) bilan = std::move(efface);
+  }
+  return bilan;
+}
+
+Statut SessionSqlite::abandonneApres(Statut echec) {
+  const Statut annule = abandonneMois();
+  if (annule) return echec;
+  return Statut::echec(echec.message() + annule.message());
 }
 
 Statut SessionSqlite::effaceMoisValides() {

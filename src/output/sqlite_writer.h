@@ -73,6 +73,10 @@ class SessionSqlite {
   Statut debutMois();
   Statut finMois();
   Statut abandonneMois();
+  // abandonneMois() after `echec`, which stays the reason given; a rollback
+  // that fails too is added after it, since the file may then keep rows of
+  // the run.
+  Statut abandonneApres(Statut echec);
 
   // A writer of one table into the month in progress. Its debut() takes a
   // table given to ouvre(), or checks a new one against the file first.

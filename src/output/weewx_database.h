@@ -32,7 +32,7 @@ extern const std::array<std::string_view, kColonnesArchiveWeewx> kSchemaArchiveW
 std::string_view typeColonneWeewx(std::size_t i);
 
 // What a month left in the database.
-struct BilanMoisWeewx {
+struct [[nodiscard]] BilanMoisWeewx {
   std::size_t ecrits = 0;    // rows inserted or replaced
   std::size_t ignores = 0;   // rows already there, kept (sql.insertion=ignore)
 };

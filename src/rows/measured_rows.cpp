@@ -106,7 +106,7 @@ void ecritLigneWdata(EtatMesures& etat, SortieLignes& sortie, int jour, const we
     construitLigneWdata(etat.ligne, etat.contexte, etat.mes_params_stats_wdata, jour, r, t);
     sortie.recoit(etat.ligne);
   }
-  reinit_mes_params_stats_wdata(etat.mes_params_stats_wdata);
+  reinitialiseStatsWdata(etat.mes_params_stats_wdata);
 }
 
 void fermeIntervalleOuvert(EtatMesures& etat, SortieLignes& sortie) {
@@ -187,7 +187,7 @@ PlaceIntervalleWdata placeIntervalleWdataHorsJour(int jour, int packed_time, int
   return place;
 }
 
-void reinit_mes_params_stats_wdata(StatsWdata& stats) {
+void reinitialiseStatsWdata(StatsWdata& stats) {
   // Once per row, every record at interval 1: one copy of the start values.
   static constexpr StatsWdata kDebut = [] {
     StatsWdata debut{};
@@ -321,7 +321,7 @@ ContexteWdata contexteWdata(const Catalogue& cat, const ConfigTraitement& cfg, c
 
 void initialiseMesures(EtatMesures& etat, const Catalogue& cat, const ConfigTraitement& cfg,
                        const PeriodeMois& periode) {
-  reinit_mes_params_stats_wdata(etat.mes_params_stats_wdata);
+  reinitialiseStatsWdata(etat.mes_params_stats_wdata);
   etat.contexte = contexteWdata(cat, cfg, periode, {});
   initialiseCumulsOMM(etat.cumuls, periode);
   etat.periode = &periode;
@@ -441,14 +441,14 @@ std::size_t rejoueLignesWdata(const ContexteWdata& ctx, const PeriodeMois& perio
   const int intervalle = cfg.intervalle_wdata;
   if (intervalle <= 0) return 0;
   StatsWdata stats;
-  reinit_mes_params_stats_wdata(stats);
+  reinitialiseStatsWdata(stats);
   HeuresDuJour heures;
   std::size_t lignes = 0;
   IntervalleWdataOuvert ouvert;
   const auto ligne = [&](int jour, const weatherDataRecord& r, std::int64_t t) {
     faiseur.ligne(stats, jour, r, t);
     ++lignes;
-    reinit_mes_params_stats_wdata(stats);
+    reinitialiseStatsWdata(stats);
   };
   const auto fermeOuvert = [&] {
     if (!ouvert.ouvert) return;

@@ -50,7 +50,7 @@ struct StatParametre {
 
 using StatsWdata = std::array<StatParametre, kNombreStatsWdata>;
 
-void reinit_mes_params_stats_wdata(StatsWdata& stats);
+void reinitialiseStatsWdata(StatsWdata& stats);
 
 // Feed one raw record value (16-bit, sign-extended; bytes zero-extended) to
 // the statistic of `position`; each returns the running aggregate.

@@ -569,7 +569,7 @@ BilanEtape litLignes(std::FILE* fichier, ConfigTraitement& cfg, Console& console
       continue;
     }
     // A zero byte ends the text, as it would a C string.
-    const std::string_view ligne = str_finalize(std::string_view(lue).substr(0, lue.find('\0')));
+    const std::string_view ligne = coupeFinDeLigne(std::string_view(lue).substr(0, lue.find('\0')));
     if (!isLignePrise(ligne)) continue;
     ++prises;
     const Cle* cle = chercheCle(ligne);
@@ -631,7 +631,7 @@ BilanEtape refuseLecture(const std::string& chemin, bool donne_en_argument, int 
 
 }  // namespace
 
-std::string_view str_finalize(std::string_view ligne) {
+std::string_view coupeFinDeLigne(std::string_view ligne) {
   ligne = ligne.substr(0, ligne.find('\n'));
   return ligne.substr(0, ligne.find('\r'));
 }

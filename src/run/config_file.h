@@ -31,7 +31,7 @@ BilanEtape verifieFichierConfiguration(const std::string& chemin, bool donne_en_
 BilanEtape litFichierConfiguration(ConfigTraitement& cfg, bool avec_message, Console& console);
 
 // A line cut at its first line feed, then at its first carriage return.
-std::string_view str_finalize(std::string_view ligne);
+std::string_view coupeFinDeLigne(std::string_view ligne);
 
 // The key name of this line: the one that ends the part of the line before
 // its first '=' (after a blank or any character no key name holds), or an

@@ -456,7 +456,7 @@ int exporteMois(const ConfigTraitement& cfg, const PeriodeTraitement& periode, C
 // --- A period over several months -------------------------------------------
 
 // How a month of the period ended.
-enum class IssueMois { convertie, absent, refuse };
+enum class [[nodiscard]] BilanMois { convertie, absent, refuse };
 
 // One month of a run over several months: its file, then what its conversion
 // leaves for the run to show in month order (console and log lines in the
@@ -473,7 +473,7 @@ struct TravailMois {
 
   std::ostringstream sortie, erreur;
   std::string journal;
-  IssueMois issue = IssueMois::refuse;
+  BilanMois bilan = BilanMois::refuse;
   std::vector<std::string> envois;
   std::size_t enregistrements = 0;  // of a converted month
 };
@@ -544,7 +544,7 @@ void annonceMois(JournalTraitement& journal, std::ostream& flux, const std::stri
 
 void refuseMois(TravailMois& t, const std::string& message, JournalTraitement& journal) {
   annonceMois(journal, t.erreur, sansArret(message) + "Le mois " + nomDuMois(*t.mois) + " n'est pas converti.\n");
-  t.issue = IssueMois::refuse;
+  t.bilan = BilanMois::refuse;
 }
 
 // One month, from its file to its closed results; nothing of a refused file
@@ -558,7 +558,7 @@ void convertitMois(const ContexteRun& run, TravailMois& t) {
     annonceMois(journal, t.erreur,
                 "Attention : fichier de donnees '" + t.chemin + "' absent, le mois " + nomDuMois(mois) +
                     " n'est pas converti\n");
-    t.issue = IssueMois::absent;
+    t.bilan = BilanMois::absent;
     return;
   }
   FichierWlk wlk;
@@ -613,7 +613,7 @@ void convertitMois(const ContexteRun& run, TravailMois& t) {
   annonceMois(journal, t.sortie,
               nomDuMois(mois) + " : " + compte(enregistrements, "enregistrement", "enregistrements") + ", " +
                   compte(fichiers, "fichier", "fichiers") + "\n");
-  t.issue = IssueMois::convertie;
+  t.bilan = BilanMois::convertie;
 }
 
 // The summary's name of each kind's results: the first and the last month's.
@@ -640,9 +640,9 @@ std::string ligneDeCloture(const std::vector<TravailMois>& travaux) {
   std::size_t convertis = 0;
   std::vector<std::string> absents, refuses;
   for (const TravailMois& t : travaux) {
-    if (t.issue == IssueMois::convertie) ++convertis;
-    if (t.issue == IssueMois::absent) absents.push_back(nomDuMois(*t.mois));
-    if (t.issue == IssueMois::refuse) refuses.push_back(nomDuMois(*t.mois));
+    if (t.bilan == BilanMois::convertie) ++convertis;
+    if (t.bilan == BilanMois::absent) absents.push_back(nomDuMois(*t.mois));
+    if (t.bilan == BilanMois::refuse) refuses.push_back(nomDuMois(*t.mois));
   }
   std::string ligne = compte(convertis, "mois converti", "mois convertis") + ", " +
                       compte(absents.size(), "fichier absent", "fichiers absents");
@@ -857,7 +857,7 @@ int exportePlusieursMois(const ConfigTraitement& cfg, const PeriodeTraitement& p
         t.journal.clear();
         for (std::string& f : t.envois)
           if (std::find(envois.begin(), envois.end(), f) == envois.end()) envois.push_back(std::move(f));
-        refus = refus || t.issue == IssueMois::refuse;
+        refus = refus || t.bilan == BilanMois::refuse;
       });
   if (base != nullptr) {
     if (const Statut fermee = base->ferme(); !fermee) {
@@ -916,18 +916,18 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
   ConfigTraitement lue;
 
   // Help, version and licence need no working directory.
-  BilanEtape issue = traiteOptionImmediate(arguments, console);
-  if (issue.suite == Suite::terminer) return issue.statut;
+  BilanEtape etape = traiteOptionImmediate(arguments, console);
+  if (etape.suite == Suite::terminer) return etape.statut;
   // Nor does a run without arguments: it asks what the program does, as -h.
   if (nb_arguments == 0) {
-    print_usage(false, console);
+    afficheAide(false, console);
     return 0;
   }
 
   bool conf_en_argument = false;
   lue.fichier_conf = choisitFichierConfiguration(arguments, conf_en_argument);
-  issue = verifieFichierConfiguration(lue.fichier_conf, conf_en_argument, console);
-  if (issue.suite == Suite::terminer) return issue.statut;
+  etape = verifieFichierConfiguration(lue.fichier_conf, conf_en_argument, console);
+  if (etape.suite == Suite::terminer) return etape.statut;
   // A quiet run says nothing from its first line on: -q, or the
   // configuration's export.silencieux, which a first reading looks up.
   bool silence = nb_arguments > 0 && demandeSilence(arguments);
@@ -938,8 +938,8 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
     if (litFichierConfiguration(essai, false, sans_voix).suite == Suite::continuer) silence = essai.silencieux;
   }
   const SortieMuette sourdine(console, silence);
-  issue = litFichierConfiguration(lue, nb_arguments >= 2, console);
-  if (issue.suite == Suite::terminer) return issue.statut;
+  etape = litFichierConfiguration(lue, nb_arguments >= 2, console);
+  if (etape.suite == Suite::terminer) return etape.statut;
 
   Catalogue catalogue = creeCatalogue();
   if (lue.avec_noms_parametres && nb_arguments >= 2) {
@@ -958,8 +958,8 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
                      << "' introuvable ou illisible, les noms par defaut sont utilises\n";
   }
 
-  issue = litOptions(arguments, lue, console);
-  if (issue.suite == Suite::terminer) return issue.statut;
+  etape = litOptions(arguments, lue, console);
+  if (etape.suite == Suite::terminer) return etape.statut;
 
   // From here on the settings are only read.
   const ConfigTraitement cfg = std::move(lue);

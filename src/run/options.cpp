@@ -169,16 +169,16 @@ bool afficheTexteImmediat(std::string_view argument, Console& console) {
   const DescriptionOption* option = chercheDescriptionOption(argument);
   if (option == nullptr) return false;
   switch (option->champ) {
-    case ChampOption::licence: print_licence(console); return true;
-    case ChampOption::version: print_version(console); return true;
-    case ChampOption::aide_batch: print_usage(true, console); return true;
-    case ChampOption::aide: print_usage(false, console); return true;
+    case ChampOption::licence: afficheLicence(console); return true;
+    case ChampOption::version: afficheVersion(console); return true;
+    case ChampOption::aide_batch: afficheAide(true, console); return true;
+    case ChampOption::aide: afficheAide(false, console); return true;
     default: return false;
   }
 }
 
 BilanEtape refuseLigneDeCommande(Console& console) {
-  print_usage(false, console);
+  afficheAide(false, console);
   return BilanEtape{Suite::terminer, -1};
 }
 

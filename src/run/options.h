@@ -16,7 +16,7 @@ namespace brumex {
 // What a step of the run tells the driver: go on, or end the run with
 // `statut` (0 or -1) once the step has printed what it had to.
 enum class Suite { continuer, terminer };
-struct BilanEtape {
+struct [[nodiscard]] BilanEtape {
   Suite suite;
   int statut;
 };

@@ -128,20 +128,20 @@ void ecritEnteteVersion(Console& console) {
 
 }  // namespace
 
-void print_usage(bool avec_prefixe, Console& console) {
+void afficheAide(bool avec_prefixe, Console& console) {
   const std::string_view prefixe = avec_prefixe ? "@rem " : "";
   for (const std::string& ligne : lignesAide()) console.sortie << prefixe << ligne << '\n';
   console.sortie.flush();
 }
 
-void print_version(Console& console) {
+void afficheVersion(Console& console) {
   ecritEnteteVersion(console);
   console.sortie << "Date de compilation : " << __DATE__ << " a " << __TIME__ << '\n';
   ecritLigne(console, "", tirets(kTiretsVersion));
   console.sortie.flush();
 }
 
-void print_licence(Console& console) {
+void afficheLicence(Console& console) {
   ecritEnteteVersion(console);
   ecritLignes(console, "", mes_lignes_licence);
   console.sortie.flush();

@@ -10,8 +10,8 @@ namespace brumex {
 
 // Prints the help text; every line starts with "@rem " when avec_prefixe is
 // set. The caller ends the run with status 0.
-void print_usage(bool avec_prefixe, Console& console);
-void print_version(Console& console);
-void print_licence(Console& console);
+void afficheAide(bool avec_prefixe, Console& console);
+void afficheVersion(Console& console);
+void afficheLicence(Console& console);
 
 }  // namespace brumex

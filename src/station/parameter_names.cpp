@@ -81,7 +81,7 @@ void coupeFinDeLigne(std::string& ligne) {
 }
 
 // Taken lines are counted whether or not they name an entry.
-enum class BilanLigne { ignoree, sans_cle, renommee };
+enum class [[nodiscard]] BilanLigne { ignoree, sans_cle, renommee };
 
 BilanLigne traiteLigne(const std::vector<CleNom>& cles, std::string ligne, std::string& message) {
   coupeFinDeLigne(ligne);

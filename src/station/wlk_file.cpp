@@ -164,7 +164,7 @@ Statut erreurOuverture(const std::string& chemin, int numero) {
 // block with its two summaries, then its archive records.
 constexpr unsigned char kSorteEnregistrement = 1, kSorteResume1 = 2, kSorteResume2 = 3;
 
-enum class BilanIndex { accepte, decale, refuse };
+enum class [[nodiscard]] BilanIndex { accepte, decale, refuse };
 
 // Checks the day index against the file and computes each day's block
 // offset from the running sum of the counts, as the walk reads them. The

@@ -73,7 +73,7 @@ TEST_F(ConfigFile, CommentsOnlyKeepEveryDefault) {
 }
 
 TEST_F(ConfigFile, ReadingMessageOnlyWhenAsked) {
-  lit("brumex.version=1.2\n", true);
+  EXPECT_EQ(lit("brumex.version=1.2\n", true).suite, Suite::continuer);
   EXPECT_EQ(sortie.str(), "\nLecture du fichier de configuration '" + cfg.fichier_conf + "' ...\n");
 }
 
@@ -345,14 +345,14 @@ TEST_F(ConfigFile, WhoElseMayReadOrWriteTheFile) {
 TEST_F(ConfigFile, ReadingStopsAfterFiveHundredTakenLines) {
   std::string contenu;
   for (int i = 0; i < 600; ++i) contenu += "cle.inconnue=" + std::to_string(i) + "\n";
-  lit(contenu + "export.ftp=oui\n");
+  EXPECT_EQ(lit(contenu + "export.ftp=oui\n").suite, Suite::continuer);
   EXPECT_FALSE(cfg.ftp);
 }
 
 TEST_F(ConfigFile, FiveHundredthTakenLineIsStillRead) {
   std::string contenu;
   for (int i = 0; i < 499; ++i) contenu += "cle.inconnue=" + std::to_string(i) + "\n";
-  lit(contenu + "export.ftp=oui\nexport.traceAll=non\n");
+  EXPECT_EQ(lit(contenu + "export.ftp=oui\nexport.traceAll=non\n").suite, Suite::continuer);
   EXPECT_TRUE(cfg.ftp);
   EXPECT_TRUE(cfg.trace_all);
 }
@@ -360,7 +360,7 @@ TEST_F(ConfigFile, FiveHundredthTakenLineIsStillRead) {
 TEST_F(ConfigFile, SkippedLinesDoNotCount) {
   std::string contenu;
   for (int i = 0; i < 600; ++i) contenu += (i % 2 ? "# commentaire numero\n" : "court=1\n");
-  lit(contenu + "export.ftp=oui\n");
+  EXPECT_EQ(lit(contenu + "export.ftp=oui\n").suite, Suite::continuer);
   EXPECT_TRUE(cfg.ftp);
 }
 
@@ -522,7 +522,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& cas) { return std::string(cas.param.nom); });
 
 TEST_F(ConfigFile, VerificationAcceptsReadableFile) {
-  lit("");
+  EXPECT_EQ(lit("").suite, Suite::continuer);
   EXPECT_EQ(verifieFichierConfiguration(cfg.fichier_conf, true, console).suite, Suite::continuer);
   EXPECT_TRUE(erreur.str().empty());
 }
@@ -706,9 +706,9 @@ TEST_F(ConfigFile, ClimatologicalTableKeys) {
 }
 
 TEST(LineHelpers, FinalizeCutsAtLineFeedThenCarriageReturn) {
-  EXPECT_EQ(str_finalize("a=b\r\n"), "a=b");
-  EXPECT_EQ(str_finalize("a=b\rc\nd"), "a=b");
-  EXPECT_EQ(str_finalize("a=b"), "a=b");
+  EXPECT_EQ(coupeFinDeLigne("a=b\r\n"), "a=b");
+  EXPECT_EQ(coupeFinDeLigne("a=b\rc\nd"), "a=b");
+  EXPECT_EQ(coupeFinDeLigne("a=b"), "a=b");
   EXPECT_EQ(getPosSeparateur("cle=val=ue"), 4u);
   EXPECT_EQ(getPosSeparateur("cle"), std::string_view::npos);
 }

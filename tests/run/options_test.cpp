@@ -88,7 +88,7 @@ TEST(OptionPass, FtpNonOverridesConfiguration) {
   cfg.ftp = true;
   std::ostringstream sortie, erreur;
   Console console{sortie, erreur};
-  litOptions({"brumex", "-ftp", "non"}, cfg, console);
+  EXPECT_EQ(litOptions({"brumex", "-ftp", "non"}, cfg, console).suite, Suite::continuer);
   EXPECT_FALSE(cfg.ftp);
 }
 
@@ -97,7 +97,7 @@ TEST(OptionPass, PassClearsStationFlagOfAnEarlierSetting) {
   cfg.avec_id_station = true;
   std::ostringstream sortie, erreur;
   Console console{sortie, erreur};
-  litOptions({"brumex", "-to", "csv"}, cfg, console);
+  EXPECT_EQ(litOptions({"brumex", "-to", "csv"}, cfg, console).suite, Suite::continuer);
   EXPECT_FALSE(cfg.avec_id_station);
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 std::vector<std::string> aide(bool avec_prefixe) {
   test::ConsoleCapturee s;
-  print_usage(avec_prefixe, s.console);
+  afficheAide(avec_prefixe, s.console);
   EXPECT_TRUE(s.erreur.str().empty());
   return test::lignes(s.sortie.str());
 }
@@ -111,7 +111,9 @@ TEST(HelpText, EveryOptionItNamesIsAccepted) {
     std::ostringstream sortie, erreur;
     Console console{sortie, erreur};
     ConfigTraitement cfg;
-    litOptions({"brumex", nom, "csv"}, cfg, console);
+    // -h, -v and the like end the run, others want another value: only
+    // the unknown-argument warning matters here.
+    (void)litOptions({"brumex", nom, "csv"}, cfg, console);
     EXPECT_EQ(erreur.str().find("argument inconnu '" + nom + "'"), std::string::npos) << nom;
   }
 }
@@ -129,14 +131,14 @@ TEST(HelpText, ToLineNamesEveryAcceptedFormat) {
     ConfigTraitement cfg;
     std::ostringstream sortie, erreur;
     Console console{sortie, erreur};
-    litOptions({"brumex", "-to", nom}, cfg, console);
+    EXPECT_EQ(litOptions({"brumex", "-to", nom}, cfg, console).suite, Suite::continuer) << nom;
     EXPECT_EQ(cfg.format_export, static_cast<FormatExport>(i)) << nom << erreur.str();
   }
 }
 
 TEST(VersionText, ShowsLongVersionRightsAndBuildDate) {
   test::ConsoleCapturee s;
-  print_version(s.console);
+  afficheVersion(s.console);
   const auto lignes = test::lignes(s.sortie.str());
   const std::string tirets91(91, '-');
   ASSERT_EQ(lignes.size(), 7u);
@@ -153,8 +155,8 @@ TEST(VersionText, ShowsLongVersionRightsAndBuildDate) {
 
 TEST(LicenceText, StartsLikeTheVersionTextAndEndsWithHyphens) {
   test::ConsoleCapturee version, licence;
-  print_version(version.console);
-  print_licence(licence.console);
+  afficheVersion(version.console);
+  afficheLicence(licence.console);
   const auto v = test::lignes(version.sortie.str());
   const auto l = test::lignes(licence.sortie.str());
   ASSERT_EQ(l.size(), 9u);
