@@ -332,7 +332,7 @@ Statut BaseWeewx::ecritEnregistrements(const MoisWeewx& mois, BilanMoisWeewx& bi
       if (base_.doublonDeCle()) {
         return Statut::echec("Erreur : base weewx '" + base_.chemin() + "' : l'enregistrement du " +
                              texteUtc(e.date_time) + " (dateTime " + std::to_string(e.date_time) +
-                             ") y est deja (sql.insertion=insert) ; rien de ce mois n'y est ecrit\n");
+                             ") y est deja (sql.insertion=insert) ; rien de ce mois n'y est ecrit.\n");
       }
       return base_.echec("insertion dans la table archive impossible");
     }

@@ -171,7 +171,7 @@ int exporteWeewx(const ConfigTraitement& cfg, TypeExport demande, const PeriodeT
       s = base.ecritMois(enregistrements, bilan);
     }
     if (!s) {
-      annonce(journal, console.erreur, sansArret(s.message()) + " Le mois " + nom + " n'est pas converti.");
+      annonce(journal, console.erreur, sansArret(s.message()) + "\nLe mois " + nom + " n'est pas converti.");
       refuses.push_back(nom);
       continue;
     }

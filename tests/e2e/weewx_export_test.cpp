@@ -344,13 +344,13 @@ TEST_F(WeewxExport, LaterAndReplacedMonthsLeaveTheOneRunDatabase) {
 TEST_F(WeewxExport, RefusedDatabasesAreLeftByteForByte) {
   ASSERT_EQ(dossier.lance(arguments("201604", "201604")).statut, 0);
   const std::string avant = octets();
-  // The same month again under insert: its first record is named.
+  // The same month again under insert: its first record is named, and the
+  // month's refusal is a sentence of its own line.
   Resultat r = dossier.lance(arguments("201604", "201604"));
   EXPECT_EQ(r.statut, kStatutErreur);
-  EXPECT_NE(r.erreur.find("l'enregistrement du 2016-03-31 22:05 UTC (dateTime 1459461900) y est deja "
-                          "(sql.insertion=insert)"),
-            std::string::npos) << r.erreur;
-  EXPECT_NE(r.erreur.find("Le mois 2016-04 n'est pas converti."), std::string::npos) << r.erreur;
+  EXPECT_EQ(r.erreur, "Erreur : base weewx './weewx.sdb' : l'enregistrement du 2016-03-31 22:05 UTC (dateTime "
+                      "1459461900) y est deja (sql.insertion=insert) ; rien de ce mois n'y est ecrit.\n"
+                      "Le mois 2016-04 n'est pas converti.\n");
   EXPECT_TRUE(octets() == avant);
   // Another unit system.
   dossier.ecritFichier("conf/Brumex.conf", configuration("US"));
