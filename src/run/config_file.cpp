@@ -43,6 +43,8 @@ enum class Lecture {
   parallele,   // months converted at once, 0 to kParalleleMax
   sans_effet,  // known by name only (below)
   secondes,    // a whole number of seconds, 1 to kSecondesMax
+  attente,     // a whole number of seconds, 0 to kSecondesMax
+  jours,       // a whole number of days, 0 to kJoursMax
   debit,       // a whole number of bytes per second, 0 to kDebitMax
   reel,        // a decimal number (point or comma), into `reel`
   unites_noaa, // "metrique" or "us"
@@ -231,12 +233,12 @@ constexpr Cle mes_cles[] = {
     texte("station.latitude", &C::station_latitude, kLimiteTexteFtp),
     texte("station.longitude", &C::station_longitude, kLimiteTexteFtp),
     {"traitement.parallele", Lecture::parallele},
-    entier("traitement.attente", Lecture::nombre, &C::attente_verrou),
+    entier("traitement.attente", Lecture::attente, &C::attente_verrou),
     entier("ftp.delai_lent", Lecture::secondes, &C::ftp_delai_lent),
     entier("ftp.delai", Lecture::secondes, &C::ftp_delai),
     entier("ftp.vitesse_min", Lecture::debit, &C::ftp_vitesse_min),
     booleen("export.silencieux", Lecture::oui_mot, &C::silencieux),
-    entier("journal.conserver", Lecture::nombre, &C::journal_conserver),
+    entier("journal.conserver", Lecture::jours, &C::journal_conserver),
     // Keys of features being added beside this reader: known by name so
     // that a file naming them is not warned about. Each becomes a key of
     // its own reading above when its feature comes (the check below stops
@@ -254,6 +256,7 @@ static_assert(nomsUniques(), "a key of the configuration file is listed twice in
 
 inline constexpr long long kSecondesMax = 86400;
 inline constexpr long long kDebitMax = 1000000000;
+inline constexpr long long kJoursMax = 36500;
 
 struct ModeInsertion {
   std::string_view nom;
@@ -419,8 +422,10 @@ BilanEtape stockeParallele(const Cle& cle, std::string_view valeur, ConfigTraite
   return BilanEtape{Suite::terminer, -1};
 }
 
-// A bound of the uploads outside its range stops the run before anything is
-// written; an empty value keeps the default.
+// A bound of the uploads, the wait for the destination or the days of logs
+// kept outside its range stops the run before anything is written (read by
+// leading digits, "1 min" would wait one second and "abc" not at all); an
+// empty value keeps the default.
 BilanEtape stockeEntierBorne(const Cle& cle, std::string_view valeur, long long minimum, long long maximum,
                              const char* attendu, ConfigTraitement& cfg, Console& console) {
   const std::string_view texte = sansEspaces(valeur);
@@ -544,6 +549,10 @@ BilanEtape stockeValeur(const Cle& cle, std::string_view valeur, ConfigTraitemen
       return stockeEntierBorne(cle, valeur, 0, kDebitMax, "nombre d'octets par seconde", cfg, console);
     case Lecture::reel: return stockeReel(cle, valeur, cfg, console);
     case Lecture::unites_noaa: return stockeUnitesNoaa(cle, valeur, cfg, console);
+    case Lecture::attente:
+      return stockeEntierBorne(cle, valeur, 0, kSecondesMax, "nombre de secondes", cfg, console);
+    case Lecture::jours:
+      return stockeEntierBorne(cle, valeur, 0, kJoursMax, "nombre de jours", cfg, console);
   }
   return kContinuer;
 }

@@ -705,6 +705,50 @@ TEST_F(ConfigFile, ClimatologicalTableKeys) {
   EXPECT_EQ(cfg.sql_table_climato, "MOIS");
 }
 
+// The wait for a busy destination and the days of logs kept: a whole
+// number, 0 allowed, blanks ignored, an empty value keeps the default; a
+// word or a negative number stops the run instead of reading as 0 (no wait,
+// every log kept) or as its leading digits ("1 min": one second).
+TEST_F(ConfigFile, WaitAndLogDaysAreWholeNumbers) {
+  struct Cas {
+    const char* ligne;
+    int attente, conserver;  // attente -1: refused
+    const char* refus;       // the key, value and range of the refusal
+  };
+  const Cas cas[] = {
+      {"", 60, 0, ""},
+      {"traitement.attente=0\njournal.conserver= 30 ", 0, 30, ""},
+      {"traitement.attente=\njournal.conserver=", 60, 0, ""},
+      {"traitement.attente=86400\njournal.conserver=36500", 86400, 36500, ""},
+      {"traitement.attente=abc", -1, 0,
+       "traitement.attente' du fichier de configuration '@' : 'abc' (nombre de secondes attendu, de 0 a 86400"},
+      {"traitement.attente=1 min", -1, 0,
+       "traitement.attente' du fichier de configuration '@' : '1 min' (nombre de secondes attendu, de 0 a 86400"},
+      {"journal.conserver=-3", -1, 0,
+       "journal.conserver' du fichier de configuration '@' : '-3' (nombre de jours attendu, de 0 a 36500"},
+      {"journal.conserver=trente", -1, 0,
+       "journal.conserver' du fichier de configuration '@' : 'trente' (nombre de jours attendu, de 0 a 36500"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.ligne);
+    erreur.str("");
+    cfg = ConfigTraitement{};
+    const BilanEtape issue = lit(std::string(c.ligne) + "\n");
+    if (c.attente >= 0) {
+      EXPECT_EQ(issue.suite, Suite::continuer);
+      EXPECT_EQ(erreur.str(), "");
+      EXPECT_EQ(cfg.attente_verrou, c.attente);
+      EXPECT_EQ(cfg.journal_conserver, c.conserver);
+      continue;
+    }
+    std::string refus = c.refus;
+    refus.replace(refus.find('@'), 1, cfg.fichier_conf);
+    EXPECT_EQ(issue.suite, Suite::terminer);
+    EXPECT_EQ(issue.statut, -1);
+    EXPECT_EQ(erreur.str(), "Valeur incorrecte pour la cle '" + refus + ").\nArret du programme!\n");
+  }
+}
+
 TEST(LineHelpers, FinalizeCutsAtLineFeedThenCarriageReturn) {
   EXPECT_EQ(coupeFinDeLigne("a=b\r\n"), "a=b");
   EXPECT_EQ(coupeFinDeLigne("a=b\rc\nd"), "a=b");
