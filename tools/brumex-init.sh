@@ -4,10 +4,24 @@
 # configuration is never replaced.
 set -eu
 
+usage="usage : brumex-init REPERTOIRE"
+if [ $# -eq 1 ] && { [ "$1" = "-h" ] || [ "$1" = "--help" ]; }; then
+  echo "$usage"
+  exit 0
+fi
+# A word that starts with '-' is an option mistyped, not a folder to make
+# (mkdir would take it as one of its own options): ./-x names such a folder.
 if [ $# -ne 1 ] || [ -z "$1" ]; then
-  echo "usage : brumex-init REPERTOIRE" >&2
+  echo "$usage" >&2
   exit 1
 fi
+case $1 in
+  -*)
+    echo "brumex-init : option inconnue '$1' (un repertoire qui commence par - s'ecrit ./$1)" >&2
+    echo "$usage" >&2
+    exit 1
+    ;;
+esac
 repertoire=$1
 
 # The sample beside the installed program (PREFIX/share/brumex/examples), or

@@ -127,6 +127,36 @@ TEST(Install, DestdirHoldsEveryFileAndTheInstalledProgramRunsLikeTheBuild) {
   EXPECT_EQ(verifie.erreur, "");
 }
 
+// A word that starts with '-' is never a folder to make: -h is the usage,
+// anything else is refused in French before mkdir could read it as one of
+// its own options, and nothing is created.
+TEST(Install, BrumexInitTakesAnOptionForAnOptionNotAFolder) {
+  const std::string init = std::string(BRUMEX_SOURCE_DIR) + "/tools/brumex-init.sh";
+  DossierTravail appel;
+  struct Cas {
+    std::string argument;
+    int statut;
+    std::string sortie, erreur;
+  };
+  const std::string usage = "usage : brumex-init REPERTOIRE\n";
+  for (const Cas& cas : std::vector<Cas>{
+           {"-h", 0, usage, ""},
+           {"--help", 0, usage, ""},
+           {"-x", 1, "", "brumex-init : option inconnue '-x' (un repertoire qui commence par - s'ecrit ./-x)\n" + usage},
+           {"--conf", 1, "",
+            "brumex-init : option inconnue '--conf' (un repertoire qui commence par - s'ecrit ./--conf)\n" + usage}}) {
+    const Resultat r = appel.lanceProgramme(init, {cas.argument});
+    EXPECT_EQ(r.statut, cas.statut) << cas.argument;
+    EXPECT_EQ(r.sortie, cas.sortie) << cas.argument;
+    EXPECT_EQ(r.erreur, cas.erreur) << cas.argument;
+    EXPECT_FALSE(fs::exists(appel.chemin(cas.argument))) << cas.argument;
+  }
+  // ./-x is the way to name such a folder.
+  const Resultat r = appel.lanceProgramme(init, {"./-x"});
+  EXPECT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_TRUE(fs::is_regular_file(appel.chemin("-x/conf/Brumex.conf")));
+}
+
 TEST(Install, TheDebHoldsTheFilesRunsUnpackedAndLintianFindsNoError) {
   for (const char* outil : {"/usr/bin/dpkg-deb", "/usr/bin/dpkg-shlibdeps", "/usr/bin/file"})
     if (!fs::exists(outil)) GTEST_SKIP() << outil << " absent (tools/install_deps.sh test l'installe)";
