@@ -19,7 +19,8 @@ Productions getProductions(TypeExport type) {
     case TypeExport::climatic:
     case TypeExport::climato:
     case TypeExport::climato_annuel:
-    case TypeExport::noaa: break;
+    case TypeExport::noaa:
+    case TypeExport::qualite: break;
   }
   return p;
 }

@@ -24,6 +24,7 @@ enum class TypeExport : int {
   climato = 8,
   climato_annuel = 9,
   noaa = 10,
+  qualite = 11,
 };
 
 // sqlite writes into one database file (sqlite.fichier) instead of result files;
@@ -31,7 +32,7 @@ enum class TypeExport : int {
 // (weewx.fichier).
 enum class FormatExport : int { csv = 0, sql = 1, html = 2, json = 3, xml = 4, sqlite = 5, svg = 6, weewx = 7 };
 
-inline constexpr int kNombreTypesExport = 11;
+inline constexpr int kNombreTypesExport = 12;
 inline constexpr int kNombreFormats = 8;
 
 // French labels (messages), English labels, and the format names, which are
@@ -48,6 +49,7 @@ inline constexpr std::array<std::string_view, kNombreTypesExport> kLibellesTypes
     "Tableaux climatologiques mensuels",
     "Tableaux climatologiques annuels",
     "Rapports climatologiques NOAA",
+    "Donnees du rapport de qualite",
 };
 inline constexpr std::array<std::string_view, kNombreTypesExport> kLibellesTypesEn = {
     "Daily data (resume1)",
@@ -61,6 +63,7 @@ inline constexpr std::array<std::string_view, kNombreTypesExport> kLibellesTypes
     "Monthly climatological summaries",
     "Yearly climatological summaries",
     "NOAA climatological reports",
+    "Data quality report",
 };
 inline constexpr std::array<std::string_view, kNombreFormats> kNomsFormats = {
     "csv", "sql", "html", "json", "xml", "sqlite", "svg", "weewx"};

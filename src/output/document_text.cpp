@@ -150,6 +150,7 @@ std::string_view nomSorte(SorteDonnees sorte) {
     case SorteDonnees::climatic: return "climatic";
     case SorteDonnees::climato: return "climato";
     case SorteDonnees::climato_annuel: return "climatoAnnuel";
+    case SorteDonnees::qualite: return "qualite";
   }
   return {};
 }

@@ -29,6 +29,7 @@ TypeExport typeDuFichier(SorteDonnees sorte) {
     case SorteDonnees::resume2: return TypeExport::resume2;
     case SorteDonnees::resume3: return TypeExport::resume3;
     case SorteDonnees::resume123: return TypeExport::resume123;
+    case SorteDonnees::qualite: return TypeExport::qualite;
     default: return TypeExport::wdata;
   }
 }

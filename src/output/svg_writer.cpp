@@ -116,7 +116,8 @@ std::span<const Trace> tracesDe(SorteDonnees sorte) {
     case SorteDonnees::climato_annuel: return kTracesClimatoAnnuel;
     case SorteDonnees::resume1:
     case SorteDonnees::resume123:
-    case SorteDonnees::climatic: break;
+    case SorteDonnees::climatic:
+    case SorteDonnees::qualite: break;
   }
   return kTracesResume1;
 }
@@ -133,7 +134,8 @@ std::span<const DefinitionParametre> definitionsDe(SorteDonnees sorte) {
     case SorteDonnees::climato_annuel: return kParametresClimatoAnnuel;
     case SorteDonnees::resume1:
     case SorteDonnees::resume123:
-    case SorteDonnees::climatic: break;
+    case SorteDonnees::climatic:
+    case SorteDonnees::qualite: break;
   }
   return mes_parametres_res1;
 }
@@ -186,6 +188,7 @@ std::string_view libelleSorte(SorteDonnees sorte, char locale) {
     case SorteDonnees::climatic: return fr ? "Donnees quotidiennes pour ClimatIC" : "Daily data for ClimatIC";
     case SorteDonnees::climato: return fr ? "Tableau climatologique" : "Climatological summary";
     case SorteDonnees::climato_annuel: return fr ? "Tableau climatologique annuel" : "Yearly climatological summary";
+    case SorteDonnees::qualite: return fr ? "Rapport de qualite des donnees" : "Data quality report";
   }
   return fr ? "Donnees quotidiennes Resumes 1,2,3" : "Daily data (resume1, resume2, resume3)";
 }

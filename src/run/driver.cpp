@@ -23,6 +23,7 @@
 #include "output/noaa.h"
 #include "output/destination_lock.h"
 #include "output/output_files.h"
+#include "output/quality_report.h"
 #include "output/result_file.h"
 #include "output/sqlite_writer.h"
 #include "run/config_file.h"
@@ -68,7 +69,9 @@ void supprimeStatistiques() {
 
 // The kinds whose table is made from the month file on its own, apart
 // from the record loop's results: no summary, question or run log.
-bool isTableApart(TypeExport type) { return type == TypeExport::climatic || type == TypeExport::climato; }
+bool isTableApart(TypeExport type) {
+  return type == TypeExport::climatic || type == TypeExport::climato || type == TypeExport::qualite;
+}
 
 std::string dateAffichee(const std::string& d) {
   // YYYYMMDDHHmm shown as YYYY.MM.DD HH:mm.
@@ -575,6 +578,9 @@ void convertitMois(const ContexteRun& run, TravailMois& t) {
     bilan = exporteClimatic(cfg, mois, wlk);
   } else if (cfg.type_export == TypeExport::climato) {
     bilan = exporteClimato(cfg, mois, wlk, t.chemin_precedent, t.chemin_suivant);
+  } else if (cfg.type_export == TypeExport::qualite) {
+    BilanQualite qualite;
+    bilan = exporteQualite(cfg, mois, wlk, run.horodatage, qualite);
   } else {
     SortiesExport sorties;
     Statut pretes = sorties.ouvre(cfg, mois);
@@ -990,6 +996,11 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
     return exporteWeewx(mesures, cfg.type_export, periode, arguments, console, entree);
   }
   if (cfg.type_export == TypeExport::last_forecast) return brancheDernierePrevision(cfg, console);
+  if (cfg.type_export == TypeExport::qualite && cfg.format_export == FormatExport::svg) {
+    console.erreur << "Erreur : le rapport de qualite (-export qualite) n'a pas de graphique SVG : choisissez -to "
+                      "csv, html, sql, sqlite, json ou xml\n";
+    return -1;
+  }
 
   PeriodeTraitement periode;
   Statut dates = verifieDatesPeriode(cfg);
@@ -1011,6 +1022,17 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
   console.sortie.flush();
   console.erreur << wlk.avertissement;
   for (const std::string& avertissement : donneesIgnorees(wlk, periode.mois.front())) console.erreur << avertissement;
+  if (cfg.type_export == TypeExport::qualite) {
+    VerrouDestination verrou;
+    if (const Statut reservee = reserveDestination(cfg, verrou, console); !reservee) {
+      console.erreur << reservee.message();
+      fermeFichierWlk(wlk);
+      return -1;
+    }
+    BilanQualite qualite;
+    const BilanSorties bilan = exporteQualite(cfg, periode.mois.front(), wlk, getUTCsysteme(1), qualite);
+    return afficheBilan(bilan, console);
+  }
   if (isTableApart(cfg.type_export)) {
     VerrouDestination verrou;
     if (const Statut reservee = reserveDestination(cfg, verrou, console); !reservee) {

@@ -20,7 +20,7 @@ inline constexpr std::array<V, 8> kFormats = {{
     {"weewx", "tous les enregistrements sont ajoutes a une base au format de weewx (cles weewx.fichier, weewx.unites)"},
 }};
 
-inline constexpr std::array<V, 11> kTypes = {{
+inline constexpr std::array<V, 12> kTypes = {{
     {"wdata", "les parametres 'temps reel' directement mesures par la station"},
     {"resume1", "les parametres quotidiens principaux releves sur la journee du fichier WLK (tempe., pluie, vent, ...)"},
     {"resume2", "les parametres quotidiens secondaires releves sur la journee du fichier WLK (rayon., DJU, ET, ...)"},
@@ -33,6 +33,7 @@ inline constexpr std::array<V, 11> kTypes = {{
     {"climato", "tableau climatologique du mois (Tn 18-18, Tx et RR 06-06 UTC, moyennes, DJU, vent, couverture) et son bilan"},
     {"climatoAnnuel", "tableau climatologique de l'annee, un mois par ligne (tous les mois de l'annee trouves)"},
     {"noaa", "rapports climatologiques NOAA du mois et de l'annee (fichiers texte NOAA-AAAA-MM.txt, NOAA-AAAA.txt)"},
+    {"qualite", "rapport de qualite par jour (couverture, trous, enregistrements edites, capteurs sans donnee, resumes)"},
 }};
 inline constexpr std::array<V, 15> kIntervalles = {{{"1"},   {"2"},   {"3"},   {"5"},   {"10"},
                                                      {"15"},  {"20"},  {"30"},  {"60"},  {"120"},

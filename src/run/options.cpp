@@ -32,7 +32,8 @@ inline constexpr std::array<NomCode<TypeExport>, kNombreTypesExport> mes_types =
     {"RESUME1", TypeExport::resume1}, {"RESUME2", TypeExport::resume2}, {"RESUME3", TypeExport::resume3},
     {"RESUME123", TypeExport::resume123}, {"WDATA", TypeExport::wdata}, {"ALL", TypeExport::all},
     {"LASTFORECAST", TypeExport::last_forecast}, {"CLIMATIC", TypeExport::climatic},
-    {"CLIMATO", TypeExport::climato}, {"CLIMATOANNUEL", TypeExport::climato_annuel}, {"NOAA", TypeExport::noaa}}};
+    {"CLIMATO", TypeExport::climato}, {"CLIMATOANNUEL", TypeExport::climato_annuel}, {"NOAA", TypeExport::noaa},
+    {"QUALITE", TypeExport::qualite}}};
 
 template <typename Code, std::size_t N>
 std::optional<Code> chercheCode(const std::array<NomCode<Code>, N>& table, std::string_view valeur) {

@@ -59,7 +59,8 @@ std::string sansArret(std::string message) {
 
 // The -export names, by the kinds' codes.
 constexpr std::array<std::string_view, kNombreTypesExport> kNomsExport = {
-    "resume1", "resume2", "wdata", "all", "lastForecast", "resume3", "resume123", "climatic"};
+    "resume1", "resume2", "wdata", "all", "lastForecast", "resume3", "resume123", "climatic", "climato",
+    "climatoAnnuel", "noaa", "qualite"};
 
 void afficheResume(const ConfigTraitement& cfg, TypeExport demande, const PeriodeTraitement& periode,
                    const std::string& chemin,

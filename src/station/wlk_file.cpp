@@ -327,6 +327,12 @@ int litIntervalleArchive(FichierWlk& fichier, int jour, int i) {
   return fichier.tampon[kTailleEnregistrement * static_cast<std::size_t>(2 + i) + 1];
 }
 
+int litMarquesArchive(FichierWlk& fichier, int jour, int i) {
+  if (i < 0 || i > nbEnregistrementsDuJour(fichier, jour) - 3) return -1;
+  if (fichier.jour_tampon != jour && !chargeJour(fichier, jour)) return -1;
+  return fichier.tampon[kTailleEnregistrement * static_cast<std::size_t>(2 + i) + 2];
+}
+
 bool LecteurEnregistrements::lit(int jour, int i, weatherDataRecord& r) {
   const int n = nbEnregistrementsDuJour(fichier_, jour);
   if (i < 0 || i > n - 3 || !fichier_.flux) return false;

@@ -151,6 +151,11 @@ bool litWeatherDataRecord(FichierWlk& fichier, int jour, int i, weatherDataRecor
 // second byte (the record layout keeps it apart from the values); 0 when
 // the record cannot be read.
 int litIntervalleArchive(FichierWlk& fichier, int jour, int i);
+// The marks that the desktop software leaves in the third byte of an archive
+// record: edited by hand, a note attached.
+inline constexpr int kMarqueEditee = 0x10, kMarqueNote = 0x20;
+// That third byte of record i of the day; -1 when the record cannot be read.
+int litMarquesArchive(FichierWlk& fichier, int jour, int i);
 
 // A second reader of the archive records of an open file, for another
 // thread: it reads the day blocks at their offsets (pread) without moving

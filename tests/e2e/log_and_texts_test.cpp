@@ -234,7 +234,7 @@ TEST(Texts, HelpIsTheExpectedTextLineByLine) {
   EXPECT_EQ(r.erreur, "");
   const auto attendues = lignes(litAttendu("help.txt"));
   const auto obtenues = lignes(r.sortie);
-  ASSERT_EQ(attendues.size(), 84u);
+  ASSERT_EQ(attendues.size(), 85u);
   for (std::size_t i = 0; i < std::max(attendues.size(), obtenues.size()); ++i)
     EXPECT_EQ(i < obtenues.size() ? obtenues[i] : "<absent>", i < attendues.size() ? attendues[i] : "<absent>")
         << "line " << i + 1;
@@ -417,15 +417,20 @@ TEST(HelpMatchesOptions, EveryFormatKindAndIntervalOfTheHelpIsAccepted) {
                         {"resume123", "Donnees quotidiennes Resumes 1,2,3"}};
   auto kinds = valeursDeLAide("-export");
   EXPECT_EQ(kinds, (std::vector<std::string>{"wdata", "resume1", "resume2", "resume3", "all", "resume123",
-                                             "lastForecast", "climatic", "climato", "climatoAnnuel", "noaa"}));
+                                             "lastForecast", "climatic", "climato", "climatoAnnuel", "noaa",
+                                             "qualite"}));
   for (const Type& t : types) {
     const Resultat r = dossier.lance({"-export", t.valeur, "-d1", "201710"}, "n\n");
     EXPECT_NE(r.sortie.find(std::string("*** Type des donnees exportees : ") + t.libelle + "\n"), std::string::npos)
         << t.valeur << "\n" << r.sortie;
   }
-  // The two kinds that branch off end with their own messages, never the help.
+  // The kinds that branch off end with their own messages, never the help.
   const Resultat climatic = dossier.lance({"-export", "climatic", "-d1", "201710"});
   EXPECT_NE(climatic.sortie.find("Le fichier ClimatIC est termine: .//2017-10_climatIC.csv"), std::string::npos);
+  const Resultat qualite = dossier.lance({"-export", "qualite", "-d1", "201710"});
+  EXPECT_NE(qualite.sortie.find("sont enregistrees dans le fichier .//2017-10_qualite.csv !!\n2017-10 : couverture "),
+            std::string::npos)
+      << qualite.sortie;
   const Resultat prevision = dossier.lance({"-export", "lastForecast", "-d1", "201710"});
   EXPECT_EQ(prevision.sortie.find("| Brumex 1.2 |"), std::string::npos) << prevision.sortie;
 

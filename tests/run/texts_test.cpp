@@ -37,7 +37,7 @@ TEST(HelpText, MfPrefixesEveryLineTheEmptyOnesIncluded) {
 
 TEST(HelpText, EntriesKeepTheirWordingAndPlaces) {
   const auto lignes = aide(false);
-  ASSERT_EQ(lignes.size(), 84u);
+  ASSERT_EQ(lignes.size(), 85u);
   const std::string tirets113(113, '-');
   struct Cas { std::size_t ligne; std::string attendu; };
   const std::vector<Cas> cas = {
@@ -61,21 +61,21 @@ TEST(HelpText, EntriesKeepTheirWordingAndPlaces) {
            "(format csv, a importer sur le site d'Infoclimat)"},
       {40, "\t    --> 'climato': tableau climatologique du mois (Tn 18-18, Tx et RR 06-06 UTC, moyennes, DJU, vent, "
            "couverture) et son bilan"},
-      {47, ""},
-      {49, "\t-intervalWdata : intervalle d'export des parametres mesures en minutes parmi "
+      {48, ""},
+      {50, "\t-intervalWdata : intervalle d'export des parametres mesures en minutes parmi "
            "1,2,3,5,10,15,20,30,60,120,180,240,360,720,1440"},
-      {56, "\t-Vunit : choix de l'unite de force du vent parmi 'kmph', 'mps', 'Kt', 'Mph', 'Bft', 'kmph10', 'mps10', "
+      {57, "\t-Vunit : choix de l'unite de force du vent parmi 'kmph', 'mps', 'Kt', 'Mph', 'Bft', 'kmph10', 'mps10', "
            "'Kt10', 'Mph10'"},
-      {60, "\t         !! Plus d'informations sur les unites dans le fichier de configuration 'Brumex.conf' !!"},
-      {61, "\t-decimale : 'virgule' pour ecrire les nombres des fichiers CSV avec une virgule decimale (tableurs en "
+      {61, "\t         !! Plus d'informations sur les unites dans le fichier de configuration 'Brumex.conf' !!"},
+      {62, "\t-decimale : 'virgule' pour ecrire les nombres des fichiers CSV avec une virgule decimale (tableurs en "
            "francais)"},
-      {62, "\t            'point' pour le point decimal (par defaut)"},
-      {76, "\t-h : cette aide"},
-      {77, "\t-mf : cette aide en lignes de commentaire d'un fichier de commandes Windows"},
-      {79, "Exemple: export au format SQL des donnees quotidiennes de 02/2014 (permet d'alimenter une base de "
+      {63, "\t            'point' pour le point decimal (par defaut)"},
+      {77, "\t-h : cette aide"},
+      {78, "\t-mf : cette aide en lignes de commentaire d'un fichier de commandes Windows"},
+      {80, "Exemple: export au format SQL des donnees quotidiennes de 02/2014 (permet d'alimenter une base de "
            "donnees)"},
-      {80, "Brumex -to sql -export resume1 -d1 201402"},
-      {81, ""},
+      {81, "Brumex -to sql -export resume1 -d1 201402"},
+      {82, ""},
   };
   for (const Cas& c : cas) EXPECT_EQ(lignes[c.ligne - 1], c.attendu) << "line " << c.ligne;
 }

@@ -111,10 +111,12 @@ void encodeDailySummary2(const dailySummary2& ds, unsigned char* o) {
   ecrit16(o + 76, ds.integratedCoolDD65);
 }
 
-void encodeWeatherDataRecord(const weatherDataRecord& r, unsigned char* o, std::uint8_t intervalle) {
+void encodeWeatherDataRecord(const weatherDataRecord& r, unsigned char* o, std::uint8_t intervalle,
+                             std::uint8_t marques) {
   std::fill(o, o + kTailleEnregistrement, static_cast<unsigned char>(0));
   o[0] = 1;  // record type of an archive record
   o[1] = intervalle;
+  o[2] = marques;
   ecrit16(o + 4, r.packedTime);
   ecrit16(o + 6, r.outsideTemp);
   ecrit16(o + 8, r.hiOutsideTemp);
@@ -173,7 +175,9 @@ std::vector<unsigned char> encodeMois(const MoisFixture& mois) {
     if (n >= 2) encodeDailySummary2(j.ds2, p + kTailleEnregistrement);
     for (int i = 0; i + 2 < n; ++i)
       encodeWeatherDataRecord(j.enregistrements[static_cast<std::size_t>(i)],
-                              p + kTailleEnregistrement * static_cast<std::size_t>(2 + i), j.intervalle);
+                              p + kTailleEnregistrement * static_cast<std::size_t>(2 + i), j.intervalle,
+                              static_cast<std::size_t>(i) < j.marques.size() ? j.marques[static_cast<std::size_t>(i)]
+                                                                             : std::uint8_t{0});
     p += kTailleEnregistrement * static_cast<std::size_t>(n);
   }
   return octets;

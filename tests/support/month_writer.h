@@ -23,6 +23,7 @@ struct JourFixture {
   dailySummary2 ds2;
   std::vector<weatherDataRecord> enregistrements;
   std::uint8_t intervalle = 5;            // archive interval byte of each record
+  std::vector<std::uint8_t> marques;      // third byte of record i (0 beyond the list)
   std::optional<std::int16_t> nb_force;   // count written in the index instead of 2 + records
   std::optional<std::uint32_t> champ_apres_nb;  // the 4 bytes after the count (default: start index)
   // Records written for the day: both summaries then the records, unless
@@ -44,7 +45,7 @@ void encodeWlkHeader(const WlkHeader& h, unsigned char* octets);  // 212 bytes; 
 void encodeDailySummary1(const dailySummary1& ds, unsigned char* octets);
 void encodeDailySummary2(const dailySummary2& ds, unsigned char* octets);
 void encodeWeatherDataRecord(const weatherDataRecord& r, unsigned char* octets,
-                             std::uint8_t intervalle = 5);
+                             std::uint8_t intervalle = 5, std::uint8_t marques = 0);
 
 std::vector<unsigned char> encodeMois(const MoisFixture& mois);
 bool ecritOctets(const std::string& chemin, const std::vector<unsigned char>& octets);

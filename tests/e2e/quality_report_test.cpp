@@ -1,0 +1,204 @@
+// End-to-end checks of the quality report (-export qualite): a written month
+// with each fault placed on a day of its own, compared as a whole file; the
+// refused chart format; the two real month files against counts made here
+// from their bytes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "support/e2e_support.h"
+#include "support/month_writer.h"
+#include "support/unit_support.h"
+
+namespace brumex::e2e {
+namespace {
+
+// Three days of 5-minute records whose summaries agree with their records,
+// but for the faults: day 1 holds an edited record (08:00) and one with a
+// note (09:00), day 2 lacks its records from 10:05 to 13:00 (3 hours), and
+// day 3's summary gives a highest temperature 2 deg.C above its records'.
+MoisFixture moisAvecDefauts() {
+  MoisFixture m = moisComplet(3, 5);
+  for (int d = 1; d <= 3; ++d) {
+    dailySummary1& ds = m.jours[static_cast<std::size_t>(d)].ds1;
+    ds.hiOutTemp = 595;
+    ds.lowOutTemp = 585;
+    ds.dailyRainTotal = 0;
+    ds.hiSpeed = 120;
+  }
+  m.jours[1].marques.assign(288, 0);
+  m.jours[1].marques[8 * 12 - 1] = 0x10;
+  m.jours[1].marques[9 * 12 - 1] = 0x20;
+  auto& jour2 = m.jours[2].enregistrements;
+  jour2.erase(jour2.begin() + 10 * 12, jour2.begin() + 13 * 12);
+  m.jours[3].ds1.hiOutTemp = 595 + 36;
+  return m;
+}
+
+constexpr const char* kEntete =
+    "Date;ligne;attendus;presents;couverture;trou_debut;trou_fin;trou_minutes;edites;notes;sans_temp_ext;"
+    "sans_humidite;sans_pression;sans_vent;sans_pluie;sans_rayonnement;sans_uv;sans_extra;tx_station;tx_releves;"
+    "tx_ecart;tn_station;tn_releves;tn_ecart;rr_station;rr_releves;rr_ecart;rafale_station;rafale_releves;"
+    "rafale_ecart;ecarts;ecarts_valeurs;\n"
+    "jj/mm/aaaa;;;;%;;;;;;;;;;;;;;deg.C;deg.C;deg.C;deg.C;deg.C;deg.C;mm;mm;mm;km/h;km/h;km/h;;;\n";
+
+TEST(QualityReport, EachFaultShowsAtItsDayAndInTheClosingRows) {
+  DossierTravail dossier;
+  ASSERT_TRUE(ecritMois(dossier.chemin("2017-11.wlk").string(), moisAvecDefauts()));
+  const Resultat r = dossier.lance({"-export", "qualite", "-d1", "20171101", "-d2", "20171103"});
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_EQ(r.erreur, "");
+  EXPECT_NE(r.sortie.find("\nLes Donnees du rapport de qualite sont enregistrees dans le fichier "
+                          ".//2017-11_qualite.csv !!\n"
+                          "2017-11 : couverture 95,8 %, 1 enregistrement edite, 1 note, 1 ecart au resume quotidien\n"),
+            std::string::npos)
+      << r.sortie;
+  EXPECT_EQ(dossier.litFichier("2017-11_qualite.csv"),
+            std::string(kEntete) +
+                "01/11/2017;jour;288;288;100.0;-999;-999;0;1;1;0;0;0;0;0;288;288;0;"
+                "15.3;15.3;0.0;14.7;14.7;0.0;0.0;0.0;0.0;19.3;19.3;0.0;0;;\n"
+                "02/11/2017;jour;288;252;87.5;10:00;13:00;180;0;0;0;0;0;0;0;252;252;0;"
+                "15.3;15.3;0.0;14.7;14.7;0.0;0.0;0.0;0.0;19.3;19.3;0.0;0;;\n"
+                "03/11/2017;jour;288;288;100.0;-999;-999;0;0;0;0;0;0;0;0;288;288;0;"
+                "17.3;15.3;-2.0;14.7;14.7;0.0;0.0;0.0;0.0;19.3;19.3;0.0;1;Tx;\n"
+                "-999;total;864;828;95.8;-999;-999;180;1;1;0;0;0;0;0;828;828;0;"
+                "17.3;15.3;-2.0;14.7;14.7;0.0;0.0;0.0;0.0;19.3;19.3;0.0;1;Tx;\n"
+                "-999;jours_sous_90;-999;-999;1;-999;-999;-999;-999;-999;1;1;1;1;1;3;3;1;"
+                "-999;-999;-999;-999;-999;-999;-999;-999;-999;-999;-999;-999;-999;-999;\n"
+                "-999;verdict;-999;-999;-999;-999;-999;-999;-999;-999;douteux;lacunaire;lacunaire;lacunaire;"
+                "lacunaire;lacunaire;lacunaire;lacunaire;"
+                "-999;-999;-999;-999;-999;-999;-999;-999;-999;-999;-999;-999;-999;-999;\n");
+  EXPECT_EQ(dossier.fichiers("."), (std::vector<std::string>{"2017-11.wlk", "2017-11_qualite.csv"}));
+}
+
+// The report has no chart: refused before anything is read or written.
+TEST(QualityReport, ChartFormatIsRefused) {
+  DossierTravail dossier;
+  ASSERT_TRUE(ecritMois(dossier.chemin("2017-11.wlk").string(), moisAvecDefauts()));
+  const Resultat r = dossier.lance({"-export", "qualite", "-d1", "201711", "-to", "svg"});
+  EXPECT_EQ(r.statut, 255);
+  EXPECT_EQ(r.erreur,
+            "Erreur : le rapport de qualite (-export qualite) n'a pas de graphique SVG : choisissez -to csv, html, "
+            "sql, sqlite, json ou xml\n");
+  EXPECT_EQ(dossier.fichiers("."), (std::vector<std::string>{"2017-11.wlk"}));
+}
+
+// What the test reads of a real file itself: per day, its archive records and
+// the stamps of those the desktop software marked.
+struct JourCompte {
+  int enregistrements = 0;
+  std::vector<int> editees, notes;  // packed times
+};
+
+std::map<int, JourCompte> compteOctets(const std::string& chemin) {
+  std::ifstream in(chemin, std::ios::binary);
+  const std::vector<unsigned char> o((std::istreambuf_iterator<char>(in)), {});
+  std::map<int, JourCompte> jours;
+  std::size_t p = 212;
+  for (int d = 1; d <= 31; ++d) {
+    const int n = static_cast<std::int16_t>(o[20 + 6 * d] | (o[21 + 6 * d] << 8));
+    if (n <= 0) continue;
+    JourCompte& j = jours[d];
+    for (int i = 2; i < n; ++i) {
+      const unsigned char* r = o.data() + p + 88 * static_cast<std::size_t>(i);
+      ++j.enregistrements;
+      const int heure = r[4] | (r[5] << 8);
+      if (r[2] & 0x10) j.editees.push_back(heure);
+      if (r[2] & 0x20) j.notes.push_back(heure);
+    }
+    p += 88 * static_cast<std::size_t>(n);
+  }
+  return jours;
+}
+
+std::vector<std::string> champs(const std::string& ligne) {
+  std::vector<std::string> c;
+  std::stringstream flux(ligne);
+  for (std::string champ; std::getline(flux, champ, ';');) c.push_back(champ);
+  return c;
+}
+
+TEST(QualityReport, RealFilesAgreeWithTheirBytes) {
+  BRUMEX_EXIGE_ARCHIVES_REELLES();
+  struct Cas {
+    const char* mois;
+    int par_jour;  // records a full day holds
+    int editees, notes;
+  };
+  for (const Cas& cas : {Cas{"2012-02", 1440, 2, 1}, Cas{"2016-04", 288, 0, 0}}) {
+    SCOPED_TRACE(cas.mois);
+    DossierTravail dossier;
+    const std::string nom = std::string(cas.mois) + ".wlk";
+    std::filesystem::copy_file(test::dossierArchivesReelles() + "/" + nom, dossier.chemin(nom));
+    const std::string d1 = std::string(cas.mois).substr(0, 4) + std::string(cas.mois).substr(5, 2);
+    const Resultat r = dossier.lance({"-export", "qualite", "-d1", d1});
+    ASSERT_EQ(r.statut, 0) << r.erreur;
+    const std::map<int, JourCompte> octets = compteOctets(dossier.chemin(nom).string());
+    const auto l = lignes(dossier.litFichier(std::string(cas.mois) + "_qualite.csv"));
+    long presents = 0, attendus = 0, editees = 0, notes = 0;
+    int jours = 0;
+    for (std::size_t i = 2; i < l.size(); ++i) {
+      const std::vector<std::string> c = champs(l[i]);
+      ASSERT_GE(c.size(), 10u);
+      if (c[1] != "jour") continue;
+      const int jour = std::stoi(c[0].substr(0, 2));
+      SCOPED_TRACE(l[i]);
+      const auto trouve = octets.find(jour);
+      const JourCompte compte = trouve == octets.end() ? JourCompte{} : trouve->second;
+      EXPECT_EQ(c[2], std::to_string(cas.par_jour));
+      EXPECT_EQ(c[3], std::to_string(compte.enregistrements));
+      EXPECT_EQ(c[8], std::to_string(compte.editees.size()));
+      EXPECT_EQ(c[9], std::to_string(compte.notes.size()));
+      attendus += std::stol(c[2]);
+      presents += std::stol(c[3]);
+      editees += std::stol(c[8]);
+      notes += std::stol(c[9]);
+      ++jours;
+    }
+    // Every day of the month has a row, the days without data included.
+    EXPECT_EQ(jours, std::stoi(std::string(cas.mois).substr(5, 2)) == 2 ? 29 : 30);
+    EXPECT_EQ(editees, cas.editees);
+    EXPECT_EQ(notes, cas.notes);
+    char couverture[16];
+    std::snprintf(couverture, sizeof couverture, "%.1f", 100.0 * static_cast<double>(presents) / static_cast<double>(attendus));
+    std::string attendue = couverture;
+    attendue[attendue.find('.')] = ',';
+    EXPECT_NE(r.sortie.find(std::string(cas.mois) + " : couverture " + attendue + " %, "), std::string::npos) << r.sortie;
+  }
+}
+
+// The marked records of 2012-02 at their stamps: each day that holds one
+// says so, and the total row counts them once.
+TEST(QualityReport, MarkedRecordsOfTheRealMonthAreFoundAtTheirDays) {
+  BRUMEX_EXIGE_ARCHIVES_REELLES();
+  const std::map<int, JourCompte> octets = compteOctets(test::dossierArchivesReelles() + "/2012-02.wlk");
+  std::vector<std::pair<int, int>> editees, notes;  // day, packed time
+  for (const auto& [jour, compte] : octets) {
+    for (const int h : compte.editees) editees.emplace_back(jour, h);
+    for (const int h : compte.notes) notes.emplace_back(jour, h);
+  }
+  ASSERT_EQ(editees.size(), 2u);
+  ASSERT_EQ(notes.size(), 1u);
+  DossierTravail dossier;
+  std::filesystem::copy_file(test::dossierArchivesReelles() + "/2012-02.wlk", dossier.chemin("2012-02.wlk"));
+  const Resultat r = dossier.lance({"-export", "qualite", "-d1", "201202"});
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_NE(r.sortie.find("2012-02 : couverture 100,0 %, 2 enregistrements edites, 1 note, "), std::string::npos);
+  const auto l = lignes(dossier.litFichier("2012-02_qualite.csv"));
+  std::map<int, std::pair<int, int>> par_jour;  // edited, noted
+  for (const auto& [jour, heure] : editees) ++par_jour[jour].first;
+  for (const auto& [jour, heure] : notes) ++par_jour[jour].second;
+  for (std::size_t i = 2; i < l.size(); ++i) {
+    const std::vector<std::string> c = champs(l[i]);
+    if (c[1] != "jour") continue;
+    const int jour = std::stoi(c[0].substr(0, 2));
+    const std::pair<int, int> attendu = par_jour.count(jour) != 0 ? par_jour[jour] : std::pair<int, int>{0, 0};
+    EXPECT_EQ(c[8], std::to_string(attendu.first)) << l[i];
+    EXPECT_EQ(c[9], std::to_string(attendu.second)) << l[i];
+  }
+}
+
+}  // namespace
+}  // namespace brumex::e2e
