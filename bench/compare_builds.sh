@@ -28,6 +28,8 @@ if diff -rq "$dossier/avant" "$dossier/apres" >"$dossier/differences.txt"; then
   echo "aucune difference ($(find "$dossier/avant" -mindepth 1 -maxdepth 1 | wc -l) cas) : $dossier"
   exit 0
 fi
-sed -e "s#$dossier/avant/##g" -e "s#$dossier/apres/##g" "$dossier/differences.txt"
+# "Files A/x and B/x differ" as "differe : x", "Only in A/d: f" as "avant seul : d/f".
+sed -E -e "s#^Files $dossier/avant/([^ ]*) and .* differ\$#differe : \\1#" \
+  -e "s#^Only in $dossier/(avant|apres)/?([^:]*): (.*)#\\1 seul : \\2/\\3#" "$dossier/differences.txt"
 echo "$(wc -l <"$dossier/differences.txt") difference(s) ; resultats dans $dossier/avant et $dossier/apres" >&2
 exit 1
