@@ -1,7 +1,8 @@
 // The month's climatological table written by the ordinary writers: the
 // closing rows follow the daily rows in the same table, their label in the
-// date column. SQL and SQLite tables keep to their key (station, day): they
-// take the daily rows only.
+// date column. SQL and SQLite tables keep to their key (station, day): the
+// closing rows go to a second table, <table>_BILAN, keyed by (station,
+// mois, ligne), where every value column keeps its type.
 #include "output/climato.h"
 
 #include <cstdlib>
@@ -48,6 +49,77 @@ Statut ecritTable(const ConfigTraitement& cfg, const MoisClimato& m, const Descr
   return s;
 }
 
+// The closing rows' table of `table`: station, mois (the first day of the
+// month, or of the year for the year's row), ligne (the row's label), then
+// the value columns of `table`.
+DescriptionTable tableBilan(const DescriptionTable& table) {
+  DescriptionTable b = table;
+  b.nom_table = table.nom_table + "_BILAN";
+  b.colonnes.clear();
+  for (const DescriptionColonne& c : table.colonnes) {
+    if (c.role != RoleColonne::date) {
+      b.colonnes.push_back(c);
+      continue;
+    }
+    DescriptionColonne mois = c;
+    mois.nom = "mois";
+    b.colonnes.push_back(std::move(mois));
+    DescriptionColonne ligne;
+    ligne.role = RoleColonne::valeur;
+    ligne.genre = GenreChamp::texte;
+    ligne.nom = "ligne";
+    ligne.nom_long = table.locale == 'f' ? "Libelle de la ligne de bilan" : "Label of the closing row";
+    ligne.unite = kUniteSansUnite;
+    ligne.type_sql = "varchar(40) NOT NULL";
+    ligne.origine = c.origine;
+    ligne.cle = true;
+    b.colonnes.push_back(std::move(ligne));
+  }
+  return b;
+}
+
+// A closing row of `table` as a row of tableBilan(table): the label leaves
+// the date column for `ligne`, `mois` takes its place; a date (the Jour
+// row) becomes its day of the month, and a yes/no text in a number column
+// (the 3/5 rule) 1 or 0, so that each column keeps one type.
+void ligneDeBilan(LigneTypee& sortie, const LigneTypee& ligne, const DescriptionTable& table, const Champ& mois,
+                  bool regle_3_5) {
+  sortie.vide(ligne.sorte);
+  for (std::size_t i = 0; i < ligne.champs.size() && i < table.colonnes.size(); ++i) {
+    const Champ& c = ligne.champs[i];
+    const DescriptionColonne& colonne = table.colonnes[i];
+    if (colonne.role == RoleColonne::date) {
+      sortie.ajoute(mois);
+      sortie.ajoute(c);
+    } else if (colonne.role == RoleColonne::valeur && c.genre == GenreChamp::date) {
+      sortie.ajoute(Champ::nombre(static_cast<float>(c.jour), 0));
+    } else if (colonne.role == RoleColonne::valeur && c.genre == GenreChamp::texte &&
+               colonne.genre != GenreChamp::texte &&
+               (c.texte == "oui" || c.texte == "non" || c.texte == "yes" || c.texte == "no")) {
+      sortie.ajoute(Champ::nombre(regle_3_5 ? 1.0f : 0.0f, 0));
+    } else {
+      sortie.ajoute(c);
+    }
+  }
+}
+
+Statut ecritBilanDuMois(const ConfigTraitement& cfg, const MoisClimato& m, const DescriptionTable& table,
+                        const DescriptionTable& bilan, EcrivainLignes& ecrivain) {
+  Statut s = ecrivain.debut(bilan);
+  std::deque<std::string> textes;
+  const Champ mois = Champ::date(m.annee, m.mois, 1, instantLocal(cfg.fuseau, m.annee, m.mois, 1, 0, 0));
+  LigneTypee sortie;
+  std::size_t lignes = 0;
+  for (const LigneTypee& l : lignesBilanClimato(m.bilan, cfg, table, textes)) {
+    if (!s) break;
+    ligneDeBilan(sortie, l, table, mois, m.bilan.regle_3_5);
+    s = ecrivain.ligne(sortie);
+    ++lignes;
+  }
+  if (s) s = ecrivain.fin(BilanTable{0, lignes});
+  return s;
+}
+
 // The clock the documents' bounds are readings of: UTC for files kept in UTC.
 FuseauHoraire horloge(const ConfigTraitement& cfg) { return cfg.wlk_en_utc ? FuseauHoraire::utc() : cfg.fuseau; }
 
@@ -87,14 +159,19 @@ BilanSorties exporteClimato(const ConfigTraitement& cfg, const PeriodeMois& peri
   BilanSorties bilan;
   for (const Message& message : m.messages.liste()) bilan.annonces.push_back(message.texte);
   const DescriptionTable table = tableDuMois(cfg, periode);
+  const DescriptionTable table_bilan = tableBilan(table);
   if (cfg.format_export == FormatExport::sqlite) {
     const std::string nom = nomBaseSqlite(cfg);
     SessionSqlite session;
-    Statut s = session.ouvre(nom, insertionSqlite(cfg), {table});
+    Statut s = session.ouvre(nom, insertionSqlite(cfg), {table, table_bilan});
     if (s) s = session.debutMois();
     if (s) {
       const std::unique_ptr<EcrivainLignes> ecrivain = session.ecrivain();
       s = ecritTable(cfg, m, table, *ecrivain);
+    }
+    if (s) {
+      const std::unique_ptr<EcrivainLignes> ecrivain = session.ecrivain();
+      s = ecritBilanDuMois(cfg, m, table, table_bilan, *ecrivain);
     }
     if (s) s = session.finMois();
     if (s) s = session.ferme();
@@ -109,6 +186,10 @@ BilanSorties exporteClimato(const ConfigTraitement& cfg, const PeriodeMois& peri
   const ReglagesEcriture reglages = reglagesEcriture(cfg, getUTCsysteme(1));
   const std::unique_ptr<EcrivainLignes> ecrivain = creeEcrivain(cfg.format_export, res, reglages);
   bilan.statut = ecritTable(cfg, m, table, *ecrivain);
+  if (bilan.statut && cfg.format_export == FormatExport::sql) {
+    const std::unique_ptr<EcrivainLignes> ecrivain_bilan = creeEcrivain(cfg.format_export, res, reglages);
+    bilan.statut = ecritBilanDuMois(cfg, m, table, table_bilan, *ecrivain_bilan);
+  }
   if (!bilan.statut) {
     abandonneResultat(res);
     return bilan;
@@ -167,14 +248,36 @@ BilanSorties exporteClimatoAnnuel(const ConfigTraitement& cfg, int annee, const 
     if (s) s = ecrivain.fin(BilanTable{0, lignes});
     return s;
   };
+  // In a database the year's row goes to <table>_BILAN, its mois the
+  // year's first day.
+  const DescriptionTable table_bilan = tableBilan(table);
+  const auto ecritBilan = [&](EcrivainLignes& ecrivain) {
+    Statut s = ecrivain.debut(table_bilan);
+    std::size_t lignes = 0;
+    if (s && !mois.empty()) {
+      const Champ premier = Champ::date(annee, 1, 1, instantLocal(cfg.fuseau, annee, 1, 1, 0, 0));
+      LigneTypee ligne, sortie;
+      ligneBilanClimato(ligne, bilanDeLAnnee(bilans, seuilsClimato(cfg)), cfg, table.station,
+                        Champ::deTexte(textes.emplace_back(fr ? "Annee" : "Year")), textes);
+      ligneDeBilan(sortie, ligne, table, premier, false);
+      s = ecrivain.ligne(sortie);
+      ++lignes;
+    }
+    if (s) s = ecrivain.fin(BilanTable{0, lignes});
+    return s;
+  };
   if (cfg.format_export == FormatExport::sqlite) {
     const std::string nom = nomBaseSqlite(cfg);
     SessionSqlite session;
-    Statut s = session.ouvre(nom, insertionSqlite(cfg), {table});
+    Statut s = session.ouvre(nom, insertionSqlite(cfg), {table, table_bilan});
     if (s) s = session.debutMois();
     if (s) {
       const std::unique_ptr<EcrivainLignes> ecrivain = session.ecrivain();
       s = ecrit(*ecrivain);
+    }
+    if (s) {
+      const std::unique_ptr<EcrivainLignes> ecrivain = session.ecrivain();
+      s = ecritBilan(*ecrivain);
     }
     if (s) s = session.finMois();
     if (s) s = session.ferme();
@@ -189,6 +292,10 @@ BilanSorties exporteClimatoAnnuel(const ConfigTraitement& cfg, int annee, const 
   const ReglagesEcriture reglages = reglagesEcriture(cfg, getUTCsysteme(1));
   const std::unique_ptr<EcrivainLignes> ecrivain = creeEcrivain(cfg.format_export, res, reglages);
   bilan.statut = ecrit(*ecrivain);
+  if (bilan.statut && base) {
+    const std::unique_ptr<EcrivainLignes> ecrivain_bilan = creeEcrivain(cfg.format_export, res, reglages);
+    bilan.statut = ecritBilan(*ecrivain_bilan);
+  }
   if (!bilan.statut) {
     abandonneResultat(res);
     return bilan;

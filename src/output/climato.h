@@ -24,8 +24,9 @@ BilanSorties exporteClimato(const ConfigTraitement& cfg, const PeriodeMois& peri
                             const std::string& chemin_precedent = {}, const std::string& chemin_suivant = {});
 
 // The year's table from the months of it found (in month order): one row
-// per month, then the year's row ("Annee"; not in SQL and SQLite, whose
-// key is the month's first day).
+// per month, then the year's row ("Annee"; in SQL and SQLite, whose key is
+// the month's first day, it goes to <table>_BILAN with mois the year's
+// first day). The month's table likewise puts its closing rows there.
 BilanSorties exporteClimatoAnnuel(const ConfigTraitement& cfg, int annee, const std::vector<const MoisClimato*>& mois);
 
 }  // namespace brumex

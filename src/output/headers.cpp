@@ -116,7 +116,8 @@ void ecritTitreHtml(std::string& sortie, TypeExport type, std::string_view texte
 
 void ecritEnteteEtCreateDansFichierSql(std::string& sortie, std::string_view table,
                                        std::string_view colonnes, bool avec_station, int partie,
-                                       std::string_view cle, std::string_view horodatage) {
+                                       std::string_view cle, std::string_view horodatage,
+                                       std::string_view cle_suite) {
   const std::string commentaire = texteCommentaire(table);
   if (partie == 0 || partie == 1) {
     sortie += "-- Brumex - export SQL du " + texteCommentaire(horodatage) + "\n";
@@ -130,8 +131,9 @@ void ecritEnteteEtCreateDansFichierSql(std::string& sortie, std::string_view tab
   sortie += colonnes;
   sortie += '\n';
   if (partie == 0 || partie == 3) {
-    const std::string cle_sql = echappeSqlIdentifiant(cle);
-    sortie += avec_station ? "  UNIQUE KEY (`station`, `" + cle_sql + "`)\n" : "  UNIQUE KEY (`" + cle_sql + "`)\n";
+    std::string cle_sql = "`" + echappeSqlIdentifiant(cle) + "`";
+    if (!cle_suite.empty()) cle_sql += ", `" + echappeSqlIdentifiant(cle_suite) + "`";
+    sortie += avec_station ? "  UNIQUE KEY (`station`, " + cle_sql + ")\n" : "  UNIQUE KEY (" + cle_sql + ")\n";
     sortie += ") ENGINE=MyISAM DEFAULT CHARSET=utf8;\n";
     sortie += "\n--\n-- Contenu de la table '" + commentaire + "'\n--\n\n";
   }

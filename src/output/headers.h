@@ -27,9 +27,11 @@ void ecritTitreHtml(std::string& sortie, TypeExport type, std::string_view texte
 
 // SQL banner and CREATE TABLE: partie 0 for a whole statement, 1, 2, 3 for
 // the pieces of the resume123 statement. horodatage is getUTCsysteme(1).
+// The key is the station (when there is one), `cle`, then `cle_suite`.
 void ecritEnteteEtCreateDansFichierSql(std::string& sortie, std::string_view table,
                                        std::string_view colonnes, bool avec_station, int partie,
-                                       std::string_view cle, std::string_view horodatage);
+                                       std::string_view cle, std::string_view horodatage,
+                                       std::string_view cle_suite = {});
 
 // "INSERT INTO", "REPLACE INTO" or "INSERT IGNORE INTO".
 std::string_view getVerbeInsertionSql(InsertionSql insertion);

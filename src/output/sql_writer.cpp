@@ -96,9 +96,10 @@ EcrivainSql::EcrivainSql(FichierResultat& fichier, const ReglagesEcriture& regla
 Statut EcrivainSql::debut(const DescriptionTable& table) {
   table_ = &table;
   const bool avec_station = !table.colonnes.empty() && table.colonnes.front().role == RoleColonne::station;
-  std::string cle;
+  std::string cle, cle_suite;
   for (const DescriptionColonne& c : table.colonnes) {
     if (c.role == RoleColonne::date || c.role == RoleColonne::date_heure) cle = c.nom;
+    if (c.role == RoleColonne::valeur && c.cle) cle_suite = c.nom;
   }
   std::string tete;
   if (table.sorte == SorteDonnees::resume123) {
@@ -115,7 +116,7 @@ Statut EcrivainSql::debut(const DescriptionTable& table) {
     }
   } else {
     ecritEnteteEtCreateDansFichierSql(tete, table.nom_table, definitions(table, 0, table.colonnes.size()),
-                                      avec_station, 0, cle, reglages_.horodatage);
+                                      avec_station, 0, cle, reglages_.horodatage, cle_suite);
   }
   ecritResultat(fichier_, tete);
   tete_insertion_ = std::string(getVerbeInsertionSql(reglages_.insertion)) + " " + identifiantSql(table.nom_table) +

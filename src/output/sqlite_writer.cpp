@@ -243,7 +243,7 @@ std::vector<ColonneSqlite> colonnesSqlite(const DescriptionTable& table) {
         break;
       }
       case RoleColonne::valeur:
-        colonnes.push_back({c.nom, typeValeur(c), c.texte_unite, c.nom_long, c.description_unite, false});
+        colonnes.push_back({c.nom, typeValeur(c), c.texte_unite, c.nom_long, c.description_unite, c.cle});
         break;
       case RoleColonne::heure_extreme:
         colonnes.push_back({"T_" + c.nom_parametre, std::string(kTexte), "hh:mm", {}, {}, false});

@@ -165,6 +165,9 @@ struct DescriptionColonne {
   // The kind whose builder makes the field: in a resume123 table, the part
   // of the line the column belongs to; elsewhere the table's kind.
   SorteDonnees origine = SorteDonnees::wdata;
+  // valeur: part of the table's key, after the station and the date (a
+  // closing row's label).
+  bool cle = false;
 };
 
 // The columns of a table of one kind, in row order, start columns included,

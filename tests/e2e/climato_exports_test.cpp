@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/e2e_support.h"
+#include "support/mariadb_server.h"
 #include "support/month_writer.h"
 #include "support/sqlite_reader.h"
 
@@ -283,6 +284,82 @@ TEST(ClimatoExport, EveryFormatWritesTheTable) {
 }
 
 
+// A value of a database as a number: SQLite's "real:"/"integer:" prefix
+// dropped, NULL missing.
+std::optional<double> nombreDeBase(std::string t) {
+  if (const std::size_t deux_points = t.find(':'); deux_points != std::string::npos) t.erase(0, deux_points + 1);
+  if (t == "NULL" || t.empty()) return std::nullopt;
+  return std::stod(t);
+}
+
+// The closing rows of the CSV as the _BILAN table holds them: the Jour
+// row's dates (JJ/MM/AAAA) as the day of the month, the 3/5 rule as 1 or 0.
+std::optional<double> valeurDeBilan(const std::string& ligne, const std::string& texte) {
+  if (ligne == "Jour" && texte.size() == 10) return std::stod(texte[2] == '/' ? texte.substr(0, 2) : texte.substr(8));
+  if (texte == "oui" || texte == "non") return texte == "oui" ? 1.0 : 0.0;
+  return nombre(texte);
+}
+
+TEST(ClimatoExport, SqlAndSqliteTakeTheClosingRowsIntoTheBilanTable) {
+  DossierTravail d(kConfiguration + std::string("sqlite.fichier=out/base.sqlite\n"));
+  std::filesystem::create_directories(d.chemin("wlk"));
+  std::filesystem::create_directories(d.chemin("out"));
+  ASSERT_TRUE(ecritMois(d.chemin("wlk/2018-01.wlk").string(), moisJanvier()));
+  for (const std::string format : {"csv", "sql", "sqlite"}) {
+    std::vector<std::string> arguments = {"-export", "climato", "-d1", "201801", "-to", format, "-confirm", "non"};
+    if (format != "csv") arguments.insert(arguments.end(), {"-id", "ST1"});
+    const Resultat r = d.lance(arguments);
+    ASSERT_EQ(r.statut, 0) << format << ": " << r.erreur;
+  }
+  const TableClimato t = litTable(d.litFichier("out/2018-01_climato.csv"));
+  ASSERT_EQ(t.bilan.size(), 14u);
+  const std::vector<std::string> colonnes = {"Tn", "Tx", "Tm", "Ampl", "RR", "DJUch", "DJUcl",
+                                             "Umoy", "Pmoy", "Vmoy", "Rafale", "Couverture"};
+  std::string liste;
+  for (const std::string& c : colonnes) liste += (liste.empty() ? "`" : ", `") + c + "`";
+  // Each closing row of the CSV against the row of the same label read
+  // back from `lit` (the values of `colonnes`, in order).
+  const auto compare = [&](const char* base, const auto& lit) {
+    for (const auto& [ligne, valeurs] : t.bilan) {
+      SCOPED_TRACE(std::string(base) + " " + ligne);
+      const std::vector<std::string> lus = lit(ligne);
+      ASSERT_EQ(lus.size(), colonnes.size());
+      for (std::size_t i = 0; i < colonnes.size(); ++i)
+        EXPECT_EQ(nombreDeBase(lus[i]), valeurDeBilan(ligne, valeurs.at(t.colonne(colonnes[i])))) << colonnes[i];
+    }
+  };
+  const std::string sqlite = d.chemin("out/base.sqlite").string();
+  EXPECT_EQ(test::valeurSqlite(sqlite, "SELECT COUNT(*) FROM CLIMATO_BILAN WHERE station='ST1' AND mois='2018-01-01'"),
+            "14");
+  compare("sqlite", [&](const std::string& ligne) {
+    const auto l = test::litSqlite(sqlite, "SELECT " + liste + " FROM CLIMATO_BILAN WHERE ligne='" + ligne + "'");
+    return l.size() == 1 ? l.front() : std::vector<std::string>{};
+  });
+
+  ServeurMariaDB serveur;
+  if (!serveur.demarre()) {
+    if (std::getenv("CI") != nullptr) FAIL() << "MariaDB indisponible alors que CI est defini: " << serveur.erreur();
+    GTEST_SKIP() << "MariaDB indisponible: " << serveur.erreur();
+  }
+  const std::string fichier = d.chemin("out/ST1_2018-01_climato.sql").string();
+  ASSERT_TRUE(serveur.chargeFichier("climato_strict", fichier, "STRICT_TRANS_TABLES,NO_ZERO_DATE,NO_ZERO_IN_DATE"))
+      << serveur.erreur();
+  const auto requete = [&](const std::string& sql) {
+    bool ok = false;
+    std::string sortie = serveur.execute("climato_strict", sql, ok);
+    EXPECT_TRUE(ok) << sql << "\n" << serveur.erreur();
+    while (!sortie.empty() && sortie.back() == '\n') sortie.pop_back();
+    return sortie;
+  };
+  EXPECT_EQ(requete("SELECT COUNT(*) FROM CLIMATO"), "31");
+  EXPECT_EQ(requete("SELECT COUNT(*), COUNT(DISTINCT ligne) FROM CLIMATO_BILAN WHERE station='ST1' AND mois='2018-01-01'"),
+            "14\t14");
+  compare("mariadb", [&](const std::string& ligne) {
+    return test::champs(requete("SELECT " + liste + " FROM CLIMATO_BILAN WHERE ligne='" + ligne + "'"), '\t');
+  });
+  serveur.arrete();
+}
+
 // A generated year at hourly records: month m reads m - 4 deg.C (minimum
 // two lower), its 8th day rains 0.2 mm an hour from 10:00 to 15:00, its
 // 20th day is missing.
@@ -310,7 +387,7 @@ std::string dateIso(const std::string& jjmmaaaa) {
 }
 
 TEST(ClimatoYear, EachMonthRowIsItsMonthsClosingRowsAndTheYearRowSumsThemUp) {
-  DossierTravail d(kConfiguration);
+  DossierTravail d(kConfiguration + std::string("sqlite.fichier=out/base.sqlite\n"));
   ecritAnnee(d);
   ASSERT_EQ(d.lance({"-export", "climato", "-d1", "201801", "-d2", "201812", "-confirm", "non"}).statut, 0);
   // A run on one month of the year still writes the whole year.
@@ -352,6 +429,17 @@ TEST(ClimatoYear, EachMonthRowIsItsMonthsClosingRowsAndTheYearRowSumsThemUp) {
   EXPECT_EQ(an.at(colonne("JoursManquants")), std::to_string(manquants));
   EXPECT_EQ(an.at(colonne("TnMin")), "-5.0");  // January's coldest days: -3 - 2
   EXPECT_EQ(an.at(colonne("Regle35")), "oui");
+  // In SQLite the months keep their rows and the year's row goes to the
+  // _BILAN table, its mois the year's first day, its values those of the CSV.
+  ASSERT_EQ(d.lance({"-export", "climatoAnnuel", "-d1", "201806", "-to", "sqlite", "-confirm", "non"}).statut, 0);
+  const std::string sqlite = d.chemin("out/base.sqlite").string();
+  EXPECT_EQ(test::valeurSqlite(sqlite, "SELECT COUNT(*) FROM CLIMATO_ANNUEL"), "12");
+  const auto bilan = test::litSqlite(sqlite, "SELECT mois, ligne, RR, TnMin, JourTnMin, JoursManquants, Regle35 "
+                                             "FROM CLIMATO_ANNUEL_BILAN");
+  ASSERT_EQ(bilan.size(), 1u);
+  EXPECT_EQ(bilan[0], (std::vector<std::string>{"text:2018-01-01", "text:Annee", "real:" + an.at(colonne("RR")),
+                                                "real:-5", "text:" + an.at(colonne("JourTnMin")),
+                                                "integer:" + an.at(colonne("JoursManquants")), "text:oui"}));
   // The year's chart: the months' mean temperatures, rain and day counts.
   ASSERT_EQ(d.lance({"-export", "climatoAnnuel", "-d1", "201806", "-to", "svg", "-confirm", "non"}).statut, 0);
   const std::string svg = d.litFichier("out/2018_climato.svg");
