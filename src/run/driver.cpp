@@ -183,10 +183,8 @@ int joursDuMois(const PeriodeMois& mois) {
   return dernier > 0 ? dernier : 31;
 }
 
-// What the month file holds that the conversion leaves out, said once per
-// file: days past the month's end (a file copied under another month's
-// name), and records whose stamp is not a time of their day. One warning
-// line each ("Attention : ..." and a line end).
+}  // namespace
+
 std::vector<std::string> donneesIgnorees(const FichierWlk& wlk, const PeriodeMois& mois) {
   std::vector<std::string> avertissements;
   const int dernier = joursDuMois(mois);
@@ -209,8 +207,6 @@ std::vector<std::string> donneesIgnorees(const FichierWlk& wlk, const PeriodeMoi
   }
   return avertissements;
 }
-
-}  // namespace
 
 Reponse OuiOuNon(const std::string& question, Console& console, std::istream& entree) {
   (console.dialogue != nullptr ? *console.dialogue : console.sortie) << question << " (o/n) ?  " << std::flush;

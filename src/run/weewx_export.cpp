@@ -165,6 +165,9 @@ int exporteWeewx(const ConfigTraitement& cfg, TypeExport demande, const PeriodeT
     MoisWeewx enregistrements;
     if (s) {
       console.sortie << texteLectureWlk(wlk.chemin);
+      if (!wlk.avertissement.empty()) annonce(journal, console.erreur, sansArret(wlk.avertissement));
+      for (const std::string& avertissement : donneesIgnorees(wlk, mois))
+        annonce(journal, console.erreur, sansArret(avertissement));
       std::array<bool, 32> jours{};
       for (int jour = 1; jour <= 31; ++jour) jours[static_cast<std::size_t>(jour)] = isJourDansPeriode(cfg, mois, jour);
       enregistrements = enregistrementsWeewx(wlk, std::stoi(mois.annee), std::stoi(mois.mois), jours, reglages);

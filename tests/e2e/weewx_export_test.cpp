@@ -405,6 +405,28 @@ TEST_F(WeewxExport, ADuplicateMonthTakesBackItselfOnly) {
   EXPECT_EQ(valeurSqlite(base(), "SELECT count(*) FROM archive"), "48890");
 }
 
+// What the other formats warn about a month file, the weewx run warns about
+// too, once per file: days past the month's end and records whose stamp is
+// no time of their day, all left out of the database.
+TEST(WeewxExportWarnings, DaysPastTheMonthAndUnreadableStampsAreNamed) {
+  DossierTravail dossier("export.traceAll=non\nrepertoire.wlk=wlk\nrepertoire.destination=.\n"
+                         "station.fuseau_horaire=Europe/Paris\n");
+  MoisFixture mois = moisComplet(31, 60);  // a 31st in a November file
+  mois.jours[5].enregistrements[10].packedTime = -61;
+  mois.jours[5].enregistrements[11].packedTime = 1499;  // "24:59"
+  fs::create_directories(dossier.chemin("wlk"));
+  ASSERT_TRUE(ecritMois(dossier.chemin("wlk/2017-11.wlk").string(), mois));
+  const Resultat r = dossier.lance({"-q", "-to", "weewx", "-d1", "201711", "-confirm", "non"});
+  EXPECT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_EQ(r.sortie, "");
+  EXPECT_EQ(r.erreur, "Attention : jour 31 ignore dans wlk/2017-11.wlk : le mois 11/2017 n'a que 30 jours\n"
+                      "Attention : 2 enregistrements illisibles ignores dans wlk/2017-11.wlk\n");
+  const std::string base = dossier.chemin("weewx.sdb").string();
+  EXPECT_EQ(valeurSqlite(base, "SELECT count(*) FROM archive"), std::to_string(30 * 24 - 2));
+  // The last record is the 30th's 24:00, 23:00 UTC.
+  EXPECT_EQ(valeurSqlite(base, "SELECT datetime(max(dateTime), 'unixepoch') FROM archive"), "2017-11-30 23:00:00");
+}
+
 // Three 1-minute months killed at several moments: the file is sound and
 // holds whole months, each with its summaries.
 TEST_F(WeewxExport, ARunKilledWhileWritingLeavesWholeMonthsOnly) {
