@@ -88,29 +88,25 @@ std::string erreurLigne(int numero, std::string_view quoi) {
   return "ligne " + std::to_string(numero) + " : " + std::string(quoi);
 }
 
-bool analyseOpen(const Ligne& ligne, ScriptFtp& script, std::string& erreur) {
+Statut analyseOpen(const Ligne& ligne, ScriptFtp& script) {
   const auto [mot, reste] = coupeCommande(ligne.texte);
   if (mot != "open") {
-    erreur = erreurLigne(ligne.numero, "la premiere commande doit etre 'open <serveur> [port]'");
-    return false;
+    return Statut::echec(erreurLigne(ligne.numero, "la premiere commande doit etre 'open <serveur> [port]'"));
   }
   const auto [hote, suite] = coupeCommande(reste);
   const auto [port, encore] = coupeCommande(suite);
   if (!hoteValide(reste.substr(0, hote.size()))) {
-    erreur = erreurLigne(ligne.numero, "nom de serveur absent ou invalide apres 'open'");
-    return false;
+    return Statut::echec(erreurLigne(ligne.numero, "nom de serveur absent ou invalide apres 'open'"));
   }
   script.hote = std::string(reste.substr(0, hote.size()));  // case kept
   script.port = 21;
   if (!port.empty() && !lisPort(port, script.port)) {
-    erreur = erreurLigne(ligne.numero, "numero de port invalide (1 a 65535)");
-    return false;
+    return Statut::echec(erreurLigne(ligne.numero, "numero de port invalide (1 a 65535)"));
   }
   if (!encore.empty()) {
-    erreur = erreurLigne(ligne.numero, "trop d'arguments pour 'open <serveur> [port]'");
-    return false;
+    return Statut::echec(erreurLigne(ligne.numero, "trop d'arguments pour 'open <serveur> [port]'"));
   }
-  return true;
+  return Statut::succes();
 }
 
 std::string joinRepertoire(const std::string& courant, std::string_view cd) {
@@ -122,8 +118,7 @@ std::string joinRepertoire(const std::string& courant, std::string_view cd) {
 
 // The commands after the password. None of these lines is quoted in a
 // message: a misplaced line may be the password.
-bool analyseCommandes(const std::vector<Ligne>& lignes, std::size_t debut, ScriptFtp& script,
-                      std::string& erreur) {
+Statut analyseCommandes(const std::vector<Ligne>& lignes, std::size_t debut, ScriptFtp& script) {
   std::string repertoire;
   bool fin = false;
   for (std::size_t i = debut; i < lignes.size(); ++i) {
@@ -131,12 +126,10 @@ bool analyseCommandes(const std::vector<Ligne>& lignes, std::size_t debut, Scrip
     const auto [mot, reste] = coupeCommande(ligne.texte);
     if (mot.empty()) continue;
     if (fin) {
-      erreur = erreurLigne(ligne.numero, "commande apres 'quit'");
-      return false;
+      return Statut::echec(erreurLigne(ligne.numero, "commande apres 'quit'"));
     }
     if (contientControle(reste)) {
-      erreur = erreurLigne(ligne.numero, "caractere de controle dans la commande");
-      return false;
+      return Statut::echec(erreurLigne(ligne.numero, "caractere de controle dans la commande"));
     }
     if (mot == "prompt" && (reste.empty() || coupeCommande(reste).first == "off")) continue;
     if ((mot == "binary" || mot == "bin") && reste.empty()) continue;
@@ -145,8 +138,7 @@ bool analyseCommandes(const std::vector<Ligne>& lignes, std::size_t debut, Scrip
       continue;
     }
     if (mot == "ascii") {
-      erreur = erreurLigne(ligne.numero, "le mode ascii n'est pas pris en charge (envoi en binaire seulement)");
-      return false;
+      return Statut::echec(erreurLigne(ligne.numero, "le mode ascii n'est pas pris en charge (envoi en binaire seulement)"));
     }
     if (mot == "cd" && !reste.empty()) {
       repertoire = joinRepertoire(repertoire, reste);
@@ -157,33 +149,24 @@ bool analyseCommandes(const std::vector<Ligne>& lignes, std::size_t debut, Scrip
       continue;
     }
     if (mot == "cd" || mot == "put") {
-      erreur = erreurLigne(ligne.numero, "'" + mot + "' demande un argument");
-      return false;
+      return Statut::echec(erreurLigne(ligne.numero, "'" + mot + "' demande un argument"));
     }
-    erreur = erreurLigne(ligne.numero, "commande inconnue (attendu : prompt off, binary, cd, put ou quit)");
-    return false;
+    return Statut::echec(erreurLigne(ligne.numero, "commande inconnue (attendu : prompt off, binary, cd, put ou quit)"));
   }
   if (!fin) {
-    erreur = "le script ne se termine pas par 'quit'";
-    return false;
+    return Statut::echec("le script ne se termine pas par 'quit'");
   }
-  return true;
+  return Statut::succes();
 }
 
-std::string litScript(const std::string& chemin, std::string& erreur) {
+Bilan<std::string> litScript(const std::string& chemin) {
   std::ifstream in(chemin, std::ios::binary);
-  if (!in) {
-    erreur = "impossible de lire le script '" + chemin + "' : " + std::strerror(errno);
-    return {};
-  }
+  if (!in) return Statut::echec("impossible de lire le script '" + chemin + "' : " + std::strerror(errno));
   std::string texte;
   char tampon[4096];
   while (in.read(tampon, sizeof tampon) || in.gcount() > 0) {
     texte.append(tampon, static_cast<std::size_t>(in.gcount()));
-    if (texte.size() > kTailleMaxScript) {
-      erreur = "le script '" + chemin + "' est trop long";
-      return {};
-    }
+    if (texte.size() > kTailleMaxScript) return Statut::echec("le script '" + chemin + "' est trop long");
   }
   return texte;
 }
@@ -192,46 +175,32 @@ constexpr const char* kUsage = "usage : brumex-ftp [-i] [-v] -s:<script>\n";
 
 }  // namespace
 
-bool analyseScriptFtp(std::string_view texte, ScriptFtp& script, std::string& erreur) {
-  script = ScriptFtp{};
-  if (texte.find('\0') != std::string_view::npos) {
-    erreur = "le script contient un octet nul";
-    return false;
-  }
+Bilan<ScriptFtp> analyseScriptFtp(std::string_view texte) {
+  if (texte.find('\0') != std::string_view::npos) return Statut::echec("le script contient un octet nul");
   const std::vector<Ligne> lignes = decoupeLignes(texte);
   std::size_t i = 0;
   while (i < lignes.size() && sansBlancs(lignes[i].texte).empty()) ++i;
-  if (i == lignes.size()) {
-    erreur = "script vide (attendu : 'open <serveur> [port]', identifiant, mot de passe, commandes, 'quit')";
-    return false;
-  }
-  if (!analyseOpen(lignes[i], script, erreur)) return false;
-  if (i + 2 >= lignes.size()) {
-    erreur = "l'identifiant et le mot de passe doivent suivre la ligne 'open'";
-    return false;
-  }
+  if (i == lignes.size())
+    return Statut::echec("script vide (attendu : 'open <serveur> [port]', identifiant, mot de passe, commandes, 'quit')");
+  ScriptFtp script;
+  Statut s = analyseOpen(lignes[i], script);
+  if (!s) return s;
+  if (i + 2 >= lignes.size()) return Statut::echec("l'identifiant et le mot de passe doivent suivre la ligne 'open'");
   const Ligne& utilisateur = lignes[i + 1];
   const Ligne& motdepasse = lignes[i + 2];
-  if (sansBlancs(utilisateur.texte).empty() || contientControle(utilisateur.texte)) {
-    erreur = erreurLigne(utilisateur.numero, "identifiant de connexion absent ou invalide");
-    return false;
-  }
-  if (contientControle(motdepasse.texte)) {
-    erreur = erreurLigne(motdepasse.numero, "mot de passe invalide (caractere de controle)");
-    return false;
-  }
+  if (sansBlancs(utilisateur.texte).empty() || contientControle(utilisateur.texte))
+    return Statut::echec(erreurLigne(utilisateur.numero, "identifiant de connexion absent ou invalide"));
+  if (contientControle(motdepasse.texte))
+    return Statut::echec(erreurLigne(motdepasse.numero, "mot de passe invalide (caractere de controle)"));
   script.utilisateur = std::string(utilisateur.texte);
   script.motdepasse = std::string(motdepasse.texte);
-  if (!analyseCommandes(lignes, i + 3, script, erreur)) {
-    script.motdepasse.clear();
-    return false;
-  }
-  return true;
+  s = analyseCommandes(lignes, i + 3, script);
+  if (!s) return s;
+  return script;
 }
 
-bool analyseArgumentsClientFtp(const std::vector<std::string>& arguments, OptionsClientFtp& options,
-                               std::string& erreur) {
-  options = OptionsClientFtp{};
+Bilan<OptionsClientFtp> analyseArgumentsClientFtp(const std::vector<std::string>& arguments) {
+  OptionsClientFtp options;
   for (const std::string& a : arguments) {
     if (a == "-v") {
       options.verbeux = true;
@@ -240,15 +209,11 @@ bool analyseArgumentsClientFtp(const std::vector<std::string>& arguments, Option
     } else if (a.rfind("-s:", 0) == 0 && a.size() > 3) {
       options.script = a.substr(3);
     } else {
-      erreur = "argument inconnu '" + a + "'";
-      return false;
+      return Statut::echec("argument inconnu '" + a + "'");
     }
   }
-  if (options.script.empty()) {
-    erreur = "le script est obligatoire (-s:<script>)";
-    return false;
-  }
-  return true;
+  if (options.script.empty()) return Statut::echec("le script est obligatoire (-s:<script>)");
+  return options;
 }
 
 BilanClientFtp executeScriptFtp(const ScriptFtp& script, bool verbeux) {
@@ -290,25 +255,24 @@ BilanClientFtp executeScriptFtp(const ScriptFtp& script, bool verbeux) {
 }
 
 BilanClientFtp clientFtp(const std::vector<std::string>& arguments) {
-  OptionsClientFtp options;
-  std::string erreur;
   BilanClientFtp refus;
   refus.statut = 2;
-  if (!analyseArgumentsClientFtp(arguments, options, erreur)) {
-    refus.messages.erreur("brumex-ftp: " + erreur + "\n" + kUsage);
+  const Bilan<OptionsClientFtp> options = analyseArgumentsClientFtp(arguments);
+  if (!options) {
+    refus.messages.erreur("brumex-ftp: " + options.message() + "\n" + kUsage);
     return refus;
   }
-  const std::string texte = litScript(options.script, erreur);
-  if (!erreur.empty()) {
-    refus.messages.erreur("brumex-ftp: " + erreur + "\n");
+  const Bilan<std::string> texte = litScript(options.valeur().script);
+  if (!texte) {
+    refus.messages.erreur("brumex-ftp: " + texte.message() + "\n");
     return refus;
   }
-  ScriptFtp script;
-  if (!analyseScriptFtp(texte, script, erreur)) {
-    refus.messages.erreur("brumex-ftp: script '" + options.script + "' refuse, " + erreur + "\n");
+  const Bilan<ScriptFtp> script = analyseScriptFtp(texte.valeur());
+  if (!script) {
+    refus.messages.erreur("brumex-ftp: script '" + options.valeur().script + "' refuse, " + script.message() + "\n");
     return refus;
   }
-  return executeScriptFtp(script, options.verbeux);
+  return executeScriptFtp(script.valeur(), options.valeur().verbeux);
 }
 
 }  // namespace brumex

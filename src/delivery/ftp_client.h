@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/messages.h"
+#include "base/status.h"
 #include "delivery/transfert.h"
 
 namespace brumex {
@@ -26,9 +27,9 @@ struct ScriptFtp {
   std::vector<EnvoiFtp> envois;
 };
 
-// Reads the script text. On a malformed script returns false and puts a
-// French message naming the line into `erreur` (never the password).
-bool analyseScriptFtp(std::string_view texte, ScriptFtp& script, std::string& erreur);
+// Reads the script text. A malformed script is refused with a French
+// message naming the line (never the password).
+Bilan<ScriptFtp> analyseScriptFtp(std::string_view texte);
 
 struct OptionsClientFtp {
   bool verbeux = false;      // -v
@@ -36,10 +37,9 @@ struct OptionsClientFtp {
   std::string script;        // -s:<script>
 };
 
-// Reads the command line (without the program name). False and a message
-// in `erreur` when an argument is unknown or the script is missing.
-bool analyseArgumentsClientFtp(const std::vector<std::string>& arguments, OptionsClientFtp& options,
-                               std::string& erreur);
+// Reads the command line (without the program name). Refused, with a
+// message, when an argument is unknown or the script is missing.
+Bilan<OptionsClientFtp> analyseArgumentsClientFtp(const std::vector<std::string>& arguments);
 
 // What the client hands its program to print, and the exit status.
 struct [[nodiscard]] BilanClientFtp {

@@ -107,9 +107,11 @@ Statut verifieFichierNomsParametres(const std::string& fichier) {
                        "'\nArret du programme!\n" + fichier + ": " + std::strerror(EINVAL) + "\n");
 }
 
-bool appliqueLigneNomsParametres(Catalogue& catalogue, std::string ligne, std::string& message) {
+std::optional<std::string> appliqueLigneNomsParametres(Catalogue& catalogue, std::string ligne) {
   const std::vector<CleNom> cles = clesDeRecherche(catalogue);
-  return traiteLigne(cles, std::move(ligne), message) == BilanLigne::renommee;
+  std::string message;
+  if (traiteLigne(cles, std::move(ligne), message) != BilanLigne::renommee) return std::nullopt;
+  return message;
 }
 
 std::vector<std::string> litNomsDesParametres(Catalogue& catalogue, const std::string& fichier,

@@ -2,6 +2,7 @@
 // catalogue entries the column names of the user's choice.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,9 @@ std::vector<std::string> litNomsDesParametres(Catalogue& catalogue, const std::s
 // run or take what no user wrote for names.
 [[nodiscard]] Statut verifieFichierNomsParametres(const std::string& fichier);
 
-// One line's renaming, without printing: true when the line is taken and
-// names an entry (its nom_utilisateur is then set); the entry's message is
-// stored into `message`.
-bool appliqueLigneNomsParametres(Catalogue& catalogue, std::string ligne, std::string& message);
+// One line's renaming, without printing: when the line is taken and names
+// an entry, its nom_utilisateur is set and the message that tells it is
+// returned; nothing otherwise.
+std::optional<std::string> appliqueLigneNomsParametres(Catalogue& catalogue, std::string ligne);
 
 }  // namespace brumex

@@ -32,9 +32,9 @@ constexpr const char* kMotDePasse = "Brouillard%Givre-19";
 TEST(ScriptParsing, ScriptWrittenByTheRunIsReadBack) {
   const std::string texte =
       texteScriptFtp("ftp.exemple.fr 2121", "meteo", kMotDePasse, "www/donnees", {"./sortie/a.csv", "sortie/b c.csv"});
-  ScriptFtp s;
-  std::string erreur;
-  ASSERT_TRUE(analyseScriptFtp(texte, s, erreur)) << erreur;
+  const Bilan<ScriptFtp> lu = analyseScriptFtp(texte);
+  ASSERT_TRUE(lu) << lu.message();
+  const ScriptFtp& s = lu.valeur();
   EXPECT_EQ(s.hote, "ftp.exemple.fr");
   EXPECT_EQ(s.port, 2121);
   EXPECT_EQ(s.utilisateur, "meteo");
@@ -46,12 +46,11 @@ TEST(ScriptParsing, ScriptWrittenByTheRunIsReadBack) {
 }
 
 TEST(ScriptParsing, WindowsLineEndsCaseAndSuccessiveCdAreUnderstood) {
-  ScriptFtp s;
-  std::string erreur;
-  ASSERT_TRUE(analyseScriptFtp("\r\nOPEN Serveur.Local\r\nmeteo\r\n  mot de passe  \r\nPROMPT OFF\r\nBIN\r\n\r\n"
-                               "CD /racine\r\nput x\r\ncd sous dossier\r\nput y\r\ncd /autre\r\nput z\r\nBYE\r\n\r\n",
-                               s, erreur))
-      << erreur;
+  const Bilan<ScriptFtp> lu =
+      analyseScriptFtp("\r\nOPEN Serveur.Local\r\nmeteo\r\n  mot de passe  \r\nPROMPT OFF\r\nBIN\r\n\r\n"
+                       "CD /racine\r\nput x\r\ncd sous dossier\r\nput y\r\ncd /autre\r\nput z\r\nBYE\r\n\r\n");
+  ASSERT_TRUE(lu) << lu.message();
+  const ScriptFtp& s = lu.valeur();
   EXPECT_EQ(s.hote, "Serveur.Local");
   EXPECT_EQ(s.port, 21);
   EXPECT_EQ(s.motdepasse, "  mot de passe  ");  // taken as written, only the line end cut
@@ -98,31 +97,29 @@ class MalformedScript : public ::testing::TestWithParam<ScriptMalForme> {};
 
 TEST_P(MalformedScript, IsRefusedWithoutQuotingThePassword) {
   const ScriptMalForme& cas = GetParam();
-  ScriptFtp s;
-  std::string erreur;
-  EXPECT_FALSE(analyseScriptFtp(cas.texte, s, erreur));
-  EXPECT_NE(erreur.find(cas.indice), std::string::npos) << erreur;
-  EXPECT_EQ(erreur.find(kMotDePasse), std::string::npos) << erreur;
-  EXPECT_EQ(s.motdepasse.find(kMotDePasse), std::string::npos);
+  const Bilan<ScriptFtp> lu = analyseScriptFtp(cas.texte);
+  ASSERT_FALSE(lu);
+  EXPECT_NE(lu.message().find(cas.indice), std::string::npos) << lu.message();
+  EXPECT_EQ(lu.message().find(kMotDePasse), std::string::npos) << lu.message();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, MalformedScript, ::testing::ValuesIn(kScriptsMalFormes),
                          [](const auto& cas) { return std::string(cas.param.nom); });
 
 TEST(ClientArguments, ScriptIsRequiredAndUnknownArgumentsRefused) {
-  OptionsClientFtp o;
-  std::string erreur;
-  ASSERT_TRUE(analyseArgumentsClientFtp({"-i", "-v", "-s:tmp/tmp_12.tmp"}, o, erreur));
-  EXPECT_TRUE(o.verbeux);
-  EXPECT_EQ(o.script, "tmp/tmp_12.tmp");
-  ASSERT_TRUE(analyseArgumentsClientFtp({"-s:dossier avec blanc/s.tmp"}, o, erreur));
-  EXPECT_FALSE(o.verbeux);
-  EXPECT_EQ(o.script, "dossier avec blanc/s.tmp");
+  const Bilan<OptionsClientFtp> o = analyseArgumentsClientFtp({"-i", "-v", "-s:tmp/tmp_12.tmp"});
+  ASSERT_TRUE(o) << o.message();
+  EXPECT_TRUE(o.valeur().verbeux);
+  EXPECT_EQ(o.valeur().script, "tmp/tmp_12.tmp");
+  const Bilan<OptionsClientFtp> blanc = analyseArgumentsClientFtp({"-s:dossier avec blanc/s.tmp"});
+  ASSERT_TRUE(blanc) << blanc.message();
+  EXPECT_FALSE(blanc.valeur().verbeux);
+  EXPECT_EQ(blanc.valeur().script, "dossier avec blanc/s.tmp");
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {}, {"-i", "-v"}, {"-s:"}, {"-s:x", "serveur"}, {"-s:x", "-d"}}) {
-    erreur.clear();
-    EXPECT_FALSE(analyseArgumentsClientFtp(args, o, erreur)) << args.size();
-    EXPECT_FALSE(erreur.empty());
+    const Bilan<OptionsClientFtp> refus = analyseArgumentsClientFtp(args);
+    EXPECT_FALSE(refus) << args.size();
+    EXPECT_FALSE(refus.message().empty()) << args.size();
   }
 }
 
@@ -274,11 +271,9 @@ TEST_F(ClientAgainstServer, MissingLocalFileFailsWhileTheOthersArrive) {
 // must come between the steps of the files before and after it.
 TEST_F(ClientAgainstServer, StepsAndFailuresAreHandedBackInTheirOrder) {
   ecritLocal("b.csv", "b\n");
-  ScriptFtp s;
-  std::string erreur;
-  ASSERT_TRUE(analyseScriptFtp(script({(local / "absent.csv").string(), (local / "b.csv").string()}), s, erreur))
-      << erreur;
-  const BilanClientFtp bilan = executeScriptFtp(s, true);
+  const Bilan<ScriptFtp> lu = analyseScriptFtp(script({(local / "absent.csv").string(), (local / "b.csv").string()}));
+  ASSERT_TRUE(lu) << lu.message();
+  const BilanClientFtp bilan = executeScriptFtp(lu.valeur(), true);
   EXPECT_EQ(bilan.statut, 1);
   const std::vector<Message>& liste = bilan.messages.liste();
   ASSERT_EQ(liste.size(), 4u);

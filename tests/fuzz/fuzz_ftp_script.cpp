@@ -9,9 +9,8 @@ using namespace brumex;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
   const std::string_view texte(reinterpret_cast<const char*>(donnees), taille);
-  ScriptFtp script;
-  std::string erreur;
-  analyseScriptFtp(texte, script, erreur);
+  // Only a crash or a sanitizer report matters here, not the verdict.
+  (void)analyseScriptFtp(texte);
   std::vector<std::string> arguments;
   std::string courant;
   for (char c : texte) {
@@ -22,7 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
       courant.push_back(c);
     }
   }
-  OptionsClientFtp options;
-  analyseArgumentsClientFtp(arguments, options, erreur);
+  (void)analyseArgumentsClientFtp(arguments);
   return 0;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,9 +101,11 @@ TEST(ParameterNamesLine, EachLineRenamesTheKeyBeforeItsEquals) {
   };
   for (const CasLigne& c : cas) {
     Catalogue cat = creeCatalogue();
-    std::string message;
-    const bool renomme = appliqueLigneNomsParametres(cat, c.ligne, message);
-    EXPECT_EQ(renomme, !c.nom.empty()) << c.ligne;
+    const std::optional<std::string> message = appliqueLigneNomsParametres(cat, c.ligne);
+    EXPECT_EQ(message.has_value(), !c.nom.empty()) << c.ligne;
+    if (message) {
+      EXPECT_NE(message->find("remplace par '" + std::string(c.valeur) + "'"), std::string::npos) << *message;
+    }
     const Parametre* p = entreeRenommee(cat);
     EXPECT_EQ(nombreRenommees(cat), c.nom.empty() ? 0 : 1) << c.ligne;
     if (c.nom.empty() || p == nullptr) continue;
