@@ -9,9 +9,10 @@
 # names; -to weewx in each of its unit systems.
 #   bench/compare_results.sh <build directory> <output folder>
 # The build directory holds brumex and brumex_bench_months (-DBRUMEX_BENCH=ON).
-# Needs the sqlite3 command-line tool (package sqlite3): each database (-to
-# sqlite, -to weewx) is kept as its `sqlite3 FILE .dump`, FILE.dump, since
-# two databases of the same rows need not be the same bytes.
+# Needs the sqlite3 command-line tool (package sqlite3, installed by
+# tools/install_deps.sh test): each database (-to sqlite, -to weewx) is kept
+# as its `sqlite3 FILE .dump`, FILE.dump, since two databases of the same
+# rows need not be the same bytes.
 # The time of the export (the SQL banner, any date-time of today in a
 # result, the console or the messages) is masked, so two builds' folders
 # diff clean. Other folders of archives: BRUMEX_ARCHIVES=<folder>.

@@ -12,7 +12,7 @@ fi
 if [ "${1:-}" = "test" ]; then
   paquets+=(googletest libgtest-dev libbenchmark-dev clang mariadb-server mariadb-client
             chromium libxml2-dev libpng-dev nlohmann-json3-dev python3 python3-pyftpdlib python3-openssl
-            python3-paramiko
+            python3-paramiko sqlite3
             groff lintian systemd bash-completion bsdutils)
 fi
 
