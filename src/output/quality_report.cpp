@@ -66,6 +66,7 @@ DescriptionTable tableDuRapport(const ConfigTraitement& cfg, const PeriodeMois& 
   const FuseauHoraire& horloge = cfg.wlk_en_utc ? utc : cfg.fuseau;
   table.debut_periode = dateHeureIso(periode.date_debut, horloge);
   table.fin_periode = dateHeureIso(periode.date_fin, horloge);
+  table.fuseau = nomDuFuseau(cfg);
   return table;
 }
 

@@ -10,6 +10,7 @@
 
 #include "support/e2e_support.h"
 #include "support/month_writer.h"
+#include "support/sqlite_reader.h"
 #include "support/unit_support.h"
 
 namespace brumex::e2e {
@@ -71,6 +72,35 @@ TEST(QualityReport, EachFaultShowsAtItsDayAndInTheClosingRows) {
                 "lacunaire;lacunaire;lacunaire;lacunaire;"
                 "-999;-999;-999;-999;-999;-999;-999;-999;-999;-999;-999;-999;-999;-999;\n");
   EXPECT_EQ(dossier.fichiers("."), (std::vector<std::string>{"2017-11.wlk", "2017-11_qualite.csv"}));
+}
+
+// A database keys its rows by day: SQL and SQLite take the day rows alone,
+// JSON the closing rows as well, each format with the same day figures.
+TEST(QualityReport, DatabasesHoldTheDayRowsAndDocumentsTheClosingRowsToo) {
+  DossierTravail dossier;
+  ASSERT_TRUE(ecritMois(dossier.chemin("2017-11.wlk").string(), moisAvecDefauts()));
+  const std::vector<std::string> periode = {"-export", "qualite", "-d1", "20171101", "-d2", "20171103", "-to"};
+  for (const char* format : {"sql", "sqlite", "json"}) {
+    std::vector<std::string> arguments = periode;
+    arguments.emplace_back(format);
+    const Resultat r = dossier.lance(arguments);
+    ASSERT_EQ(r.statut, 0) << format << ": " << r.erreur;
+  }
+  const std::string sql = dossier.litFichier("2017-11_qualite.sql");
+  EXPECT_NE(sql.find("('2017-11-02', "), std::string::npos);
+  EXPECT_NE(sql.find(", 'jour', '288', '252', '87.5', '10:00:00', '13:00:00', '180', "), std::string::npos) << sql;
+  EXPECT_EQ(sql.find("'total'"), std::string::npos);
+  EXPECT_EQ(test::litSqlite(dossier.chemin("brumex.sqlite").string(),
+                            "SELECT jour, presents, trou_minutes, edites, notes, ecarts, ecarts_valeurs FROM QUALITE "
+                            "ORDER BY jour"),
+            (std::vector<std::vector<std::string>>{
+                {"text:2017-11-01", "integer:288", "integer:0", "integer:1", "integer:1", "integer:0", "text:"},
+                {"text:2017-11-02", "integer:252", "integer:180", "integer:0", "integer:0", "integer:0", "text:"},
+                {"text:2017-11-03", "integer:288", "integer:0", "integer:0", "integer:0", "integer:1", "text:Tx"}}));
+  const std::string json = dossier.litFichier("2017-11_qualite.json");
+  EXPECT_NE(json.find("\"type\":\"qualite\""), std::string::npos);
+  EXPECT_NE(json.find("\"verdict\""), std::string::npos);
+  EXPECT_NE(json.find("\"douteux\""), std::string::npos);
 }
 
 // The report has no chart: refused before anything is read or written.
