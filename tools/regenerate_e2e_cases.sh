@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Rewrites the expected files (attendu/) of the end-to-end cases of
+# Rewrites the expected files (expected/) of the end-to-end cases of
 # tests/e2e/cases/ from the current program. Read every changed file by hand
 # (git diff) before committing it: a golden file proves only what was checked.
 # Usage: tools/regenerate_e2e_cases.sh [build directory] [case name...]

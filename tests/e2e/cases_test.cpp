@@ -1,8 +1,8 @@
 // Runner of the end-to-end cases kept as folders under tests/e2e/cases/: each
 // folder gives the command line, the configuration, an optional
-// parameter-name file and the fixture month; its attendu/ folder holds the
+// parameter-name file and the fixture month; its expected/ folder holds the
 // whole console output, exit status and every result file the run must
-// leave. With BRUMEX_REGENERE_CAS=1 the runner rewrites attendu/ from the
+// leave. With BRUMEX_REGENERE_CAS=1 the runner rewrites expected/ from the
 // run instead (tools/regenerate_e2e_cases.sh); the new files are then read
 // by hand before they are committed.
 #include <gtest/gtest.h>
@@ -94,58 +94,58 @@ std::vector<std::string> nomsDesCas() {
 }
 
 // What one run of a case gives: file name -> whole content.
-struct Issue {
+struct BilanCas {
   std::vector<std::pair<std::string, std::string>> fichiers;
   std::vector<std::string> restes_tmp;
 };
 
-Issue lanceCas(const fs::path& cas) {
+BilanCas lanceCas(const fs::path& cas) {
   DossierTravail dossier(fs::exists(cas / "Brumex.conf") ? litTexte(cas / "Brumex.conf") : "");
   if (fs::exists(cas / "nom_des_parametres.conf"))
     dossier.ecritFichier("conf/nom_des_parametres.conf", litTexte(cas / "nom_des_parametres.conf"));
   const std::string mois = premiereLigne(litTexte(cas / "mois"));
-  Issue issue;
+  BilanCas bilan;
   if (!ecritMoisDuCas(mois, dossier)) {
     ADD_FAILURE() << "mois de fixture inconnu: '" << mois << "'";
-    return issue;
+    return bilan;
   }
   const std::vector<std::string> arguments = lignes(litTexte(cas / "arguments"));
   const std::string entree = fs::exists(cas / "entree") ? litTexte(cas / "entree") : "o\n";
   const Resultat r = dossier.lance(arguments, entree);
-  issue.fichiers.emplace_back("console.txt", r.sortie);
-  issue.fichiers.emplace_back("erreur.txt", r.erreur);
-  issue.fichiers.emplace_back("statut.txt", std::to_string(r.statut) + "\n");
+  bilan.fichiers.emplace_back("console.txt", r.sortie);
+  bilan.fichiers.emplace_back("erreur.txt", r.erreur);
+  bilan.fichiers.emplace_back("statut.txt", std::to_string(r.statut) + "\n");
   for (const std::string& nom : dossier.fichiers(".")) {
     if (nom.ends_with(".wlk")) continue;
-    issue.fichiers.emplace_back(nom, masqueDateDuJour(dossier.litFichier(nom)));
+    bilan.fichiers.emplace_back(nom, masqueDateDuJour(dossier.litFichier(nom)));
   }
-  issue.restes_tmp = dossier.fichiers("tmp");
-  return issue;
+  bilan.restes_tmp = dossier.fichiers("tmp");
+  return bilan;
 }
 
 class Cases : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Cases, WholeResultFilesAndConsoleMatchTheCase) {
   const fs::path cas = dossierDesCas() / GetParam();
-  const fs::path attendu = cas / "attendu";
-  const Issue issue = lanceCas(cas);
-  EXPECT_TRUE(issue.restes_tmp.empty()) << "fichiers laisses dans tmp/";
+  const fs::path attendu = cas / "expected";
+  const BilanCas bilan = lanceCas(cas);
+  EXPECT_TRUE(bilan.restes_tmp.empty()) << "fichiers laisses dans tmp/";
 
   if (std::getenv("BRUMEX_REGENERE_CAS") != nullptr) {
     fs::remove_all(attendu);
     fs::create_directories(attendu);
-    for (const auto& [nom, contenu] : issue.fichiers) ecritTexte(attendu / nom, contenu);
+    for (const auto& [nom, contenu] : bilan.fichiers) ecritTexte(attendu / nom, contenu);
     return;
   }
 
   std::vector<std::string> noms_attendus;
   for (const auto& e : fs::directory_iterator(attendu)) noms_attendus.push_back(e.path().filename().string());
   std::vector<std::string> noms_obtenus;
-  for (const auto& f : issue.fichiers) noms_obtenus.push_back(f.first);
+  for (const auto& f : bilan.fichiers) noms_obtenus.push_back(f.first);
   std::sort(noms_attendus.begin(), noms_attendus.end());
   std::sort(noms_obtenus.begin(), noms_obtenus.end());
   EXPECT_EQ(noms_obtenus, noms_attendus) << "fichiers produits";
-  for (const auto& [nom, contenu] : issue.fichiers) {
+  for (const auto& [nom, contenu] : bilan.fichiers) {
     if (!fs::exists(attendu / nom)) continue;
     const auto attendues = lignes(litTexte(attendu / nom));
     const auto obtenues = lignes(contenu);
