@@ -21,8 +21,9 @@ namespace brumex {
 
 namespace {
 
+// A chart reads the month's means from them.
 bool avecLignesDeBilan(FormatExport format) {
-  return format != FormatExport::sql && format != FormatExport::sqlite && format != FormatExport::svg;
+  return format != FormatExport::sql && format != FormatExport::sqlite;
 }
 
 Statut ecritTable(const ConfigTraitement& cfg, const MoisClimato& m, const DescriptionTable& table,

@@ -24,7 +24,9 @@ namespace {
 constexpr double kJour = 86400.0;
 constexpr double kManquant = std::numeric_limits<double>::quiet_NaN();
 
-enum class Dessin : unsigned char { ligne, bande, barres, cumul };
+// `moyenne`: the parameter's value in the table's closing Moyenne row,
+// drawn level across the whole period.
+enum class Dessin : unsigned char { ligne, bande, barres, cumul, moyenne };
 
 // One series of a kind's chart: the catalogue name of its parameter (and of
 // the band's lower edge), the panel it goes on, how and in which colour.
@@ -70,7 +72,8 @@ constexpr std::array kTracesResume3 = {
 
 // The climatological table's columns the chart draws, named as the table
 // names them (rows/climato_rows): the day's Tn-Tx band and Tm, the rain
-// with its running total, the gust.
+// with its running total, the gust, and the month's mean Tn and Tx that
+// the days are read against.
 constexpr std::array<DefinitionParametre, 5> kParametresClimato = {{
     {"Tx", "Tx", "Temperature maximale (06-06 UTC)", "High temperature (06-06 UTC)", 0, SourceUnite::temperature, 3},
     {"Tn", "Tn", "Temperature minimale (18-18 UTC)", "Low temperature (18-18 UTC)", 0, SourceUnite::temperature, 3},
@@ -81,6 +84,8 @@ constexpr std::array<DefinitionParametre, 5> kParametresClimato = {{
 constexpr std::array kTracesClimato = {
     Trace{0, "Tx", "Tn", Dessin::bande, kCouleurVermillon},
     Trace{0, "Tm", "", Dessin::ligne, kCouleurVermillon},
+    Trace{0, "Tx", "", Dessin::moyenne, kCouleurPourpre},
+    Trace{0, "Tn", "", Dessin::moyenne, kCouleurBleu},
     Trace{1, "RR", "", Dessin::barres, kCouleurBleuCiel},
     Trace{1, "RR", "", Dessin::cumul, kCouleurBleu},
     Trace{2, "Rafale", "", Dessin::ligne, kCouleurOrange},
@@ -171,6 +176,10 @@ std::string nomDeSerie(const Trace& t, const DescriptionColonne& c, char locale)
       return avecUnite(locale == 'f' ? "Mini-maxi de l'intervalle" : "Interval low-high", c);
     case Dessin::cumul:
       return avecUnite(locale == 'f' ? "Cumul" : "Running total", c);
+    case Dessin::moyenne:
+      return avecUnite(locale == 'f' ? "Moyenne " + std::string(t.parametre) + " du mois"
+                                     : "Month's mean " + std::string(t.parametre),
+                       c);
     case Dessin::ligne:
     case Dessin::barres: break;
   }
@@ -279,6 +288,7 @@ Statut EcrivainSvg::debut(const DescriptionTable& table) {
     if (panneaux[t.panneau] == SIZE_MAX) panneaux[t.panneau] = nombre_panneaux_++;
     s.panneau = panneaux[t.panneau];
     s.cumul = t.dessin == Dessin::cumul;
+    s.moyenne = t.dessin == Dessin::moyenne;
     s.modele.nom = nomDeSerie(t, table.colonnes[static_cast<std::size_t>(s.colonne)], table.locale);
     s.modele.couleur = t.couleur;
     s.modele.forme = t.dessin == Dessin::bande    ? FormeSerie::bande
@@ -301,6 +311,15 @@ Statut EcrivainSvg::ligne(const LigneTypee& ligne) {
     return Statut::succes();
   }
   const Champ& t = ligne.champs[static_cast<std::size_t>(colonne_temps_)];
+  // The closing rows carry their label in the date column; only the means
+  // are drawn, the other closing rows are no day.
+  if (t.genre == GenreChamp::texte && (t.texte == "Moyenne" || t.texte == "Mean")) {
+    for (SerieSuivie& s : series_) {
+      const auto c = static_cast<std::size_t>(s.colonne);
+      if (s.moyenne && c < ligne.champs.size()) s.valeur_moyenne = valeurDe(ligne.champs[c]);
+    }
+    return Statut::succes();
+  }
   if (t.genre != GenreChamp::date && t.genre != GenreChamp::date_heure) return Statut::succes();
   const double jour = static_cast<double>(joursDepuis1970(t.annee, t.mois, t.jour)) * kJour;
   temps_.push_back(t.genre == GenreChamp::date ? jour + kJour / 2 : jour + t.minutes * 60.0);
@@ -350,6 +369,15 @@ Graphique EcrivainSvg::graphique() const {
   };
   for (const SerieSuivie& s : series_) {
     SerieGraphique serie = s.modele;
+    if (s.moyenne) {
+      // A point a day from the period's start to its end, so that the level
+      // runs across the whole month and no gap breaks it.
+      if (temps_.empty() || !std::isfinite(s.valeur_moyenne)) continue;
+      for (double x = g.debut; x < g.fin + kJour / 2; x += kJour) serie.x.push_back(std::min(x, g.fin));
+      serie.y.assign(serie.x.size(), s.valeur_moyenne);
+      g.panneaux[s.panneau].series.push_back(std::move(serie));
+      continue;
+    }
     serie.x = temps_;
     serie.y = valeursDe(s.colonne);
     if (s.colonne_bas >= 0) serie.y_bas = valeursDe(s.colonne_bas);

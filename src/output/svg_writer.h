@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ class EcrivainSvg : public EcrivainLignes {
     int colonne = -1;         // y
     int colonne_bas = -1;     // y_bas of a band
     bool cumul = false;       // running total of `colonne`
+    bool moyenne = false;     // level at `colonne`'s closing mean
+    double valeur_moyenne = std::numeric_limits<double>::quiet_NaN();
     std::size_t panneau = 0;  // index in the chart
   };
 

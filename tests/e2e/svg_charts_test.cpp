@@ -195,7 +195,8 @@ TEST_F(SvgCharts, RealMonthsChartsMatchTheirCsvAndRender) {
 
 // The climatological table's chart: its rain bars and running total, its
 // mean temperature and its gust, each against the daily rows of the CSV
-// table (its closing rows left aside), rendered by Chromium.
+// table, and the month's mean Tn and Tx level across the whole month at the
+// values of the table's Moyenne row, rendered by Chromium.
 TEST_F(SvgCharts, ClimatologicalMonthChartMatchesItsDailyRowsAndRenders) {
   DossierTravail d;
   ASSERT_TRUE(ecritMois(d.chemin("2017-10.wlk").string(), genereMoisExemple()));
@@ -203,11 +204,42 @@ TEST_F(SvgCharts, ClimatologicalMonthChartMatchesItsDailyRowsAndRenders) {
     ASSERT_EQ(d.lance({"-to", format, "-export", "climato", "-d1", "201710", "-confirm", "non"}).statut, 0) << format;
   // The two header rows and the daily rows, whose date starts with a digit.
   std::string jours;
+  std::vector<std::string> moyennes;
   std::size_t rang = 0;
-  for (const std::string& l : lignes(d.litFichier("2017-10_climato.csv")))
+  for (const std::string& l : lignes(d.litFichier("2017-10_climato.csv"))) {
     if (rang++ < 2 || (!l.empty() && l[0] >= '0' && l[0] <= '9')) jours += l + "\n";
+    if (l.starts_with("Moyenne;")) moyennes = test::champs(l, ';');
+  }
   const Csv csv = litCsv(jours);
   ASSERT_EQ(csv.lignes.size(), 31u);
+  ASSERT_FALSE(moyennes.empty()) << "pas de ligne Moyenne";
+  const std::string svg_fr = d.litFichier("2017-10_climato.svg");
+  DossierTravail d_en;
+  ASSERT_TRUE(ecritMois(d_en.chemin("2017-10.wlk").string(), genereMoisExemple()));
+  ASSERT_EQ(
+      d_en.lance({"-to", "svg", "-export", "climato", "-d1", "201710", "-locale", "en", "-confirm", "non"}).statut, 0);
+  const std::string svg_en = d_en.litFichier("2017-10_climato.svg");
+  for (const std::string nom : {"Tn", "Tx"}) {
+    const double moyenne = std::strtod(moyennes.at(csv.colonnes.at(nom)).c_str(), nullptr);
+    const auto graphique = test::litGraphique(svg_fr);
+    ASSERT_TRUE(graphique.has_value());
+    const test::PanneauLu* p = nullptr;
+    const test::SerieLue* s = graphique->serie("Moyenne " + nom + " du mois (deg.C)", &p);
+    ASSERT_NE(s, nullptr) << nom;
+    EXPECT_EQ(p, &graphique->panneaux.front()) << nom << ": hors du panneau des temperatures";
+    ASSERT_EQ(s->traits.size(), 1u) << nom;
+    const auto& trait = s->traits.front();
+    // One pixel of the value axis: the level is drawn within it.
+    const double pixel = std::abs(p->valeur(0.0) - p->valeur(1.0));
+    for (const auto& [x, y] : trait) EXPECT_NEAR(p->valeur(y), moyenne, pixel) << nom;
+    EXPECT_NEAR(p->temps(trait.front().first, graphique->debut, graphique->fin), static_cast<double>(jours1970(2017, 10, 1)) * 86400.0,
+                3600.0) << nom;
+    EXPECT_NEAR(p->temps(trait.back().first, graphique->debut, graphique->fin), static_cast<double>(jours1970(2017, 11, 1)) * 86400.0,
+                3600.0) << nom;
+    const auto en = test::litGraphique(svg_en);
+    ASSERT_TRUE(en.has_value());
+    EXPECT_NE(en->serie("Month's mean " + nom + " (deg.C)"), nullptr) << nom;
+  }
   const auto lu = test::litGraphique(d.litFichier("2017-10_climato.svg"));
   ASSERT_TRUE(lu.has_value()) << "XML mal forme";
   const test::PanneauLu* panneau = nullptr;
