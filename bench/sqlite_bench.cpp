@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "output/sqlite_writer.h"
+#include "databases/sqlite_writer.h"
 
 namespace brumex {
 namespace {

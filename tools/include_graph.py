@@ -18,7 +18,7 @@ import sys
 
 # Layers from the bottom up: a folder may include its own headers and those of
 # the folders before it, never those after it.
-COUCHES = ["base", "station", "rows", "output", "delivery", "run"]
+COUCHES = ["base", "station", "rows", "results", "writers", "databases", "conversion", "delivery", "run"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 EXTENSIONS = (".h", ".hpp", ".cpp", ".cc")

@@ -21,7 +21,7 @@
 namespace brumex {
 
 // The export interval is checked when the scratch files are opened
-// (isIntervalleWdataValide, output/output_files.h); the loop only guards
+// (isIntervalleWdataValide, conversion/output_files.h); the loop only guards
 // against an interval it cannot divide by.
 
 enum TypeStat : std::int32_t { kStatMinimum = 0, kStatMaximum = 1, kStatSomme = 2, kStatAucune = 3 };

@@ -1,7 +1,7 @@
 // Typed rows: the fields a row builder produces (number with its decimals,
 // integer, text, time of day, date, date-time, missing), the row that holds
 // them with its kind, and the description of the columns of a table of one
-// kind. The row writers (output/row_writer.h) turn these into the syntax of
+// kind. The row writers (writers/row_writer.h) turn these into the syntax of
 // a format; nothing here knows a format.
 #pragma once
 

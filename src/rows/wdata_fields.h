@@ -1,6 +1,6 @@
 // The fields of a wdata row, in column order, for any row sink: the typed
 // row the writers take (LigneTypee), or a format's own text written in
-// place (the CSV lines of output/csv_writer.h, in the record loop or on
+// place (the CSV lines of writers/csv_writer.h, in the record loop or on
 // worker threads). A sink L gives, found by overload:
 //   commenceLigneWdata(L&)
 //   ajouteDateHeure(L&, int annee, int mois, int jour, int minutes, std::int64_t instant)

@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "base/input_file.h"
-#include "output/svg_chart.h"
+#include "writers/svg_chart.h"
 #include "rows/weewx_records.h"
 #include "station/units.h"
 

@@ -9,14 +9,14 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "output/climatic.h"
+#include "conversion/climatic.h"
 #include "support/row_capture.h"
 #include "base/run_log.h"
 #include "base/settings.h"
 #include "station/catalogue.h"
 #include "rows/daily_rows.h"
 #include "station/wlk_file.h"
-#include "output/forecast.h"
+#include "conversion/forecast.h"
 #include "rows/measured_rows.h"
 #include "base/period.h"
 

@@ -14,7 +14,7 @@
 
 #include "station/units.h"
 #include "support/month_writer.h"
-#include "output/csv_writer.h"
+#include "writers/csv_writer.h"
 #include "support/row_capture.h"
 #include "support/unit_support.h"
 #include "base/period.h"

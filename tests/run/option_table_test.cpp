@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/settings.h"
-#include "output/output_files.h"
+#include "conversion/output_files.h"
 #include "run/options.h"
 #include "station/units.h"
 #include "support/unit_support.h"

@@ -1,10 +1,10 @@
 // Rows kept as text, through the writers' own row texts.
 #include "support/row_capture.h"
 
-#include "output/csv_writer.h"
-#include "output/html_writer.h"
-#include "output/output_files.h"
-#include "output/sql_writer.h"
+#include "writers/csv_writer.h"
+#include "writers/html_writer.h"
+#include "conversion/output_files.h"
+#include "writers/sql_writer.h"
 #include "rows/table_description.h"
 
 namespace brumex::test {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "output/writer_settings.h"
+#include "writers/writer_settings.h"
 #include "rows/row_sink.h"
 #include "base/settings.h"
 #include "station/catalogue.h"

@@ -1,0 +1,32 @@
+// The climatological table of a month as a result: the daily rows and the
+// closing rows through the format's ordinary writer, or with -to sqlite the
+// daily rows into the run's database.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/period.h"
+#include "base/settings.h"
+#include "results/result_file.h"
+#include "rows/climato_rows.h"
+#include "station/wlk_file.h"
+
+namespace brumex {
+
+// "<destination>/[<station>_]<annee>-<mois>_climato.<format>"
+std::string nomFichierClimato(const ConfigTraitement& cfg, const std::string& annee, const std::string& mois);
+
+// The table of the whole month of `periode` from its open month file, which
+// it closes; the neighbours' paths (empty: none) feed the WMO windows of the
+// month's first and last days.
+BilanSorties exporteClimato(const ConfigTraitement& cfg, const PeriodeMois& periode, FichierWlk& fichier,
+                            const std::string& chemin_precedent = {}, const std::string& chemin_suivant = {});
+
+// The year's table from the months of it found (in month order): one row
+// per month, then the year's row ("Annee"; in SQL and SQLite, whose key is
+// the month's first day, it goes to <table>_BILAN with mois the year's
+// first day). The month's table likewise puts its closing rows there.
+BilanSorties exporteClimatoAnnuel(const ConfigTraitement& cfg, int annee, const std::vector<const MoisClimato*>& mois);
+
+}  // namespace brumex

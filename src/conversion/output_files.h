@@ -1,0 +1,151 @@
+// The result files of an export run: which kind produces which file, their
+// names (with or without station), one row writer per file fed as the
+// builders hand over their rows, the combined resume123 line joined from
+// its three parts, and the closing of every file in order with its message.
+// A result is written under a temporary name beside its final name and
+// renamed into place once complete, so that no half-written result is ever
+// left under the result's name.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "writers/csv_writer.h"
+#include "conversion/parallel_rows.h"
+#include "results/result_file.h"
+#include "writers/row_writer.h"
+#include "databases/sqlite_writer.h"
+#include "writers/writer_settings.h"
+#include "rows/row_sink.h"
+#include "base/period.h"
+#include "base/settings.h"
+#include "station/catalogue.h"
+
+namespace brumex {
+
+// The recording intervals a wdata export accepts, in minutes.
+bool isIntervalleWdataValide(int minutes);
+// The refusal of the run's wdata interval when its kind writes wdata rows
+// and the interval is not one of those.
+Statut verifieIntervalleWdata(const ConfigTraitement& cfg);
+
+// Two columns of one table under the same name (two parameters given the
+// same name by the parameter-name file, or a name of the start columns)
+// make JSON objects with fewer keys than columns and SQL that the database
+// refuses: refused in every format, naming both. Names are compared as SQL
+// does, whatever the case, time columns under their SQL name "T_<name>".
+Statut verifieNomsDeColonnes(const DescriptionTable& table, const ConfigTraitement& cfg);
+// The same for every table of the run's kind.
+Statut verifieNomsDeColonnes(const Catalogue& cat, const ConfigTraitement& cfg, const PeriodeMois& periode);
+
+// The result files a kind produces, in the order they are written, from the
+// kind's productions (getProductions, run/settings.h).
+std::vector<SorteDonnees> fichiersDuType(TypeExport type);
+// The rows the builders make for a kind: those of its files, and the three
+// parts of a combined resume123 line.
+bool isLigneProduite(TypeExport type, SorteDonnees sorte);
+
+// The final name of the result of one kind:
+// "<destination>/[<station>_]<year>-<month>_<kind>.<format>"; with -to
+// sqlite, the database that holds every kind (nomBaseSqlite).
+std::string nomFichierFinal(const ConfigTraitement& cfg, const PeriodeMois& periode, SorteDonnees sorte);
+// sqlite.fichier, by default "<destination>/brumex.sqlite".
+std::string nomBaseSqlite(const ConfigTraitement& cfg);
+// weewx.fichier, by default "<destination>/weewx.sdb" ("<id>_weewx.sdb"
+// with a station identifier).
+std::string nomBaseWeewx(const ConfigTraitement& cfg);
+// What sql.insertion makes of a row already in the database.
+InsertionSqlite insertionSqlite(const ConfigTraitement& cfg);
+
+// The writer of a result file of `format` (nullptr for sqlite, whose rows
+// the database session writes).
+std::unique_ptr<EcrivainLignes> creeEcrivain(FormatExport format, FichierResultat& f, const ReglagesEcriture& r);
+// The zone the documents name: UTC for files stamped in UTC, the settings'
+// zone, or for the machine's zone the TZ variable the platform converts
+// with (empty when unset).
+std::string nomDuFuseau(const ConfigTraitement& cfg);
+
+class SortiesExport final : public SortieLignes {
+ public:
+  SortiesExport() = default;
+  SortiesExport(const SortiesExport&) = delete;
+  SortiesExport& operator=(const SortiesExport&) = delete;
+  ~SortiesExport() override;
+
+  // Opens the results of the run's kind for the month of `periode` under
+  // their temporary names, then checks the wdata interval. A failure leaves
+  // nothing behind. `periode` outlives the results.
+  Statut ouvre(const ConfigTraitement& cfg, const PeriodeMois& periode);
+  // Once the columns are selected: the tables' descriptions and writers,
+  // whose heads are written. horodatage is the SQL banner's stamp. With
+  // -to sqlite, `base` is the database session that the months of a run
+  // share, one month at a time (opened by the first month that writes,
+  // closed by its owner after the last; a month refused takes back only
+  // itself); without it the month opens and closes its own.
+  Statut prepare(const Catalogue& cat, const ConfigTraitement& cfg, std::string horodatage,
+                 SessionSqlite* base = nullptr);
+  // After prepare: when the wdata result is CSV, its rows are written
+  // straight from the records as CSV lines, without the typed row; with
+  // `fils` above 0 and a month of many rows, on up to that many threads
+  // that read the month's records again from `fichier`
+  // (LignesWdataEnParallele), else in the record loop (LignesWdataCsv).
+  // `cat`, `cfg` and `fichier` (open) outlive the results.
+  void ecritWdataEnTexte(const Catalogue& cat, const ConfigTraitement& cfg, const FichierWlk& fichier,
+                         unsigned fils);
+
+  bool attend(SorteDonnees sorte) const override;
+  void recoit(const LigneTypee& ligne) override;
+  bool lignesWdataAPart() const override { return wdata_ != nullptr; }
+  void ligneWdataAPart(PositionEnregistrement position) override { wdata_->ferme(position); }
+  FaiseurLignesWdata* faiseurWdata() override { return wdata_csv_.get(); }
+
+  // Every result of the run, in order, closed and renamed, each with its
+  // announcement. On a result that could not be made, the announcements
+  // of those before it and the failure; the later ones are dropped.
+  BilanSorties termine();
+  // Drops every result still open (temporary names removed).
+  void abandonne();
+
+  const std::string& nomFinal(SorteDonnees sorte) const;
+
+ private:
+  struct Resultat {
+    SorteDonnees sorte = SorteDonnees::wdata;
+    FichierResultat fichier;
+    DescriptionTable table;
+    std::unique_ptr<EcrivainLignes> ecrivain;
+    std::size_t nombre_lignes = 0;
+    Statut statut;
+  };
+  Resultat* resultat(SorteDonnees sorte);
+  void joinsResume123(Resultat& r);
+
+  // -to sqlite: the month's transaction over every kind, instead of files.
+  Statut ouvreBase(const Catalogue& cat, const ConfigTraitement& cfg, SessionSqlite* partagee);
+  BilanSorties termineBase();
+
+  TypeExport type_ = TypeExport::wdata;
+  FormatExport format_ = FormatExport::csv;
+  SessionSqlite* base_ = nullptr;  // the month's session: its own, or the run's
+  std::unique_ptr<SessionSqlite> base_propre_;
+  const PeriodeMois* periode_ = nullptr;
+  ReglagesEcriture reglages_;
+  std::deque<Resultat> resultats_;  // never moves a result: its writer holds it
+  std::array<std::string, 5> noms_;
+  // The parts of the combined lines, kept for the month (a few dozen rows);
+  // their texts live in textes_, which never moves what it holds.
+  std::array<std::vector<LigneTypee>, 3> parties_;
+  std::deque<std::string> textes_;
+  std::array<int, 3> colonnes_parties_{};
+  // The wdata rows written as CSV text, on workers or in the loop. They
+  // write to the wdata result's writer: declared after the results, they
+  // go first.
+  std::unique_ptr<LignesWdataEnParallele> wdata_;
+  std::unique_ptr<LignesWdataCsv> wdata_csv_;
+};
+
+}  // namespace brumex

@@ -1,0 +1,26 @@
+// The quality report's result: AAAA-MM_qualite.<format> written by the
+// ordinary row writers, or its day rows in the run's SQLite database.
+#pragma once
+
+#include <string>
+
+#include "base/period.h"
+#include "base/settings.h"
+#include "results/result_file.h"
+#include "rows/quality_rows.h"
+
+namespace brumex {
+
+struct FichierWlk;
+
+// "<destination>/[<station>_]<annee>-<mois>_qualite.<format>", the database
+// with -to sqlite.
+std::string nomFichierQualite(const ConfigTraitement& cfg, const PeriodeMois& periode);
+
+// The month's report from its open file (closed on return). The
+// announcements are the result's and the month's console line; `qualite`
+// receives what that line says.
+BilanSorties exporteQualite(const ConfigTraitement& cfg, const PeriodeMois& periode, FichierWlk& fichier,
+                            const std::string& horodatage, BilanQualite& qualite);
+
+}  // namespace brumex
