@@ -13,7 +13,7 @@ if [ "${1:-}" = "test" ]; then
   paquets+=(googletest libgtest-dev libbenchmark-dev clang mariadb-server mariadb-client
             chromium libxml2-dev libpng-dev nlohmann-json3-dev python3 python3-pyftpdlib python3-openssl
             python3-paramiko sqlite3
-            groff lintian systemd bash-completion bsdutils)
+            groff lintian systemd bash-completion bsdutils time)
 fi
 
 manquants=()

@@ -8,9 +8,14 @@
 # archive seeds (../shared/archives beside the project by default; a relative
 # path is taken from the project root); without it the run goes on without
 # them.
+# BRUMEX_FUZZ_JOBS=N makes it a campaign: every run goes at once, each on N
+# libFuzzer worker processes (-fork=N), and each prints the CPU time its
+# processes used, so that a long campaign's CPU-hours are measured, not
+# guessed from the wall clock.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 secondes=${BRUMEX_FUZZ_SECONDS:-30}
+travailleurs=${BRUMEX_FUZZ_JOBS:-0}
 archives_reelles=${BRUMEX_REAL_ARCHIVES:-../shared/archives}
 case $archives_reelles in /*) ;; *) archives_reelles="$racine/$archives_reelles" ;; esac
 cd "$racine"
@@ -54,20 +59,32 @@ statut=0
 lance() {
   local cible=$1 nom=$2 duree=$3
   shift 3
+  if [ "$travailleurs" -gt 0 ]; then
+    lanceUneFois "$cible" "$nom" "$duree" -fork="$travailleurs" -ignore_crashes=0 "$@" &
+  else
+    lanceUneFois "$cible" "$nom" "$duree" "$@"
+  fi
+}
+lanceUneFois() {
+  local cible=$1 nom=$2 duree=$3
+  shift 3
   local binaire="$construction/fuzz/$cible" regressions="tests/fuzz/regressions/$cible"
   local artefacts="$travail/artefacts/$nom" corpus="$travail/corpus/$nom"
   mkdir -p "$artefacts" "$corpus"
   echo "== $nom: ${duree}s"
-  if ! "$binaire" -max_total_time="$duree" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+  # GNU time counts the CPU of the target and of every worker it waited for.
+  if ! /usr/bin/time -f "$nom: %U s user, %S s system, %e s elapsed" -o "$travail/$nom.cpu" \
+       "$binaire" -max_total_time="$duree" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
        -artifact_prefix="$artefacts/" "$@" "$corpus" "$travail/seeds/$nom" >"$travail/$nom.log" 2>&1; then
     tail -n 40 "$travail/$nom.log"
     mkdir -p "$regressions"
     cp "$artefacts"/* "$regressions/" 2>/dev/null || true
     echo "$nom failed: inputs kept under $regressions"
-    statut=1
+    echo 1 > "$travail/$nom.echec"
   else
     tail -n 1 "$travail/$nom.log"
   fi
+  cat "$travail/$nom.cpu"
 }
 
 for cible in fuzz_wlk fuzz_config fuzz_parameter_names fuzz_options fuzz_ftp_script; do
@@ -88,4 +105,9 @@ for cible in fuzz_wlk fuzz_config fuzz_parameter_names fuzz_options fuzz_ftp_scr
     lance "$cible" "$cible" "$secondes"
   fi
 done
+wait
+ls "$travail"/*.echec >/dev/null 2>&1 && statut=1
+if [ "$travailleurs" -gt 0 ]; then
+  cat "$travail"/*.cpu | awk '{ cpu += $2 + $5 } END { printf "campagne: %.2f heures CPU\n", cpu / 3600 }'
+fi
 exit $statut

@@ -10,6 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   fuzz::FichierMemoire memoire(donnees, taille);
   ConfigTraitement cfg;
   cfg.fichier_conf = memoire.chemin();
-  litFichierConfiguration(cfg, true, nulle.console);
+  // A refusal is as good an outcome as a parse: only a crash is a finding.
+  static_cast<void>(litFichierConfiguration(cfg, true, nulle.console));
   return 0;
 }

@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   bool donne = false;
   choisitFichierConfiguration(arguments, donne);
   ConfigTraitement cfg;
-  litOptions(arguments, cfg, nulle.console);
+  // A refusal is as good an outcome as a parse: only a crash is a finding.
+  static_cast<void>(litOptions(arguments, cfg, nulle.console));
   return 0;
 }
