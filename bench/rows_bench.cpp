@@ -28,6 +28,7 @@
 #include "rows/table_description.h"
 #include "base/console.h"
 #include "base/run_log.h"
+#include "run/run_settings.h"
 #include "station/catalogue.h"
 #include "rows/daily_rows.h"
 #include "station/wlk_file.h"
@@ -102,10 +103,10 @@ struct Execution {
     cfg.intervalle_wdata = intervalle;
     cfg.date_debut = "201710";
     PeriodeTraitement p;
-    normalisePeriode(cfg, p);
+    normalisePeriode(reglagesPeriode(cfg), p);
     periode = p.mois.front();
     cat = creeCatalogue();
-    selectionneColonnes(cat, cfg);
+    selectionneColonnes(cat, reglagesCatalogue(cfg));
     nul = std::fopen("/dev/null", "w");
     flux = nul;
   }

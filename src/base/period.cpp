@@ -149,13 +149,13 @@ std::string dernierInstant(const std::string& date) {
   return date;
 }
 
-std::int64_t bornesDuJour(const ConfigTraitement& cfg, const PeriodeMois& periode, int jour, int heure, int minute) {
-  return instantLocal(cfg.fuseau, anneeDuTexte(periode.annee), nombre(periode.mois), jour, heure, minute);
+std::int64_t bornesDuJour(const FuseauHoraire& fuseau, const PeriodeMois& periode, int jour, int heure, int minute) {
+  return instantLocal(fuseau, anneeDuTexte(periode.annee), nombre(periode.mois), jour, heure, minute);
 }
 
 }  // namespace
 
-Statut verifieDatesPeriode(const ConfigTraitement& cfg) {
+Statut verifieDatesPeriode(const ReglagesPeriode& cfg) {
   if (cfg.type_export == TypeExport::last_forecast) return Statut::succes();
   if (!cfg.date_debut.empty() && !isDateDuCalendrier(cfg.date_debut)) return erreurDateDebut(cfg.date_debut);
   if (!cfg.date_fin.empty() && !isDateDuCalendrier(cfg.date_fin)) return erreurDateFin(cfg.date_fin);
@@ -166,19 +166,19 @@ Statut verifieDatesPeriode(const ConfigTraitement& cfg) {
   return Statut::succes();
 }
 
-PeriodeMois periodeDuMois(const ConfigTraitement& cfg, const std::string& debut, const std::string& fin) {
+PeriodeMois periodeDuMois(const FuseauHoraire& fuseau, char locale, const std::string& debut, const std::string& fin) {
   PeriodeMois m;
   m.date_debut = debut;
   m.date_fin = fin;
   m.annee = debut.substr(0, 4);
   m.mois = debut.substr(4, 2);
-  m.temps_debut = instantDuTexte(cfg.fuseau, debut);
-  m.temps_fin = instantDuTexte(cfg.fuseau, fin);
-  m.texte_periode = texteDePeriode(debut, fin, cfg.locale);
+  m.temps_debut = instantDuTexte(fuseau, debut);
+  m.temps_fin = instantDuTexte(fuseau, fin);
+  m.texte_periode = texteDePeriode(debut, fin, locale);
   return m;
 }
 
-Statut normalisePeriode(const ConfigTraitement& cfg, PeriodeTraitement& periode, std::int64_t maintenant) {
+Statut normalisePeriode(const ReglagesPeriode& cfg, PeriodeTraitement& periode, std::int64_t maintenant) {
   periode = PeriodeTraitement{};
   if (cfg.type_export == TypeExport::last_forecast) return Statut::succes();
   std::string debut = cfg.date_debut;
@@ -204,21 +204,21 @@ Statut normalisePeriode(const ConfigTraitement& cfg, PeriodeTraitement& periode,
   for (std::string mois = debut.substr(0, 6);; mois = moisSuivant(mois)) {
     const std::string debut_mois = mois == debut.substr(0, 6) ? debut : mois + "010000";
     const std::string fin_mois = mois == dernier ? fin : finDuMois(mois);
-    periode.mois.push_back(periodeDuMois(cfg, debut_mois, fin_mois));
+    periode.mois.push_back(periodeDuMois(cfg.fuseau, cfg.locale, debut_mois, fin_mois));
     if (mois == dernier) break;
   }
   return Statut::succes();
 }
 
-Statut normalisePeriode(const ConfigTraitement& cfg, PeriodeTraitement& periode) {
+Statut normalisePeriode(const ReglagesPeriode& cfg, PeriodeTraitement& periode) {
   return normalisePeriode(cfg, periode, static_cast<std::int64_t>(std::time(nullptr)));
 }
 
 std::string nomDuMois(const PeriodeMois& mois) { return mois.annee + "-" + mois.mois; }
 
-bool isJourDansPeriode(const ConfigTraitement& cfg, const PeriodeMois& periode, int jour) {
-  const std::int64_t debut_jour = bornesDuJour(cfg, periode, jour, 0, 0);
-  const std::int64_t fin_jour = bornesDuJour(cfg, periode, jour, 23, 59);
+bool isJourDansPeriode(const FuseauHoraire& fuseau, const PeriodeMois& periode, int jour) {
+  const std::int64_t debut_jour = bornesDuJour(fuseau, periode, jour, 0, 0);
+  const std::int64_t fin_jour = bornesDuJour(fuseau, periode, jour, 23, 59);
   // An end at 24:00 is 00:00 of the next day as a time, yet that next day is
   // not in the period: the day of the end text is the last one.
   const std::string jour_texte = periode.annee + periode.mois + deuxChiffres(jour);

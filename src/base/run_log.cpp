@@ -53,18 +53,18 @@ void ecritDansLeFichier(JournalTraitement& journal, std::string_view texte) {
 
 }  // namespace
 
-std::string nomDuJournal(const ConfigTraitement& cfg) {
+std::string nomDuJournal(const ReglagesJournal& cfg) {
   if (cfg.trace_all) return "log/brumex_" + getUTCsysteme(0) + ".log";
   return "log/brumex.log";
 }
 
-bool ouvreJournal(JournalTraitement& journal, const ConfigTraitement& cfg,
+bool ouvreJournal(JournalTraitement& journal, const ReglagesJournal& cfg,
                   const std::vector<std::string>& arguments, Console& console) {
   for (const std::string& avertissement :
        supprimeJournauxAnciens("log", cfg.journal_conserver, std::filesystem::file_time_type::clock::now()))
     console.erreur << avertissement;
   journal.nom = nomDuJournal(cfg);
-  journal.secret = cfg.ftp_motdepasse;
+  journal.secret = cfg.secret;
   // Binary mode: one line feed per line on every system.
   if (cfg.trace_all)
     journal.fichier = creeJournalPropre(journal.nom);

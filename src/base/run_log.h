@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "base/console.h"
-#include "base/settings.h"
 #include "base/status.h"
 
 namespace brumex {
@@ -28,6 +27,15 @@ struct JournalTraitement {
   int erreur = 0;
 };
 
+// What the log takes from the run's settings: one log per run (trace_all)
+// or the shared one, the days a run's log is kept (journal.conserver; 0
+// keeps them all), and the text no line may show (the upload password).
+struct ReglagesJournal {
+  bool trace_all = true;
+  int journal_conserver = 0;
+  std::string secret;
+};
+
 // A log for one month of the run: its lines gather in `tampon`.
 JournalTraitement journalDuMois(const JournalTraitement& journal, std::string& tampon);
 
@@ -35,14 +43,14 @@ JournalTraitement journalDuMois(const JournalTraitement& journal, std::string& t
 void ecritLignesDansFichierLog(JournalTraitement& journal, const std::string& lignes);
 
 // "log/brumex_<YYYYMMDD-HHMM.SS>.log" with trace_all, else "log/brumex.log".
-std::string nomDuJournal(const ConfigTraitement& cfg);
+std::string nomDuJournal(const ReglagesJournal& cfg);
 
 // Creates the log and writes "Commande: " and
 // " <argument>" for every argument, program name included. The shared
 // log (without trace_all) is replaced; a run's own log never is: when a run
 // of the same second holds the name, "_2", "_3", ... goes before ".log". On failure prints
 // "Erreur durant l'ouverture du fichier %s\n" on console.erreur.
-bool ouvreJournal(JournalTraitement& journal, const ConfigTraitement& cfg,
+bool ouvreJournal(JournalTraitement& journal, const ReglagesJournal& cfg,
                   const std::vector<std::string>& arguments, Console& console);
 
 // "[%d/%m/%Y %H:%M:%S UTC] <message>\n"; does nothing when the log is closed

@@ -137,30 +137,30 @@ void ajouteMessageCle(std::string& texte, const std::string& quoi, const char* c
 
 // The settings an in-process send needs beyond the account, in the order
 // of their keys.
-void verifieDestination(const ConfigTraitement& cfg, std::string& texte) {
+void verifieDestination(const ReglagesEnvoi& cfg, std::string& texte) {
   const std::string& conf = cfg.fichier_conf;
   Protocole protocole = Protocole::ftp;
-  if (!lisProtocole(cfg.ftp_protocole, protocole))
-    ajouteMessageCle(texte, "Le protocole '" + cfg.ftp_protocole + "' est inconnu ('ftp', 'ftps' ou 'sftp' attendu)",
+  if (!lisProtocole(cfg.protocole, protocole))
+    ajouteMessageCle(texte, "Le protocole '" + cfg.protocole + "' est inconnu ('ftp', 'ftps' ou 'sftp' attendu)",
                      "ftp.protocole=", conf);
   else if (envoiInterne(cfg) && !protocoleDisponible(protocole))
-    ajouteMessageCle(texte, "La bibliotheque libcurl de ce systeme ne sait pas envoyer en '" + cfg.ftp_protocole + "'",
+    ajouteMessageCle(texte, "La bibliotheque libcurl de ce systeme ne sait pas envoyer en '" + cfg.protocole + "'",
                      "ftp.protocole=", conf);
   else if (protocole != Protocole::ftp && !envoiInterne(cfg))
     ajouteMessageCle(texte,
-                     "Le protocole '" + cfg.ftp_protocole +
+                     "Le protocole '" + cfg.protocole +
                          "' n'est possible que pour l'envoi par le programme lui-meme (laisser vide la ligne "
                          "'ftp.commande=')",
                      "ftp.protocole=", conf);
-  if (!cfg.ftp_port.empty() && lisPort(cfg.ftp_port) == 0)
-    ajouteMessageCle(texte, "Le port '" + cfg.ftp_port + "' est invalide (1 a 65535)", "ftp.serveur.port=", conf);
-  const std::vector<std::string> m = mots(cfg.ftp_serveur);
+  if (!cfg.port.empty() && lisPort(cfg.port) == 0)
+    ajouteMessageCle(texte, "Le port '" + cfg.port + "' est invalide (1 a 65535)", "ftp.serveur.port=", conf);
+  const std::vector<std::string> m = mots(cfg.serveur);
   if (m.empty()) return;
   if (m.size() > 2 || (envoiInterne(cfg) && !hoteValide(m[0])) || (m.size() == 2 && lisPort(m[1]) == 0))
-    ajouteMessageCle(texte, "Le nom du serveur distant '" + cfg.ftp_serveur + "' est invalide (nom [port])",
+    ajouteMessageCle(texte, "Le nom du serveur distant '" + cfg.serveur + "' est invalide (nom [port])",
                      "ftp.serveur.nom=", conf);
-  else if (m.size() == 2 && !cfg.ftp_port.empty() && lisPort(m[1]) != lisPort(cfg.ftp_port))
-    ajouteMessageCle(texte, "Le port '" + m[1] + "' du nom du serveur differe du port '" + cfg.ftp_port + "'",
+  else if (m.size() == 2 && !cfg.port.empty() && lisPort(m[1]) != lisPort(cfg.port))
+    ajouteMessageCle(texte, "Le port '" + m[1] + "' du nom du serveur differe du port '" + cfg.port + "'",
                      "ftp.serveur.port=", conf);
 }
 
@@ -183,16 +183,16 @@ BilanFtp avecBilan(BilanFtp bilan, int statut) {
 }
 
 // The server as the client's "open" line takes it: "host [port]".
-std::string serveurDuScript(const ConfigTraitement& cfg) {
-  if (cfg.ftp_port.empty() || mots(cfg.ftp_serveur).size() != 1) return cfg.ftp_serveur;
-  return cfg.ftp_serveur + " " + cfg.ftp_port;
+std::string serveurDuScript(const ReglagesEnvoi& cfg) {
+  if (cfg.port.empty() || mots(cfg.serveur).size() != 1) return cfg.serveur;
+  return cfg.serveur + " " + cfg.port;
 }
 
-BilanFtp envoieParClient(const ConfigTraitement& cfg, const std::vector<std::string>& fichiers,
+BilanFtp envoieParClient(const ReglagesEnvoi& cfg, const std::vector<std::string>& fichiers,
                          const CheminsFtp& chemins) {
   const std::string script = chemins.script.empty() ? nomScriptFtp() : chemins.script;
   const std::string texte =
-      texteScriptFtp(serveurDuScript(cfg), cfg.ftp_utilisateur, cfg.ftp_motdepasse, cfg.ftp_repertoire, fichiers);
+      texteScriptFtp(serveurDuScript(cfg), cfg.utilisateur, cfg.motdepasse, cfg.repertoire, fichiers);
   if (const int erreur = ecritScript(script, texte); erreur != 0) {
     BilanFtp bilan;
     bilan.statut = -1;
@@ -201,7 +201,7 @@ BilanFtp envoieParClient(const ConfigTraitement& cfg, const std::vector<std::str
                           texteErreurSysteme(script, erreur));
     return bilan;
   }
-  BilanFtp bilan = lanceClientFtp(cfg.ftp_commande, script, chemins.journal);
+  BilanFtp bilan = lanceClientFtp(cfg.commande, script, chemins.journal);
   unlink(script.c_str());
   const int statut = bilan.statut;
   if (statut != 0) bilan.non_envoyes = fichiersDeLaListe(fichiers);
@@ -210,7 +210,7 @@ BilanFtp envoieParClient(const ConfigTraitement& cfg, const std::vector<std::str
 
 // The password stays in memory: no script, and neither the journal nor the
 // reasons hold it.
-BilanFtp envoieEnInterne(const ConfigTraitement& cfg, const std::vector<std::string>& fichiers,
+BilanFtp envoieEnInterne(const ReglagesEnvoi& cfg, const std::vector<std::string>& fichiers,
                          const CheminsFtp& chemins) {
   BilanFtp bilan;
   const auto signale = [&](const std::string& raison) {
@@ -237,7 +237,7 @@ BilanFtp envoieEnInterne(const ConfigTraitement& cfg, const std::vector<std::str
   std::size_t reussis = 0;
   for (std::size_t i = 0; i < prevus.size(); ++i) {
     std::string raison;
-    const BilanEnvoi issue = session.envoie(prevus[i], cfg.ftp_repertoire, raison);
+    const BilanEnvoi issue = session.envoie(prevus[i], cfg.repertoire, raison);
     if (issue == BilanEnvoi::ok) {
       ++reussis;
       continue;
@@ -257,37 +257,37 @@ BilanFtp envoieEnInterne(const ConfigTraitement& cfg, const std::vector<std::str
 
 }  // namespace
 
-bool envoiInterne(const ConfigTraitement& cfg) {
-  return cfg.ftp_commande.empty() || cfg.ftp_commande == kCommandeFtpParDefaut;
+bool envoiInterne(const ReglagesEnvoi& cfg) {
+  return cfg.commande.empty() || cfg.commande == kCommandeFtpParDefaut;
 }
 
-bool destinationFtp(const ConfigTraitement& cfg, Destination& destination) {
+bool destinationFtp(const ReglagesEnvoi& cfg, Destination& destination) {
   destination = Destination{};
-  const std::vector<std::string> m = mots(cfg.ftp_serveur);
-  if (m.empty() || m.size() > 2 || !hoteValide(m[0]) || !lisProtocole(cfg.ftp_protocole, destination.protocole))
+  const std::vector<std::string> m = mots(cfg.serveur);
+  if (m.empty() || m.size() > 2 || !hoteValide(m[0]) || !lisProtocole(cfg.protocole, destination.protocole))
     return false;
   destination.hote = m[0];
   destination.port = m.size() == 2 ? lisPort(m[1]) : 0;
-  if (!cfg.ftp_port.empty()) destination.port = lisPort(cfg.ftp_port);
+  if (!cfg.port.empty()) destination.port = lisPort(cfg.port);
   if (m.size() == 2 && destination.port == 0) return false;
-  destination.utilisateur = cfg.ftp_utilisateur;
-  destination.motdepasse = cfg.ftp_motdepasse;
-  destination.certificat_ca = cfg.ftp_certificat_ca;
-  destination.known_hosts = cfg.ftp_known_hosts.empty() ? knownHostsParDefaut() : cfg.ftp_known_hosts;
-  destination.limites = LimitesEnvoi{cfg.ftp_delai, cfg.ftp_vitesse_min, cfg.ftp_delai_lent};
+  destination.utilisateur = cfg.utilisateur;
+  destination.motdepasse = cfg.motdepasse;
+  destination.certificat_ca = cfg.certificat_ca;
+  destination.known_hosts = cfg.known_hosts.empty() ? knownHostsParDefaut() : cfg.known_hosts;
+  destination.limites = LimitesEnvoi{cfg.delai, cfg.vitesse_min, cfg.delai_lent};
   return true;
 }
 
-Statut verifieParametresFtp(const ConfigTraitement& cfg) {
-  if (!cfg.ftp) return Statut::succes();
+Statut verifieParametresFtp(const ReglagesEnvoi& cfg) {
+  if (!cfg.actif) return Statut::succes();
   std::string texte;
-  if (!envoiInterne(cfg) && !estExecutable(cfg.ftp_commande))
-    texte += "Envoi par ftp: Le programme '" + cfg.ftp_commande + "' n'est pas executable.\n";
-  if (cfg.ftp_serveur.empty())
+  if (!envoiInterne(cfg) && !estExecutable(cfg.commande))
+    texte += "Envoi par ftp: Le programme '" + cfg.commande + "' n'est pas executable.\n";
+  if (cfg.serveur.empty())
     ajouteMessageObligatoire(texte, "Le nom du serveur distant", "ftp.serveur.nom=", cfg.fichier_conf);
-  if (cfg.ftp_utilisateur.empty())
+  if (cfg.utilisateur.empty())
     ajouteMessageObligatoire(texte, "L'identifiant de connexion", "ftp.utilisateur.nom=", cfg.fichier_conf);
-  if (cfg.ftp_motdepasse.empty())
+  if (cfg.motdepasse.empty())
     ajouteMessageObligatoire(texte, "Le mot de passe de connexion", "ftp.utilisateur.motdepasse=",
                              cfg.fichier_conf);
   verifieDestination(cfg, texte);
@@ -395,7 +395,7 @@ BilanFtp lanceClientFtp(const std::string& commande, const std::string& script, 
   return bilan;
 }
 
-BilanFtp envoieFichiersFtp(const ConfigTraitement& cfg, const std::vector<std::string>& fichiers,
+BilanFtp envoieFichiersFtp(const ReglagesEnvoi& cfg, const std::vector<std::string>& fichiers,
                            const CheminsFtp& chemins) {
   return envoiInterne(cfg) ? envoieEnInterne(cfg, fichiers, chemins) : envoieParClient(cfg, fichiers, chemins);
 }

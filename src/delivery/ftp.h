@@ -5,16 +5,44 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/messages.h"
-#include "base/settings.h"
+#include "base/export_kind.h"
 #include "base/status.h"
 #include "delivery/transfert.h"
 
 namespace brumex {
 
 inline constexpr std::size_t kLimiteCheminFtp = 259;
+inline constexpr std::string_view kCommandeFtpParDefaut = "C:\\Windows\\system32\\ftp.exe";
+
+// The upload settings of a run, the only place the account's password
+// reaches: the server ("host [port]"), its folder, the account, the client
+// command (empty or kCommandeFtpParDefaut: in-process upload), the
+// protocol ("ftp", "ftps" or "sftp", checked before a send), the port
+// (empty: the protocol's usual one), the authorities trusted by ftps
+// (empty: the system's), the known host keys of sftp (empty:
+// ~/.ssh/known_hosts), and the bounds of each file's upload: its deadline,
+// and the pace under which it is given up once it lasts delai_lent seconds
+// (0: no such pace). fichier_conf is named by the refusals.
+struct ReglagesEnvoi {
+  bool actif = false;
+  std::string serveur;
+  std::string repertoire;
+  std::string utilisateur;
+  std::string motdepasse;
+  std::string commande = std::string(kCommandeFtpParDefaut);
+  std::string protocole = "ftp";
+  std::string port;
+  std::string certificat_ca;
+  std::string known_hosts;
+  int delai = 120;         // seconds
+  int vitesse_min = 1024;  // bytes per second
+  int delai_lent = 20;     // seconds
+  std::string fichier_conf;
+};
 
 // Where a send writes its script and the client's output. The run uses the
 // defaults; tests point them into scratch directories.
@@ -25,16 +53,16 @@ struct CheminsFtp {
 
 // True when the program sends by itself: `ftp.commande` empty or left at
 // its default, a Windows path no other system has.
-bool envoiInterne(const ConfigTraitement& cfg);
+bool envoiInterne(const ReglagesEnvoi& cfg);
 
 // The server of an in-process send from the settings: host (with an
 // optional " <port>" in ftp.serveur.nom), port, protocol, account, trust
 // files. False when the settings do not make one (the checks say why).
-bool destinationFtp(const ConfigTraitement& cfg, Destination& destination);
+bool destinationFtp(const ReglagesEnvoi& cfg, Destination& destination);
 
 // The checks, gathered in order; on failure the stop message for standard
-// error. Nothing is checked when cfg.ftp is off.
-Statut verifieParametresFtp(const ConfigTraitement& cfg);
+// error. Nothing is checked when the upload is off.
+Statut verifieParametresFtp(const ReglagesEnvoi& cfg);
 
 // The files a month export sends: the resume123 file alone, or the produced
 // files in the order wdata, resume1, resume2, resume3.
@@ -88,7 +116,7 @@ BilanFtp lanceClientFtp(const std::string& commande, const std::string& script, 
 // Sends the files, in-process or through the client (script written
 // owner-only, removed after). The start of the send is the caller's to
 // announce, before the call: the send takes its time.
-BilanFtp envoieFichiersFtp(const ConfigTraitement& cfg, const std::vector<std::string>& fichiers,
+BilanFtp envoieFichiersFtp(const ReglagesEnvoi& cfg, const std::vector<std::string>& fichiers,
                            const CheminsFtp& chemins = CheminsFtp{});
 
 }  // namespace brumex

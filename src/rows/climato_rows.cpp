@@ -657,6 +657,28 @@ int minutesDuJour(const ConfigTraitement& cfg, int annee, int mois, int jour) {
   return static_cast<int>((fin - debut) / 60);
 }
 
+// The column selection of the windows' resume3 loop (their own lists
+// cleared: every window is read).
+ReglagesCatalogue colonnesOMM(const ConfigTraitement& cfg) {
+  ReglagesCatalogue r;
+  r.unite_temperature = cfg.unite_temperature;
+  r.unite_humidite = cfg.unite_humidite;
+  r.unite_pression = cfg.unite_pression;
+  r.unite_vent_force = cfg.unite_vent_force;
+  r.unite_vent_distance = cfg.unite_vent_distance;
+  r.unite_vent_direction = cfg.unite_vent_direction;
+  r.unite_precipitation = cfg.unite_precipitation;
+  r.unite_intensite_pluie = cfg.unite_intensite_pluie;
+  r.parametres_resume1 = cfg.parametres_resume1;
+  r.parametres_resume2 = cfg.parametres_resume2;
+  r.parametres_wdata = cfg.parametres_wdata;
+  r.exclus_resume1 = cfg.exclus_resume1;
+  r.exclus_resume2 = cfg.exclus_resume2;
+  r.exclus_wdata = cfg.exclus_wdata;
+  r.capteur_present = cfg.capteur_present;
+  return r;
+}
+
 }  // namespace
 
 MoisClimato litMoisClimato(const ConfigTraitement& cfg, FichierWlk& fichier, int annee, int mois,
@@ -670,7 +692,7 @@ MoisClimato litMoisClimato(const ConfigTraitement& cfg, FichierWlk& fichier, int
   omm.parametres_resume3.clear();
   omm.exclus_resume3.clear();
   Catalogue cat = creeCatalogue();
-  selectionneColonnes(cat, omm);
+  selectionneColonnes(cat, colonnesOMM(omm));
 
   MoisClimato m;
   m.annee = annee;
@@ -679,7 +701,7 @@ MoisClimato litMoisClimato(const ConfigTraitement& cfg, FichierWlk& fichier, int
   char debut[16], fin[16];
   std::snprintf(debut, sizeof debut, "%04d%02d010000", annee, mois);
   std::snprintf(fin, sizeof fin, "%04d%02d%02d2400", annee, mois, dernier);
-  const PeriodeMois periode = periodeDuMois(omm, debut, fin);
+  const PeriodeMois periode = periodeDuMois(omm.fuseau, omm.locale, debut, fin);
 
   std::vector<FenetresOMMDuJour> fenetres(static_cast<std::size_t>(dernier) + 1);
   std::vector<CumulJourLocal> locaux(static_cast<std::size_t>(dernier) + 1);

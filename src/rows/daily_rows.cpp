@@ -315,7 +315,7 @@ void construitLigneResume2(LigneTypee& ligne, std::string_view station, const Ca
 
 void exporteResume1(SortieLignes& sortie, const Catalogue& cat, const ConfigTraitement& cfg, const PeriodeMois& periode, int jour,
                     const dailySummary1& ds, JournalTraitement& journal) {
-  if (!sortie.attend(SorteDonnees::resume1) || !isJourDansPeriode(cfg, periode, jour)) return;
+  if (!sortie.attend(SorteDonnees::resume1) || !isJourDansPeriode(cfg.fuseau, periode, jour)) return;
   LigneTypee ligne;
   construitLigneResume1(ligne, sortie.station, cat, cfg, periode, jour, ds, journal);
   sortie.recoit(ligne);
@@ -323,7 +323,7 @@ void exporteResume1(SortieLignes& sortie, const Catalogue& cat, const ConfigTrai
 
 void exporteResume2(SortieLignes& sortie, const Catalogue& cat, const ConfigTraitement& cfg, const PeriodeMois& periode, int jour,
                     const dailySummary2& ds) {
-  if (!sortie.attend(SorteDonnees::resume2) || !isJourDansPeriode(cfg, periode, jour)) return;
+  if (!sortie.attend(SorteDonnees::resume2) || !isJourDansPeriode(cfg.fuseau, periode, jour)) return;
   LigneTypee ligne;
   construitLigneResume2(ligne, sortie.station, cat, cfg, periode, jour, ds);
   sortie.recoit(ligne);

@@ -397,7 +397,7 @@ void traiteEnregistrement(EtatMesures& etat, SortieLignes& sortie, const Catalog
 void traiteJourMesures(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
                        const ConfigTraitement& cfg, FichierWlk& fichier, int jour,
                        JournalTraitement& journal) {
-  if (!etat.avec_enregistrements || !isJourDansPeriode(cfg, *etat.periode, jour)) return;
+  if (!etat.avec_enregistrements || !isJourDansPeriode(cfg.fuseau, *etat.periode, jour)) return;
   const int n = nbEnregistrementsDuJour(fichier, jour) - 2;
   if (n <= 0) return;
   weatherDataRecord r;
@@ -456,7 +456,7 @@ std::size_t rejoueLignesWdata(const ContexteWdata& ctx, const PeriodeMois& perio
     ligne(ouvert.place.jour_fin, ouvert.dernier, ouvert.instant_fin);
   };
   for (int jour = std::max(apres.jour, 1); jour <= jusqua.jour; ++jour) {
-    if (!isJourDansPeriode(cfg, periode, jour)) continue;
+    if (!isJourDansPeriode(cfg.fuseau, periode, jour)) continue;
     const int n = nbEnregistrementsDuJour(lecteur.fichier(), jour) - 2;
     const int dernier = jour == jusqua.jour ? std::min(jusqua.indice + 1, n) : n;
     weatherDataRecord r;

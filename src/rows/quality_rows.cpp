@@ -436,7 +436,7 @@ BilanQualite ecritLignesQualite(const ConfigTraitement& cfg, const PeriodeMois& 
   BilanQualite bilan;
   std::array<Comparaison, kNombreValeursComparees> pires{};
   for (int jour = 1; jour <= dernier; ++jour) {
-    if (!isJourDansPeriode(cfg, periode, jour)) continue;
+    if (!isJourDansPeriode(cfg.fuseau, periode, jour)) continue;
     const JourQualite& j = jours.emplace_back(analyseJour(cfg, fichier, jour, intervalle));
     lignes.ligneJour(j);
     bilan.attendus += j.attendus;

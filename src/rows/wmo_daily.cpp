@@ -106,7 +106,7 @@ void fermeFenetre0606(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,
                       const ConfigTraitement& cfg, MinuteDuMois borne) {
   // The window that ends at 06:00 UTC of day B is the one of day B - 1.
   const int jour_ligne = jourDeLaFenetre0606(c, cfg, borne);
-  if (jour_ligne >= 1 && jour_ligne <= c.jour_limite_lignes && isJourDansPeriode(cfg, *c.periode, jour_ligne) &&
+  if (jour_ligne >= 1 && jour_ligne <= c.jour_limite_lignes && isJourDansPeriode(cfg.fuseau, *c.periode, jour_ligne) &&
       !c.derniere_ecrite) {
     // West of Greenwich the last day's window may end before its last
     // record: its row is then the last one.
@@ -468,7 +468,7 @@ void termineOMM(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat, const 
   } else {
     // The open 06-06 window is still the day before's: its row comes first,
     // with the windows of that day the end cut short.
-    if (jour > 1 && jour - 1 <= c.jour_limite_lignes && isJourDansPeriode(cfg, *c.periode, jour - 1)) {
+    if (jour > 1 && jour - 1 <= c.jour_limite_lignes && isJourDansPeriode(cfg.fuseau, *c.periode, jour - 1)) {
       const SourcesLigneOMM veille{SourceOMM::ouverte, source(passee_1818_veille, true),
                                    source(passee_0024_veille, true)};
       ecritLigneOMM(c, sortie, cat, cfg, jour - 1, veille);

@@ -33,6 +33,7 @@
 #include "run/progress.h"
 #include "base/run_log.h"
 #include "base/settings.h"
+#include "run/run_settings.h"
 #include "run/texts.h"
 #include "run/weewx_export.h"
 #include "station/catalogue.h"
@@ -251,7 +252,7 @@ int afficheBilan(const BilanSorties& bilan, Console& console) {
 // Announces the send, makes it and prints what it had to say.
 BilanFtp envoieFichiers(const ConfigTraitement& cfg, const std::vector<std::string>& fichiers, Console& console) {
   console.sortie << "\nDebut de la transmission ...\n";
-  BilanFtp envoi = envoieFichiersFtp(cfg, fichiers);
+  BilanFtp envoi = envoieFichiersFtp(reglagesEnvoi(cfg), fichiers);
   afficheMessages(envoi.messages, console);
   return envoi;
 }
@@ -349,7 +350,7 @@ void boucleDesJours(const ConfigTraitement& cfg, const PeriodeMois& periode, Sor
       console.sortie << "Aucun enregistrement trouve le " << jour << "\n";
       continue;
     }
-    const bool dans_periode = isJourDansPeriode(cfg, periode, jour);
+    const bool dans_periode = isJourDansPeriode(cfg.fuseau, periode, jour);
     if (dans_periode && isLigneProduite(cfg.type_export, SorteDonnees::resume1)) {
       dailySummary1 ds1{};
       if (litDailySummary1(wlk, jour, ds1)) exporteResume1(sorties, catalogue, cfg, periode, jour, ds1, journal);
@@ -414,11 +415,11 @@ int exporteMois(const ConfigTraitement& cfg, const PeriodeTraitement& periode, C
     return -1;
   }
   JournalTraitement journal;
-  if (!ouvreJournal(journal, cfg, arguments, console)) {
+  if (!ouvreJournal(journal, reglagesJournal(cfg), arguments, console)) {
     fermeFichierWlk(wlk);
     return -1;
   }
-  selectionneColonnes(catalogue, cfg);
+  selectionneColonnes(catalogue, reglagesCatalogue(cfg));
   const Statut prete = sorties.prepare(catalogue, cfg, getUTCsysteme(1));
   if (!prete) {
     console.erreur << prete.message();
@@ -521,7 +522,7 @@ std::size_t enregistrementsDuMois(const ConfigTraitement& cfg, const PeriodeMois
   std::size_t n = 0;
   for (int jour = 1; jour <= 31; ++jour) {
     const int du_jour = nbEnregistrementsDuJour(wlk, jour) - 2;
-    if (du_jour > 0 && isJourDansPeriode(cfg, mois, jour)) n += static_cast<std::size_t>(du_jour);
+    if (du_jour > 0 && isJourDansPeriode(cfg.fuseau, mois, jour)) n += static_cast<std::size_t>(du_jour);
   }
   return n;
 }
@@ -813,8 +814,8 @@ int exportePlusieursMois(const ConfigTraitement& cfg, const PeriodeTraitement& p
     return -1;
   }
   if (!climatic) {
-    if (!ouvreJournal(journal, cfg, arguments, console)) return -1;
-    selectionneColonnes(catalogue, cfg);
+    if (!ouvreJournal(journal, reglagesJournal(cfg), arguments, console)) return -1;
+    selectionneColonnes(catalogue, reglagesCatalogue(cfg));
     // Once for the run, rather than once per month refused.
     if (const Statut noms = verifieNomsDeColonnes(catalogue, cfg, periode.mois.front()); !noms) {
       console.erreur << noms.message();
@@ -969,7 +970,7 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
   supprimeScriptsAbandonnes();
 
   if (!verifieVirguleDecimale(cfg, console)) return -1;
-  if (const Statut ftp = verifieParametresFtp(cfg); !ftp) {
+  if (const Statut ftp = verifieParametresFtp(reglagesEnvoi(cfg)); !ftp) {
     console.erreur << ftp.message();
     return -1;
   }
@@ -983,8 +984,8 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
     ConfigTraitement mesures = cfg;
     mesures.type_export = TypeExport::wdata;
     PeriodeTraitement periode;
-    Statut dates = verifieDatesPeriode(mesures);
-    if (dates) dates = normalisePeriode(mesures, periode);
+    Statut dates = verifieDatesPeriode(reglagesPeriode(mesures));
+    if (dates) dates = normalisePeriode(reglagesPeriode(mesures), periode);
     if (!dates) {
       console.erreur << dates.message();
       return -1;
@@ -999,8 +1000,8 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
   }
 
   PeriodeTraitement periode;
-  Statut dates = verifieDatesPeriode(cfg);
-  if (dates) dates = normalisePeriode(cfg, periode);
+  Statut dates = verifieDatesPeriode(reglagesPeriode(cfg));
+  if (dates) dates = normalisePeriode(reglagesPeriode(cfg), periode);
   if (!dates) {
     console.erreur << dates.message();
     return -1;

@@ -17,6 +17,7 @@
 #include "databases/weewx_database.h"
 #include "rows/weewx_records.h"
 #include "run/driver.h"
+#include "run/run_settings.h"
 #include "station/wlk_file.h"
 
 namespace brumex {
@@ -140,7 +141,7 @@ int exporteWeewx(const ConfigTraitement& cfg, TypeExport demande, const PeriodeT
     }
   }
   JournalTraitement journal;
-  if (!ouvreJournal(journal, cfg, arguments, console)) return -1;
+  if (!ouvreJournal(journal, reglagesJournal(cfg), arguments, console)) return -1;
   BaseWeewx base;
   if (const Statut ouverte = base.ouvre(chemin, *unites, insertionSqlite(cfg), cfg.fuseau); !ouverte) {
     console.erreur << ouverte.message();
@@ -169,7 +170,7 @@ int exporteWeewx(const ConfigTraitement& cfg, TypeExport demande, const PeriodeT
       for (const std::string& avertissement : donneesIgnorees(wlk, mois))
         annonce(journal, console.erreur, sansArret(avertissement));
       std::array<bool, 32> jours{};
-      for (int jour = 1; jour <= 31; ++jour) jours[static_cast<std::size_t>(jour)] = isJourDansPeriode(cfg, mois, jour);
+      for (int jour = 1; jour <= 31; ++jour) jours[static_cast<std::size_t>(jour)] = isJourDansPeriode(cfg.fuseau, mois, jour);
       enregistrements = enregistrementsWeewx(wlk, std::stoi(mois.annee), std::stoi(mois.mois), jours, reglages);
       fermeFichierWlk(wlk);
       s = base.ecritMois(enregistrements, bilan);
@@ -213,7 +214,7 @@ int exporteWeewx(const ConfigTraitement& cfg, TypeExport demande, const PeriodeT
     const std::string debut = "Envoi par ftp vers le serveur '" + cfg.ftp_serveur + "' ...";
     annonce(journal, console.sortie, debut);
     console.sortie << "\nDebut de la transmission ...\n";
-    const BilanFtp bilan = envoieFichiersFtp(cfg, {chemin});
+    const BilanFtp bilan = envoieFichiersFtp(reglagesEnvoi(cfg), {chemin});
     afficheMessages(bilan.messages, console);
     envoi = bilan.statut;
     if (envoi == 0) {

@@ -40,7 +40,7 @@ bool listeNomme(const std::string& liste, std::string_view nom) {
 bool listeActive(const std::string& liste) { return liste.size() > 2; }
 
 template <std::size_t N>
-void selectionneTable(std::array<Parametre, N>& table, const ConfigTraitement& cfg,
+void selectionneTable(std::array<Parametre, N>& table, const ReglagesCatalogue& cfg,
                       const std::string& inclusion, const std::string& exclusion,
                       std::initializer_list<std::size_t> jamais) {
   for (std::size_t i = 0; i < N; ++i) {
@@ -67,7 +67,7 @@ Catalogue creeCatalogue() {
   return catalogue;
 }
 
-int getUniteDuParametre(const Parametre& p, const ConfigTraitement& cfg) {
+int getUniteDuParametre(const Parametre& p, const ReglagesCatalogue& cfg) {
   switch (p.source) {
     case SourceUnite::fixe: return p.unite_fixe;
     case SourceUnite::temperature: return cfg.unite_temperature;
@@ -82,7 +82,7 @@ int getUniteDuParametre(const Parametre& p, const ConfigTraitement& cfg) {
   return p.unite_fixe;
 }
 
-void selectionneColonnes(Catalogue& catalogue, const ConfigTraitement& cfg) {
+void selectionneColonnes(Catalogue& catalogue, const ReglagesCatalogue& cfg) {
   selectionneTable(catalogue.res1, cfg, cfg.parametres_resume1, cfg.exclus_resume1, {kPositionDataSpan});
   selectionneTable(catalogue.res2, cfg, cfg.parametres_resume2, cfg.exclus_resume2, {});
   selectionneTable(catalogue.res3, cfg, cfg.parametres_resume3, cfg.exclus_resume3, {});

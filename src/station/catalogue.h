@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/settings.h"
+#include "base/export_kind.h"
 
 namespace brumex {
 
@@ -207,13 +207,36 @@ struct Catalogue {
 // Every entry included, no user name, unit = the table's (default) unit.
 Catalogue creeCatalogue();
 
+// What the column selection takes from the run's settings: the unit code of
+// each kind of measure, the lists of parameters included and excluded per
+// table ("/nom/.../"), and the sensors the station has.
+struct ReglagesCatalogue {
+  int unite_temperature = kUniteCelsius;
+  int unite_humidite = kUnitePourcent;
+  int unite_pression = kUniteHpa;
+  int unite_vent_force = kUniteKmph;
+  int unite_vent_distance = kUniteKm;
+  int unite_vent_direction = kUniteSecteur;
+  int unite_precipitation = kUniteMm;
+  int unite_intensite_pluie = kUniteMmParHeure;
+  std::string parametres_resume1;
+  std::string parametres_resume2;
+  std::string parametres_resume3;
+  std::string parametres_wdata;
+  std::string exclus_resume1;
+  std::string exclus_resume2;
+  std::string exclus_resume3;
+  std::string exclus_wdata;
+  std::array<bool, kNombreCapteurs> capteur_present{};
+};
+
 // Sensor and unit pass, then exclusion, then inclusion, for the four tables.
 // Lists of 2 characters or fewer count as no list. dataSpan, packedTime and
 // extraRad always end up excluded.
-void selectionneColonnes(Catalogue& catalogue, const ConfigTraitement& cfg);
+void selectionneColonnes(Catalogue& catalogue, const ReglagesCatalogue& cfg);
 
 // The unit an entry takes in a run with these settings.
-int getUniteDuParametre(const Parametre& p, const ConfigTraitement& cfg);
+int getUniteDuParametre(const Parametre& p, const ReglagesCatalogue& cfg);
 
 // Column name: the user name when asked for and set, else the French short
 // name for locale 'f' and `nom` for any other locale.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/input_file.h"
+#include "base/text.h"
 
 namespace brumex {
 

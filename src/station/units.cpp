@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <string>
 
-#include "base/settings.h"
+#include "base/export_kind.h"
+#include "base/text.h"
 
 namespace brumex {
 

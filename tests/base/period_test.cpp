@@ -24,7 +24,7 @@ class Period : public ::testing::Test {
  protected:
   std::ostringstream sortie, erreur;
   Messages messages;  // the time base's warnings on the texts compared with
-  ConfigTraitement cfg;
+  ReglagesPeriode cfg;
   PeriodeTraitement periode;
   Statut statut;
 
@@ -143,8 +143,8 @@ TEST_F(Period, NamedZoneGivesTheBoundsAndTheCurrentMonth) {
   ASSERT_TRUE(normalise("201802151230", "20180220"));
   EXPECT_EQ(mois().temps_debut, utc(2018, 2, 15, 1, 30));
   EXPECT_EQ(mois().temps_fin, utc(2018, 2, 20, 13, 0));  // 24:00 on the 20th
-  EXPECT_TRUE(isJourDansPeriode(cfg, mois(), 15));
-  EXPECT_FALSE(isJourDansPeriode(cfg, mois(), 14));
+  EXPECT_TRUE(isJourDansPeriode(cfg.fuseau, mois(), 15));
+  EXPECT_FALSE(isJourDansPeriode(cfg.fuseau, mois(), 14));
   cfg.date_debut = "";
   cfg.date_fin = "";
   // 30 June 22:30 UTC is 1 July 09:30 in Noumea.
@@ -178,23 +178,23 @@ TEST_F(Period, DaysInPeriodOverlapTheBounds) {
   ASSERT_TRUE(normalise("201802151230", "20180220"));
   struct Cas { int jour; bool dedans; };
   const Cas cas[] = {{1, false}, {14, false}, {15, true}, {18, true}, {20, true}, {21, false}, {28, false}};
-  for (const Cas& c : cas) EXPECT_EQ(isJourDansPeriode(cfg, mois(), c.jour), c.dedans) << c.jour;
+  for (const Cas& c : cas) EXPECT_EQ(isJourDansPeriode(cfg.fuseau, mois(), c.jour), c.dedans) << c.jour;
   // An end typed as the next day's 00:00 brings that day in, as any time of it.
   ASSERT_TRUE(normalise("201802151230", "201802210000"));
-  EXPECT_TRUE(isJourDansPeriode(cfg, mois(), 21));
+  EXPECT_TRUE(isJourDansPeriode(cfg.fuseau, mois(), 21));
 }
 
 TEST_F(Period, EndBeforeStartPassesNoDayAndNoRecord) {
   ASSERT_TRUE(normalise("201802151230", "20180210"));
-  for (int jour = 1; jour <= 28; ++jour) EXPECT_FALSE(isJourDansPeriode(cfg, mois(), jour)) << jour;
+  for (int jour = 1; jour <= 28; ++jour) EXPECT_FALSE(isJourDansPeriode(cfg.fuseau, mois(), jour)) << jour;
   EXPECT_FALSE(isEnregistrementDansPeriode(mois(), mois().temps_debut));
   EXPECT_FALSE(isEnregistrementDansPeriode(mois(), mois().temps_fin));
 }
 
 TEST_F(Period, EndEarlierOnTheSameDayPassesTheDayButNoRecord) {
   ASSERT_TRUE(normalise("201802151230", "201802151000"));
-  EXPECT_TRUE(isJourDansPeriode(cfg, mois(), 15));
-  EXPECT_FALSE(isJourDansPeriode(cfg, mois(), 16));
+  EXPECT_TRUE(isJourDansPeriode(cfg.fuseau, mois(), 15));
+  EXPECT_FALSE(isJourDansPeriode(cfg.fuseau, mois(), 16));
   EXPECT_FALSE(isEnregistrementDansPeriode(mois(), instantLocal(2018, 2, 15, 11, 0)));
 }
 
@@ -220,15 +220,15 @@ TEST_F(Period, AnEndGivenAsADayHoldsItsRecordStampedMidnight) {
   ASSERT_TRUE(normalise("201802", "20180215"));
   EXPECT_TRUE(isEnregistrementDansPeriode(mois(), chaineDateEnDate("201802152400", messages)));
   EXPECT_FALSE(isEnregistrementDansPeriode(mois(), chaineDateEnDate("201802160005", messages)));
-  EXPECT_TRUE(isJourDansPeriode(cfg, mois(), 15));
-  EXPECT_FALSE(isJourDansPeriode(cfg, mois(), 16));
+  EXPECT_TRUE(isJourDansPeriode(cfg.fuseau, mois(), 15));
+  EXPECT_FALSE(isJourDansPeriode(cfg.fuseau, mois(), 16));
   EXPECT_TRUE(isDernierJour(mois(), 15));
 }
 
 TEST_F(Period, SummerTimeChangeDaysAreInTheMonth) {
   ASSERT_TRUE(normalise("201710", ""));
-  EXPECT_TRUE(isJourDansPeriode(cfg, mois(), 29));
-  EXPECT_TRUE(isJourDansPeriode(cfg, mois(), 31));
+  EXPECT_TRUE(isJourDansPeriode(cfg.fuseau, mois(), 29));
+  EXPECT_TRUE(isJourDansPeriode(cfg.fuseau, mois(), 31));
   EXPECT_TRUE(isEnregistrementDansPeriode(mois(), instantLocal(2017, 10, 29, 2, 30)));
 }
 
@@ -277,7 +277,7 @@ TEST(CalendarDates, AreCheckedBeforeThePeriodIsCompleted) {
   };
   for (const Cas& c : cas) {
     std::ostringstream sortie, erreur;  // what the run would print
-    ConfigTraitement cfg;
+    ReglagesPeriode cfg;
     cfg.type_export = TypeExport::resume1;
     cfg.date_debut = c.d1;
     cfg.date_fin = c.d2;
@@ -302,7 +302,7 @@ TEST(CalendarDates, AreCheckedBeforeThePeriodIsCompleted) {
     EXPECT_EQ(erreur.str(), attendu) << c.d1 << " " << c.d2;
   }
   // The last forecast has no period: its dates are not looked at.
-  ConfigTraitement prevision;
+  ReglagesPeriode prevision;
   prevision.type_export = TypeExport::last_forecast;
   prevision.date_debut = "20121399";
   EXPECT_TRUE(verifieDatesPeriode(prevision));
@@ -340,7 +340,7 @@ TEST_F(Period, SeveralMonthsAreCutAtTheMonthEnds) {
   // The month ends meet: the 24:00 record of a month's last day is its own,
   // the next month starts at the same instant and its 00:00 is 24:00 before.
   EXPECT_EQ(periode.mois[0].temps_fin, periode.mois[1].temps_debut);
-  EXPECT_TRUE(isJourDansPeriode(cfg, periode.mois[1], 31));
+  EXPECT_TRUE(isJourDansPeriode(cfg.fuseau, periode.mois[1], 31));
   // Each month's last day is its own, as in a run over that month alone.
   EXPECT_TRUE(isDernierJour(periode.mois[3], 10));
   EXPECT_TRUE(isDernierJour(periode.mois[2], 31));

@@ -44,7 +44,7 @@ class RunLog : public ::testing::Test {
   std::string contenu(const std::string& nom) { return test::litFichier(dossier_ / nom); }
 
   fs::path ancien_, dossier_;
-  ConfigTraitement cfg;
+  ReglagesJournal cfg;
   JournalTraitement journal;
   std::ostringstream sortie, erreur;
   Console console{sortie, erreur};
@@ -123,7 +123,7 @@ TEST_F(RunLog, MissingLogDirectoryIsReported) {
 
 TEST_F(RunLog, FtpPasswordNeverReachesTheLog) {
   cfg.trace_all = false;
-  cfg.ftp_motdepasse = "Tr0mb1ne";
+  cfg.secret = "Tr0mb1ne";
   ASSERT_TRUE(ouvreJournal(journal, cfg, {"brumex", "Tr0mb1ne"}, console));
   ecritLigneDansFichierLog(journal, "connexion avec Tr0mb1ne puis Tr0mb1neTr0mb1ne");
   fermeJournal(journal);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "writers/headers.h"
+#include "run/run_settings.h"
 #include "station/catalogue.h"
 #include "support/unit_support.h"
 
@@ -54,7 +55,7 @@ class OutputFiles : public ::testing::Test {
     cfg.parametres_resume2 = "/hiSolar/";
     cfg.parametres_resume3 = "/RR_0606/";
     cfg.parametres_wdata = "/outsideTemp/";
-    selectionneColonnes(cat, cfg);
+    selectionneColonnes(cat, reglagesCatalogue(cfg));
   }
 
   // Opens the results and writes their heads, as the driver does.

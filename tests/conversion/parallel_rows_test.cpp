@@ -15,6 +15,7 @@
 #include <string>
 
 #include "conversion/output_files.h"
+#include "run/run_settings.h"
 #include "station/catalogue.h"
 #include "support/month_writer.h"
 #include "support/unit_support.h"
@@ -66,7 +67,7 @@ class LignesApart : public ::testing::Test {
   std::string convertit(std::optional<unsigned> fils, const std::function<void()>& avant_fin = {}) {
     periode = test::moisDe(cfg);
     Catalogue cat = creeCatalogue();
-    selectionneColonnes(cat, cfg);
+    selectionneColonnes(cat, reglagesCatalogue(cfg));
     FichierWlk fichier;
     EXPECT_TRUE(ouvreFichierWlk(cfg.repertoire_wlk, periode.annee, periode.mois, fichier));
     SortiesExport sorties;

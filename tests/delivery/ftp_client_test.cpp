@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "delivery/ftp.h"
+#include "run/run_settings.h"
 #include "support/ftp_server.h"
 // The server helper is compiled into this test (see tests/support).
 #include "support/ftp_server.h"
@@ -315,9 +316,9 @@ TEST_F(ClientAgainstServer, RunSendWithBrumexFtpDeliversAndLogsNoPassword) {
   cfg.ftp_motdepasse = serveur.motdepasse();
   cfg.ftp_repertoire = "meteo";
   CheminsFtp chemins{(local / "tmp_1.tmp").string(), (local / "ftp.log").string()};
-  const Statut verification = verifieParametresFtp(cfg);
+  const Statut verification = verifieParametresFtp(reglagesEnvoi(cfg));
   ASSERT_TRUE(verification) << verification.message();
-  const BilanFtp envoi = envoieFichiersFtp(cfg, {(local / "w.csv").string()}, chemins);
+  const BilanFtp envoi = envoieFichiersFtp(reglagesEnvoi(cfg), {(local / "w.csv").string()}, chemins);
   EXPECT_EQ(envoi.statut, 0) << litFichier(chemins.journal);
   EXPECT_TRUE(serveur.litFichier("meteo/w.csv") == binaire);
   EXPECT_FALSE(fs::exists(chemins.script));

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "run/run_settings.h"
 #include "support/ftp_server.h"
 #include "support/unit_support.h"
 
@@ -84,7 +85,7 @@ TEST_P(FtpCheck, MissingSettingsAreGatheredInOrder) {
   cfg.ftp_utilisateur = cas.utilisateur;
   cfg.ftp_motdepasse = cas.motdepasse;
 
-  const Statut verification = verifieParametresFtp(cfg);
+  const Statut verification = verifieParametresFtp(reglagesEnvoi(cfg));
 
   std::string lignes = cas.lignes_attendues;
   if (const auto pos = lignes.find('@'); pos != std::string::npos) lignes.replace(pos, 1, cfg.ftp_commande);
@@ -109,7 +110,7 @@ TEST(FtpClientProgram, DirectoryOrMissingPathIsNotExecutable) {
     cfg.ftp_serveur = "s";
     cfg.ftp_utilisateur = "u";
     cfg.ftp_motdepasse = "p";
-    const Statut verification = verifieParametresFtp(cfg);
+    const Statut verification = verifieParametresFtp(reglagesEnvoi(cfg));
     EXPECT_FALSE(verification) << chemin;
     EXPECT_NE(verification.message().find("Le programme '" + chemin + "' n'est pas executable."), std::string::npos);
   }
@@ -117,7 +118,7 @@ TEST(FtpClientProgram, DirectoryOrMissingPathIsNotExecutable) {
 
 TEST(FtpClientProgram, NothingIsCheckedWhenFtpIsOff) {
   ConfigTraitement cfg;  // default client path does not exist here, all texts empty
-  const Statut verification = verifieParametresFtp(cfg);
+  const Statut verification = verifieParametresFtp(reglagesEnvoi(cfg));
   EXPECT_TRUE(verification);
   EXPECT_EQ(verification.message(), "");
 }
@@ -221,7 +222,7 @@ TEST(FtpServerCheck, ProtocolPortAndServerNameAreCheckedForTheWayOfSending) {
     cfg.ftp_utilisateur = "meteo";
     cfg.ftp_motdepasse = kMotDePasse;
     const std::string lignes = c.lignes_attendues;
-    const Statut verification = verifieParametresFtp(cfg);
+    const Statut verification = verifieParametresFtp(reglagesEnvoi(cfg));
     EXPECT_EQ(verification.reussi(), lignes.empty()) << c.nom;
     EXPECT_EQ(verification.message(), lignes.empty() ? ""
                                            : "Vous demandez l'envoi du resultat vers un serveur distant par ftp. "
@@ -238,7 +239,7 @@ TEST(FtpDestination, ServerNamePortAndTrustFilesMakeTheDestination) {
   cfg.ftp_motdepasse = kMotDePasse;
   cfg.ftp_certificat_ca = "/etc/ca.pem";
   Destination d;
-  ASSERT_TRUE(destinationFtp(cfg, d));
+  ASSERT_TRUE(destinationFtp(reglagesEnvoi(cfg), d));
   EXPECT_EQ(d.hote, "ftp.exemple.fr");
   EXPECT_EQ(d.port, 2121);
   EXPECT_EQ(d.protocole, Protocole::ftps);
@@ -246,7 +247,7 @@ TEST(FtpDestination, ServerNamePortAndTrustFilesMakeTheDestination) {
   EXPECT_EQ(d.certificat_ca, "/etc/ca.pem");
   cfg.ftp_serveur = "sftp.exemple.fr";
   cfg.ftp_protocole = "sftp";
-  ASSERT_TRUE(destinationFtp(cfg, d));
+  ASSERT_TRUE(destinationFtp(reglagesEnvoi(cfg), d));
   EXPECT_EQ(d.port, 0);  // the protocol's own
   const char* maison = std::getenv("HOME");
   if (maison != nullptr && *maison != '\0') {
@@ -254,18 +255,18 @@ TEST(FtpDestination, ServerNamePortAndTrustFilesMakeTheDestination) {
   }
   cfg.ftp_known_hosts = "/srv/known_hosts";
   cfg.ftp_port = "2222";
-  ASSERT_TRUE(destinationFtp(cfg, d));
+  ASSERT_TRUE(destinationFtp(reglagesEnvoi(cfg), d));
   EXPECT_EQ(d.known_hosts, "/srv/known_hosts");
   EXPECT_EQ(d.port, 2222);
 }
 
 TEST(InProcessSend, EmptyOrDefaultCommandMeansTheProgramSendsByItself) {
   ConfigTraitement cfg;
-  EXPECT_TRUE(envoiInterne(cfg));
+  EXPECT_TRUE(envoiInterne(reglagesEnvoi(cfg)));
   cfg.ftp_commande.clear();
-  EXPECT_TRUE(envoiInterne(cfg));
+  EXPECT_TRUE(envoiInterne(reglagesEnvoi(cfg)));
   cfg.ftp_commande = "/usr/bin/brumex-ftp";
-  EXPECT_FALSE(envoiInterne(cfg));
+  EXPECT_FALSE(envoiInterne(reglagesEnvoi(cfg)));
 }
 
 TEST(InProcessSend, FirstReasonGoesToTheCallerEveryOneToTheJournal) {
@@ -280,7 +281,7 @@ TEST(InProcessSend, FirstReasonGoesToTheCallerEveryOneToTheJournal) {
   const CheminsFtp chemins{"", (d.chemin() / "ftp.log").string()};
   const std::vector<std::string> fichiers = {(d.chemin() / "a.csv").string(), (d.chemin() / "a.csv").string()};
 
-  const BilanFtp envoi = envoieFichiersFtp(cfg, fichiers, chemins);
+  const BilanFtp envoi = envoieFichiersFtp(reglagesEnvoi(cfg), fichiers, chemins);
 
   EXPECT_EQ(envoi.statut, 1);
   EXPECT_EQ(envoi.raison.rfind("echec de l'envoi de '" + fichiers[0] + "' : connexion au serveur impossible (libcurl : ",
@@ -334,7 +335,7 @@ class FtpSend : public ::testing::Test {
   std::string vu(const char* nom) const { return litFichier(repertoire_client / nom); }
   // The send's status; what it had to say goes to sortie and erreur.
   int envoie(const std::vector<std::string>& fichiers) {
-    const BilanFtp envoi = envoieFichiersFtp(cfg, fichiers, chemins);
+    const BilanFtp envoi = envoieFichiersFtp(reglagesEnvoi(cfg), fichiers, chemins);
     sortie = envoi.messages.texte(Flux::sortie);
     erreur = envoi.messages.texte(Flux::erreur);
     return envoi.statut;
@@ -365,7 +366,7 @@ TEST_F(FtpSend, PortKeyGoesOnTheOpenLine) {
 
 TEST_F(FtpSend, FailedClientReportsItsStatusAndLeavesNoScript) {
   statut(3);
-  const BilanFtp envoi = envoieFichiersFtp(cfg, {"a.csv", "b.csv"}, chemins);
+  const BilanFtp envoi = envoieFichiersFtp(reglagesEnvoi(cfg), {"a.csv", "b.csv"}, chemins);
   EXPECT_EQ(envoi.statut, 3);
   EXPECT_FALSE(fs::exists(chemins.script));
   EXPECT_EQ(envoi.messages.texte(Flux::sortie), "Echec de la transmission ftp !! (erreur=3)\n");

@@ -10,6 +10,7 @@
 
 #include "fuzz_support.h"
 #include "conversion/climatic.h"
+#include "run/run_settings.h"
 #include "support/row_capture.h"
 #include "base/run_log.h"
 #include "base/settings.h"
@@ -78,10 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   cfg.date_debut = "201710";
   cfg.intervalle_wdata = 5;
   PeriodeTraitement periode;
-  if (!normalisePeriode(cfg, periode)) return 0;
+  if (!normalisePeriode(reglagesPeriode(cfg), periode)) return 0;
   const PeriodeMois& mois = periode.mois.front();
   Catalogue catalogue = creeCatalogue();
-  selectionneColonnes(catalogue, cfg);
+  selectionneColonnes(catalogue, reglagesCatalogue(cfg));
 
   test::SortieCapturee sortie(cfg, catalogue);
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "run/run_settings.h"
 #include "station/units.h"
 #include "support/month_writer.h"
 #include "writers/csv_writer.h"
@@ -59,7 +60,7 @@ ConfigTraitement reglages(std::function<void(ConfigTraitement&)> regle = {},
 // The month of the run of `cfg`, as the driver hands it to the row builders.
 PeriodeMois moisDuReglage(const ConfigTraitement& cfg) {
   PeriodeTraitement periode;
-  EXPECT_TRUE(normalisePeriode(cfg, periode, 0));
+  EXPECT_TRUE(normalisePeriode(reglagesPeriode(cfg), periode, 0));
   return periode.mois.empty() ? PeriodeMois{} : periode.mois.front();
 }
 
@@ -73,7 +74,7 @@ struct Resultat {
 Resultat exporteJour(const ConfigTraitement& cfg, int jour, const dailySummary1& ds1,
                      const dailySummary2& ds2) {
   Catalogue cat = creeCatalogue();
-  selectionneColonnes(cat, cfg);
+  selectionneColonnes(cat, reglagesCatalogue(cfg));
   test::SortieCapturee sortie(cfg, cat);
   JournalTraitement journal;
   journal.fichier = std::tmpfile();
@@ -464,7 +465,7 @@ TEST(DailyRows, FieldCountsMatchTheRows) {
       c.regle(x);
     });
     Catalogue cat = creeCatalogue();
-    selectionneColonnes(cat, cfg);
+    selectionneColonnes(cat, reglagesCatalogue(cfg));
     EXPECT_EQ(nombreChampsResume1(cat, cfg), c.res1) << c.nom;
     EXPECT_EQ(nombreChampsResume2(cat, cfg), c.res2) << c.nom;
     EXPECT_EQ(nombreChampsResume3(cat, cfg), c.res3) << c.nom;
@@ -524,7 +525,7 @@ TEST(RealArchives, RowsAgreeWithWhatTheStationMeasured) {
     const ConfigTraitement cfg = reglages(
         [](ConfigTraitement& x) { x.type_export = TypeExport::all; }, mois.substr(0, 4) + mois.substr(5, 2));
     Catalogue cat = creeCatalogue();
-    selectionneColonnes(cat, cfg);
+    selectionneColonnes(cat, reglagesCatalogue(cfg));
     const ReglagesEcriture csv = reglagesEcriture(cfg, "");
     const PeriodeMois periode = moisDuReglage(cfg);
     LigneTypee ligne;

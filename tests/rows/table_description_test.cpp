@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "run/run_settings.h"
 #include "station/catalogue.h"
 #include "station/units.h"
 
@@ -29,7 +30,7 @@ struct Essai {
     cfg.parametres_wdata = "/outsideTemp/windDirection/numWindSamples/";
   }
   DescriptionTable decrit(SorteDonnees sorte) {
-    selectionneColonnes(cat, cfg);
+    selectionneColonnes(cat, reglagesCatalogue(cfg));
     return decritTable(sorte, cat, cfg, periode);
   }
 };

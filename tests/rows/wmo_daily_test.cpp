@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "run/run_settings.h"
 #include "station/catalogue.h"
 #include "support/month_writer.h"
 #include "support/record_loop.h"
@@ -364,7 +365,7 @@ class DeuxMois {
   std::vector<std::string> convertit(const ConfigTraitement& cfg, const PeriodeMois& periode, FichierWlk& propre,
                                      FichierWlk* precedent, FichierWlk* suivant, std::size_t n) {
     Catalogue cat = creeCatalogue();
-    selectionneColonnes(cat, cfg);
+    selectionneColonnes(cat, reglagesCatalogue(cfg));
     test::SortieCapturee capture(cfg, cat);
     JournalTraitement journal;
     EtatMesures etat;
@@ -397,7 +398,7 @@ class DeuxMois {
     Messages messages;
     periode.temps_fin = chaineDateEnDate(cfg.fuseau, periode.date_fin, messages);
     Catalogue cat = creeCatalogue();
-    selectionneColonnes(cat, cfg);
+    selectionneColonnes(cat, reglagesCatalogue(cfg));
     test::SortieCapturee capture(cfg, cat);
     JournalTraitement journal;
     EtatMesures etat;

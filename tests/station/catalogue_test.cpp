@@ -1,5 +1,6 @@
 // Tests of the parameter catalogue: the exact table texts, the column
 // selection passes, the name lookups and the entries with a time of extreme.
+#include "run/run_settings.h"
 #include "station/catalogue.h"
 
 #include <gtest/gtest.h>
@@ -122,7 +123,7 @@ TEST(ColumnSelection, SensorsExclusionThenInclusionDecide) {
     c.regle(cfg);
     Catalogue cat = creeCatalogue();
     cat.res1[1].nom_utilisateur = "Tmax";
-    selectionneColonnes(cat, cfg);
+    selectionneColonnes(cat, reglagesCatalogue(cfg));
     for (const auto& [nom, inclus] : c.attendu) {
       EXPECT_EQ(entree(cat, c.table, nom).inclus, inclus) << c.nom_cas << ": " << nom;
     }
@@ -140,7 +141,7 @@ TEST(ColumnSelection, UnitsComeFromTheirSettings) {
   cfg.unite_precipitation = 26;
   cfg.unite_intensite_pluie = 30;
   Catalogue cat = creeCatalogue();
-  selectionneColonnes(cat, cfg);
+  selectionneColonnes(cat, reglagesCatalogue(cfg));
   EXPECT_EQ(entree(cat, "res1", "hiOutTemp").unite, 1);
   EXPECT_EQ(entree(cat, "res1", "hiOutHum").unite, 6);
   EXPECT_EQ(entree(cat, "res1", "avgBar").unite, 8);

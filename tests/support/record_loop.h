@@ -16,6 +16,7 @@
 #include "base/run_log.h"
 #include "base/settings.h"
 #include "rows/measured_rows.h"
+#include "run/run_settings.h"
 #include "station/catalogue.h"
 #include "station/wlk_file.h"
 #include "support/month_writer.h"
@@ -52,7 +53,7 @@ class PasseEnregistrements {
   // The same on a month file already in `repertoire`, period already set.
   void lanceSurRepertoire(const std::string& repertoire) {
     Catalogue cat = creeCatalogue();
-    selectionneColonnes(cat, cfg);
+    selectionneColonnes(cat, reglagesCatalogue(cfg));
     SortieCapturee capture(cfg, cat);
     JournalTraitement log;
     log.fichier = std::tmpfile();

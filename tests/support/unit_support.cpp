@@ -1,5 +1,6 @@
 // Shared unit-test helpers: scratch directory, read-backs, Paris zone, UTC
 // instants, line fields, real-archive folder and rain.
+#include "run/run_settings.h"
 #include "support/unit_support.h"
 
 #include <fcntl.h>
@@ -181,7 +182,7 @@ std::map<int, double> pluieDesBasculements(const fs::path& fichier, double mm_pa
 
 PeriodeMois moisDe(const ConfigTraitement& cfg) {
   PeriodeTraitement periode;
-  const Statut s = normalisePeriode(cfg, periode);
+  const Statut s = normalisePeriode(reglagesPeriode(cfg), periode);
   if (!s || periode.mois.empty()) {
     ADD_FAILURE() << "periode refusee : " << s.message();
     return PeriodeMois{};
