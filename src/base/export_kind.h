@@ -86,6 +86,8 @@ inline constexpr std::size_t kLimiteTableSql = 47;
 inline constexpr std::size_t kLimiteTexteFtp = 47;
 
 inline constexpr int kNombreCapteurs = 46;
+// Quantities the plausibility checks know (station/plausibility.h).
+inline constexpr std::size_t kNombreGrandeursControlees = 8;
 
 // Unit codes of the defaults (rows of the units table).
 inline constexpr int kUniteF10 = 0;

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/export_kind.h"
 #include "base/text.h"
@@ -123,6 +126,16 @@ struct ConfigTraitement {
   int ftp_delai = 120;           // seconds
   int ftp_vitesse_min = 1024;    // bytes per second
   int ftp_delai_lent = 20;       // seconds
+
+  // The plausibility checks of the records, as the configuration gives them
+  // (qc.*), in fixed units (deg C, %, hPa, m/s, mm/h, W/m2, UV index), by
+  // quantity in the order of station/plausibility.h; an empty entry keeps
+  // that quantity's default. qc_manquant: a value failing a check is
+  // written as missing (qc.action=manquant) rather than only reported.
+  std::array<std::optional<std::pair<double, double>>, kNombreGrandeursControlees> qc_limites{};
+  std::array<std::optional<double>, kNombreGrandeursControlees> qc_sauts{};
+  std::optional<double> qc_bloque_heures;
+  bool qc_manquant = false;
 
   // Months converted at once in a run over several months; 0: as many as
   // the machine has cores.

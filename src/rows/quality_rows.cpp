@@ -12,6 +12,7 @@
 #include "base/time_base.h"
 #include "rows/table_description.h"
 #include "station/no_data.h"
+#include "station/plausibility.h"
 #include "station/units.h"
 
 namespace brumex {
@@ -27,6 +28,18 @@ inline constexpr std::array<std::string_view, kNombreFamilles> kLibellesFamilles
     "Enregistrements sans pression",               "Enregistrements sans vent",
     "Enregistrements sans pluie",                  "Enregistrements sans rayonnement solaire",
     "Enregistrements sans indice UV",              "Enregistrements sans une des sondes declarees"};
+inline constexpr std::array<std::string_view, kNombreControles> kNomsControles = {"hors_limites", "sauts", "bloques",
+                                                                                "incoherents"};
+inline constexpr std::array<std::string_view, kNombreControles> kLibellesControles = {
+    "Enregistrements hors des limites des capteurs", "Enregistrements a un saut isole (pic)",
+    "Enregistrements d'un capteur bloque", "Enregistrements incoherents (haute sous la moyenne, rafale sous le vent)"};
+// The report's family of each checked quantity (the inside temperature has
+// none: it counts in the checks' columns only).
+inline constexpr std::array<int, kNombreGrandeurs> kFamilleDeLaGrandeur = {
+    static_cast<int>(FamilleCapteur::temperature_ext), -1, static_cast<int>(FamilleCapteur::humidite),
+    static_cast<int>(FamilleCapteur::pression),        static_cast<int>(FamilleCapteur::vent),
+    static_cast<int>(FamilleCapteur::pluie),           static_cast<int>(FamilleCapteur::rayonnement),
+    static_cast<int>(FamilleCapteur::uv)};
 inline constexpr std::array<std::string_view, kNombreValeursComparees> kNomsValeurs = {"tx", "tn", "rr", "rafale"};
 inline constexpr std::array<std::string_view, kNombreValeursComparees> kLibellesValeurs = {
     "Tx", "Tn", "RR", "Rafale"};
@@ -80,8 +93,23 @@ struct JourQualite {
   int trou_debut = 0, trou_fin = 0, trou_minutes = 0;  // minutes of the day
   long editees = 0, notes = 0;
   std::array<long, kNombreFamilles> sans{};
+  std::array<long, kNombreControles> controles{};  // records failing each check
+  long valeurs_hors_limites = 0;
+  std::array<bool, kNombreFamilles> famille_douteuse{};  // a record of the family failed a check
   std::array<Comparaison, kNombreValeursComparees> comparaisons{};
 };
+
+void compteControles(MarquesControle m, JourQualite& j) {
+  if (m.controles == 0) return;
+  for (std::size_t c = 0; c < kNombreControles; ++c)
+    if ((m.controles & bitControle(static_cast<Controle>(c))) != 0) ++j.controles[c];
+  for (std::size_t q = 0; q < kNombreGrandeurs; ++q) {
+    const std::uint8_t bit = bitGrandeur(static_cast<Grandeur>(q));
+    if ((m.hors_limites & bit) != 0) ++j.valeurs_hors_limites;
+    if ((m.grandeurs & bit) != 0 && kFamilleDeLaGrandeur[q] >= 0)
+      j.famille_douteuse[static_cast<std::size_t>(kFamilleDeLaGrandeur[q])] = true;
+  }
+}
 
 // The tolerances: 0.1 deg.C, one tip of the day's collector, 1 km/h; a hair
 // above, so that a difference of exactly the tolerance is not flagged.
@@ -171,6 +199,7 @@ JourQualite analyseJour(const ConfigTraitement& cfg, FichierWlk& fichier, int jo
   weatherDataRecord r;
   for (int i = 0; i < n; ++i) {
     if (!litWeatherDataRecord(fichier, jour, i, r)) break;
+    if (fichier.controles) compteControles(fichier.controles->marques(jour, i), j);
     const int marques = litMarquesArchive(fichier, jour, i);
     if (marques > 0 && (marques & kMarqueEditee) != 0) ++j.editees;
     if (marques > 0 && (marques & kMarqueNote) != 0) ++j.notes;
@@ -253,6 +282,7 @@ class Constructeur {
     ligne_.ajoute(Champ::entier(j.editees));
     ligne_.ajoute(Champ::entier(j.notes));
     for (const long s : j.sans) ligne_.ajoute(Champ::entier(s));
+    for (const long c : j.controles) ligne_.ajoute(Champ::entier(c));
     ajouteComparaisons(j.comparaisons);
     sortie_.recoit(ligne_);
   }
@@ -262,7 +292,9 @@ class Constructeur {
     int trou = 0;
     bool connus = true;
     std::array<long, kNombreFamilles> sans{};
+    std::array<long, kNombreControles> controles{};
     for (const JourQualite& j : jours) {
+      for (std::size_t c = 0; c < kNombreControles; ++c) controles[c] += j.controles[c];
       connus = connus && j.intervalle > 0;
       attendus += j.attendus;
       presents += j.presents;
@@ -279,6 +311,7 @@ class Constructeur {
     ligne_.ajoute(Champ::entier(editees));
     ligne_.ajoute(Champ::entier(notes));
     for (const long s : sans) ligne_.ajoute(Champ::entier(s));
+    for (const long c : controles) ligne_.ajoute(Champ::entier(c));
     ajouteComparaisons(pires);
     sortie_.recoit(ligne_);
   }
@@ -297,6 +330,7 @@ class Constructeur {
     ligne_.ajoute(Champ::entier(sous));
     for (int i = 0; i < 5; ++i) ligne_.ajoute(Champ::manquant());
     for (const long n : familles) ligne_.ajoute(Champ::entier(n));
+    for (std::size_t c = 0; c < kNombreControles; ++c) ligne_.ajoute(Champ::manquant());
     ajouteVides();
     sortie_.recoit(ligne_);
   }
@@ -307,6 +341,7 @@ class Constructeur {
       bool douteux = false, lacunaire = jours.empty();
       for (const JourQualite& j : jours) {
         lacunaire = lacunaire || couvertureFamille(j, f) < kCouvertureSuffisante;
+        douteux = douteux || j.famille_douteuse[f];
         for (std::size_t v = 0; v < kNombreValeursComparees; ++v)
           douteux = douteux || (j.comparaisons[v].hors_tolerance && static_cast<std::size_t>(kFamilleDeLaValeur[v]) == f);
       }
@@ -315,6 +350,7 @@ class Constructeur {
     debut("verdict", Champ::manquant());
     for (int i = 0; i < 8; ++i) ligne_.ajoute(Champ::manquant());
     for (const std::string_view v : verdicts) ligne_.ajoute(Champ::deTexte(v));
+    for (std::size_t c = 0; c < kNombreControles; ++c) ligne_.ajoute(Champ::manquant());
     ajouteVides();
     sortie_.recoit(ligne_);
   }
@@ -413,6 +449,7 @@ DescriptionTable decritTableQualite(const ConfigTraitement& cfg, const PeriodeMo
   colonne("edites", "Enregistrements edites a la main", G::entier, -1, 0);
   colonne("notes", "Enregistrements avec une note", G::entier, -1, 0);
   for (std::size_t f = 0; f < kNombreFamilles; ++f) colonne(kNomsFamilles[f], kLibellesFamilles[f], G::entier, -1, 0);
+  for (std::size_t c = 0; c < kNombreControles; ++c) colonne(kNomsControles[c], kLibellesControles[c], G::entier, -1, 0);
   for (std::size_t v = 0; v < kNombreValeursComparees; ++v) {
     const int unite = v < 2 ? cfg.unite_temperature : (v == 2 ? cfg.unite_precipitation : cfg.unite_vent_force);
     const std::string nom(kNomsValeurs[v]);
@@ -443,6 +480,7 @@ BilanQualite ecritLignesQualite(const ConfigTraitement& cfg, const PeriodeMois& 
     bilan.presents += j.presents;
     bilan.editees += j.editees;
     bilan.notes += j.notes;
+    bilan.hors_limites += j.valeurs_hors_limites;
     for (std::size_t v = 0; v < kNombreValeursComparees; ++v) {
       const Comparaison& c = j.comparaisons[v];
       if (c.hors_tolerance) ++bilan.ecarts;
@@ -476,6 +514,7 @@ std::string ligneConsoleQualite(const PeriodeMois& periode, const BilanQualite& 
   return periode.annee + "-" + periode.mois + " : couverture " + couverture + ", " +
          compte(bilan.editees, "enregistrement edite", "enregistrements edites") + ", " +
          compte(bilan.notes, "note", "notes") + ", " +
+         compte(bilan.hors_limites, "valeur hors limites", "valeurs hors limites") + ", " +
          compte(bilan.ecarts, "ecart au resume quotidien", "ecarts au resume quotidien") + "\n";
 }
 

@@ -1,7 +1,8 @@
 // The quality report of a month (qualite): one row per day of the period
 // saying what the day's records are worth (records expected and present,
 // the longest gap, the records the desktop software marks as edited or
-// annotated, the records each sensor family has no data in) and how the
+// annotated, the records each sensor family has no data in, the records
+// failing each plausibility check of the file's checks) and how the
 // station's own daily summary agrees with the records, then the closing
 // rows of the month (totals, days below 90 % coverage, verdict per family).
 #pragma once
@@ -35,6 +36,7 @@ struct BilanQualite {
   long attendus = 0, presents = 0;
   long editees = 0, notes = 0;
   long ecarts = 0;  // daily-summary values beyond their tolerance
+  long hors_limites = 0;  // values outside their sensor's limits (the range checks)
   bool couverture_connue = false;
   double couverture = 0.0;  // percent
 };
@@ -51,7 +53,8 @@ DescriptionTable decritTableQualite(const ConfigTraitement& cfg, const PeriodeMo
 BilanQualite ecritLignesQualite(const ConfigTraitement& cfg, const PeriodeMois& periode, FichierWlk& fichier,
                                 SortieLignes& sortie, bool avec_cloture);
 
-// "2012-02 : couverture 99,9 %, 2 enregistrements edites, 1 note, 0 ecart au resume quotidien"
+// "2012-02 : couverture 99,9 %, 2 enregistrements edites, 1 note, 0 valeur hors limites,
+// 0 ecart au resume quotidien"
 std::string ligneConsoleQualite(const PeriodeMois& periode, const BilanQualite& bilan);
 
 }  // namespace brumex

@@ -14,6 +14,7 @@
 #include "base/input_file.h"
 #include "writers/svg_chart.h"
 #include "rows/weewx_records.h"
+#include "station/plausibility.h"
 #include "station/units.h"
 
 namespace brumex {
@@ -48,6 +49,10 @@ enum class Lecture {
   debit,       // a whole number of bytes per second, 0 to kDebitMax
   reel,        // a decimal number (point or comma), into `reel`
   unites_noaa, // "metrique" or "us"
+  limite_qc,   // qc.limite.<grandeur>=min:max
+  saut_qc,     // qc.saut.<grandeur>=step
+  bloque_qc,   // qc.bloque.heures=hours
+  action_qc,   // signaler / manquant
 };
 
 // What a value longer than its field does: cut to the field, or stop the
@@ -239,6 +244,12 @@ constexpr Cle mes_cles[] = {
     entier("ftp.vitesse_min", Lecture::debit, &C::ftp_vitesse_min),
     booleen("export.silencieux", Lecture::oui_mot, &C::silencieux),
     entier("journal.conserver", Lecture::jours, &C::journal_conserver),
+    {"qc.limite.", Lecture::limite_qc, nullptr, nullptr, nullptr, -1, 0, Debord::coupe, {}, false,
+     FamilleUnite::temperature, true},
+    {"qc.saut.", Lecture::saut_qc, nullptr, nullptr, nullptr, -1, 0, Debord::coupe, {}, false,
+     FamilleUnite::temperature, true},
+    {"qc.bloque.heures", Lecture::bloque_qc},
+    {"qc.action", Lecture::action_qc},
     // Keys of features being added beside this reader: known by name so
     // that a file naming them is not warned about. Each becomes a key of
     // its own reading above when its feature comes (the check below stops
@@ -475,6 +486,114 @@ BilanEtape stockeUnitesNoaa(const Cle& cle, std::string_view valeur, ConfigTrait
   return refuseChoix(cle, texte, "metrique, us", cfg, console);
 }
 
+// --- The plausibility checks (qc.*) ----------------------------------------
+
+// The unit each quantity's limits and step are written in.
+inline constexpr std::array<std::string_view, kNombreGrandeurs> kUnitesControles = {
+    "degres Celsius",      "degres Celsius",        "pourcent", "hectopascals (niveau de la mer)",
+    "metres par seconde", "millimetres par heure", "watts par metre carre", "indice UV"};
+static_assert(kNombreGrandeurs == kNombreGrandeursControlees);
+
+inline constexpr double kBloqueHeuresMax = 720.0;
+
+std::optional<double> litDecimal(std::string_view texte) {
+  std::string t(sansEspaces(texte));
+  if (t.empty()) return std::nullopt;
+  for (char& c : t)
+    if (c == ',') c = '.';
+  char* fin = nullptr;
+  errno = 0;
+  const double v = std::strtod(t.c_str(), &fin);
+  if (errno != 0 || fin != t.c_str() + t.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+BilanEtape refuseControle(std::string_view cle, int numero, std::string_view valeur, std::string_view attendu,
+                          const ConfigTraitement& cfg, Console& console) {
+  console.erreur << "Valeur incorrecte pour la cle '" << cle << "' a la ligne " << numero
+                 << " du fichier de configuration '" << cfg.fichier_conf << "' : '" << valeur << "' (" << attendu
+                 << ").\n";
+  ecritArret(console);
+  return BilanEtape{Suite::terminer, -1};
+}
+
+// The quantity a family key names after its prefix (qc.limite.pression),
+// among those the key takes; -1 otherwise.
+int grandeurDeLaCle(std::string_view cle, std::string_view prefixe, bool saut) {
+  const std::string_view nom = cle.substr(prefixe.size());
+  for (std::size_t q = 0; q < kNombreGrandeurs; ++q)
+    if (kNomsGrandeurs[q] == nom && (!saut || kAvecSaut[q])) return static_cast<int>(q);
+  return -1;
+}
+
+std::string grandeursPossibles(bool saut) {
+  std::string liste;
+  for (std::size_t q = 0; q < kNombreGrandeurs; ++q)
+    if (!saut || kAvecSaut[q]) liste += (liste.empty() ? "" : ", ") + std::string(kNomsGrandeurs[q]);
+  return liste;
+}
+
+// A check that would not run as written stops the run before anything is
+// written, naming the key and its line; an empty value keeps the default.
+BilanEtape stockeControle(const Cle& cle, std::string_view partie, int numero, std::string_view brute,
+                          ConfigTraitement& cfg, Console& console) {
+  const std::string_view valeur = sansEspaces(brute);
+  const std::size_t debut = partie.rfind(cle.nom);
+  const std::string_view nom = debut == std::string_view::npos ? cle.nom : partie.substr(debut);
+  switch (cle.lecture) {
+    case Lecture::action_qc: {
+      const std::string v = enMinuscules(valeur);
+      if (v.empty() || v == "signaler" || v == "manquant") {
+        cfg.qc_manquant = v == "manquant";
+        return kContinuer;
+      }
+      return refuseControle(nom, numero, valeur, "signaler ou manquant attendu", cfg, console);
+    }
+    case Lecture::bloque_qc: {
+      if (valeur.empty()) return kContinuer;
+      const std::optional<double> h = litDecimal(valeur);
+      if (h && *h > 0.0 && *h <= kBloqueHeuresMax) {
+        cfg.qc_bloque_heures = *h;
+        return kContinuer;
+      }
+      return refuseControle(nom, numero, valeur, "nombre d'heures attendu, plus de 0 et 720 au plus, par exemple 6",
+                            cfg, console);
+    }
+    default: break;
+  }
+  const bool saut = cle.lecture == Lecture::saut_qc;
+  const int q = grandeurDeLaCle(nom, cle.nom, saut);
+  if (q < 0)
+    return refuseControle(nom, numero, valeur, "grandeur inconnue, grandeurs possibles : " + grandeursPossibles(saut),
+                          cfg, console);
+  if (valeur.empty()) return kContinuer;
+  const std::string_view unite = kUnitesControles[static_cast<std::size_t>(q)];
+  if (saut) {
+    const std::optional<double> pas = litDecimal(valeur);
+    if (pas && *pas >= 0.0) {
+      cfg.qc_sauts[static_cast<std::size_t>(q)] = *pas;
+      return kContinuer;
+    }
+    return refuseControle(nom, numero, valeur,
+                          "ecart en " + std::string(unite) + " attendu, 0 ou plus (0 : pas de controle des sauts)",
+                          cfg, console);
+  }
+  const std::size_t deux_points = valeur.find(':');
+  std::optional<double> bas, haut;
+  if (deux_points != std::string_view::npos) {
+    bas = litDecimal(valeur.substr(0, deux_points));
+    haut = litDecimal(valeur.substr(deux_points + 1));
+  }
+  if (bas && haut && *bas < *haut) {
+    cfg.qc_limites[static_cast<std::size_t>(q)] = std::pair{*bas, *haut};
+    return kContinuer;
+  }
+  return refuseControle(nom, numero, valeur,
+                        "min:max en " + std::string(unite) + " attendu, min plus petit que max, par exemple " +
+                            (q == 0 ? "-40:65" : "0:100"),
+                        cfg, console);
+}
+
 std::string litSeparateur(std::string_view valeur) {
   const std::string v = enMinuscules(valeur);
   if (v == "espace") return " ";
@@ -551,6 +670,11 @@ BilanEtape stockeValeur(const Cle& cle, std::string_view valeur, ConfigTraitemen
     case Lecture::unites_noaa: return stockeUnitesNoaa(cle, valeur, cfg, console);
     case Lecture::attente:
       return stockeEntierBorne(cle, valeur, 0, kSecondesMax, "nombre de secondes", cfg, console);
+    case Lecture::limite_qc:
+    case Lecture::saut_qc:
+    case Lecture::bloque_qc:
+    case Lecture::action_qc:
+      break;  // read by stockeControle, which knows the line
     case Lecture::jours:
       return stockeEntierBorne(cle, valeur, 0, kJoursMax, "nombre de jours", cfg, console);
   }
@@ -590,7 +714,10 @@ BilanEtape litLignes(std::FILE* fichier, ConfigTraitement& cfg, Console& console
     const std::string_view valeur = ligne.substr(getPosSeparateur(ligne));
     if (cle->secret && !valeur.empty()) sensible.mot_de_passe = true;
     if (cle->texte == &C::ftp_commande && valeur.size() >= 2) sensible.commande = true;
-    const BilanEtape issue = stockeValeur(*cle, valeur, cfg, console);
+    const bool controle = cle->lecture == Lecture::limite_qc || cle->lecture == Lecture::saut_qc ||
+                          cle->lecture == Lecture::bloque_qc || cle->lecture == Lecture::action_qc;
+    const BilanEtape issue = controle ? stockeControle(*cle, partieCle(ligne), numero, valeur, cfg, console)
+                                      : stockeValeur(*cle, valeur, cfg, console);
     if (issue.suite == Suite::terminer) return issue;
   }
   return kContinuer;

@@ -27,6 +27,7 @@
 #include "results/result_file.h"
 #include "databases/sqlite_writer.h"
 #include "run/config_file.h"
+#include "run/month_checks.h"
 #include "run/month_pool.h"
 #include "run/options.h"
 #include "base/input_file.h"
@@ -138,6 +139,7 @@ void afficheResume(const ConfigTraitement& cfg, const PeriodeTraitement& periode
       << getNomUnite(cfg.unite_vent_direction) << " (vent dir.), " << getNomUnite(cfg.unite_precipitation)
       << " (precip.), " << getNomUnite(cfg.unite_pression) << " (pression)\n";
   if (p.wdata) out << "  - Intervalle d'affichage entre 2 mesures : " << cfg.intervalle_wdata << " minute(s)\n";
+  out << ligneActionControles(cfg);
   out << "\n";
 }
 
@@ -566,6 +568,7 @@ void convertitMois(const ContexteRun& run, TravailMois& t) {
     refuseMois(t, lecture.message(), journal);
     return;
   }
+  attacheControles(cfg, mois, wlk, t.chemin_precedent, t.chemin_suivant);
   console.sortie << texteLectureWlk(wlk.chemin);
   if (!wlk.avertissement.empty()) annonceMois(journal, t.erreur, wlk.avertissement);
   for (const std::string& avertissement : donneesIgnorees(wlk, mois)) annonceMois(journal, t.erreur, avertissement);
@@ -714,6 +717,8 @@ int exporteAnnees(const ConfigTraitement& cfg, const PeriodeTraitement& periode,
             refuses[m] = ouvert.message();
             return;
           }
+          attacheControles(cfg, annee, static_cast<int>(m), f, presents[m - 1] ? chemins[m - 1] : "",
+                           presents[m + 1] ? chemins[m + 1] : "");
           lus[m] = litMoisClimato(cfg, f, annee, static_cast<int>(m), presents[m - 1] ? chemins[m - 1] : "",
                                   presents[m + 1] ? chemins[m + 1] : "");
           fermeFichierWlk(f);
@@ -1015,6 +1020,7 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
     console.erreur << lecture.message();
     return -1;
   }
+  attacheControles(cfg, periode.mois.front(), wlk);
   console.sortie << texteLectureWlk(wlk.chemin);
   console.sortie.flush();
   console.erreur << wlk.avertissement;

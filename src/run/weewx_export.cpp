@@ -17,6 +17,7 @@
 #include "databases/weewx_database.h"
 #include "rows/weewx_records.h"
 #include "run/driver.h"
+#include "run/month_checks.h"
 #include "run/run_settings.h"
 #include "station/wlk_file.h"
 
@@ -90,7 +91,8 @@ void afficheResume(const ConfigTraitement& cfg, TypeExport demande, const Period
     out << "\n";
   }
   if (cfg.avec_id_station) out << "  - Identifiant de station : " << cfg.id_station << "\n";
-  out << "  - Format : weewx\n\n";
+  out << "  - Format : weewx\n";
+  out << ligneActionControles(cfg) << "\n";
 }
 
 ReglagesWeewx reglagesWeewx(const ConfigTraitement& cfg, SystemeUnitesWeewx unites) {
@@ -165,6 +167,8 @@ int exporteWeewx(const ConfigTraitement& cfg, TypeExport demande, const PeriodeT
     BilanMoisWeewx bilan;
     MoisWeewx enregistrements;
     if (s) {
+      attacheControles(cfg, mois, wlk, i > 0 && !isFichierAbsent(chemins[i - 1]) ? chemins[i - 1] : "",
+                       i + 1 < chemins.size() && !isFichierAbsent(chemins[i + 1]) ? chemins[i + 1] : "");
       console.sortie << texteLectureWlk(wlk.chemin);
       if (!wlk.avertissement.empty()) annonce(journal, console.erreur, sansArret(wlk.avertissement));
       for (const std::string& avertissement : donneesIgnorees(wlk, mois))

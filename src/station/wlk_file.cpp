@@ -13,6 +13,7 @@
 
 #include "base/input_file.h"
 #include "station/impossible_values.h"
+#include "station/plausibility.h"
 
 namespace brumex {
 
@@ -269,6 +270,7 @@ std::string texteLectureWlk(const std::string& chemin) {
 
 void fermeFichierWlk(FichierWlk& fichier) {
   fichier.flux.reset();
+  fichier.controles.reset();
   fichier.tampon.clear();
   fichier.tampon.shrink_to_fit();
   fichier.jour_tampon = 0;
@@ -318,6 +320,7 @@ bool litWeatherDataRecord(FichierWlk& fichier, int jour, int i, weatherDataRecor
   if (fichier.jour_tampon != jour && !chargeJour(fichier, jour)) return false;
   r = decodeWeatherDataRecord(fichier.tampon.data() + kTailleEnregistrement * static_cast<std::size_t>(2 + i));
   retireValeursImpossibles(r);
+  if (fichier.controles && fichier.controles->retire()) retireValeursDouteuses(fichier.controles->marques(jour, i), r);
   return true;
 }
 
@@ -347,6 +350,7 @@ bool LecteurEnregistrements::lit(int jour, int i, weatherDataRecord& r) {
   }
   r = decodeWeatherDataRecord(tampon_.data() + kTailleEnregistrement * static_cast<std::size_t>(2 + i));
   retireValeursImpossibles(r);
+  if (fichier_.controles && fichier_.controles->retire()) retireValeursDouteuses(fichier_.controles->marques(jour, i), r);
   return true;
 }
 

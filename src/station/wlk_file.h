@@ -16,6 +16,8 @@
 
 namespace brumex {
 
+class ControlesMois;
+
 inline constexpr std::size_t kTailleEntete = 212, kTailleEnregistrement = 88;
 inline constexpr int kNombreJoursIndex = 32;  // entries 0..31; entry 0 is never read
 
@@ -119,6 +121,10 @@ struct FichierWlk {
   // A warning of the opening for the user ("Attention : ..." and a line
   // end), empty when none: the file is read all the same.
   std::string avertissement;
+  // The plausibility checks of the month's records (station/plausibility.h)
+  // when the run asked for them; null otherwise. When they say so, the
+  // values that failed are read as missing.
+  std::shared_ptr<const ControlesMois> controles;
 };
 
 // Builds "%s/%s-%s.wlk", opens it (a regular file only), reads the header
@@ -145,7 +151,9 @@ int nbEnregistrementsDuJour(const FichierWlk& fichier, int jour);  // jour 1..31
 // (station/impossible_values.h).
 bool litDailySummary1(FichierWlk& fichier, int jour, dailySummary1& ds);
 bool litDailySummary2(FichierWlk& fichier, int jour, dailySummary2& ds);
-// i from 0 to n-3: the day's archive records in order.
+// i from 0 to n-3: the day's archive records in order. The values that
+// the file's checks mark come back at their no-data markers when the checks
+// ask for it (ControlesMois::retire).
 bool litWeatherDataRecord(FichierWlk& fichier, int jour, int i, weatherDataRecord& r);
 // The archive interval in minutes that record i of the day holds in its
 // second byte (the record layout keeps it apart from the values); 0 when

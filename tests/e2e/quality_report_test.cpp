@@ -16,19 +16,38 @@
 namespace brumex::e2e {
 namespace {
 
-// Three days of 5-minute records whose summaries agree with their records,
-// but for the faults: day 1 holds an edited record (08:00) and one with a
-// note (09:00), day 2 lacks its records from 10:05 to 13:00 (3 hours), and
-// day 3's summary gives a highest temperature 2 deg.C above its records'.
+// Five days of 5-minute records whose values move a little from one record
+// to the next and whose summaries agree with their records, but for the
+// faults: day 1 holds an edited record (08:00) and one with a note (09:00),
+// day 2 lacks its records from 10:05 to 13:00 (3 hours), day 3's summary
+// gives a highest temperature 2 deg.C above its records', day 4 holds a
+// 15 deg.C spike at 10:00 that comes back (its summary has it) and a gust
+// below the mean speed at 12:00, day 5 a temperature stuck from 00:05 to
+// 08:05 and an inside temperature below its sensor's range at 18:00.
 MoisFixture moisAvecDefauts() {
-  MoisFixture m = moisComplet(3, 5);
-  for (int d = 1; d <= 3; ++d) {
+  MoisFixture m = moisComplet(5, 5);
+  int k = 0;
+  for (int d = 1; d <= 5; ++d) {
     dailySummary1& ds = m.jours[static_cast<std::size_t>(d)].ds1;
     ds.hiOutTemp = 595;
     ds.lowOutTemp = 585;
     ds.dailyRainTotal = 0;
     ds.hiSpeed = 120;
+    for (weatherDataRecord& r : m.jours[static_cast<std::size_t>(d)].enregistrements) {
+      const int pas = k++ % 2;
+      r.outsideTemp = static_cast<std::int16_t>(590 + pas);
+      r.outsideHum = static_cast<std::int16_t>(800 + pas);
+      r.barometer = static_cast<std::int16_t>(30000 + pas);
+    }
   }
+  weatherDataRecord& pic = enregistrement(m, 4, 600);
+  pic.outsideTemp = static_cast<std::int16_t>(590 + 15 * 18);
+  pic.hiOutsideTemp = static_cast<std::int16_t>(pic.outsideTemp + 5);
+  pic.lowOutsideTemp = static_cast<std::int16_t>(pic.outsideTemp - 5);
+  m.jours[4].ds1.hiOutTemp = pic.hiOutsideTemp;
+  enregistrement(m, 4, 720).hiWindSpeed = 30;
+  for (int minute = 5; minute <= 485; minute += 5) enregistrement(m, 5, minute).outsideTemp = 590;
+  enregistrement(m, 5, 1080).insideTemp = tempC(-5);
   m.jours[1].marques.assign(288, 0);
   m.jours[1].marques[8 * 12 - 1] = 0x10;
   m.jours[1].marques[9 * 12 - 1] = 0x20;
@@ -40,36 +59,42 @@ MoisFixture moisAvecDefauts() {
 
 constexpr const char* kEntete =
     "Date;ligne;attendus;presents;couverture;trou_debut;trou_fin;trou_minutes;edites;notes;sans_temp_ext;"
-    "sans_humidite;sans_pression;sans_vent;sans_pluie;sans_rayonnement;sans_uv;sans_extra;tx_station;tx_releves;"
+    "sans_humidite;sans_pression;sans_vent;sans_pluie;sans_rayonnement;sans_uv;sans_extra;hors_limites;sauts;bloques;"
+    "incoherents;tx_station;tx_releves;"
     "tx_ecart;tn_station;tn_releves;tn_ecart;rr_station;rr_releves;rr_ecart;rafale_station;rafale_releves;"
     "rafale_ecart;ecarts;ecarts_valeurs;\n"
-    "jj/mm/aaaa;;;;%;;;;;;;;;;;;;;deg.C;deg.C;deg.C;deg.C;deg.C;deg.C;mm;mm;mm;km/h;km/h;km/h;;;\n";
+    "jj/mm/aaaa;;;;%;;;;;;;;;;;;;;;;;;deg.C;deg.C;deg.C;deg.C;deg.C;deg.C;mm;mm;mm;km/h;km/h;km/h;;;\n";
 
 TEST(QualityReport, EachFaultShowsAtItsDayAndInTheClosingRows) {
   DossierTravail dossier;
   ASSERT_TRUE(ecritMois(dossier.chemin("2017-11.wlk").string(), moisAvecDefauts()));
-  const Resultat r = dossier.lance({"-export", "qualite", "-d1", "20171101", "-d2", "20171103"});
+  const Resultat r = dossier.lance({"-export", "qualite", "-d1", "20171101", "-d2", "20171105"});
   ASSERT_EQ(r.statut, 0) << r.erreur;
   EXPECT_EQ(r.erreur, "");
   EXPECT_NE(r.sortie.find("\nLes Donnees du rapport de qualite sont enregistrees dans le fichier "
                           ".//2017-11_qualite.csv !!\n"
-                          "2017-11 : couverture 95,8 %, 1 enregistrement edite, 1 note, 1 ecart au resume quotidien\n"),
+                          "2017-11 : couverture 97,5 %, 1 enregistrement edite, 1 note, 1 valeur hors limites, 1 ecart au "
+                          "resume quotidien\n"),
             std::string::npos)
       << r.sortie;
   EXPECT_EQ(dossier.litFichier("2017-11_qualite.csv"),
             std::string(kEntete) +
-                "01/11/2017;jour;288;288;100.0;-999;-999;0;1;1;0;0;0;0;0;288;288;0;"
+                "01/11/2017;jour;288;288;100.0;-999;-999;0;1;1;0;0;0;0;0;288;288;0;0;0;0;0;"
                 "15.3;15.3;0.0;14.7;14.7;0.0;0.0;0.0;0.0;19.3;19.3;0.0;0;;\n"
-                "02/11/2017;jour;288;252;87.5;10:00;13:00;180;0;0;0;0;0;0;0;252;252;0;"
+                "02/11/2017;jour;288;252;87.5;10:00;13:00;180;0;0;0;0;0;0;0;252;252;0;0;0;0;0;"
                 "15.3;15.3;0.0;14.7;14.7;0.0;0.0;0.0;0.0;19.3;19.3;0.0;0;;\n"
-                "03/11/2017;jour;288;288;100.0;-999;-999;0;0;0;0;0;0;0;0;288;288;0;"
+                "03/11/2017;jour;288;288;100.0;-999;-999;0;0;0;0;0;0;0;0;288;288;0;0;0;0;0;"
                 "17.3;15.3;-2.0;14.7;14.7;0.0;0.0;0.0;0.0;19.3;19.3;0.0;1;Tx;\n"
-                "-999;total;864;828;95.8;-999;-999;180;1;1;0;0;0;0;0;828;828;0;"
+                "04/11/2017;jour;288;288;100.0;-999;-999;0;0;0;0;0;0;0;0;288;288;0;0;1;0;1;"
+                "30.3;30.3;0.0;14.7;14.7;0.0;0.0;0.0;0.0;19.3;19.3;0.0;0;;\n"
+                "05/11/2017;jour;288;288;100.0;-999;-999;0;0;0;0;0;0;0;0;288;288;0;1;0;97;0;"
+                "15.3;15.3;0.0;14.7;14.7;0.0;0.0;0.0;0.0;19.3;19.3;0.0;0;;\n"
+                "-999;total;1440;1404;97.5;-999;-999;180;1;1;0;0;0;0;0;1404;1404;0;1;1;97;1;"
                 "17.3;15.3;-2.0;14.7;14.7;0.0;0.0;0.0;0.0;19.3;19.3;0.0;1;Tx;\n"
-                "-999;jours_sous_90;-999;-999;1;-999;-999;-999;-999;-999;1;1;1;1;1;3;3;1;"
+                "-999;jours_sous_90;-999;-999;1;-999;-999;-999;-999;-999;1;1;1;1;1;5;5;1;-999;-999;-999;-999;"
                 "-999;-999;-999;-999;-999;-999;-999;-999;-999;-999;-999;-999;-999;-999;\n"
-                "-999;verdict;-999;-999;-999;-999;-999;-999;-999;-999;douteux;lacunaire;lacunaire;lacunaire;"
-                "lacunaire;lacunaire;lacunaire;lacunaire;"
+                "-999;verdict;-999;-999;-999;-999;-999;-999;-999;-999;douteux;lacunaire;lacunaire;douteux;"
+                "lacunaire;lacunaire;lacunaire;lacunaire;-999;-999;-999;-999;"
                 "-999;-999;-999;-999;-999;-999;-999;-999;-999;-999;-999;-999;-999;-999;\n");
   EXPECT_EQ(dossier.fichiers("."), (std::vector<std::string>{"2017-11.wlk", "2017-11_qualite.csv"}));
 }
@@ -79,7 +104,7 @@ TEST(QualityReport, EachFaultShowsAtItsDayAndInTheClosingRows) {
 TEST(QualityReport, DatabasesHoldTheDayRowsAndDocumentsTheClosingRowsToo) {
   DossierTravail dossier;
   ASSERT_TRUE(ecritMois(dossier.chemin("2017-11.wlk").string(), moisAvecDefauts()));
-  const std::vector<std::string> periode = {"-export", "qualite", "-d1", "20171101", "-d2", "20171103", "-to"};
+  const std::vector<std::string> periode = {"-export", "qualite", "-d1", "20171101", "-d2", "20171105", "-to"};
   for (const char* format : {"sql", "sqlite", "json"}) {
     std::vector<std::string> arguments = periode;
     arguments.emplace_back(format);
@@ -91,12 +116,19 @@ TEST(QualityReport, DatabasesHoldTheDayRowsAndDocumentsTheClosingRowsToo) {
   EXPECT_NE(sql.find(", 'jour', '288', '252', '87.5', '10:00:00', '13:00:00', '180', "), std::string::npos) << sql;
   EXPECT_EQ(sql.find("'total'"), std::string::npos);
   EXPECT_EQ(test::litSqlite(dossier.chemin("brumex.sqlite").string(),
-                            "SELECT jour, presents, trou_minutes, edites, notes, ecarts, ecarts_valeurs FROM QUALITE "
-                            "ORDER BY jour"),
+                            "SELECT jour, presents, trou_minutes, edites, notes, hors_limites, sauts, bloques, "
+                            "incoherents, ecarts, ecarts_valeurs FROM QUALITE ORDER BY jour"),
             (std::vector<std::vector<std::string>>{
-                {"text:2017-11-01", "integer:288", "integer:0", "integer:1", "integer:1", "integer:0", "text:"},
-                {"text:2017-11-02", "integer:252", "integer:180", "integer:0", "integer:0", "integer:0", "text:"},
-                {"text:2017-11-03", "integer:288", "integer:0", "integer:0", "integer:0", "integer:1", "text:Tx"}}));
+                {"text:2017-11-01", "integer:288", "integer:0", "integer:1", "integer:1", "integer:0", "integer:0",
+                 "integer:0", "integer:0", "integer:0", "text:"},
+                {"text:2017-11-02", "integer:252", "integer:180", "integer:0", "integer:0", "integer:0", "integer:0",
+                 "integer:0", "integer:0", "integer:0", "text:"},
+                {"text:2017-11-03", "integer:288", "integer:0", "integer:0", "integer:0", "integer:0", "integer:0",
+                 "integer:0", "integer:0", "integer:1", "text:Tx"},
+                {"text:2017-11-04", "integer:288", "integer:0", "integer:0", "integer:0", "integer:0", "integer:1",
+                 "integer:0", "integer:1", "integer:0", "text:"},
+                {"text:2017-11-05", "integer:288", "integer:0", "integer:0", "integer:0", "integer:1", "integer:0",
+                 "integer:97", "integer:0", "integer:0", "text:"}}));
   const std::string json = dossier.litFichier("2017-11_qualite.json");
   EXPECT_NE(json.find("\"type\":\"qualite\""), std::string::npos);
   EXPECT_NE(json.find("\"verdict\""), std::string::npos);

@@ -749,6 +749,61 @@ TEST_F(ConfigFile, WaitAndLogDaysAreWholeNumbers) {
   }
 }
 
+// The plausibility checks: limits and steps by quantity in fixed units, the
+// hours of a stuck sensor, the action; a value that would not run as
+// written stops the run, naming the key and its line.
+TEST_F(ConfigFile, PlausibilityChecksAreReadOrRefusedWithTheirLine) {
+  struct Cas {
+    const char* lignes;
+    const char* refus;  // "" when accepted; '@' stands for the file
+  };
+  const Cas acceptes[] = {
+      {"qc.limite.temperature_ext=-30:45,5\nqc.saut.pression= 2,5 \nqc.bloque.heures=8\nqc.action=Manquant", ""},
+      {"qc.limite.uv=\nqc.action=signaler", ""},
+  };
+  for (const Cas& c : acceptes) {
+    SCOPED_TRACE(c.lignes);
+    erreur.str("");
+    cfg = ConfigTraitement{};
+    EXPECT_EQ(lit(std::string(c.lignes) + "\n").suite, Suite::continuer);
+    EXPECT_EQ(erreur.str(), "");
+  }
+  (void)lit(std::string(acceptes[0].lignes) + "\n");
+  EXPECT_EQ(cfg.qc_limites[0], (std::pair{-30.0, 45.5}));
+  EXPECT_EQ(cfg.qc_sauts[3], 2.5);
+  EXPECT_EQ(cfg.qc_bloque_heures, 8.0);
+  EXPECT_TRUE(cfg.qc_manquant);
+  EXPECT_FALSE(cfg.qc_limites[1].has_value());
+  const Cas refuses[] = {
+      {"qc.limite.temperature_ext=65:-40",
+       "qc.limite.temperature_ext' a la ligne 2 du fichier de configuration '@' : '65:-40' (min:max en degres Celsius "
+       "attendu, min plus petit que max, par exemple -40:65"},
+      {"qc.limite.pression=880", "qc.limite.pression' a la ligne 2 du fichier de configuration '@' : '880' (min:max en "
+                                 "hectopascals (niveau de la mer) attendu, min plus petit que max, par exemple 0:100"},
+      {"qc.limite.neige=0:10", "qc.limite.neige' a la ligne 2 du fichier de configuration '@' : '0:10' (grandeur "
+                               "inconnue, grandeurs possibles : temperature_ext, temperature_int, humidite, pression, "
+                               "vent, pluie_intensite, rayonnement, uv"},
+      {"qc.saut.vent=5", "qc.saut.vent' a la ligne 2 du fichier de configuration '@' : '5' (grandeur inconnue, "
+                         "grandeurs possibles : temperature_ext, humidite, pression"},
+      {"qc.saut.humidite=-3", "qc.saut.humidite' a la ligne 2 du fichier de configuration '@' : '-3' (ecart en pourcent "
+                              "attendu, 0 ou plus (0 : pas de controle des sauts)"},
+      {"qc.bloque.heures=0", "qc.bloque.heures' a la ligne 2 du fichier de configuration '@' : '0' (nombre d'heures "
+                             "attendu, plus de 0 et 720 au plus, par exemple 6"},
+      {"qc.action=supprimer", "qc.action' a la ligne 2 du fichier de configuration '@' : 'supprimer' (signaler ou "
+                              "manquant attendu"},
+  };
+  for (const Cas& c : refuses) {
+    SCOPED_TRACE(c.lignes);
+    erreur.str("");
+    cfg = ConfigTraitement{};
+    const BilanEtape issue = lit("# checks\n" + std::string(c.lignes) + "\n");
+    std::string refus = c.refus;
+    refus.replace(refus.find('@'), 1, cfg.fichier_conf);
+    EXPECT_EQ(issue.statut, -1);
+    EXPECT_EQ(erreur.str(), "Valeur incorrecte pour la cle '" + refus + ").\nArret du programme!\n");
+  }
+}
+
 TEST(LineHelpers, FinalizeCutsAtLineFeedThenCarriageReturn) {
   EXPECT_EQ(coupeFinDeLigne("a=b\r\n"), "a=b");
   EXPECT_EQ(coupeFinDeLigne("a=b\rc\nd"), "a=b");
