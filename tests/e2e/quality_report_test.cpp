@@ -135,6 +135,140 @@ TEST(QualityReport, DatabasesHoldTheDayRowsAndDocumentsTheClosingRowsToo) {
   EXPECT_NE(json.find("\"douteux\""), std::string::npos);
 }
 
+// What qc.action=manquant must give: the fixture with the values that fail
+// a check written as missing in the file itself (the spike's temperatures,
+// the stuck run's, the gust below the mean with its speed and direction,
+// the inside temperature out of range).
+MoisFixture moisSansValeursDouteuses() {
+  MoisFixture m = moisAvecDefauts();
+  const auto sans_temperature = [](weatherDataRecord& r) {
+    r.outsideTemp = r.hiOutsideTemp = r.lowOutsideTemp = kAbsent16;
+  };
+  sans_temperature(enregistrement(m, 4, 600));
+  for (int minute = 5; minute <= 485; minute += 5) sans_temperature(enregistrement(m, 5, minute));
+  weatherDataRecord& rafale = enregistrement(m, 4, 720);
+  rafale.windSpeed = rafale.hiWindSpeed = kAbsent16;
+  rafale.hiWindDirection = kAbsentOctet;
+  enregistrement(m, 5, 1080).insideTemp = kAbsent16;
+  return m;
+}
+
+// The result files of a folder, by name (the month file, conf/ and log/
+// aside; an SQL file without its first line, which gives the time of the
+// run).
+std::map<std::string, std::string> resultatsDuDossier(const DossierTravail& dossier) {
+  std::map<std::string, std::string> r;
+  for (const std::string& nom : dossier.fichiers(".")) {
+    if (nom.find(".wlk") != std::string::npos || nom == "conf" || nom == "log" || nom == "tmp") continue;
+    const std::string contenu = dossier.litFichier(nom);
+    r[nom] = nom.ends_with(".sql") ? contenu.substr(contenu.find('\n')) : contenu;
+  }
+  return r;
+}
+
+// With qc.action=manquant every kind and format reads the failing values as
+// missing: its results are those of a file where they are missing, byte for
+// byte; the 30.3 deg.C spike is no longer the day's Tx in resume3 nor the
+// hour's highest in wdata, as it is with the default action. The report
+// still counts it, the same with either action.
+TEST(QualityReport, ActionManquantKeepsFailingValuesOutOfEveryExportButTheReport) {
+  DossierTravail manquant("qc.action=manquant\n"), signale, reference;
+  ASSERT_TRUE(ecritMois(manquant.chemin("2017-11.wlk").string(), moisAvecDefauts()));
+  ASSERT_TRUE(ecritMois(signale.chemin("2017-11.wlk").string(), moisAvecDefauts()));
+  ASSERT_TRUE(ecritMois(reference.chemin("2017-11.wlk").string(), moisSansValeursDouteuses()));
+  const std::vector<std::vector<std::string>> runs = {
+      {"-export", "wdata", "-intervalWdata", "60", "-to", "csv"}, {"-export", "wdata", "-to", "json"},
+      {"-export", "wdata", "-to", "sql"},   {"-export", "wdata", "-to", "svg"},
+      {"-export", "resume3", "-to", "csv"}, {"-export", "resume3", "-to", "xml"},
+      {"-export", "resume3", "-to", "html"}, {"-export", "climato", "-to", "csv"},
+      {"-export", "climatic", "-to", "csv"}};
+  for (const DossierTravail* d : {&manquant, &signale, &reference}) {
+    for (std::vector<std::string> arguments : runs) {
+      SCOPED_TRACE(arguments[1] + " " + arguments.back());
+      for (const char* a : {"-d1", "20171101", "-d2", "20171105", "-confirm", "non"}) arguments.emplace_back(a);
+      const Resultat r = d->lance(arguments);
+      ASSERT_EQ(r.statut, 0) << r.erreur;
+      EXPECT_EQ(r.sortie.find("qc.action=manquant") != std::string::npos,
+                d == &manquant && arguments[1] != "climato" && arguments[1] != "climatic")
+          << r.sortie;
+    }
+  }
+  const std::map<std::string, std::string> sans = resultatsDuDossier(manquant);
+  EXPECT_EQ(sans.size(), 9u);
+  for (const auto& [nom, contenu] : resultatsDuDossier(reference)) {
+    SCOPED_TRACE(nom);
+    ASSERT_EQ(sans.count(nom), 1u);
+    EXPECT_TRUE(contenu == sans.at(nom)) << sans.at(nom);
+  }
+  const auto ligneDuJour = [](const std::string& texte, const std::string& debut) {
+    for (const std::string& l : lignes(texte))
+      if (l.rfind(debut, 0) == 0) return l;
+    return std::string();
+  };
+  EXPECT_NE(ligneDuJour(signale.litFichier("2017-11_resume3.csv"), "04/11/2017").find(";30.3;"), std::string::npos);
+  EXPECT_EQ(ligneDuJour(manquant.litFichier("2017-11_resume3.csv"), "04/11/2017").find("30.3"), std::string::npos);
+  EXPECT_NE(ligneDuJour(signale.litFichier("2017-11_wdata.csv"), "04/11/2017;10:00").find(";30.3;"), std::string::npos);
+  EXPECT_EQ(ligneDuJour(manquant.litFichier("2017-11_wdata.csv"), "04/11/2017;10:00").find("30.3"), std::string::npos)
+      << ligneDuJour(manquant.litFichier("2017-11_wdata.csv"), "04/11/2017;10:00");
+  for (const DossierTravail* d : {&manquant, &signale})
+    ASSERT_EQ(d->lance({"-export", "qualite", "-d1", "20171101", "-d2", "20171105"}).statut, 0);
+  EXPECT_EQ(manquant.litFichier("2017-11_qualite.csv"), signale.litFichier("2017-11_qualite.csv"));
+  EXPECT_NE(manquant.litFichier("2017-11_qualite.csv").find("04/11/2017;jour;288;288;100.0;-999;-999;0;0;0;0;0;0;0;0;288;288;0;0;1;0;1;"),
+            std::string::npos);
+}
+
+// A temperature stuck from 20:05 on 30 November to 04:00 on 1 December:
+// 8 hours in a period holding both months, 4 hours in each month alone.
+TEST(QualityReport, StuckRunAcrossAMonthEndIsSeenInAPeriodOfTwoMonths) {
+  const auto jour = [](int premier_bloque, int dernier_bloque) {
+    JourFixture j = jourComplet(5);
+    int k = 0;
+    for (weatherDataRecord& r : j.enregistrements) {
+      const bool bloque = r.packedTime >= premier_bloque && r.packedTime <= dernier_bloque;
+      const int pas = k++ % 2;
+      r.outsideTemp = static_cast<std::int16_t>(bloque ? 600 : 590 + pas);
+      r.hiOutsideTemp = static_cast<std::int16_t>(r.outsideTemp + 5);
+      r.lowOutsideTemp = static_cast<std::int16_t>(r.outsideTemp - 5);
+      r.outsideHum = static_cast<std::int16_t>(800 + pas);
+      r.barometer = static_cast<std::int16_t>(30000 + pas);
+    }
+    return j;
+  };
+  MoisFixture novembre, decembre;
+  novembre.jours[30] = jour(1205, 1440);
+  decembre.jours[1] = jour(5, 240);
+  DossierTravail signale, manquant("qc.action=manquant\n");
+  for (const DossierTravail* d : {&signale, &manquant}) {
+    ASSERT_TRUE(ecritMois(d->chemin("2017-11.wlk").string(), novembre));
+    ASSERT_TRUE(ecritMois(d->chemin("2017-12.wlk").string(), decembre));
+  }
+  const auto bloques = [&signale](const std::string& mois, const std::string& date) {
+    for (const std::string& l : lignes(signale.litFichier(mois + "_qualite.csv")))
+      if (l.rfind(date + ";jour;", 0) == 0) return test::champs(l, ';')[20];
+    return std::string("?");
+  };
+  ASSERT_EQ(signale.lance({"-export", "qualite", "-d1", "201711", "-d2", "201712"}).statut, 0);
+  EXPECT_EQ(bloques("2017-11", "30/11/2017"), "48");
+  EXPECT_EQ(bloques("2017-12", "01/12/2017"), "48");
+  for (const char* mois : {"201711", "201712"}) ASSERT_EQ(signale.lance({"-export", "qualite", "-d1", mois}).statut, 0);
+  EXPECT_EQ(bloques("2017-11", "30/11/2017"), "0");
+  EXPECT_EQ(bloques("2017-12", "01/12/2017"), "0");
+  // Written as missing on both sides of the month end.
+  for (const DossierTravail* d : {&signale, &manquant})
+    ASSERT_EQ(d->lance({"-export", "wdata", "-d1", "201711", "-d2", "201712", "-confirm", "non"}).statut, 0);
+  for (const auto& [mois, instant] : {std::pair{"2017-11", "30/11/2017;22:00"}, std::pair{"2017-12", "01/12/2017;02:00"}}) {
+    SCOPED_TRACE(instant);
+    const auto ligne = [&](const DossierTravail& d) {
+      for (const std::string& l : lignes(d.litFichier(std::string(mois) + "_wdata.csv")))
+        if (l.rfind(instant, 0) == 0) return l;
+      return std::string();
+    };
+    EXPECT_NE(ligne(signale).find(";15.6;"), std::string::npos) << ligne(signale);
+    EXPECT_EQ(ligne(manquant).find("15.6"), std::string::npos) << ligne(manquant);
+    EXPECT_NE(ligne(manquant), "");
+  }
+}
+
 // The report has no chart: refused before anything is read or written.
 TEST(QualityReport, ChartFormatIsRefused) {
   DossierTravail dossier;
