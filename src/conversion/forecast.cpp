@@ -1,229 +1,18 @@
-// The forecast message table (codes 0 to 195, 80 distinct English/French
-// pairs, texts kept exactly as the console's rules name them, typing errors
-// included) and the last-forecast export.
+// The last forecast's result: the forecast found in the month file, its row
+// given to the forecast's writer of the run's format.
 #include "conversion/forecast.h"
 
-
 #include <algorithm>
-#include <array>
-#include <cstdarg>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <utility>
 
-#include "writers/json_writer.h"
-#include "results/result_file.h"
-#include "writers/row_format.h"
-#include "writers/xml_writer.h"
-#include "station/impossible_values.h"
-#include "station/wlk_file.h"
 #include "base/time_base.h"
+#include "rows/forecast_rows.h"
+#include "writers/forecast_writer.h"
+#include "writers/row_format.h"
 
 namespace brumex {
-
-namespace {
-
-// The 80 distinct message pairs (English, French), numbered from 1.
-inline constexpr std::array<std::pair<std::string_view, std::string_view>, 80> mes_textes_previsions = {{
-    /*  1 */ {"Mostly clear and cooler",
-             "Généralement dégagé et frais"},
-    /*  2 */ {"Mostly clear with little temperature change",
-             "Généralement dégagé avec léger changement de température"},
-    /*  3 */ {"Mostly clear for 12 hours with little temperature change",
-             "Généralement dégagé pour 12 heures avec léger changement de température"},
-    /*  4 */ {"Mostly clear for 12 to 24 hours and cooler",
-             "Généralement dégagé pour pour 12 à 24 heures et refroidissement"},
-    /*  5 */ {"Partly cloudy and cooler",
-             "Partiellement nuageux et plus frais"},
-    /*  6 */ {"Partly cloudy with little temperature change",
-             "Partiellement nuageux avec léger changement de température"},
-    /*  7 */ {"Mostly clear and warmer",
-             "Généralement dégagé et plus chaud"},
-    /*  8 */ {"Increasing clouds and warmer. Precipitation possible within 24 to 48 hours",
-             "Augmentation des nuages et plus chaud. Précipitations possibles dans les 24 à 48 heures"},
-    /*  9 */ {"Increasing clouds with little temperature change. Precipitation possible within 24 hours",
-             "Augmentation des nuages avec léger changement de température. Précipitations possibles dans les 24 heures"},
-    /* 10 */ {"Increasing clouds with little temperature change. Precipitation possible within 12 hours",
-             "Augmentation des nuages avec léger changement de température. Précipitations possibles dans les 12 heures"},
-    /* 11 */ {"Increasing clouds and warmer. Precipitation possible within 24 hours",
-             "Augmentation des nuages et plus chaud. Précipitations possibles dans les 24 heures"},
-    /* 12 */ {"Mostly clear and warmer. Increasing winds",
-             "Généralement dégagé et plus chaud. Vent plus fort"},
-    /* 13 */ {"Increasing clouds and warmer. Precipitation possible within 12 hours. Increasing winds",
-             "Augmentation des nuages et plus chaud. Précipitations possibles dans les 12 heures. Vent plus fort"},
-    /* 14 */ {"Increasing clouds and warmer",
-             "Augmentation des nuages et plus chaud"},
-    /* 15 */ {"Mostly clear and warmer. Precipitation possible within 48 hours",
-             "Généralement dégagé et plus chaud. Precipitations possibles dans les 48 heures"},
-    /* 16 */ {"Increasing clouds with little temperature change. Precipitation possible within 24 to 48 hours",
-             "Augmentation des nuages avec léger changement de température. Précipitations possibles dans les 24 à 48 heures"},
-    /* 17 */ {"Increasing clouds with little temperature change",
-             "Augmentation des nuages avec léger changement de température"},
-    /* 18 */ {"Increasing clouds and warmer. Precipitation possible within 12 to 24 hours",
-             "Augmentation des nuages et plus chaud. Précipitations possibles dans les 12 à 24 heures"},
-    /* 19 */ {"Increasing clouds and warmer. Precipitation possible within 12 to 24 hours. Windy",
-             "Augmentation des nuages et plus chaud. Précipitations possibles dans les 12 à 24 heures. Vent"},
-    /* 20 */ {"Increasing clouds and warmer. Precipitation possible within 6 to 12 hours",
-             "Augmentation des nuages et plus chaud. Précipitations possibles dans les 6 à 12 heures"},
-    /* 21 */ {"Increasing clouds and warmer. Precipitation possible within 6 to 12 hours. Windy",
-             "Augmentation des nuages et plus chaud. Précipitations possibles dans les 6 à 12 heures. Vent"},
-    /* 22 */ {"Increasing clouds and warmer. Precipitation possible within 12 hours",
-             "Augmentation des nuages et plus chaud. Précipitations possibles dans les 12 heures"},
-    /* 23 */ {"Increasing clouds and warmer. Precipitation likley",
-             "Augmentation des nuages et plus chaud. Precipitation likley"},
-    /* 24 */ {"Clearing and cooler. Precipitation ending within 6 hours",
-             "S'éclaircissant et plus frais. Fin des précipitations dans les 6 heures"},
-    /* 25 */ {"Mostly cloudy and cooler. Precipitation continuing",
-             "Fortement nuageux et plus frais. Continuation des précipitations"},
-    /* 26 */ {"Mostly cloudy and cooler. Precipitation likely",
-             "Fortement nuageux et plus frais. Précipitations probables"},
-    /* 27 */ {"Mostly cloudy with little temperature change. Precipitation continuing",
-             "Fortement nuageux avec léger changement de température. Continuation des précipitations"},
-    /* 28 */ {"Mostly cloudy with little temperature change. Precipitation likely",
-             "Fortement nuageux avec léger changement de température. Précipitations probables"},
-    /* 29 */ {"Increasing clouds and cooler. Precipitation possible and windy within 6 hours",
-             "Augmentation des nuages et plus frais. Precipitations possibles avec vent dans les 6 heures"},
-    /* 30 */ {"Increasing clouds with little temperature change. Precipitation possible and windy within 6 hours",
-             "Augmentation des nuages avec léger changement de température. Précipitations possibles avec vent dans les 6 heures"},
-    /* 31 */ {"Mostly cloudy and cooler. Precipitation continuing. Increasing winds",
-             "Fortement nuageux et plus frais. Continuation des précipitations. Vent plus fort"},
-    /* 32 */ {"Mostly cloudy and cooler. Precipitation likely. Increasing winds",
-             "Fortement nuageux et plus frais. Précipitations probables. Vent plus fort"},
-    /* 33 */ {"Mostly cloudy with little temperature change. Precipitation continuing. Increasing winds",
-             "Fortement nuageux avec léger changement de température. Continuation des précipitations. Vent plus fort"},
-    /* 34 */ {"Mostly cloudy with little temperature change. Precipitation likely. Increasing winds",
-             "Fortement nuageux avec léger changement de température. Précipitations probables. Vent plus fort"},
-    /* 35 */ {"Increasing clouds and cooler. Precipitation possible within 12 to 24 hours possible wind shift to the W, NW, or N",
-             "Augmentation des nuages et plus frais. Précipitations possibles dans les 12 à 24 heures Le vent pourrait tourner à l' O, NO, ou N"},
-    /* 36 */ {"Increasing clouds with little temperature change. Precipitation possible within 12 to 24 hours possible wind shift to the W, NW, or N",
-             "Augmentation des nuages avec léger changement de température. Précipitations possibles dans les 12 à 24 heures Le vent pourrait tourner à l' O, NO, ou N"},
-    /* 37 */ {"Partly cloudy with little temperature change",
-             "Partiellement nuageux avec léger changement de température."},
-    /* 38 */ {"Increasing clouds and cooler. Precipitation possible within 6 hours possible wind shift to the W, NW, or N",
-             "Augmentation des nuages et plus frais. Précipitations possibles dans les 6 heures Le vent pourrait tourner à l' O, NO, ou N"},
-    /* 39 */ {"Increasing clouds with little temperature change. Precipitation possible within 6 hours possible wind shift to the W, NW, or N",
-             "Augmentation des nuages avec léger changement de température. Précipitations possibles dans les 6 heures Le vent pourrait tourner à l' O, NO, ou N"},
-    /* 40 */ {"Mostly cloudy and cooler. Precipitation ending within 12 hours possible wind shift to the W, NW, or N",
-             "Fortement nuageux et plus frais. Fin des précipitations dans les 12 heures Le vent pourrait tourner à l' O, NO, ou N"},
-    /* 41 */ {"Mostly cloudy and cooler. Possible wind shift to the W, NW, or N",
-             "Fortement nuageux et plus frais. Le vent pourrait tourner à l' O, NO, ou N"},
-    /* 42 */ {"Mostly cloudy with little temperature change. Precipitation ending within 12 hours possible wind shift to the W, NW, or N",
-             "Fortement nuageux avec léger changement de température. Fin des précipitations dans les 12 heures Le vent pourrait tourner à l' O, NO, ou N"},
-    /* 43 */ {"Mostly cloudy with little temperature change. Possible wind shift to the W, NW, or N",
-             "Fortement nuageux avec léger changement de température. Le vent pourrait tourner à l' O, NO, ou N"},
-    /* 44 */ {"Mostly cloudy and cooler. Precipitation possible within 24 hours possible wind shift to the W, NW, or N",
-             "Fortement nuageux et plus frais. Précipitations possibles dans les 24 heures Le vent pourrait tourner à l' O, NO, ou N"},
-    /* 45 */ {"Mostly cloudy with little temperature change. Precipitation possible within 24 hours possible wind shift to the W, NW, or N",
-             "Fortement nuageux avec léger changement de température. Précipitations possibles dans les 24 heures Le vent pourrait tourner à l' O, NO, ou N"},
-    /* 46 */ {"Clearing, cooler and windy. Precipitation ending within 6 hours",
-             "S'éclaircissant, plus frais et vent. Fin des précipitations dans les 6 heures"},
-    /* 47 */ {"Clearing, cooler and windy",
-             "S'éclaircissant, plus frais et vent"},
-    /* 48 */ {"Mostly cloudy and cooler. Precipitation ending within 6 hours. Windy with possible wind shift to the W, NW, or N",
-             "Fortement nuageux et plus frais. Fin des précipitations dans les 6 heures. Le vent pourrait tourner à l' O, NO, ou N"},
-    /* 49 */ {"Mostly cloudy and cooler. Windy with possible wind shift o the W, NW, or N",
-             "Fortement nuageux et plus frais. Le vent pourrait tourner à l' O, NO, ou N"},
-    /* 50 */ {"Mostly cloudy with little temperature change. Precipitation possible within 12 hours. Windy",
-             "Fortement nuageux avec léger changement de température. Précipitations possibles dans les 12 heures. Vent"},
-    /* 51 */ {"Increasing clouds and cooler. Precipitation possible within 12 hours, possibly heavy at times. Windy",
-             "Augmentation des nuages et plus frais. Précipitations possibles dans les 12 heures, parfois probablement fortes. Vent"},
-    /* 52 */ {"Mostly cloudy and cooler. Precipitation ending within 6 hours. Windy",
-             "Fortement nuageux et plus frais. Fin des précipitations dans les 6 heures. Vent"},
-    /* 53 */ {"Mostly cloudy and cooler. Precipitation possible within 12 hours. Windy",
-             "Fortement nuageux et plus frais. Précipitations possibles dans les 12 heures. Vent"},
-    /* 54 */ {"Mostly cloudy and cooler. Precipitation ending in 12 to 24 hours",
-             "Fortement nuageux et plus frais. Fin des précipitations dans les 12 à 24 heures"},
-    /* 55 */ {"Mostly cloudy and cooler",
-             "Fortement nuageux et plus frais"},
-    /* 56 */ {"Mostly cloudy and cooler. Precipitation continuing, possible heavy at times. Windy",
-             "Fortement nuageux et plus frais. Continuation des précipitations, parfois probablement fortes. Vent"},
-    /* 57 */ {"Mostly cloudy and cooler. Precipitation possible within 6 to 12 hours. Windy",
-             "Fortement nuageux et plus frais. Précipitations possibles dans les 6 à 12 heures. Vent"},
-    /* 58 */ {"Mostly cloudy with little temperature change. Precipitation continuing, possibly heavy at times. Windy",
-             "Fortement nuageux avec léger changement de température. Continuation des précipitations, parfois probablement fortes. Vent"},
-    /* 59 */ {"Mostly cloudy with little temperature change. Precipitation possible within 6 to 12 hours. Windy",
-             "Fortement nuageux avec léger changement de température. Précipitations possibles dans les 6 à 12 heures. Vent"},
-    /* 60 */ {"Increasing clouds with little temperature change. Precipitation possible within 12 hours, possibly heavy at times. Windy",
-             "Augmentation des nuages avec léger changement de température. Précipitations possibles dans les 12 heures, parfois probablement fortes. Vent"},
-    /* 61 */ {"Mostly cloudy and cooler. Windy",
-             "Fortement nuageux et plus frais. Vent"},
-    /* 62 */ {"Mostly cloudy and cooler. Precipitation continuing, possibly heavy at times. Windy",
-             "Fortement nuageux et plus frais. Continuation des précipitations, parfois probablement fortes. Vent"},
-    /* 63 */ {"Mostly cloudy and cooler. Precipitation likely, possibly heavy at times. Windy",
-             "Fortement nuageux et plus frais. Précipitations probables, parfois probablement fortes. Vent"},
-    /* 64 */ {"Mostly cloudy with little temperature change. Precipitation likely, possibly heavy at times. Windy",
-             "Fortement nuageux avec léger changement de température. Précipitations probables, parfois probablement fortes. Vent"},
-    /* 65 */ {"Increasing clouds and cooler. Precipitation possible within 6 hours. Windy",
-             "Augmentation des nuages et plus frais. Précipitations possibles dans les 6 heures. Vent"},
-    /* 66 */ {"Increasing clouds with little temperature change. Precipitation possible within 6 hours. Windy",
-             "Augmentation des nuages avec léger changement de température. Précipitations possibles dans les 6 heures. Vent"},
-    /* 67 */ {"Increasing clouds and cooler. Precipitation continuing. Windy with possible wind shift to the W, NW, or N",
-             "Augmentation des nuages et plus frais. Continuation des précipitations. Le vent pourrait tourner à l' O, NO, ou N"},
-    /* 68 */ {"Mostly cloudy and cooler. Precipitation likely. Windy with possible wind shift to the W, NW, or N",
-             "Fortement nuageux et plus frais. Précipitations probables. Le vent pourrait tourner à l' O, NO, ou N"},
-    /* 69 */ {"Mostly cloudy with little temperature change. Precipitation continuing. Windy with possible wind shift to the W, NW, or N",
-             "Fortement nuageux avec léger changement de température. Continuation des précipitations. Le vent pourrait tourner à l' O, NO, ou N"},
-    /* 70 */ {"Mostly cloudy with little temperature change. Precipitation likely. Windy with possible wind shift to the W, NW, or N",
-             "Fortement nuageux avec léger changement de température. Précipitations probables. Le vent pourrait tourner à l' O, NO, ou N"},
-    /* 71 */ {"Increasing clouds and cooler. Precipitation possible within 6 hours. Windy with possible wind shift to the W, NW, or N",
-             "Augmentation des nuages et plus frais. Précipitations possibles dans les 6 heures. Le vent pourrait tourner à l' O, NO, ou N"},
-    /* 72 */ {"Increasing clouds with little temperature change. Precipitation possible within 6 hours. Windy with possible wind shift to the W, NW, or N",
-             "Augmentation des nuages avec léger changement de température. Précipitations possibles dans les 6 heures. Le vent pourrait tourner à l' O, NO, ou N"},
-    /* 73 */ {"Increasing clouds and cooler. Precipitation possible within 12 to 24 hours. Windy with possible wind shift to the W, NW, or N",
-             "Augmentation des nuages et plus frais. Précipitations possibles dans les 12 à 24 heures. Le vent pourrait tourner à l' O, NO, ou N"},
-    /* 74 */ {"Increasing clouds with little temperature change. Precipitation possible within 12 to 24 hours. Windy with possible wind shift to the W, NW, or N",
-             "Augmentation des nuages avec léger changement de température. Précipitations possibles dans les 12 à 24 heures. Le vent pourrait tourner à l' O, NO, ou N"},
-    /* 75 */ {"Mostly cloudy and cooler. Precipitation possibly heavy at times and ending within 12 hours. Windy with possible wind shift to the W, NW, or N",
-             "Fortement nuageux et plus frais. Precipitation parfois probablement fortes et finissant dans les 12 heures. Le vent pourrait tourner à l' O, NO, ou N"},
-    /* 76 */ {"Mostly cloudy and cooler. Precipitation possible within 6 to 12 hours, possibly heavy at times. Windy with possible wind shift to the W, NW, or N",
-             "Fortement nuageux et plus frais. Précipitations possibles dans les 6 à 12 heures, parfois probablement fortes. Le vent pourrait tourner à l' O, NO, ou N"},
-    /* 77 */ {"Mostly cloudy with little temperature change. Precipitation ending within 12 hours. Windy with possible wind shift to the W, NW, or N",
-             "Fortement nuageux avec léger changement de température. Fin des précipitations dans les 12 heures. Le vent pourrait tourner à l' O, NO, ou N"},
-    /* 78 */ {"Mostly cloudy with little temperature change. Precipitation possible within 6 to 12 hours, possibly heavy at times. Windy with possible wind shift to the W,NW, or N",
-             "Fortement nuageux avec léger changement de température. Précipitations possibles dans les 6 à 12 heures, parfois probablement fortes. Le vent pourrait tourner à l' W, NW, ou N"},
-    /* 79 */ {"Mostly cloudy and cooler. Precipitation possible within 12 hours, possibly heavy at times. Windy",
-             "Fortement nuageux et plus frais. Précipitations possibles dans les 12 heures, parfois probablement fortes. Vent"},
-    /* 80 */ {"FORECAST REQUIRES 3 HOURS OF RECENT DATA",
-             "LES PREVISIONS NECESSITENT 3 HEURES DE DONNEES RECENTES"},
-}};
-
-// Pair number of every code 0 to 195, by rows of twenty codes.
-inline constexpr std::array<std::uint8_t, kNombreCodesPrevision> mes_paires_previsions = {
-    /*   0 */ 1, 2, 3, 4, 2, 5, 6, 6, 7, 6, 6, 2, 8, 6, 2, 9, 2, 6, 2, 10,
-    /*  20 */ 2, 6, 2, 11, 12, 6, 2, 13, 12, 14, 6, 2, 13, 12, 14, 6, 2, 13, 6, 2,
-    /*  40 */ 15, 7, 6, 2, 16, 17, 6, 2, 18, 6, 2, 19, 6, 2, 19, 6, 2, 20, 6, 2,
-    /*  60 */ 21, 6, 2, 19, 6, 2, 22, 6, 2, 23, 24, 6, 24, 2, 24, 5, 6, 1, 24, 2,
-    /*  80 */ 24, 1, 6, 2, 9, 25, 6, 2, 26, 27, 28, 6, 2, 29, 30, 31, 6, 2, 32, 33,
-    /* 100 */ 34, 6, 2, 35, 36, 37, 2, 38, 39, 40, 41, 42, 43, 40, 6, 2, 44, 42, 45, 46,
-    /* 120 */ 47, 48, 49, 47, 6, 2, 50, 6, 2, 51, 52, 6, 2, 53, 54, 55, 56, 6, 2, 57,
-    /* 140 */ 58, 6, 2, 59, 6, 2, 60, 61, 62, 6, 2, 63, 58, 64, 6, 2, 65, 66, 67, 6,
-    /* 160 */ 2, 68, 69, 70, 71, 6, 2, 38, 72, 39, 6, 2, 71, 72, 6, 2, 73, 74, 75, 6,
-    /* 180 */ 2, 76, 77, 78, 25, 6, 2, 68, 27, 28, 6, 2, 79, 80, 1, 1,
-};
-
-constexpr std::array<MessagePrevision, kNombreCodesPrevision> construitMessagesPrevisions() {
-  std::array<MessagePrevision, kNombreCodesPrevision> table{};
-  for (int code = 0; code < kNombreCodesPrevision; ++code) {
-    const auto& paire = mes_textes_previsions[mes_paires_previsions[code] - 1u];
-    table[code] = MessagePrevision{code, paire.first, paire.second};
-  }
-  return table;
-}
-
-}  // namespace
-
-constexpr std::array<MessagePrevision, kNombreCodesPrevision> mess_previsions =
-    construitMessagesPrevisions();
-
-std::string_view getMessagePrevision(int code, char locale) {
-  const bool anglais = locale == 'e';
-  if (code < 0 || code >= kNombreCodesPrevision)
-    return anglais ? kPrevisionInconnueEn : kPrevisionInconnueFr;
-  const MessagePrevision& m = mess_previsions[code];
-  return anglais ? m.anglais : m.francais;
-}
 
 namespace {
 
@@ -231,130 +20,25 @@ namespace {
 // are below it).
 constexpr int kCodeHeureStation = 99;
 
-__attribute__((format(printf, 1, 2))) std::string formate(const char* modele, ...) {
-  char tampon[512];
-  va_list args;
-  va_start(args, modele);
-  const int n = std::vsnprintf(tampon, sizeof tampon, modele, args);
-  va_end(args);
-  if (n < 0) return {};
-  return std::string(tampon, std::min(static_cast<std::size_t>(n), sizeof tampon - 1));
-}
-
-// What the day walk keeps: the code and time of the last archive record read
-// and the last day that counted records.
-struct DernierePrevision {
-  int code = kCodeSansPrevision;
-  int temps = -1;
-  int jour = 0;
-};
-
-DernierePrevision chercheDernierePrevision(FichierWlk& wlk) {
-  DernierePrevision p;
-  for (int jour = 1; jour <= 31; ++jour) {
-    const int n = nbEnregistrementsDuJour(wlk, jour);
-    if (n <= 0) continue;
-    p.jour = jour;
-    weatherDataRecord r;
-    for (int i = 0; i < n - 2; ++i) {
-      if (!litWeatherDataRecord(wlk, jour, i, r)) break;
-      if (!isHorodatageLisible(r)) continue;
-      p.code = r.forecast;
-      p.temps = r.packedTime;
-    }
-  }
-  return p;
-}
-
-// The CSV message is a quoted field: a double quote inside it is doubled.
-std::string echappeCsvGuillemets(std::string_view texte) {
-  std::string sortie;
-  for (const char c : texte) {
-    sortie += c;
-    if (c == '"') sortie += '"';
-  }
-  return sortie;
-}
-
-std::string contenuHtml(const ConfigTraitement& cfg, const DernierePrevision& p,
-                        const std::string& annee, const std::string& mois, std::string_view s,
-                        std::string_view message) {
-  const int hh = p.temps / 60, mm = p.temps % 60;
-  std::string texte =
-      "<html>\n<head>\n<title>Export fichier par Brumex</title>\n"
-      "<meta name='generator' content='Brumex (version 1.2)'/>\n</head>\n<body>\n<div>\n";
-  texte += "<meta http-equiv='Content-Type' content='text/html; charset=utf-8'>\n";
-  texte += "<link rel='stylesheet' type='text/css' href='" + echappeHtml(cfg.html_style) + "'>\n";
-  texte += "<div style='padding-left: 30px;' title='Propuls&eacute; par Brumex version ";
-  texte += std::string(kVersionCourte) + "'>\n";
-  if (cfg.locale == 'e') {
-    texte += formate("<u>Weather trend for the next few hours</u> :: <small>estimation %s/%02d/%s at "
-                     "%02d:%02d</small><br>\n",
-                     mois.c_str(), p.jour, annee.c_str(), hh, mm);
-  } else {
-    const std::string d = formate("%02d/%s/%s%.*s &agrave; %02d:%02d", p.jour, mois.c_str(),
-                                  annee.c_str(), static_cast<int>(s.size()), s.data(), hh, mm);
-    texte += "<u>Tendance pour les prochaines heures</u> :: <small>estimation du " + d +
-             "</small><br>\n";
-  }
-  texte += echappeHtml(message) + ".\n";
-  texte += "</div>\n";
-  texte += "</div>\n</body>\n</html>\n";
-  return texte;
-}
-
-// The SQL date of the kept time. A database has no hour 24: a record stamped
-// 24:00 is written as 00:00 of the next day, as the wdata rows write it.
-std::string dateHeureSql(const std::string& annee, const std::string& mois, int jour, int temps) {
-  int a = std::atoi(annee.c_str()), m = std::atoi(mois.c_str());
-  if (temps >= 24 * 60) {
-    temps -= 24 * 60;
-    if (++jour > dernierJourDuMois(a, m)) {
-      jour = 1;
-      if (++m > 12) {
-        m = 1;
-        ++a;
-      }
-    }
-  }
-  return formate("%04d-%02d-%02d %02d:%02d:00", a, m, jour, temps / 60, temps % 60);
-}
-
-// The file's content for the kept forecast, by format (SVG: empty).
-std::string contenuDernierePrevision(const ConfigTraitement& cfg, const DernierePrevision& p,
-                                     const std::string& annee, const std::string& mois) {
+ReglagesPrevision reglagesPrevision(const ConfigTraitement& cfg) {
   ContexteExport ctx;
   prepareValeurManquante(ctx, cfg);
   prepareSeparateurs(ctx, cfg);
-  const std::string& s = ctx.separateur_valeurs;
-  const std::string_view message = getMessagePrevision(p.code, cfg.locale);
-  const int hh = p.temps / 60, mm = p.temps % 60;
-  switch (cfg.format_export) {
-    case FormatExport::csv:
-      return formate("%02d/%s/%s%s%02d:%02d", p.jour, mois.c_str(), annee.c_str(), s.c_str(), hh, mm) +
-             s + std::to_string(p.code) + s + "\"" + echappeCsvGuillemets(message) + "\"" + s + "\n";
-    case FormatExport::sql:
-      return "('" + dateHeureSql(annee, mois, p.jour, p.temps) + s +
-             std::to_string(p.code) + s + echappeSqlTexte(message) + "');\n";
-    case FormatExport::html:
-      return contenuHtml(cfg, p, annee, mois, s, message);
-    case FormatExport::json:
-    case FormatExport::xml: {
-      const PrevisionDocument d{std::atoi(annee.c_str()), std::atoi(mois.c_str()), p.jour, p.temps, p.code, message};
-      std::string texte;
-      if (cfg.format_export == FormatExport::json) {
-        documentPrevisionJson(texte, d);
-      } else {
-        documentPrevisionXml(texte, d);
-      }
-      return texte;
-    }
-    case FormatExport::sqlite:  // refused before: a forecast is no table row
-    case FormatExport::weewx:
-    case FormatExport::svg:
-      break;
-  }
-  return {};
+  ReglagesPrevision r;
+  r.format = cfg.format_export;
+  r.separateur = ctx.separateur_valeurs;
+  r.style_html = cfg.html_style;
+  r.locale = cfg.locale;
+  return r;
+}
+
+std::string annonce(const DernierePrevision& p, const std::string& annee, const std::string& mois,
+                    FormatExport format) {
+  char texte[256];
+  std::snprintf(texte, sizeof texte, "Derniere prevision le %d/%s/%s a %02d:%02d : export au format %s\n- Code=%d\n",
+                p.jour, mois.c_str(), annee.c_str(), p.temps / 60, p.temps % 60,
+                std::string(nomFormat(format)).c_str(), p.code);
+  return texte;
 }
 
 }  // namespace
@@ -376,35 +60,37 @@ BilanSorties exporteDernierePrevision(const ConfigTraitement& cfg, std::string_v
   BilanSorties bilan;
   const std::string annee(date_station.substr(0, 4));
   const std::string mois(date_station.substr(std::min<std::size_t>(4, date_station.size()), 2));
-  FichierWlk wlk;
-  const Statut lecture = ouvreFichierWlk(cfg.repertoire_wlk, annee, mois, wlk);
-  if (!lecture) {
-    bilan.statut = lecture;
+  const Bilan<DernierePrevision> lue = litDernierePrevision(cfg.repertoire_wlk, annee, mois);
+  if (!lue) {
+    bilan.statut = Statut::echec(lue.message());
     return bilan;
   }
-  bilan.annonces.push_back(texteLectureWlk(wlk.chemin));
+  const DernierePrevision& p = lue.valeur();
+  bilan.annonces.push_back(p.lecture);
 
-  fichier_resultat = cfg.repertoire_destination + "/lastForecast." +
-                     std::string(nomFormat(cfg.format_export));
+  fichier_resultat = cfg.repertoire_destination + "/lastForecast." + std::string(nomFormat(cfg.format_export));
   FichierResultat res;
   bilan.statut = ouvreResultat(res, fichier_resultat);
+  if (!bilan.statut) return bilan;
+
+  EcrivainPrevision ecrivain(res.fichier, reglagesPrevision(cfg));
+  const DescriptionTable table = decritTablePrevision(cfg.locale);
+  bilan.statut = ecrivain.debut(table);
+  std::size_t lignes = 0;
+  if (!p.trouvee()) {
+    bilan.annonces.push_back("Anomalie: le fichier " + p.chemin + " ne contient pas de parametre 'forecast' !!\n");
+  } else if (bilan.statut) {
+    bilan.annonces.push_back(annonce(p, annee, mois, cfg.format_export));
+    LigneTypee ligne;
+    lignePrevision(ligne, p, std::atoi(annee.c_str()), std::atoi(mois.c_str()), cfg.locale);
+    bilan.statut = ecrivain.ligne(ligne);
+    ++lignes;
+  }
+  if (bilan.statut) bilan.statut = ecrivain.fin(BilanTable{0, lignes});
   if (!bilan.statut) {
-    fermeFichierWlk(wlk);
+    abandonneResultat(res);
     return bilan;
   }
-
-  const DernierePrevision p = chercheDernierePrevision(wlk);
-  if (p.code == kCodeSansPrevision || p.jour == 0) {
-    bilan.annonces.push_back("Anomalie: le fichier " + wlk.chemin + " ne contient pas de parametre 'forecast' !!\n");
-  } else {
-    bilan.annonces.push_back(formate("Derniere prevision le %d/%s/%s a %02d:%02d : export au format %s\n- Code=%d\n",
-                              p.jour, mois.c_str(), annee.c_str(), p.temps / 60, p.temps % 60,
-                              std::string(nomFormat(cfg.format_export)).c_str(),
-                              p.code));
-    const std::string contenu = contenuDernierePrevision(cfg, p, annee, mois);
-    std::fwrite(contenu.data(), 1, contenu.size(), res.fichier);
-  }
-  fermeFichierWlk(wlk);
   bilan.statut = termineResultat(res);
   return bilan;
 }

@@ -1,33 +1,16 @@
-// Forecast messages of the Davis console (code -> English/French sentence)
-// and the last-forecast export, which writes the most recent forecast of the
-// station's current month as a small CSV, SQL, HTML, JSON or XML file.
+// The last-forecast export: the most recent forecast of the station's
+// current month (rows/forecast_rows.h) as a small CSV, SQL, HTML, JSON or
+// XML file (writers/forecast_writer.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "results/result_file.h"
 #include "base/settings.h"
+#include "results/result_file.h"
 
 namespace brumex {
-
-// One row of the message table: the code equals the row's position.
-struct MessagePrevision {
-  int code;
-  std::string_view anglais;
-  std::string_view francais;  // UTF-8
-};
-
-inline constexpr int kNombreCodesPrevision = 196;  // codes 0 to 195 have a row
-inline constexpr int kCodeSansPrevision = 255;     // the byte of a record without forecast
-
-inline constexpr std::string_view kPrevisionInconnueEn = "Warning: unknown id";
-inline constexpr std::string_view kPrevisionInconnueFr = "Anomalie: code inconnnu";
-
-// The table's own text for a record's forecast byte: English when the language
-// letter is 'e', French otherwise; the unknown-code texts past code 195.
-std::string_view getMessagePrevision(int code, char locale);
 
 // Writes "<destination>/lastForecast.<ext>" from the month file of the current
 // month on the station's clock (cfg.fuseau: the machine's zone unless the

@@ -18,9 +18,12 @@ namespace brumex {
 // The kinds of rows, which are also the kinds of tables (result files):
 // measured data, the three daily summaries, and the combined daily line
 // (resume1, resume2 and resume3 of one day side by side); the ClimatIC
-// sheet's daily rows, the climatological table's rows and the quality
-// report's rows, last, are made apart from the other kinds.
-enum class SorteDonnees : std::uint8_t { wdata, resume1, resume2, resume3, resume123, climatic, climato, climato_annuel, qualite };
+// sheet's daily rows, the climatological table's rows, the quality
+// report's rows and the last forecast's row, last, are made apart from the
+// other kinds.
+enum class SorteDonnees : std::uint8_t {
+  wdata, resume1, resume2, resume3, resume123, climatic, climato, climato_annuel, qualite, prevision
+};
 
 enum class GenreChamp : std::uint8_t {
   nombre,     // valeur with `decimales` decimals

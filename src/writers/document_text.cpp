@@ -151,6 +151,7 @@ std::string_view nomSorte(SorteDonnees sorte) {
     case SorteDonnees::climato: return "climato";
     case SorteDonnees::climato_annuel: return "climatoAnnuel";
     case SorteDonnees::qualite: return "qualite";
+    case SorteDonnees::prevision: return "lastForecast";
   }
   return {};
 }

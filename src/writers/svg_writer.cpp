@@ -122,7 +122,8 @@ std::span<const Trace> tracesDe(SorteDonnees sorte) {
     case SorteDonnees::resume1:
     case SorteDonnees::resume123:
     case SorteDonnees::climatic:
-    case SorteDonnees::qualite: break;
+    case SorteDonnees::qualite:
+    case SorteDonnees::prevision: break;
   }
   return kTracesResume1;
 }
@@ -140,7 +141,8 @@ std::span<const DefinitionParametre> definitionsDe(SorteDonnees sorte) {
     case SorteDonnees::resume1:
     case SorteDonnees::resume123:
     case SorteDonnees::climatic:
-    case SorteDonnees::qualite: break;
+    case SorteDonnees::qualite:
+    case SorteDonnees::prevision: break;
   }
   return mes_parametres_res1;
 }
@@ -198,6 +200,7 @@ std::string_view libelleSorte(SorteDonnees sorte, char locale) {
     case SorteDonnees::climato: return fr ? "Tableau climatologique" : "Climatological summary";
     case SorteDonnees::climato_annuel: return fr ? "Tableau climatologique annuel" : "Yearly climatological summary";
     case SorteDonnees::qualite: return fr ? "Rapport de qualite des donnees" : "Data quality report";
+    case SorteDonnees::prevision: return fr ? "Derniere prevision" : "Last forecast";
   }
   return fr ? "Donnees quotidiennes Resumes 1,2,3" : "Daily data (resume1, resume2, resume3)";
 }
