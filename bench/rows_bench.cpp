@@ -23,6 +23,7 @@
 #include "plain_converter.h"
 #include "writers/csv_writer.h"
 #include "writers/html_writer.h"
+#include "conversion/month_conversion.h"
 #include "conversion/output_files.h"
 #include "writers/sql_writer.h"
 #include "rows/table_description.h"
@@ -115,23 +116,13 @@ struct Execution {
   }
 };
 
-// The driver's day loop over an open month file, the results' heads and
+// The month's day loop over an open month file, the results' heads and
 // closings included.
-void boucleDesJours(Execution& x, FichierWlk& fichier, EtatMesures& etat) {
+void boucleDesJours(Execution& x, FichierWlk& fichier) {
   SortieFlux sortie(x.cfg, x.cat, x.flux);
-  initialiseMesures(etat, x.cat, x.cfg, x.periode);
-  dailySummary1 ds1;
-  dailySummary2 ds2;
-  for (int jour = 1; jour <= 31; ++jour) {
-    if (nbEnregistrementsDuJour(fichier, jour) == 0) continue;
-    if (litDailySummary1(fichier, jour, ds1)) exporteResume1(sortie, x.cat, x.cfg, x.periode, jour, ds1, x.journal);
-    if (litDailySummary2(fichier, jour, ds2)) exporteResume2(sortie, x.cat, x.cfg, x.periode, jour, ds2);
-    traiteJourMesures(etat, sortie, x.cat, x.cfg, fichier, jour, x.journal);
-    afficheMessages(prendsMessages(etat), x.console);
-    x.sortie.str({});
-  }
-  termineMesures(etat, sortie, x.cat, x.cfg);
-  afficheMessages(prendsMessages(etat), x.console);
+  Messages messages;
+  convertitJours(x.cfg, x.cat, x.periode, fichier, sortie, x.journal, messages);
+  benchmark::DoNotOptimize(messages);
   sortie.termine();
 }
 
@@ -143,8 +134,7 @@ void executeMois(benchmark::State& state, TypeExport type, FormatExport format, 
     state.SkipWithError("month file not opened");
     return;
   }
-  EtatMesures etat;
-  for (auto _ : state) boucleDesJours(x, fichier, etat);
+  for (auto _ : state) boucleDesJours(x, fichier);
   fermeFichierWlk(fichier);
   state.SetItemsProcessed(state.iterations() * kEnregistrementsMois);
 }
@@ -181,8 +171,7 @@ bool memesLignes(const std::string& repertoire) {
   Capture wdata, simple;
   x.cfg.entete_noms = x.cfg.entete_unites = false;
   x.flux = wdata.f;
-  EtatMesures etat;
-  boucleDesJours(x, fichier, etat);
+  boucleDesJours(x, fichier);
   convertitSimplement(x, fichier, simple.f);
   fermeFichierWlk(fichier);
   x.flux = x.nul;

@@ -12,18 +12,15 @@
 #include <cstdio>
 #include <istream>
 #include <memory>
-#include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "delivery/ftp.h"
-#include "conversion/climatic.h"
 #include "conversion/climato.h"
 #include "conversion/noaa.h"
 #include "results/destination_lock.h"
 #include "conversion/output_files.h"
-#include "conversion/quality_report.h"
 #include "results/result_file.h"
 #include "databases/sqlite_writer.h"
 #include "run/config_file.h"
@@ -32,20 +29,18 @@
 #include "run/options.h"
 #include "base/input_file.h"
 #include "run/progress.h"
+#include "run/run_steps.h"
 #include "base/run_log.h"
 #include "base/settings.h"
 #include "run/run_settings.h"
 #include "run/texts.h"
 #include "run/weewx_export.h"
 #include "station/catalogue.h"
-#include "station/impossible_values.h"
-#include "rows/daily_rows.h"
 #include "station/parameter_names.h"
 #include "station/units.h"
 #include "station/wlk_file.h"
 #include "conversion/forecast.h"
-#include "rows/measured_rows.h"
-#include "rows/wmo_daily.h"
+#include "conversion/month_conversion.h"
 #include "rows/climato_rows.h"
 #include "base/period.h"
 #include "base/time_base.h"
@@ -69,27 +64,16 @@ void supprimeStatistiques() {
   if (isFichierLisible(kFichierStatistiques)) std::remove(kFichierStatistiques);
 }
 
-// The kinds whose table is made from the month file on its own, apart
-// from the record loop's results: no summary, question or run log.
-bool isTableApart(TypeExport type) {
-  return type == TypeExport::climatic || type == TypeExport::climato || type == TypeExport::qualite;
-}
-
-std::string dateAffichee(const std::string& d) {
-  // YYYYMMDDHHmm shown as YYYY.MM.DD HH:mm.
-  return d.substr(0, 4) + "." + d.substr(4, 2) + "." + d.substr(6, 2) + " " + d.substr(8, 2) + ":" + d.substr(10, 2);
-}
-
 // The result names the summary shows, by kind (SorteDonnees).
 using NomsDestination = std::array<std::string, 5>;
 
 std::size_t rang(SorteDonnees sorte) { return static_cast<std::size_t>(sorte); }
 
-NomsDestination nomsDesSorties(const SortiesExport& sorties) {
+NomsDestination nomsDesSorties(const ConversionMois& conversion) {
   NomsDestination noms;
   for (const SorteDonnees s : {SorteDonnees::wdata, SorteDonnees::resume1, SorteDonnees::resume2,
                                SorteDonnees::resume3, SorteDonnees::resume123})
-    noms[rang(s)] = sorties.nomFinal(s);
+    noms[rang(s)] = conversion.nomFinal(s);
   return noms;
 }
 
@@ -98,12 +82,6 @@ struct MoisTrouves {
   std::size_t nombre = 0;
   std::vector<std::string> absents;  // AAAA-MM
 };
-
-std::string listeDesMois(const std::vector<std::string>& mois) {
-  std::string liste;
-  for (const std::string& m : mois) liste += (liste.empty() ? "" : ", ") + m;
-  return liste;
-}
 
 void afficheResume(const ConfigTraitement& cfg, const PeriodeTraitement& periode, const NomsDestination& noms,
                    const MoisTrouves* trouves, Console& console) {
@@ -153,18 +131,11 @@ bool verifieVirguleDecimale(const ConfigTraitement& cfg, Console& console) {
   return false;
 }
 
-// Rows are written at the minutes that are multiples of the interval, and
-// only where the station recorded: an interval finer than the station's, or
-// not a multiple of it, gives rows spaced otherwise than asked. One minute,
-// the default, asks for every record there is, and gets it.
-void avertitEspacementWdata(const ConfigTraitement& cfg, FichierWlk& wlk, Console& console) {
-  const int station = intervalleEnregistrement(wlk);
-  const int demande = cfg.intervalle_wdata;
-  if (station <= 0 || demande <= 1 || demande % station == 0) return;
-  console.erreur << "Attention : intervalle -intervalWdata de " << demande
-                 << " minute(s) pour une station qui enregistre toutes les " << station
-                 << " minute(s) : les lignes seront espacees de " << std::lcm(demande, station)
-                 << " minute(s)\n";
+// The plausibility checks each month file of the run gets once open.
+auto controles(const ConfigTraitement& cfg) {
+  return [&cfg](const PeriodeMois& mois, FichierWlk& wlk, const VoisinsOMM& voisins) {
+    attacheControles(cfg, mois, wlk, voisins.precedent, voisins.suivant);
+  };
 }
 
 // The destination is the run's alone from its first result to the end of
@@ -180,36 +151,7 @@ Statut reserveDestination(const ConfigTraitement& cfg, VerrouDestination& verrou
   return Statut::succes();
 }
 
-// The days of the month: dernierJourDuMois, or 31 for a year it does not know.
-int joursDuMois(const PeriodeMois& mois) {
-  const int dernier = dernierJourDuMois(std::stoi(mois.annee), std::stoi(mois.mois));
-  return dernier > 0 ? dernier : 31;
-}
-
 }  // namespace
-
-std::vector<std::string> donneesIgnorees(const FichierWlk& wlk, const PeriodeMois& mois) {
-  std::vector<std::string> avertissements;
-  const int dernier = joursDuMois(mois);
-  std::string jours;
-  int nb_jours = 0;
-  for (int jour = dernier + 1; jour < kNombreJoursIndex; ++jour) {
-    if (nbEnregistrementsDuJour(wlk, jour) <= 0) continue;
-    jours += (jours.empty() ? "" : ", ") + std::to_string(jour);
-    ++nb_jours;
-  }
-  if (nb_jours > 0) {
-    avertissements.push_back("Attention : " + std::string(nb_jours > 1 ? "jours " : "jour ") + jours +
-                             (nb_jours > 1 ? " ignores" : " ignore") + " dans " + wlk.chemin + " : le mois " +
-                             mois.mois + "/" + mois.annee + " n'a que " + std::to_string(dernier) + " jours\n");
-  }
-  if (const int illisibles = nbEnregistrementsIllisibles(wlk, dernier); illisibles > 0) {
-    avertissements.push_back("Attention : " + std::to_string(illisibles) +
-                             (illisibles > 1 ? " enregistrements illisibles ignores" : " enregistrement illisible ignore") +
-                             " dans " + wlk.chemin + "\n");
-  }
-  return avertissements;
-}
 
 Reponse OuiOuNon(const std::string& question, Console& console, std::istream& entree) {
   (console.dialogue != nullptr ? *console.dialogue : console.sortie) << question << " (o/n) ?  " << std::flush;
@@ -299,152 +241,47 @@ int envoiFinal(const ConfigTraitement& cfg, const std::vector<std::string>& fich
 
 // The files a month's results send: a database is one file whatever the
 // kinds it holds.
-std::vector<std::string> fichiersAEnvoyer(const ConfigTraitement& cfg, const SortiesExport& sorties) {
-  if (cfg.format_export == FormatExport::sqlite) return {sorties.nomFinal(SorteDonnees::wdata)};
-  return listeFichiersAEnvoyer(getProductions(cfg.type_export), sorties.nomFinal(SorteDonnees::wdata),
-                               sorties.nomFinal(SorteDonnees::resume1), sorties.nomFinal(SorteDonnees::resume2),
-                               sorties.nomFinal(SorteDonnees::resume3), sorties.nomFinal(SorteDonnees::resume123));
+std::vector<std::string> fichiersAEnvoyer(const ConfigTraitement& cfg, const NomsDestination& noms) {
+  const auto nom = [&noms](SorteDonnees s) -> const std::string& { return noms[rang(s)]; };
+  if (cfg.format_export == FormatExport::sqlite) return {nom(SorteDonnees::wdata)};
+  return listeFichiersAEnvoyer(getProductions(cfg.type_export), nom(SorteDonnees::wdata), nom(SorteDonnees::resume1),
+                               nom(SorteDonnees::resume2), nom(SorteDonnees::resume3), nom(SorteDonnees::resume123));
 }
 
-std::string libelleProgression(TypeExport type) {
-  if (type == TypeExport::all) return "donnees mesurees et des donnees quotidiennes des Resumes 1, 2, 3";
-  return std::string(libelleType(type));
-}
-
-// The month files around a month of a longer period whose boundary days
-// feed the WMO windows of its first and last days (empty: none).
-struct VoisinsOMM {
-  std::string precedent, suivant;
-};
-
-// Feeds one boundary day of a neighbour file to the WMO windows. The file is
-// opened read-only for that day alone and closed at once: one day block at
-// a time beside the month's own. A neighbour that does not open feeds
-// nothing, without a word: its own month tells why, and the month end keeps
-// its one-month rule.
-void nourritVoisinOMM(EtatMesures& mesures, SortiesExport& sorties, const Catalogue& catalogue,
-                      const ConfigTraitement& cfg, const std::string& chemin, int jour, VoisinOMM position) {
-  if (chemin.empty() || !isSortieOMM(cfg)) return;
-  FichierWlk voisin;
-  if (ouvreFichierWlkChemin(chemin, voisin))
-    traiteJourVoisinOMM(mesures, sorties, catalogue, cfg, voisin, jour, position);
-  fermeFichierWlk(voisin);
-}
-
-// The day loop; the neighbours feed only the WMO windows at the month ends.
-void boucleDesJours(const ConfigTraitement& cfg, const PeriodeMois& periode, SortiesExport& sorties,
-                    const Catalogue& catalogue, FichierWlk& wlk, JournalTraitement& journal, Console& console,
-                    const VoisinsOMM& voisins = {}) {
-  EtatMesures mesures;
-  initialiseMesures(mesures, catalogue, cfg, periode);
-  const int annee = std::stoi(periode.annee);
-  const int numero_mois = std::stoi(periode.mois);
-  const int dernier_jour = joursDuMois(periode);
-  const int veille = numero_mois == 1 ? dernierJourDuMois(annee - 1, 12) : dernierJourDuMois(annee, numero_mois - 1);
-  nourritVoisinOMM(mesures, sorties, catalogue, cfg, voisins.precedent, veille, VoisinOMM::precedent);
-  afficheMessages(prendsMessages(mesures), console);
-  // The file has 31 day entries whatever the month: the days the month does
-  // not have are neither missing nor converted (their data were announced
-  // when the file was opened).
-  for (int jour = 1; jour <= dernier_jour; ++jour) {
-    const int n = nbEnregistrementsDuJour(wlk, jour);
-    if (n == 0) {
-      console.sortie << "Aucun enregistrement trouve le " << jour << "\n";
-      continue;
-    }
-    const bool dans_periode = isJourDansPeriode(cfg.fuseau, periode, jour);
-    if (dans_periode && isLigneProduite(cfg.type_export, SorteDonnees::resume1)) {
-      dailySummary1 ds1{};
-      if (litDailySummary1(wlk, jour, ds1)) exporteResume1(sorties, catalogue, cfg, periode, jour, ds1, journal);
-    }
-    if (dans_periode && isLigneProduite(cfg.type_export, SorteDonnees::resume2)) {
-      dailySummary2 ds2{};
-      if (litDailySummary2(wlk, jour, ds2)) exporteResume2(sorties, catalogue, cfg, periode, jour, ds2);
-    }
-    if (n - 2 < 1) {
-      console.sortie << "!! Anomalie sur le nombre de jours avec mesure (n=" << n - 2 << ")\n";
-      continue;
-    }
-    traiteJourMesures(mesures, sorties, catalogue, cfg, wlk, jour, journal);
-    afficheMessages(prendsMessages(mesures), console);
-    if (mesures.intervalle_a_annoncer) {
-      console.sortie << texteIntervalleEnregistrement(*mesures.intervalle_a_annoncer);
-      mesures.intervalle_a_annoncer.reset();
-    }
-    char progression[32];
-    std::snprintf(progression, sizeof progression, "%02d/%s/%s", jour, periode.mois.c_str(), periode.annee.c_str());
-    const std::string ligne = std::string(progression) + ": ecriture des " + libelleProgression(cfg.type_export);
-    console.sortie << ligne << "\n";
-    ecritLigneDansFichierLog(journal, ligne);
-  }
-  nourritVoisinOMM(mesures, sorties, catalogue, cfg, voisins.suivant, 1, VoisinOMM::suivant);
-  termineMesures(mesures, sorties, catalogue, cfg);
-  afficheMessages(prendsMessages(mesures), console);
-}
-
-// The month export proper, once the month file is open: results opened,
-// question, run log, columns, day loop, results closed, upload.
-int exporteMois(const ConfigTraitement& cfg, const PeriodeTraitement& periode, Catalogue& catalogue, FichierWlk& wlk,
-                const std::vector<std::string>& arguments, Console& console, std::istream& entree) {
-  const PeriodeMois& mois = periode.mois.front();
-  SortiesExport sorties;
-  if (const Statut ouvertes = sorties.ouvre(cfg, mois); !ouvertes) {
-    console.erreur << ouvertes.message();
-    fermeFichierWlk(wlk);
+// The month export proper, once the month file is read: results opened,
+// question, run log, columns, the month's rows and results closed, upload.
+int exporteMois(const ConfigTraitement& cfg, const PeriodeTraitement& periode, Catalogue& catalogue,
+                ConversionMois& conversion, const std::vector<std::string>& arguments, Console& console,
+                std::istream& entree) {
+  const EtapeMois ouverte = conversion.ouvre();
+  afficheMessages(ouverte.messages, console);
+  if (!ouverte.statut) {
+    console.erreur << ouverte.statut.message();
     return -1;
   }
-  if (getProductions(cfg.type_export).wdata) avertitEspacementWdata(cfg, wlk, console);
-  afficheResume(cfg, periode, nomsDesSorties(sorties), nullptr, console);
-  if (!cfg.mode_automatique) {
-    const Reponse reponse = OuiOuNon("Voulez-vous continuer", console, entree);
-    if (reponse != Reponse::oui) {
-      fermeFichierWlk(wlk);
-      if (reponse == Reponse::non) {
-        console.sortie << "Fin du programme.\n";
-        return 0;
-      }
-      // Nothing is done: not even a temporary result stays behind.
-      sorties.abandonne();
-      console.erreur << "Pas de reponse a la question : rien n'est fait (ajoutez -confirm non pour un "
-                        "traitement automatique)\n";
-      return -1;
-    }
+  afficheResume(cfg, periode, nomsDesSorties(conversion), nullptr, console);
+  if (const std::optional<int> fin = demandeLaSuite(cfg, console, entree)) {
+    // Nothing is done: not even a temporary result stays behind.
+    conversion.abandonne();
+    return *fin;
   }
   VerrouDestination verrou;
   if (const Statut reservee = reserveDestination(cfg, verrou, console); !reservee) {
     console.erreur << reservee.message();
-    fermeFichierWlk(wlk);
     return -1;
   }
   JournalTraitement journal;
-  if (!ouvreJournal(journal, reglagesJournal(cfg), arguments, console)) {
-    fermeFichierWlk(wlk);
-    return -1;
-  }
+  if (!ouvreJournal(journal, reglagesJournal(cfg), arguments, console)) return -1;
   selectionneColonnes(catalogue, reglagesCatalogue(cfg));
-  const Statut prete = sorties.prepare(catalogue, cfg, getUTCsysteme(1));
-  if (!prete) {
-    console.erreur << prete.message();
-    fermeFichierWlk(wlk);
+  const EtapeMois faite = conversion.convertit(journal);
+  afficheMessages(faite.messages, console);
+  ecritLignesDansFichierLog(journal, faite.journal);
+  if (!faite.statut) {
+    console.erreur << faite.statut.message();
     fermeJournal(journal);
     return -1;
   }
-  sorties.ecritWdataEnTexte(catalogue, cfg, wlk, filsDeLignes(1));
-  ecritLigneDansFichierLog(journal, texteEnteteLu(wlk.entete));
-  ecritLigneDansFichierLog(journal, texteNombreEnregistrements(wlk.entete));
-
-  boucleDesJours(cfg, mois, sorties, catalogue, wlk, journal, console);
-
-  // The wdata rows made apart read the file until the results are closed.
-  const BilanSorties bilan = sorties.termine();
-  fermeFichierWlk(wlk);
-  for (const std::string& annonce : bilan.annonces) console.sortie << annonce;
-  if (!bilan.statut) {
-    console.erreur << bilan.statut.message();
-    fermeJournal(journal);
-    return -1;
-  }
-  const int envoi = cfg.ftp ? envoiFinal(cfg, fichiersAEnvoyer(cfg, sorties), journal, console) : 0;
+  const int envoi = cfg.ftp ? envoiFinal(cfg, fichiersAEnvoyer(cfg, nomsDesSorties(conversion)), journal, console) : 0;
   supprimeStatistiques();
   console.sortie << "\n";
   ecritLigneDansFichierLog(journal, "Fin du traitement.");
@@ -483,13 +320,8 @@ struct TravailMois {
 // What every month of the run reads, from all the threads at once.
 struct ContexteRun {
   const ConfigTraitement& cfg;
-  const Catalogue& catalogue;
   const JournalTraitement& journal;
-  std::string horodatage;  // the SQL banners' stamp, one for the run
-  // -to sqlite: the database session the months write in turn (they are
-  // converted on one thread); null otherwise.
-  SessionSqlite* base = nullptr;
-  unsigned fils_lignes = 0;  // threads of its own each month builds its rows on
+  ContexteConversion conversion;
 };
 
 // Is the month's last (first) day wholly inside the period? Only such a day
@@ -506,38 +338,6 @@ bool isPremierJourEntier(const PeriodeMois& mois) {
   return mois.date_fin >= mois.annee + mois.mois + "012400";
 }
 
-// A month file that is not there; any other failure to reach it is the
-// file's refusal, with its own message.
-bool isFichierAbsent(const std::string& chemin) {
-  struct stat infos {};
-  return stat(chemin.c_str(), &infos) != 0 && errno == ENOENT;
-}
-
-// "<n> <singular>" or "<n> <plural>", as French counts them (0 and 1 take
-// the singular).
-std::string compte(std::size_t n, std::string_view singulier, std::string_view pluriel) {
-  return std::to_string(n) + " " + std::string(n > 1 ? pluriel : singulier);
-}
-
-// The archive records of the month's days inside its period.
-std::size_t enregistrementsDuMois(const ConfigTraitement& cfg, const PeriodeMois& mois, const FichierWlk& wlk) {
-  std::size_t n = 0;
-  for (int jour = 1; jour <= 31; ++jour) {
-    const int du_jour = nbEnregistrementsDuJour(wlk, jour) - 2;
-    if (du_jour > 0 && isJourDansPeriode(cfg.fuseau, mois, jour)) n += static_cast<std::size_t>(du_jour);
-  }
-  return n;
-}
-
-// A message of a lower layer without its "Arret du programme!" line: the run
-// goes on with the other months.
-std::string sansArret(std::string message) {
-  constexpr std::string_view kArret = "Arret du programme!\n";
-  for (std::size_t pos = message.find(kArret); pos != std::string::npos; pos = message.find(kArret, pos))
-    message.erase(pos, kArret.size());
-  return message;
-}
-
 // A whole line of the month, on one of its streams and in its log.
 void annonceMois(JournalTraitement& journal, std::ostream& flux, const std::string& texte) {
   flux << texte;
@@ -551,7 +351,7 @@ void refuseMois(TravailMois& t, const std::string& message, JournalTraitement& j
 
 // One month, from its file to its closed results; nothing of a refused file
 // is written. Runs on any thread of the pool: it writes only to `t`.
-void convertitMois(const ContexteRun& run, TravailMois& t) {
+void convertitTravail(const ContexteRun& run, TravailMois& t) {
   const ConfigTraitement& cfg = run.cfg;
   const PeriodeMois& mois = *t.mois;
   Console console{t.sortie, t.erreur};
@@ -563,62 +363,19 @@ void convertitMois(const ContexteRun& run, TravailMois& t) {
     t.bilan = BilanMois::absent;
     return;
   }
-  FichierWlk wlk;
-  if (const Statut lecture = ouvreFichierWlk(cfg.repertoire_wlk, mois.annee, mois.mois, wlk); !lecture) {
-    refuseMois(t, lecture.message(), journal);
+  const MoisAConvertir travail{&mois, t.chemin, VoisinsOMM{t.chemin_precedent, t.chemin_suivant}};
+  const BilanConversionMois bilan = convertitMois(run.conversion, travail, run.journal);
+  afficheMessages(bilan.etape.messages, console);
+  t.journal += bilan.etape.journal;
+  if (!bilan.etape.statut) {
+    refuseMois(t, bilan.etape.statut.message(), journal);
     return;
   }
-  attacheControles(cfg, mois, wlk, t.chemin_precedent, t.chemin_suivant);
-  console.sortie << texteLectureWlk(wlk.chemin);
-  if (!wlk.avertissement.empty()) annonceMois(journal, t.erreur, wlk.avertissement);
-  for (const std::string& avertissement : donneesIgnorees(wlk, mois)) annonceMois(journal, t.erreur, avertissement);
-  const std::size_t enregistrements = enregistrementsDuMois(cfg, mois, wlk);
-  BilanSorties bilan;
-  if (cfg.type_export == TypeExport::climatic) {
-    bilan = exporteClimatic(cfg, mois, wlk);
-  } else if (cfg.type_export == TypeExport::climato) {
-    bilan = exporteClimato(cfg, mois, wlk, t.chemin_precedent, t.chemin_suivant);
-  } else if (cfg.type_export == TypeExport::qualite) {
-    BilanQualite qualite;
-    bilan = exporteQualite(cfg, mois, wlk, run.horodatage, qualite);
-  } else {
-    SortiesExport sorties;
-    Statut pretes = sorties.ouvre(cfg, mois);
-    if (pretes) {
-      if (getProductions(cfg.type_export).wdata) avertitEspacementWdata(cfg, wlk, console);
-      pretes = sorties.prepare(run.catalogue, cfg, run.horodatage, run.base);
-    }
-    if (!pretes) {
-      fermeFichierWlk(wlk);
-      refuseMois(t, pretes.message(), journal);
-      return;
-    }
-    sorties.ecritWdataEnTexte(run.catalogue, cfg, wlk, run.fils_lignes);
-    ecritLigneDansFichierLog(journal, texteEnteteLu(wlk.entete));
-    ecritLigneDansFichierLog(journal, texteNombreEnregistrements(wlk.entete));
-    // Each month reads its neighbours' boundary days itself: months on other
-    // threads read the same files.
-    boucleDesJours(cfg, mois, sorties, run.catalogue, wlk, journal, console,
-                   VoisinsOMM{t.chemin_precedent, t.chemin_suivant});
-    bilan = sorties.termine();
-    fermeFichierWlk(wlk);
-    if (bilan.statut) t.envois = fichiersAEnvoyer(cfg, sorties);
-  }
-  for (const std::string& annonce : bilan.annonces) console.sortie << annonce;
-  if (!bilan.statut) {
-    t.envois.clear();
-    refuseMois(t, bilan.statut.message(), journal);
-    return;
-  }
-  // One announcement per result file, but the ClimatIC sheet also announces
-  // its missing days, and a database is one file whatever the kinds.
-  const std::size_t fichiers = isTableApart(cfg.type_export) || cfg.format_export == FormatExport::sqlite
-                                   ? 1
-                                   : bilan.annonces.size();
-  t.enregistrements = enregistrements;
+  if (!isTableApart(cfg.type_export)) t.envois = fichiersAEnvoyer(cfg, bilan.noms);
+  t.enregistrements = bilan.enregistrements;
   annonceMois(journal, t.sortie,
-              nomDuMois(mois) + " : " + compte(enregistrements, "enregistrement", "enregistrements") + ", " +
-                  compte(fichiers, "fichier", "fichiers") + "\n");
+              nomDuMois(mois) + " : " + compte(bilan.enregistrements, "enregistrement", "enregistrements") + ", " +
+                  compte(bilan.fichiers, "fichier", "fichiers") + "\n");
   t.bilan = BilanMois::convertie;
 }
 
@@ -800,18 +557,7 @@ int exportePlusieursMois(const ConfigTraitement& cfg, const PeriodeTraitement& p
       return -1;
     }
     afficheResume(cfg, periode, nomsDesMois(cfg, travaux), &trouves, console);
-    if (!cfg.mode_automatique) {
-      const Reponse reponse = OuiOuNon("Voulez-vous continuer", console, entree);
-      if (reponse == Reponse::non) {
-        console.sortie << "Fin du programme.\n";
-        return 0;
-      }
-      if (reponse == Reponse::aucune) {
-        console.erreur << "Pas de reponse a la question : rien n'est fait (ajoutez -confirm non pour un "
-                          "traitement automatique)\n";
-        return -1;
-      }
-    }
+    if (const std::optional<int> fin = demandeLaSuite(cfg, console, entree)) return *fin;
   }
   VerrouDestination verrou;
   if (const Statut reservee = reserveDestination(cfg, verrou, console); !reservee) {
@@ -835,7 +581,7 @@ int exportePlusieursMois(const ConfigTraitement& cfg, const PeriodeTraitement& p
   const bool base_partagee = cfg.format_export == FormatExport::sqlite && !climatic;
   std::unique_ptr<SessionSqlite> base = base_partagee ? std::make_unique<SessionSqlite>() : nullptr;
   const unsigned fils = cfg.format_export == FormatExport::sqlite ? 1 : nombreDeFils(cfg.parallele, trouves.nombre);
-  const ContexteRun run{cfg, catalogue, journal, getUTCsysteme(1), base.get(), filsDeLignes(fils)};
+  const ContexteRun run{cfg, journal, ContexteConversion{cfg, catalogue, getUTCsysteme(1), base.get(), filsDeLignes(fils), controles(cfg)}};
   std::vector<std::string> envois;
   bool refus = false;
   // On a terminal one line, rewritten after each month, stands for the
@@ -844,7 +590,7 @@ int exportePlusieursMois(const ConfigTraitement& cfg, const PeriodeTraitement& p
   std::size_t faits = 0;
   std::size_t enregistrements = 0;
   traiteDansLOrdre(
-      travaux.size(), fils, [&run, &travaux](std::size_t i) { convertitMois(run, travaux[i]); },
+      travaux.size(), fils, [&run, &travaux](std::size_t i) { convertitTravail(run, travaux[i]); },
       [&](std::size_t i) {
         TravailMois& t = travaux[i];
         if (console.terminal) {
@@ -1014,42 +760,31 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
   if (cfg.type_export == TypeExport::climato_annuel || cfg.type_export == TypeExport::noaa)
     return exporteAnnees(cfg, periode, console);
   if (periode.mois.size() > 1) return exportePlusieursMois(cfg, periode, catalogue, arguments, console, entree);
-  FichierWlk wlk;
-  const Statut lecture = ouvreFichierWlk(cfg.repertoire_wlk, periode.mois.front().annee, periode.mois.front().mois, wlk);
-  if (!lecture) {
-    console.erreur << lecture.message();
+  const PeriodeMois& mois = periode.mois.front();
+  const ContexteConversion run{cfg, catalogue, getUTCsysteme(1), nullptr, filsDeLignes(1), controles(cfg)};
+  const MoisAConvertir travail{&mois, cfg.repertoire_wlk + "/" + mois.annee + "-" + mois.mois + ".wlk", {}};
+  ConversionMois conversion(run, travail);
+  // The run log opens after the question: the file's warnings are not in it.
+  const EtapeMois lecture = conversion.lis(JournalTraitement{});
+  if (!lecture.statut) {
+    console.erreur << lecture.statut.message();
     return -1;
   }
-  attacheControles(cfg, periode.mois.front(), wlk);
-  console.sortie << texteLectureWlk(wlk.chemin);
+  afficheMessages(lecture.messages, console);
   console.sortie.flush();
-  console.erreur << wlk.avertissement;
-  for (const std::string& avertissement : donneesIgnorees(wlk, periode.mois.front())) console.erreur << avertissement;
-  if (cfg.type_export == TypeExport::qualite) {
-    VerrouDestination verrou;
-    if (const Statut reservee = reserveDestination(cfg, verrou, console); !reservee) {
-      console.erreur << reservee.message();
-      fermeFichierWlk(wlk);
-      return -1;
-    }
-    BilanQualite qualite;
-    const BilanSorties bilan = exporteQualite(cfg, periode.mois.front(), wlk, getUTCsysteme(1), qualite);
-    return afficheBilan(bilan, console);
-  }
   if (isTableApart(cfg.type_export)) {
     VerrouDestination verrou;
     if (const Statut reservee = reserveDestination(cfg, verrou, console); !reservee) {
       console.erreur << reservee.message();
-      fermeFichierWlk(wlk);
       return -1;
     }
-    const BilanSorties bilan = cfg.type_export == TypeExport::climatic
-                                   ? exporteClimatic(cfg, periode.mois.front(), wlk)
-                                   : exporteClimato(cfg, periode.mois.front(), wlk);
-    fermeFichierWlk(wlk);
-    return afficheBilan(bilan, console);
+    const EtapeMois faite = conversion.convertit(JournalTraitement{});
+    afficheMessages(faite.messages, console);
+    if (faite.statut) return 0;
+    console.erreur << faite.statut.message();
+    return -1;
   }
-  return exporteMois(cfg, periode, catalogue, wlk, arguments, console, entree);
+  return exporteMois(cfg, periode, catalogue, conversion, arguments, console, entree);
 }
 
 }  // namespace brumex

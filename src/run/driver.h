@@ -9,9 +9,6 @@
 
 namespace brumex {
 
-struct FichierWlk;
-struct PeriodeMois;
-
 // Runs the whole program on an argument vector (program name first) and
 // returns the exit status: 0 when the run did all that was asked, -1 after
 // an error message on console.erreur.
@@ -23,11 +20,5 @@ enum class Reponse { oui, non, aucune };
 // of o, O, y, Y (yes) or n, N (no). Input that ends first gives `aucune`:
 // nobody is there to answer (closed input, a scheduler).
 Reponse OuiOuNon(const std::string& question, Console& console, std::istream& entree);
-
-// What the month file holds that the conversion leaves out, said once per
-// file whatever the format: days past the month's end (a file copied under
-// another month's name), and records whose stamp is not a time of their
-// day. One warning line each ("Attention : ..." and a line end).
-std::vector<std::string> donneesIgnorees(const FichierWlk& wlk, const PeriodeMois& mois);
 
 }  // namespace brumex

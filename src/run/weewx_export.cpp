@@ -3,45 +3,25 @@
 // records are read, converted and written in one go.
 #include "run/weewx_export.h"
 
-#include <sys/stat.h>
 
 #include <array>
-#include <cerrno>
 #include <optional>
 #include <string_view>
 
 #include "base/run_log.h"
 #include "base/time_zone.h"
 #include "delivery/ftp.h"
+#include "conversion/month_conversion.h"
 #include "conversion/output_files.h"
 #include "databases/weewx_database.h"
 #include "rows/weewx_records.h"
-#include "run/driver.h"
 #include "run/month_checks.h"
 #include "run/run_settings.h"
+#include "run/run_steps.h"
 #include "station/wlk_file.h"
 
 namespace brumex {
 namespace {
-
-std::string dateAffichee(const std::string& d) {
-  return d.substr(0, 4) + "." + d.substr(4, 2) + "." + d.substr(6, 2) + " " + d.substr(8, 2) + ":" + d.substr(10, 2);
-}
-
-std::string compte(std::size_t n, std::string_view singulier, std::string_view pluriel) {
-  return std::to_string(n) + " " + std::string(n > 1 ? pluriel : singulier);
-}
-
-bool isFichierAbsent(const std::string& chemin) {
-  struct stat infos {};
-  return stat(chemin.c_str(), &infos) != 0 && errno == ENOENT;
-}
-
-std::string liste(const std::vector<std::string>& mois) {
-  std::string texte;
-  for (const std::string& m : mois) texte += (texte.empty() ? "" : ", ") + m;
-  return texte;
-}
 
 // A line on one of the run's streams and in its log.
 void annonce(JournalTraitement& journal, std::ostream& flux, const std::string& ligne) {
@@ -49,14 +29,12 @@ void annonce(JournalTraitement& journal, std::ostream& flux, const std::string& 
   ecritLigneDansFichierLog(journal, ligne);
 }
 
-// A message of a lower layer without its "Arret du programme!" line: the
-// run goes on with the other months.
-std::string sansArret(std::string message) {
-  constexpr std::string_view kArret = "Arret du programme!\n";
-  for (std::size_t pos = message.find(kArret); pos != std::string::npos; pos = message.find(kArret, pos))
-    message.erase(pos, kArret.size());
-  if (!message.empty() && message.back() == '\n') message.pop_back();
-  return message;
+// A message of a lower layer as one line of the log: without its "Arret du
+// programme!" line nor its last line end.
+std::string ligneSansArret(const std::string& message) {
+  std::string ligne = sansArret(message);
+  if (!ligne.empty() && ligne.back() == '\n') ligne.pop_back();
+  return ligne;
 }
 
 // The -export names, by the kinds' codes.
@@ -87,7 +65,7 @@ void afficheResume(const ConfigTraitement& cfg, TypeExport demande, const Period
     out << "  - Mois de la periode : " << periode.mois.size() << " (" << nomDuMois(periode.mois.front()) << " a "
         << nomDuMois(periode.mois.back()) << ")\n";
     out << "  - Fichiers de donnees trouves : " << trouves << " sur " << periode.mois.size();
-    if (!absents.empty()) out << " (absents : " << liste(absents) << ")";
+    if (!absents.empty()) out << " (absents : " << listeDesMois(absents) << ")";
     out << "\n";
   }
   if (cfg.avec_id_station) out << "  - Identifiant de station : " << cfg.id_station << "\n";
@@ -130,24 +108,13 @@ int exporteWeewx(const ConfigTraitement& cfg, TypeExport demande, const PeriodeT
   }
   const std::string chemin = nomBaseWeewx(cfg);
   afficheResume(cfg, demande, periode, chemin, *unites, trouves, absents, console);
-  if (!cfg.mode_automatique) {
-    const Reponse reponse = OuiOuNon("Voulez-vous continuer", console, entree);
-    if (reponse == Reponse::non) {
-      console.sortie << "Fin du programme.\n";
-      return 0;
-    }
-    if (reponse == Reponse::aucune) {
-      console.erreur << "Pas de reponse a la question : rien n'est fait (ajoutez -confirm non pour un "
-                        "traitement automatique)\n";
-      return -1;
-    }
-  }
+  if (const std::optional<int> fin = demandeLaSuite(cfg, console, entree)) return *fin;
   JournalTraitement journal;
   if (!ouvreJournal(journal, reglagesJournal(cfg), arguments, console)) return -1;
   BaseWeewx base;
   if (const Statut ouverte = base.ouvre(chemin, *unites, insertionSqlite(cfg), cfg.fuseau); !ouverte) {
     console.erreur << ouverte.message();
-    ecritLigneDansFichierLog(journal, sansArret(ouverte.message()));
+    ecritLigneDansFichierLog(journal, ligneSansArret(ouverte.message()));
     fermeJournal(journal);
     return -1;
   }
@@ -170,9 +137,9 @@ int exporteWeewx(const ConfigTraitement& cfg, TypeExport demande, const PeriodeT
       attacheControles(cfg, mois, wlk, i > 0 && !isFichierAbsent(chemins[i - 1]) ? chemins[i - 1] : "",
                        i + 1 < chemins.size() && !isFichierAbsent(chemins[i + 1]) ? chemins[i + 1] : "");
       console.sortie << texteLectureWlk(wlk.chemin);
-      if (!wlk.avertissement.empty()) annonce(journal, console.erreur, sansArret(wlk.avertissement));
+      if (!wlk.avertissement.empty()) annonce(journal, console.erreur, ligneSansArret(wlk.avertissement));
       for (const std::string& avertissement : donneesIgnorees(wlk, mois))
-        annonce(journal, console.erreur, sansArret(avertissement));
+        annonce(journal, console.erreur, ligneSansArret(avertissement));
       std::array<bool, 32> jours{};
       for (int jour = 1; jour <= 31; ++jour) jours[static_cast<std::size_t>(jour)] = isJourDansPeriode(cfg.fuseau, mois, jour);
       enregistrements = enregistrementsWeewx(wlk, std::stoi(mois.annee), std::stoi(mois.mois), jours, reglages);
@@ -180,7 +147,7 @@ int exporteWeewx(const ConfigTraitement& cfg, TypeExport demande, const PeriodeT
       s = base.ecritMois(enregistrements, bilan);
     }
     if (!s) {
-      annonce(journal, console.erreur, sansArret(s.message()) + "\nLe mois " + nom + " n'est pas converti.");
+      annonce(journal, console.erreur, ligneSansArret(s.message()) + "\nLe mois " + nom + " n'est pas converti.");
       refuses.push_back(nom);
       continue;
     }
@@ -202,14 +169,14 @@ int exporteWeewx(const ConfigTraitement& cfg, TypeExport demande, const PeriodeT
   bool echec = !refuses.empty();
   if (const Statut fermee = base.ferme(); !fermee) {
     console.erreur << fermee.message();
-    ecritLigneDansFichierLog(journal, sansArret(fermee.message()));
+    ecritLigneDansFichierLog(journal, ligneSansArret(fermee.message()));
     echec = true;
   }
   std::string cloture = compte(convertis, "mois converti", "mois convertis") + ", " +
                         compte(absents.size(), "fichier absent", "fichiers absents");
-  if (!absents.empty()) cloture += " (" + liste(absents) + ")";
+  if (!absents.empty()) cloture += " (" + listeDesMois(absents) + ")";
   cloture += ", " + compte(refuses.size(), "refuse", "refuses");
-  if (!refuses.empty()) cloture += " (" + liste(refuses) + ")";
+  if (!refuses.empty()) cloture += " (" + listeDesMois(refuses) + ")";
   cloture += " ; " + compte(ecrits, "enregistrement ecrit", "enregistrements ecrits") + " dans la base weewx '" +
              chemin + "', qui en compte " + std::to_string(total);
   annonce(journal, console.sortie, cloture);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "conversion/month_conversion.h"
 #include "conversion/output_files.h"
 #include "run/run_settings.h"
 #include "station/catalogue.h"
@@ -75,12 +76,8 @@ class LignesApart : public ::testing::Test {
     EXPECT_TRUE(sorties.prepare(cat, cfg, "H"));
     if (fils) sorties.ecritWdataEnTexte(cat, cfg, fichier, *fils);
     JournalTraitement journal;
-    EtatMesures etat;
-    initialiseMesures(etat, cat, cfg, periode);
-    for (int jour = 1; jour <= 31; ++jour) {
-      if (nbEnregistrementsDuJour(fichier, jour) > 2) traiteJourMesures(etat, sorties, cat, cfg, fichier, jour, journal);
-    }
-    termineMesures(etat, sorties, cat, cfg);
+    Messages messages;
+    convertitJours(cfg, cat, periode, fichier, sorties, journal, messages);
     if (avant_fin) avant_fin();
     const BilanSorties bilan = sorties.termine();
     fermeFichierWlk(fichier);

@@ -11,6 +11,7 @@
 #include "fuzz_support.h"
 #include "conversion/climatic.h"
 #include "run/run_settings.h"
+#include "conversion/month_conversion.h"
 #include "support/row_capture.h"
 #include "base/run_log.h"
 #include "base/settings.h"
@@ -87,18 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   test::SortieCapturee sortie(cfg, catalogue);
 
   JournalTraitement journal;
-  EtatMesures mesures;
-  initialiseMesures(mesures, catalogue, cfg, mois);
-  for (int jour = 1; jour <= 31; ++jour) {
-    const int n = nbEnregistrementsDuJour(wlk, jour);
-    if (n == 0) continue;
-    dailySummary1 ds1{};
-    if (litDailySummary1(wlk, jour, ds1)) exporteResume1(sortie, catalogue, cfg, mois, jour, ds1, journal);
-    dailySummary2 ds2{};
-    if (litDailySummary2(wlk, jour, ds2)) exporteResume2(sortie, catalogue, cfg, mois, jour, ds2);
-    if (n > 2) traiteJourMesures(mesures, sortie, catalogue, cfg, wlk, jour, journal);
-  }
-  termineMesures(mesures, sortie, catalogue, cfg);
+  Messages messages;
+  convertitJours(cfg, catalogue, mois, wlk, sortie, journal, messages);
   fermeFichierWlk(wlk);
   return 0;
 }

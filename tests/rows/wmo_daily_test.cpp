@@ -17,6 +17,7 @@
 #include "run/run_settings.h"
 #include "station/catalogue.h"
 #include "support/month_writer.h"
+#include "conversion/month_conversion.h"
 #include "support/record_loop.h"
 #include "support/row_capture.h"
 #include "support/unit_support.h"
@@ -333,10 +334,10 @@ class DeuxMois {
     FichierWlk f1, f2;
     ASSERT_TRUE(ouvreFichierWlk(dossier, p1.annee, p1.mois, f1));
     ASSERT_TRUE(ouvreFichierWlk(dossier, p2.annee, p2.mois, f2));
-    voisins1 = convertit(cfg1, p1, f1, nullptr, &f2, 0);
-    voisins2 = convertit(cfg2, p2, f2, &f1, nullptr, 1);
-    seuls1 = convertit(cfg1, p1, f1, nullptr, nullptr, 2);
-    seuls2 = convertit(cfg2, p2, f2, nullptr, nullptr, 3);
+    voisins1 = convertit(cfg1, p1, f1, {"", f2.chemin}, 0);
+    voisins2 = convertit(cfg2, p2, f2, {f1.chemin, ""}, 1);
+    seuls1 = convertit(cfg1, p1, f1, {}, 2);
+    seuls2 = convertit(cfg2, p2, f2, {}, 3);
     continu = enUnFlux(cfg1, p1, f1, f2);
     fermeFichierWlk(f1);
     fermeFichierWlk(f2);
@@ -348,8 +349,8 @@ class DeuxMois {
   // The wdata rows of each conversion, in the same order, for a run that
   // writes them.
   std::array<std::vector<std::string>, 4> wdata;
-  // The interval each conversion has to announce.
-  std::array<std::optional<int>, 4> intervalles;
+  // The recording interval each conversion announced (empty: none).
+  std::array<std::string, 4> intervalles;
 
  private:
   ConfigTraitement config(int a, int m) {
@@ -363,26 +364,17 @@ class DeuxMois {
   }
 
   std::vector<std::string> convertit(const ConfigTraitement& cfg, const PeriodeMois& periode, FichierWlk& propre,
-                                     FichierWlk* precedent, FichierWlk* suivant, std::size_t n) {
+                                     const VoisinsOMM& voisins, std::size_t n) {
     Catalogue cat = creeCatalogue();
     selectionneColonnes(cat, reglagesCatalogue(cfg));
     test::SortieCapturee capture(cfg, cat);
     JournalTraitement journal;
-    EtatMesures etat;
-    initialiseMesures(etat, cat, cfg, periode);
-    if (precedent) {
-      traiteJourVoisinOMM(etat, capture, cat, cfg, *precedent, dernier1_, VoisinOMM::precedent);
-    }
-    for (int jour = 1; jour <= 31; ++jour) {
-      if (nbEnregistrementsDuJour(propre, jour) > 2) {
-        traiteJourMesures(etat, capture, cat, cfg, propre, jour, journal);
-      }
-    }
-    if (suivant) traiteJourVoisinOMM(etat, capture, cat, cfg, *suivant, 1, VoisinOMM::suivant);
-    termineMesures(etat, capture, cat, cfg);
+    Messages messages;
+    convertitJours(cfg, cat, periode, propre, capture, journal, messages, voisins);
     capture.termine();
     wdata[n] = capture.lignes(SorteDonnees::wdata);
-    intervalles[n] = etat.intervalle_a_annoncer;
+    for (const Message& m : messages.liste())
+      if (m.texte.find("Intervalle d'enregistrement") != std::string::npos) intervalles[n] += m.texte;
     return test::sansFinDeLigne(capture.lignes(SorteDonnees::resume3));
   }
 
@@ -523,8 +515,8 @@ TEST(WmoMonthEnd, NeighbourDaysGiveNoRowOfTheirOwn) {
     EXPECT_EQ(d.wdata[0], d.wdata[2]);
     EXPECT_EQ(d.wdata[1], d.wdata[3]);
     EXPECT_EQ(d.wdata[0].empty(), type != TypeExport::all);
-    EXPECT_EQ(d.intervalles[0], std::nullopt);
-    EXPECT_EQ(d.intervalles[1], 3);
+    EXPECT_EQ(d.intervalles[0], "");
+    EXPECT_EQ(d.intervalles[1], texteIntervalleEnregistrement(3));
   }
 }
 

@@ -1,8 +1,8 @@
-// One run of the record loop over a fixture month, as the driver's day loop
-// calls it, for the tests of the measured-data and WMO row builders: the
-// period normalised from -d1/-d2 texts, the month written into a scratch
-// directory, every day with more than two records processed, and the rows
-// of the wdata and resume3 kinds kept as their format writes them.
+// One run of the month's day loop (convertitJours) over a fixture month, for
+// the tests of the measured-data and WMO row builders: the period
+// normalised from -d1/-d2 texts, the month written into a scratch
+// directory, and the rows of the wdata and resume3 kinds kept as their
+// format writes them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "base/period.h"
 #include "base/run_log.h"
 #include "base/settings.h"
+#include "conversion/month_conversion.h"
 #include "rows/measured_rows.h"
 #include "run/run_settings.h"
 #include "station/catalogue.h"
@@ -63,25 +64,32 @@ class PasseEnregistrements {
       const Statut ouvert = ouvreFichierWlk(repertoire, periode.annee, periode.mois, fichier);
       ASSERT_TRUE(ouvert) << ouvert.message();
     }
-    EtatMesures etat;
-    initialiseMesures(etat, cat, cfg, periode);
-    for (int jour = 1; jour <= 31; ++jour) {
-      if (nbEnregistrementsDuJour(fichier, jour) > 2) {
-        traiteJourMesures(etat, capture, cat, cfg, fichier, jour, log);
-        afficheMessages(prendsMessages(etat), console);
-        if (etat.intervalle_a_annoncer) sortie << texteIntervalleEnregistrement(*etat.intervalle_a_annoncer);
-        etat.intervalle_a_annoncer.reset();
-      }
+    Messages messages;
+    convertitJours(cfg, cat, periode, fichier, capture, log, messages);
+    // The day lines of the loop (a day without records, a day's progress)
+    // are the run's concern, not the builders'.
+    Messages du_constructeur;
+    for (const Message& m : messages.liste()) {
+      if (m.flux == Flux::erreur)
+        du_constructeur.erreur(m.texte);
+      else if (!isLigneDuJour(m.texte))
+        du_constructeur.sortie(m.texte);
     }
-    termineMesures(etat, capture, cat, cfg);
-    afficheMessages(prendsMessages(etat), console);
+    afficheMessages(du_constructeur, console);
     fermeFichierWlk(fichier);
     capture.termine();
 
     wdata = sansFinDeLigne(capture.lignes(SorteDonnees::wdata));
     resume3 = sansFinDeLigne(capture.lignes(SorteDonnees::resume3));
-    journal = lignesDe(log.fichier);
+    for (std::string& ligne : lignesDe(log.fichier))
+      if (!isLigneDuJour(ligne)) journal.push_back(std::move(ligne));
     std::fclose(log.fichier);
+  }
+
+ private:
+  static bool isLigneDuJour(const std::string& texte) {
+    return texte.find(": ecriture des ") != std::string::npos ||
+           texte.rfind("Aucun enregistrement trouve le ", 0) == 0 || texte.rfind("!! Anomalie ", 0) == 0;
   }
 };
 
