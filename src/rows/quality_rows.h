@@ -46,10 +46,11 @@ struct BilanQualite {
 // the run's units for the compared values.
 DescriptionTable decritTableQualite(const ConfigTraitement& cfg, const PeriodeMois& periode);
 
-// Every row of the month's days inside the period, then the closing rows,
-// handed to `sortie` as rows of kind qualite. The closing rows have no day
-// (their day field is missing, their kind names them): a database, whose
-// key is the day, takes the day rows alone (avec_cloture false).
+// Every row of the month's days inside the period, then the closing rows
+// (with avec_cloture), handed to `sortie` as rows of kind qualite. The
+// closing rows have no day (their day field is missing, their kind names
+// them): a database, whose key is the day, puts them in a table of their
+// own.
 BilanQualite ecritLignesQualite(const ConfigTraitement& cfg, const PeriodeMois& periode, FichierWlk& fichier,
                                 SortieLignes& sortie, bool avec_cloture);
 

@@ -99,8 +99,10 @@ TEST(QualityReport, EachFaultShowsAtItsDayAndInTheClosingRows) {
   EXPECT_EQ(dossier.fichiers("."), (std::vector<std::string>{"2017-11.wlk", "2017-11_qualite.csv"}));
 }
 
-// A database keys its rows by day: SQL and SQLite take the day rows alone,
-// JSON the closing rows as well, each format with the same day figures.
+// A database keys its rows by day: SQL and SQLite take the day rows in the
+// report's table and the closing rows in a table of their own, keyed by
+// month and row kind; JSON has them all in one table, each format with the
+// same day figures.
 TEST(QualityReport, DatabasesHoldTheDayRowsAndDocumentsTheClosingRowsToo) {
   DossierTravail dossier;
   ASSERT_TRUE(ecritMois(dossier.chemin("2017-11.wlk").string(), moisAvecDefauts()));
@@ -114,7 +116,19 @@ TEST(QualityReport, DatabasesHoldTheDayRowsAndDocumentsTheClosingRowsToo) {
   const std::string sql = dossier.litFichier("2017-11_qualite.sql");
   EXPECT_NE(sql.find("('2017-11-02', "), std::string::npos);
   EXPECT_NE(sql.find(", 'jour', '288', '252', '87.5', '10:00:00', '13:00:00', '180', "), std::string::npos) << sql;
-  EXPECT_EQ(sql.find("'total'"), std::string::npos);
+  const std::size_t bilan = sql.find("CREATE TABLE IF NOT EXISTS `QUALITE_BILAN`");
+  ASSERT_NE(bilan, std::string::npos) << sql;
+  EXPECT_GT(sql.find("'total'"), bilan) << "the day rows' table holds none";
+  EXPECT_NE(sql.find(", 'total', '1440', '1404', '97.5', ", bilan), std::string::npos) << sql.substr(bilan);
+  EXPECT_NE(sql.find("'douteux'", bilan), std::string::npos);
+  EXPECT_EQ(test::litSqlite(dossier.chemin("brumex.sqlite").string(),
+                            "SELECT mois, ligne, presents, couverture, sauts, bloques, sans_temp_ext, sans_vent "
+                            "FROM QUALITE_BILAN ORDER BY ligne"),
+            (std::vector<std::vector<std::string>>{
+                {"text:2017-11-01", "text:jours_sous_90", "NULL", "real:1", "NULL", "NULL", "integer:1", "integer:1"},
+                {"text:2017-11-01", "text:total", "integer:1404", "real:97.5", "integer:1", "integer:97",
+                 "integer:0", "integer:0"},
+                {"text:2017-11-01", "text:verdict", "NULL", "NULL", "NULL", "NULL", "text:douteux", "text:douteux"}}));
   EXPECT_EQ(test::litSqlite(dossier.chemin("brumex.sqlite").string(),
                             "SELECT jour, presents, trou_minutes, edites, notes, hors_limites, sauts, bloques, "
                             "incoherents, ecarts, ecarts_valeurs FROM QUALITE ORDER BY jour"),
