@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "bench_months.h"
+#include "conversion/row_settings_bridge.h"
 #include "plain_converter.h"
 #include "writers/csv_writer.h"
 #include "writers/html_writer.h"
@@ -61,7 +62,7 @@ class SortieFlux final : public SortieLignes {
       : reglages_(reglagesEcriture(cfg, "H")) {
     for (const SorteDonnees s : fichiersDuType(cfg.type_export)) {
       const auto i = static_cast<std::size_t>(s);
-      tables_[i] = decritTable(s, cat, cfg, PeriodeMois{});
+      tables_[i] = decritTable(s, cat, reglagesLignes(cfg), PeriodeMois{});
       fichiers_[i].nom = "flux";
       fichiers_[i].fichier = flux;
       switch (cfg.format_export) {
@@ -92,6 +93,7 @@ struct Execution {
   std::ostringstream sortie, erreur;
   Console console{sortie, erreur};
   ConfigTraitement cfg;
+  ReglagesLignes lignes;
   PeriodeMois periode;
   Catalogue cat;
   JournalTraitement journal;
@@ -108,6 +110,7 @@ struct Execution {
     periode = p.mois.front();
     cat = creeCatalogue();
     selectionneColonnes(cat, reglagesCatalogue(cfg));
+    lignes = reglagesLignes(cfg);
     nul = std::fopen("/dev/null", "w");
     flux = nul;
   }
@@ -231,10 +234,10 @@ void BM_EnregistrementsWdataCsv(benchmark::State& state) {
   Execution x(TypeExport::wdata, FormatExport::csv, 1);
   SortieFlux sortie(x.cfg, x.cat, x.nul);
   EtatMesures etat;
-  initialiseMesures(etat, x.cat, x.cfg, x.periode);
+  initialiseMesures(etat, x.cat, x.lignes, x.periode);
   for (auto _ : state) {
     for (std::size_t i = 0; i < jour.size(); ++i) {
-      traiteEnregistrement(etat, sortie, x.cat, x.cfg, 2, static_cast<int>(i), jour[i], x.journal);
+      traiteEnregistrement(etat, sortie, x.cat, x.lignes, 2, static_cast<int>(i), jour[i], x.journal);
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(jour.size()));

@@ -89,6 +89,14 @@ inline constexpr int kNombreCapteurs = 46;
 // Quantities the plausibility checks know (station/plausibility.h).
 inline constexpr std::size_t kNombreGrandeursControlees = 8;
 
+// The sensors a station has unless its settings say otherwise: the twelve
+// of the console.
+constexpr std::array<bool, kNombreCapteurs> capteursParDefaut() {
+  std::array<bool, kNombreCapteurs> present{};
+  for (int i = 0; i < 12; ++i) present[static_cast<std::size_t>(i)] = true;
+  return present;
+}
+
 // Unit codes of the defaults (rows of the units table).
 inline constexpr int kUniteF10 = 0;
 inline constexpr int kUniteCelsius = 3;

@@ -143,12 +143,6 @@ struct ConfigTraitement {
   // Seconds a run waits for another run writing in its destination
   // (traitement.attente) before it gives up.
   int attente_verrou = 60;
-
-  static constexpr std::array<bool, kNombreCapteurs> capteursParDefaut() {
-    std::array<bool, kNombreCapteurs> present{};
-    for (int i = 0; i < 12; ++i) present[i] = true;
-    return present;
-  }
 };
 
 // Most months a run converts at once (traitement.parallele, -parallele).

@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 
+#include "conversion/row_settings_bridge.h"
 #include "writers/document_text.h"
 #include "conversion/output_files.h"
 #include "writers/row_writer.h"
@@ -28,19 +29,20 @@ bool avecLignesDeBilan(FormatExport format) {
 
 Statut ecritTable(const ConfigTraitement& cfg, const MoisClimato& m, const DescriptionTable& table,
                   EcrivainLignes& ecrivain) {
+  const ReglagesLignes lignes_cfg = reglagesLignes(cfg);
   Statut s = ecrivain.debut(table);
   LigneTypee ligne;
   std::size_t lignes = 0;
   for (const JourneeClimato& j : m.jours) {
     if (!s) break;
-    ligneJourneeClimato(ligne, j, cfg, table.station, m.annee, m.mois,
+    ligneJourneeClimato(ligne, j, lignes_cfg, table.station, m.annee, m.mois,
                         instantLocal(cfg.fuseau, m.annee, m.mois, j.jour, 0, 0));
     s = ecrivain.ligne(ligne);
     ++lignes;
   }
   if (s && avecLignesDeBilan(cfg.format_export)) {
     std::deque<std::string> textes;
-    for (const LigneTypee& l : lignesBilanClimato(m.bilan, cfg, table, textes)) {
+    for (const LigneTypee& l : lignesBilanClimato(m.bilan, lignes_cfg, table, textes)) {
       s = ecrivain.ligne(l);
       if (!s) break;
       ++lignes;
@@ -106,12 +108,13 @@ void ligneDeBilan(LigneTypee& sortie, const LigneTypee& ligne, const Description
 
 Statut ecritBilanDuMois(const ConfigTraitement& cfg, const MoisClimato& m, const DescriptionTable& table,
                         const DescriptionTable& bilan, EcrivainLignes& ecrivain) {
+  const ReglagesLignes lignes_cfg = reglagesLignes(cfg);
   Statut s = ecrivain.debut(bilan);
   std::deque<std::string> textes;
   const Champ mois = Champ::date(m.annee, m.mois, 1, instantLocal(cfg.fuseau, m.annee, m.mois, 1, 0, 0));
   LigneTypee sortie;
   std::size_t lignes = 0;
-  for (const LigneTypee& l : lignesBilanClimato(m.bilan, cfg, table, textes)) {
+  for (const LigneTypee& l : lignesBilanClimato(m.bilan, lignes_cfg, table, textes)) {
     if (!s) break;
     ligneDeBilan(sortie, l, table, mois, m.bilan.regle_3_5);
     s = ecrivain.ligne(sortie);
@@ -125,7 +128,8 @@ Statut ecritBilanDuMois(const ConfigTraitement& cfg, const MoisClimato& m, const
 FuseauHoraire horloge(const ConfigTraitement& cfg) { return cfg.wlk_en_utc ? FuseauHoraire::utc() : cfg.fuseau; }
 
 DescriptionTable tableDuMois(const ConfigTraitement& cfg, const PeriodeMois& periode) {
-  DescriptionTable table = decritTableClimato(cfg, periode);
+  const ReglagesLignes lignes_cfg = reglagesLignes(cfg);
+  DescriptionTable table = decritTableClimato(lignes_cfg, periode);
   table.debut_periode = dateHeureIso(periode.annee + periode.mois + "010000", horloge(cfg));
   char fin[16];
   std::snprintf(fin, sizeof fin, "%02d2400",
@@ -154,8 +158,9 @@ std::string nomFichierClimato(const ConfigTraitement& cfg, const std::string& an
 
 BilanSorties exporteClimato(const ConfigTraitement& cfg, const PeriodeMois& periode, FichierWlk& fichier,
                             const std::string& chemin_precedent, const std::string& chemin_suivant) {
+  const ReglagesLignes lignes_cfg = reglagesLignes(cfg);
   const int annee = std::atoi(periode.annee.c_str()), mois = std::atoi(periode.mois.c_str());
-  const MoisClimato m = litMoisClimato(cfg, fichier, annee, mois, chemin_precedent, chemin_suivant);
+  const MoisClimato m = litMoisClimato(lignes_cfg, fichier, annee, mois, chemin_precedent, chemin_suivant);
   fermeFichierWlk(fichier);
   BilanSorties bilan;
   for (const Message& message : m.messages.liste()) bilan.annonces.push_back(message.texte);
@@ -201,6 +206,7 @@ BilanSorties exporteClimato(const ConfigTraitement& cfg, const PeriodeMois& peri
 }
 
 BilanSorties exporteClimatoAnnuel(const ConfigTraitement& cfg, int annee, const std::vector<const MoisClimato*>& mois) {
+  const ReglagesLignes lignes_cfg = reglagesLignes(cfg);
   BilanSorties bilan;
   std::string liste;
   std::vector<BilanClimato> bilans;
@@ -214,7 +220,7 @@ BilanSorties exporteClimatoAnnuel(const ConfigTraitement& cfg, int annee, const 
   // The title says which months the table holds: a year in progress holds
   // the months up to the current one.
   DescriptionTable table =
-      decritTableClimatoAnnuel(cfg, annee, (fr ? "annee " : "year ") + std::to_string(annee) + " (" + liste + ")");
+      decritTableClimatoAnnuel(lignes_cfg, annee, (fr ? "annee " : "year ") + std::to_string(annee) + " (" + liste + ")");
   char debut[16], fin[16];
   std::snprintf(debut, sizeof debut, "%04d01010000", annee % 10000);
   std::snprintf(fin, sizeof fin, "%04d12312400", annee % 10000);
@@ -236,12 +242,12 @@ BilanSorties exporteClimatoAnnuel(const ConfigTraitement& cfg, int annee, const 
       const Champ debut_ligne =
           par_date ? Champ::date(m->annee, m->mois, 1, instantLocal(cfg.fuseau, m->annee, m->mois, 1, 0, 0))
                : Champ::deTexte(textes.emplace_back(liste.substr(static_cast<std::size_t>(lignes) * 9, 7)));
-      ligneBilanClimato(ligne, m->bilan, cfg, table.station, debut_ligne, textes);
+      ligneBilanClimato(ligne, m->bilan, lignes_cfg, table.station, debut_ligne, textes);
       s = ecrivain.ligne(ligne);
       ++lignes;
     }
     if (s && !par_date && !mois.empty()) {
-      ligneBilanClimato(ligne, bilanDeLAnnee(bilans, seuilsClimato(cfg)), cfg, table.station,
+      ligneBilanClimato(ligne, bilanDeLAnnee(bilans, seuilsClimato(lignes_cfg)), lignes_cfg, table.station,
                         Champ::deTexte(textes.emplace_back(fr ? "Annee" : "Year")), textes);
       s = ecrivain.ligne(ligne);
       ++lignes;
@@ -258,7 +264,7 @@ BilanSorties exporteClimatoAnnuel(const ConfigTraitement& cfg, int annee, const 
     if (s && !mois.empty()) {
       const Champ premier = Champ::date(annee, 1, 1, instantLocal(cfg.fuseau, annee, 1, 1, 0, 0));
       LigneTypee ligne, sortie;
-      ligneBilanClimato(ligne, bilanDeLAnnee(bilans, seuilsClimato(cfg)), cfg, table.station,
+      ligneBilanClimato(ligne, bilanDeLAnnee(bilans, seuilsClimato(lignes_cfg)), lignes_cfg, table.station,
                         Champ::deTexte(textes.emplace_back(fr ? "Annee" : "Year")), textes);
       ligneDeBilan(sortie, ligne, table, premier, false);
       s = ecrivain.ligne(sortie);

@@ -8,6 +8,7 @@
 #include "conversion/climatic.h"
 #include "conversion/climato.h"
 #include "conversion/quality_report.h"
+#include "conversion/row_settings_bridge.h"
 #include "rows/daily_rows.h"
 #include "rows/measured_rows.h"
 #include "rows/wmo_daily.h"
@@ -43,7 +44,7 @@ std::string libelleProgression(TypeExport type) {
 // nothing, without a word: its own month tells why, and the month end keeps
 // its one-month rule.
 void nourritVoisinOMM(EtatMesures& mesures, SortieLignes& sortie, const Catalogue& catalogue,
-                      const ConfigTraitement& cfg, const std::string& chemin, int jour, VoisinOMM position) {
+                      const ReglagesLignes& cfg, const std::string& chemin, int jour, VoisinOMM position) {
   if (chemin.empty() || !isSortieOMM(cfg)) return;
   FichierWlk voisin;
   if (ouvreFichierWlkChemin(chemin, voisin))
@@ -107,13 +108,14 @@ std::vector<std::string> donneesIgnorees(const FichierWlk& wlk, const PeriodeMoi
 void convertitJours(const ConfigTraitement& cfg, const Catalogue& catalogue, const PeriodeMois& mois,
                     FichierWlk& wlk, SortieLignes& sortie, JournalTraitement& journal, Messages& messages,
                     const VoisinsOMM& voisins) {
+  const ReglagesLignes lignes = reglagesLignes(cfg);
   EtatMesures mesures;
-  initialiseMesures(mesures, catalogue, cfg, mois);
+  initialiseMesures(mesures, catalogue, lignes, mois);
   const int annee = std::stoi(mois.annee);
   const int numero_mois = std::stoi(mois.mois);
   const int dernier_jour = joursDuMois(mois);
   const int veille = numero_mois == 1 ? dernierJourDuMois(annee - 1, 12) : dernierJourDuMois(annee, numero_mois - 1);
-  nourritVoisinOMM(mesures, sortie, catalogue, cfg, voisins.precedent, veille, VoisinOMM::precedent);
+  nourritVoisinOMM(mesures, sortie, catalogue, lignes, voisins.precedent, veille, VoisinOMM::precedent);
   ajoute(messages, prendsMessages(mesures));
   // The file has 31 day entries whatever the month: the days the month does
   // not have are neither missing nor converted (their data were announced
@@ -127,17 +129,17 @@ void convertitJours(const ConfigTraitement& cfg, const Catalogue& catalogue, con
     const bool dans_periode = isJourDansPeriode(cfg.fuseau, mois, jour);
     if (dans_periode && isLigneProduite(cfg.type_export, SorteDonnees::resume1)) {
       dailySummary1 ds1{};
-      if (litDailySummary1(wlk, jour, ds1)) exporteResume1(sortie, catalogue, cfg, mois, jour, ds1, journal);
+      if (litDailySummary1(wlk, jour, ds1)) exporteResume1(sortie, catalogue, lignes, mois, jour, ds1, journal);
     }
     if (dans_periode && isLigneProduite(cfg.type_export, SorteDonnees::resume2)) {
       dailySummary2 ds2{};
-      if (litDailySummary2(wlk, jour, ds2)) exporteResume2(sortie, catalogue, cfg, mois, jour, ds2);
+      if (litDailySummary2(wlk, jour, ds2)) exporteResume2(sortie, catalogue, lignes, mois, jour, ds2);
     }
     if (n - 2 < 1) {
       messages.sortie("!! Anomalie sur le nombre de jours avec mesure (n=" + std::to_string(n - 2) + ")\n");
       continue;
     }
-    traiteJourMesures(mesures, sortie, catalogue, cfg, wlk, jour, journal);
+    traiteJourMesures(mesures, sortie, catalogue, lignes, wlk, jour, journal);
     ajoute(messages, prendsMessages(mesures));
     if (mesures.intervalle_a_annoncer) {
       messages.sortie(texteIntervalleEnregistrement(*mesures.intervalle_a_annoncer));
@@ -149,8 +151,8 @@ void convertitJours(const ConfigTraitement& cfg, const Catalogue& catalogue, con
     messages.sortie(ligne + "\n");
     ecritLigneDansFichierLog(journal, ligne);
   }
-  nourritVoisinOMM(mesures, sortie, catalogue, cfg, voisins.suivant, 1, VoisinOMM::suivant);
-  termineMesures(mesures, sortie, catalogue, cfg);
+  nourritVoisinOMM(mesures, sortie, catalogue, lignes, voisins.suivant, 1, VoisinOMM::suivant);
+  termineMesures(mesures, sortie, catalogue, lignes);
   ajoute(messages, prendsMessages(mesures));
 }
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "conversion/row_settings_bridge.h"
 #include "writers/csv_writer.h"
 #include "writers/document_text.h"
 #include "writers/html_writer.h"
@@ -120,8 +121,9 @@ Statut verifieNomsDeColonnes(const DescriptionTable& table, const ConfigTraiteme
 }
 
 Statut verifieNomsDeColonnes(const Catalogue& cat, const ConfigTraitement& cfg, const PeriodeMois& periode) {
+  const ReglagesLignes lignes = reglagesLignes(cfg);
   for (const SorteDonnees s : fichiersDuType(cfg.type_export)) {
-    if (Statut noms = verifieNomsDeColonnes(decritTable(s, cat, cfg, periode), cfg); !noms) return noms;
+    if (Statut noms = verifieNomsDeColonnes(decritTable(s, cat, lignes, periode), cfg); !noms) return noms;
   }
   return Statut::succes();
 }
@@ -221,6 +223,7 @@ Statut verifieIntervalleWdata(const ConfigTraitement& cfg) {
 Statut SortiesExport::prepare(const Catalogue& cat, const ConfigTraitement& cfg, std::string horodatage,
                               SessionSqlite* base) {
   reglages_ = reglagesEcriture(cfg, std::move(horodatage));
+  lignes_ = reglagesLignes(cfg);
   if (cfg.avec_id_station) {
     textes_.push_back(coupeIdStation(cfg.id_station));
     station = textes_.back();
@@ -228,7 +231,7 @@ Statut SortiesExport::prepare(const Catalogue& cat, const ConfigTraitement& cfg,
   if (format_ == FormatExport::sqlite) return ouvreBase(cat, cfg, base);
   const FuseauHoraire utc = FuseauHoraire::utc();
   for (Resultat& r : resultats_) {
-    r.table = decritTable(r.sorte, cat, cfg, *periode_);
+    r.table = decritTable(r.sorte, cat, lignes_, *periode_);
     if (Statut noms = verifieNomsDeColonnes(r.table, cfg); !noms) return noms;
     // The bounds are readings of the clock the document names: UTC for
     // files kept in UTC.
@@ -252,7 +255,7 @@ void SortiesExport::ecritWdataEnTexte(const Catalogue& cat, const ConfigTraiteme
                                       unsigned fils) {
   Resultat* r = resultat(SorteDonnees::wdata);
   if (r == nullptr || r->ecrivain->reglagesCsv() == nullptr || cfg.intervalle_wdata <= 0) return;
-  const ContexteWdata ctx = contexteWdata(cat, cfg, *periode_, station);
+  const ContexteWdata ctx = contexteWdata(cat, lignes_, *periode_, station);
   const ReglagesEcriture& reglages = *r->ecrivain->reglagesCsv();
   if (fils > 0 && LignesWdataEnParallele::vautLaPeine(fichier, cfg.intervalle_wdata)) {
     wdata_ = std::make_unique<LignesWdataEnParallele>(ctx, *periode_, fichier, reglages, *r->ecrivain, fils);
@@ -267,7 +270,7 @@ Statut SortiesExport::ouvreBase(const Catalogue& cat, const ConfigTraitement& cf
   std::vector<DescriptionTable> tables;
   const FuseauHoraire utc = FuseauHoraire::utc();
   for (Resultat& r : resultats_) {
-    r.table = decritTable(r.sorte, cat, cfg, *periode_);
+    r.table = decritTable(r.sorte, cat, lignes_, *periode_);
     if (Statut noms = verifieNomsDeColonnes(r.table, cfg); !noms) return noms;
     tables.push_back(r.table);
   }

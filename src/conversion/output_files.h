@@ -20,6 +20,7 @@
 #include "writers/row_writer.h"
 #include "databases/sqlite_writer.h"
 #include "writers/writer_settings.h"
+#include "rows/row_settings.h"
 #include "rows/row_sink.h"
 #include "base/period.h"
 #include "base/settings.h"
@@ -134,6 +135,8 @@ class SortiesExport final : public SortieLignes {
   std::unique_ptr<SessionSqlite> base_propre_;
   const PeriodeMois* periode_ = nullptr;
   ReglagesEcriture reglages_;
+  // The row builders' settings: the wdata context points into them.
+  ReglagesLignes lignes_;
   std::deque<Resultat> resultats_;  // never moves a result: its writer holds it
   std::array<std::string, 5> noms_;
   // The parts of the combined lines, kept for the month (a few dozen rows);

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "base/run_log.h"
+#include "base/text.h"
 #include "base/time_base.h"
 #include "rows/measured_rows.h"
 #include "rows/row_sink.h"
@@ -46,10 +47,10 @@ float pluieDepuisMm(double mm, int unite) {
   return static_cast<float>(pente * mm / 25.4 * 1000.0);
 }
 
-int decimalesTemperature(const ConfigTraitement& cfg) { return getPrecisionFloat(cfg.unite_temperature); }
+int decimalesTemperature(const ReglagesLignes& cfg) { return getPrecisionFloat(cfg.colonnes.unite_temperature); }
 
-bool avecRayonnement(const ConfigTraitement& cfg) { return cfg.capteur_present[8]; }
-bool avecUv(const ConfigTraitement& cfg) { return cfg.capteur_present[9]; }
+bool avecRayonnement(const ReglagesLignes& cfg) { return cfg.colonnes.capteur_present[8]; }
+bool avecUv(const ReglagesLignes& cfg) { return cfg.colonnes.capteur_present[9]; }
 
 std::string_view descriptionUnite(int code) {
   for (const Unite& u : mes_unites) {
@@ -60,8 +61,8 @@ std::string_view descriptionUnite(int code) {
 
 }  // namespace
 
-SeuilsClimato seuilsClimato(const ConfigTraitement& cfg) {
-  const int t = cfg.unite_temperature, p = cfg.unite_precipitation;
+SeuilsClimato seuilsClimato(const ReglagesLignes& cfg) {
+  const int t = cfg.colonnes.unite_temperature, p = cfg.colonnes.unite_precipitation;
   SeuilsClimato s;
   s.base_dju = temperatureDepuisCelsius(cfg.climato_base_dju, t);
   s.gel = temperatureDepuisCelsius(0.0, t);
@@ -72,15 +73,15 @@ SeuilsClimato seuilsClimato(const ConfigTraitement& cfg) {
   s.pluie_10 = pluieDepuisMm(10.0, p);
   s.decimales_temperature = getPrecisionFloat(t);
   s.decimales_pluie = getPrecisionFloat(p);
-  s.decimales_humidite = getPrecisionFloat(cfg.unite_humidite);
-  s.decimales_pression = getPrecisionFloat(cfg.unite_pression);
-  s.decimales_vent = getPrecisionFloat(cfg.unite_vent_force);
+  s.decimales_humidite = getPrecisionFloat(cfg.colonnes.unite_humidite);
+  s.decimales_pression = getPrecisionFloat(cfg.colonnes.unite_pression);
+  s.decimales_vent = getPrecisionFloat(cfg.colonnes.unite_vent_force);
   return s;
 }
 
-void accumuleJourLocal(CumulJourLocal& c, const weatherDataRecord& r, const ConfigTraitement& cfg) {
+void accumuleJourLocal(CumulJourLocal& c, const weatherDataRecord& r, const ReglagesLignes& cfg) {
   ++c.enregistrements;
-  if (cfg.capteur_present[0]) {
+  if (cfg.colonnes.capteur_present[0]) {
     if (!isTemperatureAbsente(r.outsideTemp)) {
       c.somme_temperature += r.outsideTemp;
       ++c.n_temperature;
@@ -95,14 +96,14 @@ void accumuleJourLocal(CumulJourLocal& c, const weatherDataRecord& r, const Conf
       c.minute_basse = r.packedTime;
     }
   }
-  if (cfg.capteur_present[2] && r.rain != kMotifAbsent) {
+  if (cfg.colonnes.capteur_present[2] && r.rain != kMotifAbsent) {
     const float mm = getValeurPluie(r.rain, kUniteMm);
     const float pouces = getValeurPluie(r.rain, kUnitePouce);
     if (mm >= 0.0f) c.pluie_mm += mm;
     if (pouces >= 0.0f) c.pluie_pouces += pouces;
     c.avec_pluie = c.avec_pluie || mm >= 0.0f;
   }
-  if (cfg.capteur_present[6] && r.windSpeed != kAbsent16 && r.windSpeed >= 0) {
+  if (cfg.colonnes.capteur_present[6] && r.windSpeed != kAbsent16 && r.windSpeed >= 0) {
     c.somme_vent_brut += r.windSpeed;
     if (r.windDirection <= 15) {
       const double angle = r.windDirection * 22.5 * 3.14159265358979323846 / 180.0;
@@ -110,17 +111,17 @@ void accumuleJourLocal(CumulJourLocal& c, const weatherDataRecord& r, const Conf
       c.vent_nord += r.windSpeed * std::cos(angle);
     }
   }
-  if (cfg.capteur_present[4] && r.outsideHum != kAbsent16 && r.outsideHum != kAbsentOctet) {
-    c.somme_humidite += getValeurHumidite(r.outsideHum, cfg.unite_humidite);
+  if (cfg.colonnes.capteur_present[4] && r.outsideHum != kAbsent16 && r.outsideHum != kAbsentOctet) {
+    c.somme_humidite += getValeurHumidite(r.outsideHum, cfg.colonnes.unite_humidite);
     ++c.n_humidite;
   }
-  if (cfg.capteur_present[3] && r.barometer != kAbsent16 && r.barometer != 0) {
-    c.somme_pression += getValeurPression(r.barometer, cfg.unite_pression);
+  if (cfg.colonnes.capteur_present[3] && r.barometer != kAbsent16 && r.barometer != 0) {
+    c.somme_pression += getValeurPression(r.barometer, cfg.colonnes.unite_pression);
     ++c.n_pression;
   }
-  if (cfg.capteur_present[6]) {
+  if (cfg.colonnes.capteur_present[6]) {
     if (r.windSpeed != kAbsent16 && r.windSpeed >= 0) {
-      c.somme_vent += getValeurVitesseVent(r.windSpeed, cfg.unite_vent_force);
+      c.somme_vent += getValeurVitesseVent(r.windSpeed, cfg.colonnes.unite_vent_force);
       ++c.n_vent;
     }
     // The first record of the highest gust gives its time: a later equal
@@ -139,7 +140,7 @@ void accumuleJourLocal(CumulJourLocal& c, const weatherDataRecord& r, const Conf
 }
 
 JourneeClimato journeeClimato(int jour, const FenetresOMMDuJour& omm, const CumulJourLocal& local, int attendus,
-                              const ConfigTraitement& cfg, const SeuilsClimato& seuils) {
+                              const ReglagesLignes& cfg, const SeuilsClimato& seuils) {
   JourneeClimato j;
   j.jour = jour;
   j.avec_donnees = local.enregistrements > 0;
@@ -150,7 +151,7 @@ JourneeClimato journeeClimato(int jour, const FenetresOMMDuJour& omm, const Cumu
     return j;
   }
   const int dt = decimalesTemperature(cfg);
-  const int dp = getPrecisionFloat(cfg.unite_precipitation);
+  const int dp = getPrecisionFloat(cfg.colonnes.unite_precipitation);
   if (omm.tn) {
     j.tn = arrondi(*omm.tn, dt);
     j.heure_tn = omm.heure_tn;
@@ -170,11 +171,11 @@ JourneeClimato journeeClimato(int jour, const FenetresOMMDuJour& omm, const Cumu
     if (n == 0) return std::nullopt;
     return somme / n;
   };
-  j.umoy = arrondiOpt(moyenne(local.somme_humidite, local.n_humidite), getPrecisionFloat(cfg.unite_humidite));
-  j.pmoy = arrondiOpt(moyenne(local.somme_pression, local.n_pression), getPrecisionFloat(cfg.unite_pression));
-  j.vmoy = arrondiOpt(moyenne(local.somme_vent, local.n_vent), getPrecisionFloat(cfg.unite_vent_force));
+  j.umoy = arrondiOpt(moyenne(local.somme_humidite, local.n_humidite), getPrecisionFloat(cfg.colonnes.unite_humidite));
+  j.pmoy = arrondiOpt(moyenne(local.somme_pression, local.n_pression), getPrecisionFloat(cfg.colonnes.unite_pression));
+  j.vmoy = arrondiOpt(moyenne(local.somme_vent, local.n_vent), getPrecisionFloat(cfg.colonnes.unite_vent_force));
   if (local.rafale >= 0) {
-    j.rafale = arrondi(getValeurVitesseVent(local.rafale, cfg.unite_vent_force), getPrecisionFloat(cfg.unite_vent_force));
+    j.rafale = arrondi(getValeurVitesseVent(local.rafale, cfg.colonnes.unite_vent_force), getPrecisionFloat(cfg.colonnes.unite_vent_force));
     j.direction_rafale = local.direction_rafale <= 15 ? local.direction_rafale : 255;
     j.minute_rafale = local.minute_rafale;
   }
@@ -340,7 +341,7 @@ BilanClimato bilanDeLAnnee(const std::vector<BilanClimato>& mois, const SeuilsCl
 namespace {
 
 DescriptionColonne colonneValeur(std::string_view nom, std::string_view long_fr, std::string_view long_en,
-                                 int unite, const ConfigTraitement& cfg) {
+                                 int unite, const ReglagesLignes& cfg) {
   DescriptionColonne c;
   c.role = RoleColonne::valeur;
   c.genre = unite == kUniteSecteur ? GenreChamp::texte : GenreChamp::nombre;
@@ -368,7 +369,7 @@ DescriptionColonne colonneHeure(std::string_view parametre, bool utc, char local
 
 }  // namespace
 
-DescriptionTable decritTableClimato(const ConfigTraitement& cfg, const PeriodeMois& periode) {
+DescriptionTable decritTableClimato(const ReglagesLignes& cfg, const PeriodeMois& periode) {
   DescriptionTable t;
   t.sorte = SorteDonnees::climato;
   t.nom_table = cfg.sql_table_climato;
@@ -376,7 +377,7 @@ DescriptionTable decritTableClimato(const ConfigTraitement& cfg, const PeriodeMo
   t.texte_periode = periode.texte_periode;
   t.locale = cfg.locale;
   ajouteColonnesDeDebut(t, SorteDonnees::climato, cfg.avec_id_station, cfg.locale);
-  const int temp = cfg.unite_temperature, pluie = cfg.unite_precipitation;
+  const int temp = cfg.colonnes.unite_temperature, pluie = cfg.colonnes.unite_precipitation;
   const char l = cfg.locale;
   auto& c = t.colonnes;
   c.push_back(colonneValeur("Tn", "Temperature minimale (18-18 UTC)", "Low temperature (18-18 UTC)", temp, cfg));
@@ -388,15 +389,15 @@ DescriptionTable decritTableClimato(const ConfigTraitement& cfg, const PeriodeMo
   c.push_back(colonneValeur("RR", "Precipitations (06-06 UTC)", "Rainfall (06-06 UTC)", pluie, cfg));
   c.push_back(colonneValeur("DJUch", "Degres-jours de chauffage", "Heating degree days", temp, cfg));
   c.push_back(colonneValeur("DJUcl", "Degres-jours de climatisation", "Cooling degree days", temp, cfg));
-  c.push_back(colonneValeur("Umoy", "Humidite moyenne", "Mean humidity", cfg.unite_humidite, cfg));
+  c.push_back(colonneValeur("Umoy", "Humidite moyenne", "Mean humidity", cfg.colonnes.unite_humidite, cfg));
   c.push_back(colonneValeur("Pmoy", "Pression moyenne au niveau de la mer", "Mean sea-level pressure",
-                            cfg.unite_pression, cfg));
-  c.push_back(colonneValeur("Vmoy", "Vent moyen", "Mean wind speed", cfg.unite_vent_force, cfg));
-  c.push_back(colonneValeur("Rafale", "Rafale maximale", "Highest gust", cfg.unite_vent_force, cfg));
+                            cfg.colonnes.unite_pression, cfg));
+  c.push_back(colonneValeur("Vmoy", "Vent moyen", "Mean wind speed", cfg.colonnes.unite_vent_force, cfg));
+  c.push_back(colonneValeur("Rafale", "Rafale maximale", "Highest gust", cfg.colonnes.unite_vent_force, cfg));
   DescriptionColonne direction =
       colonneValeur("DirRafale", "Direction de la rafale maximale", "Direction of the highest gust",
-                    cfg.unite_vent_direction, cfg);
-  if (cfg.unite_vent_direction == kUniteIndice) direction.genre = GenreChamp::entier;
+                    cfg.colonnes.unite_vent_direction, cfg);
+  if (cfg.colonnes.unite_vent_direction == kUniteIndice) direction.genre = GenreChamp::entier;
   c.push_back(std::move(direction));
   c.push_back(colonneHeure("Rafale", false, l));
   if (avecRayonnement(cfg))
@@ -418,12 +419,12 @@ void ajouteValeur(LigneTypee& l, const ValeurClimato& v, int decimales) {
   }
 }
 
-void ajouteDirectionClimato(LigneTypee& l, int secteur, const ConfigTraitement& cfg) {
+void ajouteDirectionClimato(LigneTypee& l, int secteur, const ReglagesLignes& cfg) {
   if (secteur < 0 || secteur > 15) {
     l.ajoute(Champ::manquant());
     return;
   }
-  switch (cfg.unite_vent_direction) {
+  switch (cfg.colonnes.unite_vent_direction) {
     case kUniteIndice: l.ajoute(Champ::entier(secteur)); break;
     case kUniteDegre: l.ajoute(Champ::nombre(static_cast<float>(secteur) * 22.5f, 0)); break;
     default: l.ajoute(Champ::deTexte(getNomDirection(secteur, cfg.locale))); break;
@@ -448,25 +449,25 @@ void ajouteHeureLocale(LigneTypee& l, int minute) {
 
 }  // namespace
 
-void ligneJourneeClimato(LigneTypee& l, const JourneeClimato& j, const ConfigTraitement& cfg, std::string_view station,
+void ligneJourneeClimato(LigneTypee& l, const JourneeClimato& j, const ReglagesLignes& cfg, std::string_view station,
                          int annee, int mois, std::int64_t instant) {
   l.vide(SorteDonnees::climato);
   if (cfg.avec_id_station) l.ajoute(Champ::deTexte(station));
   l.ajoute(Champ::date(annee, mois, j.jour, instant));
-  const int dt = getPrecisionFloat(cfg.unite_temperature);
+  const int dt = getPrecisionFloat(cfg.colonnes.unite_temperature);
   ajouteValeur(l, j.tn, dt);
   ajouteHeureUtc(l, j.heure_tn);
   ajouteValeur(l, j.tx, dt);
   ajouteHeureUtc(l, j.heure_tx);
   ajouteValeur(l, j.tm, dt);
   ajouteValeur(l, j.ampl, dt);
-  ajouteValeur(l, j.rr, getPrecisionFloat(cfg.unite_precipitation));
+  ajouteValeur(l, j.rr, getPrecisionFloat(cfg.colonnes.unite_precipitation));
   ajouteValeur(l, j.dju_ch, dt);
   ajouteValeur(l, j.dju_cl, dt);
-  ajouteValeur(l, j.umoy, getPrecisionFloat(cfg.unite_humidite));
-  ajouteValeur(l, j.pmoy, getPrecisionFloat(cfg.unite_pression));
-  ajouteValeur(l, j.vmoy, getPrecisionFloat(cfg.unite_vent_force));
-  ajouteValeur(l, j.rafale, getPrecisionFloat(cfg.unite_vent_force));
+  ajouteValeur(l, j.umoy, getPrecisionFloat(cfg.colonnes.unite_humidite));
+  ajouteValeur(l, j.pmoy, getPrecisionFloat(cfg.colonnes.unite_pression));
+  ajouteValeur(l, j.vmoy, getPrecisionFloat(cfg.colonnes.unite_vent_force));
+  ajouteValeur(l, j.rafale, getPrecisionFloat(cfg.colonnes.unite_vent_force));
   ajouteDirectionClimato(l, j.rafale ? j.direction_rafale : 255, cfg);
   ajouteHeureLocale(l, j.rafale ? j.minute_rafale : -1);
   if (avecRayonnement(cfg)) ajouteValeur(l, j.ray, 0);
@@ -537,14 +538,14 @@ class LignesBilan {
   int date_ = -1, premiere_ = -1;
 };
 
-Champ dateExtreme(const BilanClimato::Date& d, const ConfigTraitement& cfg) {
+Champ dateExtreme(const BilanClimato::Date& d, const ReglagesLignes& cfg) {
   if (d.jour == 0) return Champ::manquant();
   return Champ::date(d.annee, d.mois, d.jour, instantLocal(cfg.fuseau, d.annee, d.mois, d.jour, 0, 0));
 }
 
 }  // namespace
 
-std::vector<LigneTypee> lignesBilanClimato(const BilanClimato& b, const ConfigTraitement& cfg,
+std::vector<LigneTypee> lignesBilanClimato(const BilanClimato& b, const ReglagesLignes& cfg,
                                            const DescriptionTable& table, std::deque<std::string>& textes) {
   const bool fr = cfg.locale == 'f';
   LignesBilan lb(table, textes);
@@ -651,48 +652,26 @@ class CollecteurOMM final : public SortieLignes {
 };
 
 // Minutes from 00:00 of the day to 00:00 of the next on the station clock.
-int minutesDuJour(const ConfigTraitement& cfg, int annee, int mois, int jour) {
+int minutesDuJour(const ReglagesLignes& cfg, int annee, int mois, int jour) {
   const std::int64_t debut = instantLocal(cfg.fuseau, annee, mois, jour, 0, 0);
   const std::int64_t fin = instantLocal(cfg.fuseau, annee, mois, jour + 1, 0, 0);
   return static_cast<int>((fin - debut) / 60);
 }
 
-// The column selection of the windows' resume3 loop (their own lists
-// cleared: every window is read).
-ReglagesCatalogue colonnesOMM(const ConfigTraitement& cfg) {
-  ReglagesCatalogue r;
-  r.unite_temperature = cfg.unite_temperature;
-  r.unite_humidite = cfg.unite_humidite;
-  r.unite_pression = cfg.unite_pression;
-  r.unite_vent_force = cfg.unite_vent_force;
-  r.unite_vent_distance = cfg.unite_vent_distance;
-  r.unite_vent_direction = cfg.unite_vent_direction;
-  r.unite_precipitation = cfg.unite_precipitation;
-  r.unite_intensite_pluie = cfg.unite_intensite_pluie;
-  r.parametres_resume1 = cfg.parametres_resume1;
-  r.parametres_resume2 = cfg.parametres_resume2;
-  r.parametres_wdata = cfg.parametres_wdata;
-  r.exclus_resume1 = cfg.exclus_resume1;
-  r.exclus_resume2 = cfg.exclus_resume2;
-  r.exclus_wdata = cfg.exclus_wdata;
-  r.capteur_present = cfg.capteur_present;
-  return r;
-}
-
 }  // namespace
 
-MoisClimato litMoisClimato(const ConfigTraitement& cfg, FichierWlk& fichier, int annee, int mois,
+MoisClimato litMoisClimato(const ReglagesLignes& cfg, FichierWlk& fichier, int annee, int mois,
                            const std::string& chemin_precedent, const std::string& chemin_suivant) {
   // The windows are resume3's: its record loop, on every record of the
   // month, with each window value and its time.
-  ConfigTraitement omm = cfg;
+  ReglagesLignes omm = cfg;
   omm.type_export = TypeExport::resume3;
   omm.heure_extremes = true;
   omm.avec_id_station = false;
-  omm.parametres_resume3.clear();
-  omm.exclus_resume3.clear();
+  omm.colonnes.parametres_resume3.clear();
+  omm.colonnes.exclus_resume3.clear();
   Catalogue cat = creeCatalogue();
-  selectionneColonnes(cat, colonnesOMM(omm));
+  selectionneColonnes(cat, omm.colonnes);
 
   MoisClimato m;
   m.annee = annee;
@@ -745,7 +724,7 @@ MoisClimato litMoisClimato(const ConfigTraitement& cfg, FichierWlk& fichier, int
 namespace {
 
 DescriptionColonne colonneTexte(std::string_view nom, std::string_view long_fr, std::string_view long_en,
-                                const ConfigTraitement& cfg) {
+                                const ReglagesLignes& cfg) {
   DescriptionColonne c;
   c.role = RoleColonne::valeur;
   c.genre = GenreChamp::texte;
@@ -758,7 +737,7 @@ DescriptionColonne colonneTexte(std::string_view nom, std::string_view long_fr, 
 }
 
 DescriptionColonne colonneNombre(std::string_view nom, std::string_view long_fr, std::string_view long_en,
-                                 const ConfigTraitement& cfg) {
+                                 const ReglagesLignes& cfg) {
   DescriptionColonne c;
   c.role = RoleColonne::valeur;
   c.genre = GenreChamp::nombre;
@@ -781,7 +760,7 @@ std::string texteDate(const BilanClimato::Date& d) {
 
 }  // namespace
 
-DescriptionTable decritTableClimatoAnnuel(const ConfigTraitement& cfg, int annee, const std::string& texte_periode) {
+DescriptionTable decritTableClimatoAnnuel(const ReglagesLignes& cfg, int annee, const std::string& texte_periode) {
   DescriptionTable t;
   t.sorte = SorteDonnees::climato_annuel;
   t.nom_table = cfg.sql_table_climato_annuel;
@@ -790,7 +769,7 @@ DescriptionTable decritTableClimatoAnnuel(const ConfigTraitement& cfg, int annee
   t.locale = cfg.locale;
   ajouteColonnesDeDebut(t, SorteDonnees::climato_annuel, cfg.avec_id_station, cfg.locale);
   (void)annee;
-  const int temp = cfg.unite_temperature, pluie = cfg.unite_precipitation;
+  const int temp = cfg.colonnes.unite_temperature, pluie = cfg.colonnes.unite_precipitation;
   auto& c = t.colonnes;
   const auto valeur = [&](std::string_view nom, std::string_view fr, std::string_view en, int unite) {
     DescriptionColonne d = colonneValeur(nom, fr, en, unite, cfg);
@@ -801,9 +780,9 @@ DescriptionTable decritTableClimatoAnnuel(const ConfigTraitement& cfg, int annee
   valeur("Tx", "Moyenne des Tx", "Mean of Tx", temp);
   valeur("Tm", "Moyenne des Tm", "Mean of Tm", temp);
   valeur("Ampl", "Moyenne des amplitudes", "Mean range", temp);
-  valeur("Umoy", "Humidite moyenne", "Mean humidity", cfg.unite_humidite);
-  valeur("Pmoy", "Pression moyenne", "Mean pressure", cfg.unite_pression);
-  valeur("Vmoy", "Vent moyen", "Mean wind speed", cfg.unite_vent_force);
+  valeur("Umoy", "Humidite moyenne", "Mean humidity", cfg.colonnes.unite_humidite);
+  valeur("Pmoy", "Pression moyenne", "Mean pressure", cfg.colonnes.unite_pression);
+  valeur("Vmoy", "Vent moyen", "Mean wind speed", cfg.colonnes.unite_vent_force);
   valeur("RR", "Total des precipitations", "Total rainfall", pluie);
   valeur("DJUch", "Total des degres-jours de chauffage", "Heating degree days", temp);
   valeur("DJUcl", "Total des degres-jours de climatisation", "Cooling degree days", temp);
@@ -813,11 +792,11 @@ DescriptionTable decritTableClimatoAnnuel(const ConfigTraitement& cfg, int annee
   c.push_back(colonneTexte("JourTxMax", "Jour de la Tx la plus haute", "Day of the highest Tx", cfg));
   valeur("RRMax", "Plus forte pluie du jour", "Highest daily rainfall", pluie);
   c.push_back(colonneTexte("JourRRMax", "Jour de la plus forte pluie", "Day of the highest rainfall", cfg));
-  valeur("RafaleMax", "Rafale la plus forte", "Highest gust", cfg.unite_vent_force);
+  valeur("RafaleMax", "Rafale la plus forte", "Highest gust", cfg.colonnes.unite_vent_force);
   {
     DescriptionColonne d = colonneValeur("DirRafaleMax", "Direction de la rafale la plus forte",
-                                         "Direction of the highest gust", cfg.unite_vent_direction, cfg);
-    if (cfg.unite_vent_direction == kUniteIndice) d.genre = GenreChamp::entier;
+                                         "Direction of the highest gust", cfg.colonnes.unite_vent_direction, cfg);
+    if (cfg.colonnes.unite_vent_direction == kUniteIndice) d.genre = GenreChamp::entier;
     d.origine = SorteDonnees::climato_annuel;
     c.push_back(std::move(d));
   }
@@ -834,13 +813,13 @@ DescriptionTable decritTableClimatoAnnuel(const ConfigTraitement& cfg, int annee
   return t;
 }
 
-void ligneBilanClimato(LigneTypee& l, const BilanClimato& b, const ConfigTraitement& cfg, std::string_view station,
+void ligneBilanClimato(LigneTypee& l, const BilanClimato& b, const ReglagesLignes& cfg, std::string_view station,
                        const Champ& debut, std::deque<std::string>& textes) {
   l.vide(SorteDonnees::climato_annuel);
   if (cfg.avec_id_station) l.ajoute(Champ::deTexte(station));
   l.ajoute(debut);
-  const int dt = getPrecisionFloat(cfg.unite_temperature), dp = getPrecisionFloat(cfg.unite_precipitation);
-  const int dv = getPrecisionFloat(cfg.unite_vent_force);
+  const int dt = getPrecisionFloat(cfg.colonnes.unite_temperature), dp = getPrecisionFloat(cfg.colonnes.unite_precipitation);
+  const int dv = getPrecisionFloat(cfg.colonnes.unite_vent_force);
   const auto date = [&](const BilanClimato::Date& d) {
     if (d.jour == 0) {
       l.ajoute(Champ::manquant());
@@ -852,8 +831,8 @@ void ligneBilanClimato(LigneTypee& l, const BilanClimato& b, const ConfigTraitem
   ajouteValeur(l, b.moy_tx, dt);
   ajouteValeur(l, b.moy_tm, dt);
   ajouteValeur(l, b.moy_ampl, dt);
-  ajouteValeur(l, b.moy_umoy, getPrecisionFloat(cfg.unite_humidite));
-  ajouteValeur(l, b.moy_pmoy, getPrecisionFloat(cfg.unite_pression));
+  ajouteValeur(l, b.moy_umoy, getPrecisionFloat(cfg.colonnes.unite_humidite));
+  ajouteValeur(l, b.moy_pmoy, getPrecisionFloat(cfg.colonnes.unite_pression));
   ajouteValeur(l, b.moy_vmoy, dv);
   ajouteValeur(l, b.total_rr, dp);
   ajouteValeur(l, b.total_dju_ch, dt);

@@ -16,7 +16,7 @@
 
 #include "base/messages.h"
 #include "base/period.h"
-#include "base/settings.h"
+#include "rows/row_settings.h"
 #include "rows/row.h"
 #include "station/wlk_file.h"
 
@@ -51,7 +51,7 @@ struct CumulJourLocal {
   double vent_est = 0.0, vent_nord = 0.0;
 };
 
-void accumuleJourLocal(CumulJourLocal& cumul, const weatherDataRecord& r, const ConfigTraitement& cfg);
+void accumuleJourLocal(CumulJourLocal& cumul, const weatherDataRecord& r, const ReglagesLignes& cfg);
 
 // The day's values from its WMO windows (resume3's Tn_1818, Tx_0606,
 // RR_0606), in the run's units; each missing when its window saw none.
@@ -79,12 +79,12 @@ struct SeuilsClimato {
   int decimales_temperature = 1, decimales_pluie = 1, decimales_humidite = 1, decimales_pression = 1,
       decimales_vent = 1;
 };
-SeuilsClimato seuilsClimato(const ConfigTraitement& cfg);
+SeuilsClimato seuilsClimato(const ReglagesLignes& cfg);
 
 // The row values of a day from its windows, its local records and the
 // number of records its length expects (0: unknown).
 JourneeClimato journeeClimato(int jour, const FenetresOMMDuJour& omm, const CumulJourLocal& local,
-                              int attendus, const ConfigTraitement& cfg, const SeuilsClimato& seuils);
+                              int attendus, const ReglagesLignes& cfg, const SeuilsClimato& seuils);
 
 // The closing values of a stretch of days (a month) or of months (a year).
 struct BilanClimato {
@@ -118,10 +118,10 @@ BilanClimato bilanDeLAnnee(const std::vector<BilanClimato>& mois, const SeuilsCl
 // Umoy, Pmoy, Vmoy, Rafale, DirRafale, its local time, Ray and UVmax when
 // the station has the sensors, Couverture. `sorte` climato; named by
 // sql.table.climato.
-DescriptionTable decritTableClimato(const ConfigTraitement& cfg, const PeriodeMois& periode);
+DescriptionTable decritTableClimato(const ReglagesLignes& cfg, const PeriodeMois& periode);
 
 // The daily row; `station` (the run's, when it has one) outlives it.
-void ligneJourneeClimato(LigneTypee& ligne, const JourneeClimato& j, const ConfigTraitement& cfg,
+void ligneJourneeClimato(LigneTypee& ligne, const JourneeClimato& j, const ReglagesLignes& cfg,
                          std::string_view station, int annee, int mois, std::int64_t instant);
 
 // The closing rows of `table` (decritTableClimato's), labelled in the
@@ -129,7 +129,7 @@ void ligneJourneeClimato(LigneTypee& ligne, const JourneeClimato& j, const Confi
 // column of the quantity it sums up, the Jour row holds the date of each
 // extreme, the counts and completeness rows their figure in the first
 // value column. The rows' texts live in `textes`, which never moves them.
-std::vector<LigneTypee> lignesBilanClimato(const BilanClimato& b, const ConfigTraitement& cfg,
+std::vector<LigneTypee> lignesBilanClimato(const BilanClimato& b, const ReglagesLignes& cfg,
                                            const DescriptionTable& table, std::deque<std::string>& textes);
 
 // The year's table: station when the run has one, the month (its label in
@@ -137,10 +137,10 @@ std::vector<LigneTypee> lignesBilanClimato(const BilanClimato& b, const ConfigTr
 // month in a column of its own (means, totals, extremes and their dates as
 // AAAA-MM-JJ, counts, completeness, the 3/5 rule). Named by
 // sql.table.climato_annuel; its title says which months it holds.
-DescriptionTable decritTableClimatoAnnuel(const ConfigTraitement& cfg, int annee, const std::string& texte_periode);
+DescriptionTable decritTableClimatoAnnuel(const ReglagesLignes& cfg, int annee, const std::string& texte_periode);
 // A row of the year's table: `debut` is its month (or the year's label).
 // Its date texts live in `textes`, which never moves them.
-void ligneBilanClimato(LigneTypee& ligne, const BilanClimato& b, const ConfigTraitement& cfg,
+void ligneBilanClimato(LigneTypee& ligne, const BilanClimato& b, const ReglagesLignes& cfg,
                        std::string_view station, const Champ& debut, std::deque<std::string>& textes);
 
 // One month's table: its days (every day of the month, in order) and its
@@ -157,7 +157,7 @@ struct MoisClimato {
 // resume3 record loop (the neighbour files, when not empty, feed the
 // windows of the month's first and last days, as in a run of several
 // months), the local days from the same records.
-MoisClimato litMoisClimato(const ConfigTraitement& cfg, FichierWlk& fichier, int annee, int mois,
+MoisClimato litMoisClimato(const ReglagesLignes& cfg, FichierWlk& fichier, int annee, int mois,
                            const std::string& chemin_precedent, const std::string& chemin_suivant);
 
 }  // namespace brumex

@@ -189,7 +189,7 @@ void ajouteDirection(LigneTypee& ligne, int r, int unite, char locale,
 
 // Writes one value field (the no-data test already passed).
 void ajouteValeur(LigneTypee& ligne, const Parametre& p,
-                  GenreChamp genre, int r, const ConfigTraitement& cfg,
+                  GenreChamp genre, int r, const ReglagesLignes& cfg,
                   std::string_view alerte_direction, JournalTraitement* journal) {
   const auto r16 = static_cast<std::int16_t>(r);
   const int u = p.unite;
@@ -212,7 +212,7 @@ void ajouteValeur(LigneTypee& ligne, const Parametre& p,
       break;
     case GenreChamp::distance_vent:
       // Decimals of the speed unit: the wind run shows as many as the speeds.
-      ajouteNombre(ligne, getPrecisionFloat(cfg.unite_vent_force),
+      ajouteNombre(ligne, getPrecisionFloat(cfg.colonnes.unite_vent_force),
                    getValeurDistanceVent(r16, u));
       break;
     case GenreChamp::direction:
@@ -223,7 +223,7 @@ void ajouteValeur(LigneTypee& ligne, const Parametre& p,
       ajouteNombre(ligne, getPrecisionFloat(u), getValeurET(r16, u));
       break;
     case GenreChamp::intensite_quot:
-      ajouteNombre(ligne, getPrecisionFloat(cfg.unite_precipitation),
+      ajouteNombre(ligne, getPrecisionFloat(cfg.colonnes.unite_precipitation),
                    getValeurIntensitePluieCentiemes(r16, u));
       break;
     case GenreChamp::entier:
@@ -247,7 +247,7 @@ std::string_view sansAlerte(std::size_t) { return {}; }
 template <std::size_t N, typename Resume>
 void ajouteChamps(LigneTypee& ligne,
                   const std::array<Parametre, N>& table, const std::array<ChampResume, N>& champs,
-                  int base_code, const Resume& ds, const ConfigTraitement& cfg,
+                  int base_code, const Resume& ds, const ReglagesLignes& cfg,
                   std::string_view (*alerte)(std::size_t), JournalTraitement* journal) {
   for (std::size_t i = 0; i < N; ++i) {
     const Parametre& p = table[i];
@@ -277,7 +277,7 @@ int litEntier(std::string_view texte) {
 }
 
 // Station and date fields of the day.
-void debutDeLigne(LigneTypee& ligne, std::string_view station, const ConfigTraitement& cfg,
+void debutDeLigne(LigneTypee& ligne, std::string_view station, const ReglagesLignes& cfg,
                   const PeriodeMois& periode, int jour) {
   const int annee = litEntier(periode.annee), mois = litEntier(periode.mois);
   if (cfg.avec_id_station) ajouteTexte(ligne, station);
@@ -286,7 +286,7 @@ void debutDeLigne(LigneTypee& ligne, std::string_view station, const ConfigTrait
 
 template <std::size_t N>
 int nombreChamps(const std::array<Parametre, N>& table, int base_code, std::size_t premier,
-                 const ConfigTraitement& cfg) {
+                 const ReglagesLignes& cfg) {
   int n = 0;
   for (std::size_t i = premier; i < N; ++i) {
     if (!table[i].inclus) continue;
@@ -299,7 +299,7 @@ int nombreChamps(const std::array<Parametre, N>& table, int base_code, std::size
 }  // namespace
 
 void construitLigneResume1(LigneTypee& ligne, std::string_view station, const Catalogue& cat,
-                           const ConfigTraitement& cfg, const PeriodeMois& periode, int jour, const dailySummary1& ds,
+                           const ReglagesLignes& cfg, const PeriodeMois& periode, int jour, const dailySummary1& ds,
                            JournalTraitement& journal) {
   ligne.vide(SorteDonnees::resume1);
   debutDeLigne(ligne, station, cfg, periode, jour);
@@ -307,13 +307,13 @@ void construitLigneResume1(LigneTypee& ligne, std::string_view station, const Ca
 }
 
 void construitLigneResume2(LigneTypee& ligne, std::string_view station, const Catalogue& cat,
-                           const ConfigTraitement& cfg, const PeriodeMois& periode, int jour, const dailySummary2& ds) {
+                           const ReglagesLignes& cfg, const PeriodeMois& periode, int jour, const dailySummary2& ds) {
   ligne.vide(SorteDonnees::resume2);
   if (cfg.type_export != TypeExport::resume123) debutDeLigne(ligne, station, cfg, periode, jour);
   ajouteChamps(ligne, cat.res2, champs_res2, kCodeBaseRes2, ds, cfg, sansAlerte, nullptr);
 }
 
-void exporteResume1(SortieLignes& sortie, const Catalogue& cat, const ConfigTraitement& cfg, const PeriodeMois& periode, int jour,
+void exporteResume1(SortieLignes& sortie, const Catalogue& cat, const ReglagesLignes& cfg, const PeriodeMois& periode, int jour,
                     const dailySummary1& ds, JournalTraitement& journal) {
   if (!sortie.attend(SorteDonnees::resume1) || !isJourDansPeriode(cfg.fuseau, periode, jour)) return;
   LigneTypee ligne;
@@ -321,7 +321,7 @@ void exporteResume1(SortieLignes& sortie, const Catalogue& cat, const ConfigTrai
   sortie.recoit(ligne);
 }
 
-void exporteResume2(SortieLignes& sortie, const Catalogue& cat, const ConfigTraitement& cfg, const PeriodeMois& periode, int jour,
+void exporteResume2(SortieLignes& sortie, const Catalogue& cat, const ReglagesLignes& cfg, const PeriodeMois& periode, int jour,
                     const dailySummary2& ds) {
   if (!sortie.attend(SorteDonnees::resume2) || !isJourDansPeriode(cfg.fuseau, periode, jour)) return;
   LigneTypee ligne;
@@ -329,15 +329,15 @@ void exporteResume2(SortieLignes& sortie, const Catalogue& cat, const ConfigTrai
   sortie.recoit(ligne);
 }
 
-int nombreChampsResume1(const Catalogue& cat, const ConfigTraitement& cfg) {
+int nombreChampsResume1(const Catalogue& cat, const ReglagesLignes& cfg) {
   return nombreChamps(cat.res1, 0, kPositionDataSpan + 1, cfg);
 }
 
-int nombreChampsResume2(const Catalogue& cat, const ConfigTraitement& cfg) {
+int nombreChampsResume2(const Catalogue& cat, const ReglagesLignes& cfg) {
   return nombreChamps(cat.res2, kCodeBaseRes2, 0, cfg);
 }
 
-int nombreChampsResume3(const Catalogue& cat, const ConfigTraitement& cfg) {
+int nombreChampsResume3(const Catalogue& cat, const ReglagesLignes& cfg) {
   return nombreChamps(cat.res3, kCodeBaseRes3, 0, cfg);
 }
 

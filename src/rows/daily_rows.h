@@ -9,7 +9,7 @@
 #include "rows/row_sink.h"
 #include "base/period.h"
 #include "base/run_log.h"
-#include "base/settings.h"
+#include "rows/row_settings.h"
 #include "station/catalogue.h"
 #include "station/wlk_file.h"
 
@@ -20,27 +20,27 @@ namespace brumex {
 // row to the run's outputs when they take rows of its kind and the day
 // passes isJourDansPeriode; otherwise it does nothing. Unknown direction
 // units are logged.
-void exporteResume1(SortieLignes& sortie, const Catalogue& cat, const ConfigTraitement& cfg, const PeriodeMois& periode, int jour,
+void exporteResume1(SortieLignes& sortie, const Catalogue& cat, const ReglagesLignes& cfg, const PeriodeMois& periode, int jour,
                     const dailySummary1& ds, JournalTraitement& journal);
-void exporteResume2(SortieLignes& sortie, const Catalogue& cat, const ConfigTraitement& cfg, const PeriodeMois& periode, int jour,
+void exporteResume2(SortieLignes& sortie, const Catalogue& cat, const ReglagesLignes& cfg, const PeriodeMois& periode, int jour,
                     const dailySummary2& ds);
 
 // The day's row: station (when the run has one), date and fields. In a
 // RESUME123 run the resume2 row has neither station nor date: it continues
 // the day's resume1 line.
 void construitLigneResume1(LigneTypee& ligne, std::string_view station, const Catalogue& cat,
-                           const ConfigTraitement& cfg, const PeriodeMois& periode, int jour, const dailySummary1& ds,
+                           const ReglagesLignes& cfg, const PeriodeMois& periode, int jour, const dailySummary1& ds,
                            JournalTraitement& journal);
 void construitLigneResume2(LigneTypee& ligne, std::string_view station, const Catalogue& cat,
-                           const ConfigTraitement& cfg, const PeriodeMois& periode, int jour, const dailySummary2& ds);
+                           const ReglagesLignes& cfg, const PeriodeMois& periode, int jour, const dailySummary2& ds);
 
 // Number of value and time fields of a row of each kind in this run, without
 // the station prefix and the date field: one per included entry, plus one per
 // included entry with a time of extreme when heure_extremes is on. It is the
 // number of fields of the resume2 and resume3 parts of a resume123 line, and
 // the number of missing values that pad a part absent from a line.
-int nombreChampsResume1(const Catalogue& cat, const ConfigTraitement& cfg);
-int nombreChampsResume2(const Catalogue& cat, const ConfigTraitement& cfg);
-int nombreChampsResume3(const Catalogue& cat, const ConfigTraitement& cfg);
+int nombreChampsResume1(const Catalogue& cat, const ReglagesLignes& cfg);
+int nombreChampsResume2(const Catalogue& cat, const ReglagesLignes& cfg);
+int nombreChampsResume3(const Catalogue& cat, const ReglagesLignes& cfg);
 
 }  // namespace brumex

@@ -137,7 +137,7 @@ std::int64_t instantEnregistrement(EtatMesures& etat, const FuseauHoraire& fusea
 // A record of a neighbour month's boundary day, at its place (day 0 or the
 // day after the month's last one): the WMO windows only.
 void traiteEnregistrementVoisin(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
-                                const ConfigTraitement& cfg, int jour, const weatherDataRecord& r) {
+                                const ReglagesLignes& cfg, int jour, const weatherDataRecord& r) {
   const int packed = r.packedTime;
   const std::int64_t t = instantEnregistrement(etat, cfg.fuseau, jour, packed / 60, packed % 60);
   const int jour_date = packed >= kMinutesParJour ? jour + 1 : jour;
@@ -304,7 +304,7 @@ bool isStatSansValeur(const StatParametre& stat) {
   return stat.type_stat != kStatAucune && stat.nb_valeurs == 0;
 }
 
-ContexteWdata contexteWdata(const Catalogue& cat, const ConfigTraitement& cfg, const PeriodeMois& periode,
+ContexteWdata contexteWdata(const Catalogue& cat, const ReglagesLignes& cfg, const PeriodeMois& periode,
                             std::string_view station) {
   ContexteWdata ctx;
   ctx.cat = &cat;
@@ -319,7 +319,7 @@ ContexteWdata contexteWdata(const Catalogue& cat, const ConfigTraitement& cfg, c
   return ctx;
 }
 
-void initialiseMesures(EtatMesures& etat, const Catalogue& cat, const ConfigTraitement& cfg,
+void initialiseMesures(EtatMesures& etat, const Catalogue& cat, const ReglagesLignes& cfg,
                        const PeriodeMois& periode) {
   reinitialiseStatsWdata(etat.mes_params_stats_wdata);
   etat.contexte = contexteWdata(cat, cfg, periode, {});
@@ -342,7 +342,7 @@ std::string texteIntervalleEnregistrement(int minutes) {
 }
 
 void traiteEnregistrement(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
-                          const ConfigTraitement& cfg, int jour, int indice,
+                          const ReglagesLignes& cfg, int jour, int indice,
                           const weatherDataRecord& r, JournalTraitement& journal) {
   const int packed = r.packedTime;
   const int heure = packed / 60, minute = packed % 60;
@@ -395,7 +395,7 @@ void traiteEnregistrement(EtatMesures& etat, SortieLignes& sortie, const Catalog
 }
 
 void traiteJourMesures(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
-                       const ConfigTraitement& cfg, FichierWlk& fichier, int jour,
+                       const ReglagesLignes& cfg, FichierWlk& fichier, int jour,
                        JournalTraitement& journal) {
   if (!etat.avec_enregistrements || !isJourDansPeriode(cfg.fuseau, *etat.periode, jour)) return;
   const int n = nbEnregistrementsDuJour(fichier, jour) - 2;
@@ -409,7 +409,7 @@ void traiteJourMesures(EtatMesures& etat, SortieLignes& sortie, const Catalogue&
 }
 
 void traiteJourVoisinOMM(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
-                         const ConfigTraitement& cfg, FichierWlk& voisin, int jour_voisin,
+                         const ReglagesLignes& cfg, FichierWlk& voisin, int jour_voisin,
                          VoisinOMM position) {
   if (!etat.avec_enregistrements || !isSortieOMM(cfg)) return;
   CumulsOMM& c = etat.cumuls;
@@ -437,7 +437,7 @@ void traiteJourVoisinOMM(EtatMesures& etat, SortieLignes& sortie, const Catalogu
 std::size_t rejoueLignesWdata(const ContexteWdata& ctx, const PeriodeMois& periode,
                               LecteurEnregistrements& lecteur, PositionEnregistrement apres,
                               PositionEnregistrement jusqua, FaiseurLignesWdata& faiseur) {
-  const ConfigTraitement& cfg = *ctx.cfg;
+  const ReglagesLignes& cfg = *ctx.cfg;
   const int intervalle = cfg.intervalle_wdata;
   if (intervalle <= 0) return 0;
   StatsWdata stats;
@@ -490,7 +490,7 @@ Messages prendsMessages(EtatMesures& etat) {
 }
 
 void termineMesures(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
-                    const ConfigTraitement& cfg) {
+                    const ReglagesLignes& cfg) {
   // The last interval is written even when the period or the data end
   // within it; the WMO windows still open are the last processed day's,
   // whether the period or the data ended there.

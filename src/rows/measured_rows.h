@@ -13,7 +13,7 @@
 #include "base/messages.h"
 #include "base/period.h"
 #include "base/run_log.h"
-#include "base/settings.h"
+#include "rows/row_settings.h"
 #include "station/catalogue.h"
 #include "station/wlk_file.h"
 #include "rows/wmo_daily.h"
@@ -69,13 +69,13 @@ bool isStatSansValeur(const StatParametre& stat);
 // it outlives the month's rows.
 struct ContexteWdata {
   const Catalogue* cat = nullptr;
-  const ConfigTraitement* cfg = nullptr;
+  const ReglagesLignes* cfg = nullptr;
   std::string_view station;
   int annee = 0, mois = 0, dernier_jour = 31;
   int annee_suivante = 0, mois_suivant = 1;
 };
 
-ContexteWdata contexteWdata(const Catalogue& cat, const ConfigTraitement& cfg, const PeriodeMois& periode,
+ContexteWdata contexteWdata(const Catalogue& cat, const ReglagesLignes& cfg, const PeriodeMois& periode,
                             std::string_view station);
 
 // What writes a wdata row from what it is made of: the last record of the
@@ -181,19 +181,19 @@ struct EtatMesures {
 std::string texteIntervalleEnregistrement(int minutes);
 
 // The loop over the month of `periode`, which outlives it.
-void initialiseMesures(EtatMesures& etat, const Catalogue& cat, const ConfigTraitement& cfg,
+void initialiseMesures(EtatMesures& etat, const Catalogue& cat, const ReglagesLignes& cfg,
                        const PeriodeMois& periode);
 
 // One archive record of day `jour`, `indice` its position in the day (the
 // first one of day 1 gives the recording interval to announce).
 void traiteEnregistrement(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
-                          const ConfigTraitement& cfg, int jour, int indice,
+                          const ReglagesLignes& cfg, int jour, int indice,
                           const weatherDataRecord& r, JournalTraitement& journal);
 
 // Reads the day's archive records (litWeatherDataRecord) and writes the wdata
 // rows and feeds the WMO windows (resume3 rows), for the kinds the run produces.
 void traiteJourMesures(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
-                       const ConfigTraitement& cfg, FichierWlk& fichier, int jour,
+                       const ReglagesLignes& cfg, FichierWlk& fichier, int jour,
                        JournalTraitement& journal);
 
 // Which neighbour of the month a boundary day comes from.
@@ -224,7 +224,7 @@ enum class VoisinOMM { precedent, suivant };
 // A neighbour file that is missing or refused is no call at all (or a day
 // without records): the month's edge keeps its one-month rule.
 void traiteJourVoisinOMM(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
-                         const ConfigTraitement& cfg, FichierWlk& voisin, int jour_voisin,
+                         const ReglagesLignes& cfg, FichierWlk& voisin, int jour_voisin,
                          VoisinOMM position);
 
 // The warnings that the calls since the previous prendsMessages gave (the UTC offset
@@ -237,6 +237,6 @@ Messages prendsMessages(EtatMesures& etat);
 // (termineOMM). The file assembly closes the statement of a wdata file whose
 // data stop early.
 void termineMesures(EtatMesures& etat, SortieLignes& sortie, const Catalogue& cat,
-                    const ConfigTraitement& cfg);
+                    const ReglagesLignes& cfg);
 
 }  // namespace brumex

@@ -4,6 +4,7 @@
 
 #include <span>
 
+#include "base/text.h"
 #include "station/units.h"
 
 namespace brumex {
@@ -23,7 +24,7 @@ GenreChamp genreDeLUnite(int unite) {
   return GenreChamp::nombre;
 }
 
-void ajouteValeurs(DescriptionTable& t, SorteDonnees sorte, const Catalogue& cat, const ConfigTraitement& cfg) {
+void ajouteValeurs(DescriptionTable& t, SorteDonnees sorte, const Catalogue& cat, const ReglagesLignes& cfg) {
   std::span<const Parametre> table;
   std::size_t premiere = 0;
   int base_code = -1;
@@ -64,7 +65,7 @@ void ajouteValeurs(DescriptionTable& t, SorteDonnees sorte, const Catalogue& cat
   }
 }
 
-const std::string& nomTable(SorteDonnees sorte, const ConfigTraitement& cfg) {
+const std::string& nomTable(SorteDonnees sorte, const ReglagesLignes& cfg) {
   switch (sorte) {
     case SorteDonnees::resume1: return cfg.sql_table_resume1;
     case SorteDonnees::resume2: return cfg.sql_table_resume2;
@@ -100,7 +101,7 @@ void ajouteColonnesDeDebut(DescriptionTable& t, SorteDonnees sorte, bool avec_st
   t.colonnes.push_back(std::move(c));
 }
 
-DescriptionTable decritTable(SorteDonnees sorte, const Catalogue& cat, const ConfigTraitement& cfg,
+DescriptionTable decritTable(SorteDonnees sorte, const Catalogue& cat, const ReglagesLignes& cfg,
                              const PeriodeMois& periode) {
   DescriptionTable t;
   t.sorte = sorte;

@@ -6,14 +6,14 @@
 
 #include "rows/row.h"
 #include "base/period.h"
-#include "base/settings.h"
+#include "rows/row_settings.h"
 #include "station/catalogue.h"
 
 namespace brumex {
 
 // sorte resume123 gives the resume1 table followed by the value columns of
 // resume2 and resume3, each column marked with the part it belongs to.
-DescriptionTable decritTable(SorteDonnees sorte, const Catalogue& cat, const ConfigTraitement& cfg,
+DescriptionTable decritTable(SorteDonnees sorte, const Catalogue& cat, const ReglagesLignes& cfg,
                              const PeriodeMois& periode);
 
 // The start columns of a table of `sorte`: the station (when the run has

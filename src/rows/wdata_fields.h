@@ -121,7 +121,7 @@ void ajouteHumidite16(L& ligne, std::int16_t brut,
 // The eleven groups of a row, in column order.
 template <typename L>
 void ajouteGroupes(L& ligne, const Catalogue& cat,
-                   const ConfigTraitement& cfg, const StatsWdata& stats,
+                   const ReglagesLignes& cfg, const StatsWdata& stats,
                    const weatherDataRecord& r) {
   const auto& w = cat.wdata;
   // temperature

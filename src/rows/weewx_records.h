@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/settings.h"
+#include "base/export_kind.h"
 #include "base/time_zone.h"
 #include "station/wlk_file.h"
 
@@ -62,7 +62,7 @@ struct EnregistrementWeewx {
 struct ReglagesWeewx {
   SystemeUnitesWeewx unites = SystemeUnitesWeewx::metricwx;
   FuseauHoraire fuseau;  // the station clock the stamps are read on
-  std::array<bool, kNombreCapteurs> capteur_present = ConfigTraitement::capteursParDefaut();
+  std::array<bool, kNombreCapteurs> capteur_present = capteursParDefaut();
 };
 
 // One record's values in the settings' unit system; a sensor marked absent

@@ -37,21 +37,21 @@ MinuteDuMois minuteCouverte(int jour, int packed_time) {
 // On a named zone a bound is the instant heure_utc:00 UTC of UTC date `jour`
 // of the month, at its place on the station clock (offset at that instant).
 // Far from Greenwich it may fall on the station day before or after.
-MinuteDuMois borneUTCsurFuseau(const CumulsOMM& c, const ConfigTraitement& cfg, int jour, int heure_utc) {
+MinuteDuMois borneUTCsurFuseau(const CumulsOMM& c, const ReglagesLignes& cfg, int jour, int heure_utc) {
   const std::int64_t instant = instantUTC(c.decalages.annee, c.decalages.mois, jour, heure_utc, 0);
   return (jour - 1) * kMinutesParJour + heure_utc * 60 + enMinutes(cfg.fuseau.decalageA(instant));
 }
 
 // The bound at `heure_utc` of station day `jour`: the record stamped
 // (heure_utc + offset of that day):00.
-MinuteDuMois borneUTCduJour(CumulsOMM& c, const ConfigTraitement& cfg, int jour, int heure_utc) {
+MinuteDuMois borneUTCduJour(CumulsOMM& c, const ReglagesLignes& cfg, int jour, int heure_utc) {
   if (!cfg.fuseau.isMachine()) return borneUTCsurFuseau(c, cfg, jour, heure_utc);
   const int decalage = decalageDuJour(c.decalages, jour, c.messages);
   return (jour - 1) * kMinutesParJour + (heure_utc + decalage) * 60;
 }
 
 // The latest daily UTC bound at or before minute k.
-MinuteDuMois derniereBorneUTC(CumulsOMM& c, const ConfigTraitement& cfg, MinuteDuMois k, int heure_utc) {
+MinuteDuMois derniereBorneUTC(CumulsOMM& c, const ReglagesLignes& cfg, MinuteDuMois k, int heure_utc) {
   const int jour = static_cast<int>(divisionPlancher(k, kMinutesParJour)) + 1;
   if (!cfg.fuseau.isMachine()) {
     // Offsets stay within a day: the bound is of one of these four dates.
@@ -73,7 +73,7 @@ MinuteDuMois derniereBorneLocale(MinuteDuMois k) {
 }
 
 // The bound of the same kind on the station day after the one of `borne`.
-MinuteDuMois borneSuivanteUTC(CumulsOMM& c, const ConfigTraitement& cfg, MinuteDuMois borne, int heure_utc) {
+MinuteDuMois borneSuivanteUTC(CumulsOMM& c, const ReglagesLignes& cfg, MinuteDuMois borne, int heure_utc) {
   const int jour = static_cast<int>(divisionPlancher(borne, kMinutesParJour)) + 1;
   if (!cfg.fuseau.isMachine()) {
     MinuteDuMois suivante = 0;
@@ -87,7 +87,7 @@ MinuteDuMois borneSuivanteUTC(CumulsOMM& c, const ConfigTraitement& cfg, MinuteD
 }
 
 // The day whose 06-06 window ends at `borne` (a 06:00 UTC bound).
-int jourDeLaFenetre0606(const CumulsOMM& c, const ConfigTraitement& cfg, MinuteDuMois borne) {
+int jourDeLaFenetre0606(const CumulsOMM& c, const ReglagesLignes& cfg, MinuteDuMois borne) {
   const int jour = static_cast<int>(divisionPlancher(borne, kMinutesParJour));
   if (cfg.fuseau.isMachine()) return jour;
   // The UTC date of the bound, less one.
@@ -96,14 +96,14 @@ int jourDeLaFenetre0606(const CumulsOMM& c, const ConfigTraitement& cfg, MinuteD
   return jour;
 }
 
-void noteProchainesBornes(CumulsOMM& c, const ConfigTraitement& cfg) {
+void noteProchainesBornes(CumulsOMM& c, const ReglagesLignes& cfg) {
   c.prochaine_0606 = borneSuivanteUTC(c, cfg, c.borne_0606, 6);
   c.prochaine_1818 = borneSuivanteUTC(c, cfg, c.borne_1818, 18);
   c.prochaine_0024 = c.borne_0024 + kMinutesParJour;
 }
 
 void fermeFenetre0606(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,
-                      const ConfigTraitement& cfg, MinuteDuMois borne) {
+                      const ReglagesLignes& cfg, MinuteDuMois borne) {
   // The window that ends at 06:00 UTC of day B is the one of day B - 1.
   const int jour_ligne = jourDeLaFenetre0606(c, cfg, borne);
   if (jour_ligne >= 1 && jour_ligne <= c.jour_limite_lignes && isJourDansPeriode(cfg.fuseau, *c.periode, jour_ligne) &&
@@ -145,7 +145,7 @@ void fermeJourLocal(CumulsOMM& c) {
 bool isMaximumVu(std::int16_t v) { return v != kDebutMaximumOMM && v != kFermeMaximumOMM; }
 bool isMinimumVu(std::int16_t v) { return v != kDebutMinimumOMM && v != kFermeMinimumOMM; }
 
-bool avecHeure(const ConfigTraitement& cfg, std::size_t position) {
+bool avecHeure(const ReglagesLignes& cfg, std::size_t position) {
   return cfg.heure_extremes && isParamQuotAvecHeure(kCodeBaseRes3 + static_cast<int>(position));
 }
 
@@ -255,7 +255,7 @@ int decalageDuJour(DecalagesDuMois& decalages, int jour, Messages& messages) {
   return decalages.connus[i] ? decalages.valeurs[i] : calculeDecalageDuJour(decalages, i, messages);
 }
 
-int decalageEnregistrement(DecalagesDuMois& decalages, const ConfigTraitement& cfg, int jour_date,
+int decalageEnregistrement(DecalagesDuMois& decalages, const ReglagesLignes& cfg, int jour_date,
                            std::int64_t t, Messages& messages) {
   if (cfg.fuseau.isMachine()) return 60 * decalageDuJour(decalages, jour_date, messages);
   // Consecutive records nearly always share one interval of the zone.
@@ -274,7 +274,7 @@ void initialiseCumulsOMM(CumulsOMM& cumuls, const PeriodeMois& periode) {
   cumuls.decalages.mois = std::atoi(periode.mois.c_str());
 }
 
-bool isSortieOMM(const ConfigTraitement& cfg) {
+bool isSortieOMM(const ReglagesLignes& cfg) {
   return getProductions(cfg.type_export).resume3 || cfg.type_export == TypeExport::resume123;
 }
 
@@ -283,7 +283,7 @@ namespace {
 // gereBornesOMM past its common case: the first record, the first after the
 // previous month's, or one that reaches a bound.
 [[gnu::noinline]] void franchitBornesOMM(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,
-                                         const ConfigTraitement& cfg, int jour, int packed_time) {
+                                         const ReglagesLignes& cfg, int jour, int packed_time) {
   if (c.amorce) {
     // Previous-month records that do not lead up to this one would give
     // their window's contents to a later day's row: start afresh here.
@@ -338,7 +338,7 @@ namespace {
 }  // namespace
 
 void gereBornesOMM(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,
-                   const ConfigTraitement& cfg, int jour, int packed_time) {
+                   const ReglagesLignes& cfg, int jour, int packed_time) {
   const MinuteDuMois k = minuteCouverte(jour, packed_time);
   if (!c.amorce && c.bornes_initialisees && k < c.prochaine_0606 && k < c.prochaine_1818 &&
       k < c.prochaine_0024) {
@@ -348,20 +348,20 @@ void gereBornesOMM(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,
   franchitBornesOMM(c, sortie, cat, cfg, jour, packed_time);
 }
 
-bool isSautDeFenetreOMM(CumulsOMM& c, const ConfigTraitement& cfg, int jour, int packed_time) {
+bool isSautDeFenetreOMM(CumulsOMM& c, const ReglagesLignes& cfg, int jour, int packed_time) {
   if (!c.bornes_initialisees) return false;
   const MinuteDuMois k = minuteCouverte(jour, packed_time);
   return derniereBorneUTC(c, cfg, k, 6) > c.prochaine_0606;
 }
 
-bool isFenetre0606FermeeOMM(const CumulsOMM& c, const ConfigTraitement& cfg, int jour) {
+bool isFenetre0606FermeeOMM(const CumulsOMM& c, const ReglagesLignes& cfg, int jour) {
   return c.bornes_initialisees && jourDeLaFenetre0606(c, cfg, c.borne_0606) >= jour;
 }
 
-void accumuleOMM(CumulsOMM& c, const Catalogue& cat, const ConfigTraitement& cfg,
+void accumuleOMM(CumulsOMM& c, const Catalogue& cat, const ReglagesLignes& cfg,
                  const weatherDataRecord& r, int decalage_minutes) {
   ++c.nb_0024;
-  if (cfg.capteur_present[0]) {
+  if (cfg.colonnes.capteur_present[0]) {
     const std::int16_t hi = r.hiOutsideTemp;
     if (!isTemperatureAbsente(hi)) {
       if (cat.res3[kPosTx0606].inclus && hi > c.tx_0606) {
@@ -387,7 +387,7 @@ void accumuleOMM(CumulsOMM& c, const Catalogue& cat, const ConfigTraitement& cfg
   }
   // A rain field at 0x8000 holds nothing to add, and an error value of the
   // conversion (unknown collector) must not be summed as rain.
-  if (cfg.capteur_present[2] && r.rain != kMotifAbsent) {
+  if (cfg.colonnes.capteur_present[2] && r.rain != kMotifAbsent) {
     if (cat.res3[kPosRr0606].inclus) {
       const float pluie = getValeurPluie(r.rain, cat.res3[kPosRr0606].unite);
       if (pluie > 0.0f) c.rr_0606 += pluie;
@@ -400,7 +400,7 @@ void accumuleOMM(CumulsOMM& c, const Catalogue& cat, const ConfigTraitement& cfg
 }
 
 void ecritLigneOMM(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,
-                   const ConfigTraitement& cfg, int jour, const SourcesLigneOMM& sources) {
+                   const ReglagesLignes& cfg, int jour, const SourcesLigneOMM& sources) {
   if (!isSortieOMM(cfg) || !sortie.attend(SorteDonnees::resume3)) return;
   LigneTypee& ligne = c.ligne;
   ligne.vide(SorteDonnees::resume3);
@@ -444,7 +444,7 @@ void ecritLigneOMM(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat,
   sortie.recoit(ligne);
 }
 
-void termineOMM(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat, const ConfigTraitement& cfg) {
+void termineOMM(CumulsOMM& c, SortieLignes& sortie, const Catalogue& cat, const ReglagesLignes& cfg) {
   if (!c.bornes_initialisees || c.derniere_ecrite || c.amorce) return;
   int jour = c.jour_dernier;
   // West of Greenwich the 06-06 window left open may be the next day's: that

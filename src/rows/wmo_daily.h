@@ -13,7 +13,7 @@
 #include "rows/row_sink.h"
 #include "base/messages.h"
 #include "base/period.h"
-#include "base/settings.h"
+#include "rows/row_settings.h"
 #include "station/catalogue.h"
 #include "station/wlk_file.h"
 
@@ -51,7 +51,7 @@ int decalageDuJour(DecalagesDuMois& decalages, int jour, Messages& messages);
 // Minutes to add to UTC to get the station clock for the record of local
 // date jour_date at instant t: the day's offset on the machine's zone, the
 // offset at t itself on a named zone.
-int decalageEnregistrement(DecalagesDuMois& decalages, const ConfigTraitement& cfg, int jour_date,
+int decalageEnregistrement(DecalagesDuMois& decalages, const ReglagesLignes& cfg, int jour_date,
                            std::int64_t t, Messages& messages);
 
 struct CumulsOMM {
@@ -113,25 +113,25 @@ struct CumulsOMM {
 void initialiseCumulsOMM(CumulsOMM& cumuls, const PeriodeMois& periode);
 
 // Does the run write resume3 rows (RESUME3, ALL) or resume123 parts?
-bool isSortieOMM(const ConfigTraitement& cfg);
+bool isSortieOMM(const ReglagesLignes& cfg);
 
 // The bounds (06:00 UTC, 18:00 UTC, local 24:00) passed since the previous
 // processed record, handled in the order of their instants, before the record
 // itself is accumulated. jour is the record's day, packed_time its stamp.
 void gereBornesOMM(CumulsOMM& cumuls, SortieLignes& sortie, const Catalogue& cat,
-                   const ConfigTraitement& cfg, int jour, int packed_time);
+                   const ReglagesLignes& cfg, int jour, int packed_time);
 
 // Would a record of day jour stamped packed_time pass two 06:00 UTC bounds
 // or more at once (a 06-06 window closed without a row of its own)? False
 // before the first processed record.
-bool isSautDeFenetreOMM(CumulsOMM& cumuls, const ConfigTraitement& cfg, int jour, int packed_time);
+bool isSautDeFenetreOMM(CumulsOMM& cumuls, const ReglagesLignes& cfg, int jour, int packed_time);
 
 // Has the 06-06 window of day jour closed (its row written at its bound)?
-bool isFenetre0606FermeeOMM(const CumulsOMM& cumuls, const ConfigTraitement& cfg, int jour);
+bool isFenetre0606FermeeOMM(const CumulsOMM& cumuls, const ReglagesLignes& cfg, int jour);
 
 // Feeds one processed record (after gereBornesOMM). decalage_minutes is the
 // record's UTC offset (decalageEnregistrement).
-void accumuleOMM(CumulsOMM& cumuls, const Catalogue& cat, const ConfigTraitement& cfg,
+void accumuleOMM(CumulsOMM& cumuls, const Catalogue& cat, const ReglagesLignes& cfg,
                  const weatherDataRecord& r, int decalage_minutes);
 
 // Where each window group of a row takes its value from: the window closed
@@ -148,7 +148,7 @@ struct SourcesLigneOMM {
 // are those of the row written at 06:00 UTC of the next day. Written only
 // when the run produces resume3 rows.
 void ecritLigneOMM(CumulsOMM& cumuls, SortieLignes& sortie, const Catalogue& cat,
-                   const ConfigTraitement& cfg, int jour, const SourcesLigneOMM& sources = {});
+                   const ReglagesLignes& cfg, int jour, const SourcesLigneOMM& sources = {});
 
 // After the last processed record of the run (the end of the period or of the
 // data): the rows of the day of that record, each value from that day's own
@@ -158,6 +158,6 @@ void ecritLigneOMM(CumulsOMM& cumuls, SortieLignes& sortie, const Catalogue& cat
 // processed, when the windows hold only the previous month's last day, and
 // no row after jour_limite_lignes.
 void termineOMM(CumulsOMM& cumuls, SortieLignes& sortie, const Catalogue& cat,
-                const ConfigTraitement& cfg);
+                const ReglagesLignes& cfg);
 
 }  // namespace brumex

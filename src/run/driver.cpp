@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/row_settings_bridge.h"
 #include "delivery/ftp.h"
 #include "conversion/climato.h"
 #include "conversion/noaa.h"
@@ -464,6 +465,7 @@ int exporteAnnees(const ConfigTraitement& cfg, const PeriodeTraitement& periode,
     std::array<std::optional<MoisClimato>, 13> lus;
     std::array<std::string, 13> refuses;
     const unsigned fils = nombreDeFils(cfg.parallele, 12);
+    const ReglagesLignes lignes = reglagesLignes(cfg);
     traiteDansLOrdre(
         12, fils,
         [&](std::size_t i) {
@@ -476,7 +478,7 @@ int exporteAnnees(const ConfigTraitement& cfg, const PeriodeTraitement& periode,
           }
           attacheControles(cfg, annee, static_cast<int>(m), f, presents[m - 1] ? chemins[m - 1] : "",
                            presents[m + 1] ? chemins[m + 1] : "");
-          lus[m] = litMoisClimato(cfg, f, annee, static_cast<int>(m), presents[m - 1] ? chemins[m - 1] : "",
+          lus[m] = litMoisClimato(lignes, f, annee, static_cast<int>(m), presents[m - 1] ? chemins[m - 1] : "",
                                   presents[m + 1] ? chemins[m + 1] : "");
           fermeFichierWlk(f);
         },

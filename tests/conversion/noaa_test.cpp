@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/row_settings_bridge.h"
 #include "support/month_writer.h"
 #include "support/unit_support.h"
 
@@ -54,7 +55,7 @@ MoisClimato litFixture(const MoisFixture& fixture, const ConfigTraitement& cfg, 
   EXPECT_TRUE(ecritMois(chemin, fixture));
   FichierWlk f;
   EXPECT_TRUE(ouvreFichierWlkChemin(chemin, f));
-  MoisClimato m = litMoisClimato(cfg, f, annee, mois, "", "");
+  MoisClimato m = litMoisClimato(reglagesLignes(cfg), f, annee, mois, "", "");
   fermeFichierWlk(f);
   return m;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/row_settings_bridge.h"
 #include "run/run_settings.h"
 #include "station/units.h"
 #include "support/month_writer.h"
@@ -75,12 +76,13 @@ Resultat exporteJour(const ConfigTraitement& cfg, int jour, const dailySummary1&
                      const dailySummary2& ds2) {
   Catalogue cat = creeCatalogue();
   selectionneColonnes(cat, reglagesCatalogue(cfg));
+  const ReglagesLignes lignes = reglagesLignes(cfg);
   test::SortieCapturee sortie(cfg, cat);
   JournalTraitement journal;
   journal.fichier = std::tmpfile();
   const PeriodeMois periode = moisDuReglage(cfg);
-  exporteResume1(sortie, cat, cfg, periode, jour, ds1, journal);
-  exporteResume2(sortie, cat, cfg, periode, jour, ds2);
+  exporteResume1(sortie, cat, lignes, periode, jour, ds1, journal);
+  exporteResume2(sortie, cat, lignes, periode, jour, ds2);
   Resultat r{sortie.texte(SorteDonnees::resume1), sortie.texte(SorteDonnees::resume2), litTout(journal.fichier)};
   std::fclose(journal.fichier);
   return r;
@@ -466,9 +468,10 @@ TEST(DailyRows, FieldCountsMatchTheRows) {
     });
     Catalogue cat = creeCatalogue();
     selectionneColonnes(cat, reglagesCatalogue(cfg));
-    EXPECT_EQ(nombreChampsResume1(cat, cfg), c.res1) << c.nom;
-    EXPECT_EQ(nombreChampsResume2(cat, cfg), c.res2) << c.nom;
-    EXPECT_EQ(nombreChampsResume3(cat, cfg), c.res3) << c.nom;
+    const ReglagesLignes lignes = reglagesLignes(cfg);
+    EXPECT_EQ(nombreChampsResume1(cat, lignes), c.res1) << c.nom;
+    EXPECT_EQ(nombreChampsResume2(cat, lignes), c.res2) << c.nom;
+    EXPECT_EQ(nombreChampsResume3(cat, lignes), c.res3) << c.nom;
     const Resultat r = exporteJour(cfg, 1, resume1Complet(), resume2Complet());
     // One ";" after the date, then one per field.
     EXPECT_EQ(compte(r.resume1, ";"), static_cast<std::size_t>(c.res1 + 1)) << c.nom;
@@ -526,6 +529,7 @@ TEST(RealArchives, RowsAgreeWithWhatTheStationMeasured) {
         [](ConfigTraitement& x) { x.type_export = TypeExport::all; }, mois.substr(0, 4) + mois.substr(5, 2));
     Catalogue cat = creeCatalogue();
     selectionneColonnes(cat, reglagesCatalogue(cfg));
+    const ReglagesLignes lignes = reglagesLignes(cfg);
     const ReglagesEcriture csv = reglagesEcriture(cfg, "");
     const PeriodeMois periode = moisDuReglage(cfg);
     LigneTypee ligne;
@@ -541,11 +545,11 @@ TEST(RealArchives, RowsAgreeWithWhatTheStationMeasured) {
       ASSERT_TRUE(litDailySummary2(fichier, jour, ds2));
       ASSERT_EQ(pluie.count(jour), 1u) << mois << " " << jour;
       ++jours;
-      construitLigneResume1(ligne, "", cat, cfg, periode, jour, ds1, journal);
+      construitLigneResume1(ligne, "", cat, lignes, periode, jour, ds1, journal);
       texte.clear();
       texteLigneCsv(texte, ligne, csv);
       const auto r1 = test::champs(texte.substr(0, texte.size() - 1), ';');
-      construitLigneResume2(ligne, "", cat, cfg, periode, jour, ds2);
+      construitLigneResume2(ligne, "", cat, lignes, periode, jour, ds2);
       texte.clear();
       texteLigneCsv(texte, ligne, csv);
       const auto r2 = test::champs(texte.substr(0, texte.size() - 1), ';');

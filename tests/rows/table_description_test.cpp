@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/row_settings_bridge.h"
 #include "run/run_settings.h"
 #include "station/catalogue.h"
 #include "station/units.h"
@@ -31,7 +32,8 @@ struct Essai {
   }
   DescriptionTable decrit(SorteDonnees sorte) {
     selectionneColonnes(cat, reglagesCatalogue(cfg));
-    return decritTable(sorte, cat, cfg, periode);
+    const ReglagesLignes lignes = reglagesLignes(cfg);
+    return decritTable(sorte, cat, lignes, periode);
   }
 };
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/row_settings_bridge.h"
 #include "run/run_settings.h"
 #include "station/catalogue.h"
 #include "support/month_writer.h"
@@ -367,6 +368,7 @@ class DeuxMois {
                                      const VoisinsOMM& voisins, std::size_t n) {
     Catalogue cat = creeCatalogue();
     selectionneColonnes(cat, reglagesCatalogue(cfg));
+    const ReglagesLignes lignes = reglagesLignes(cfg);
     test::SortieCapturee capture(cfg, cat);
     JournalTraitement journal;
     Messages messages;
@@ -391,21 +393,22 @@ class DeuxMois {
     periode.temps_fin = chaineDateEnDate(cfg.fuseau, periode.date_fin, messages);
     Catalogue cat = creeCatalogue();
     selectionneColonnes(cat, reglagesCatalogue(cfg));
+    const ReglagesLignes lignes = reglagesLignes(cfg);
     test::SortieCapturee capture(cfg, cat);
     JournalTraitement journal;
     EtatMesures etat;
-    initialiseMesures(etat, cat, cfg, periode);
+    initialiseMesures(etat, cat, lignes, periode);
     for (FichierWlk* f : {&f1, &f2}) {
       for (int j = 1; j <= 31; ++j) {
         const int n = nbEnregistrementsDuJour(*f, j) - 2;
         const int jour = f == &f1 ? j : dernier1_ + j;
         weatherDataRecord r;
         for (int i = 0; i < n && litWeatherDataRecord(*f, j, i, r); ++i) {
-          traiteEnregistrement(etat, capture, cat, cfg, jour, i, r, journal);
+          traiteEnregistrement(etat, capture, cat, lignes, jour, i, r, journal);
         }
       }
     }
-    termineMesures(etat, capture, cat, cfg);
+    termineMesures(etat, capture, cat, lignes);
     capture.termine();
     return test::sansFinDeLigne(capture.lignes(SorteDonnees::resume3));
   }

@@ -1,6 +1,7 @@
 // Rows kept as text, through the writers' own row texts.
 #include "support/row_capture.h"
 
+#include "conversion/row_settings_bridge.h"
 #include "writers/csv_writer.h"
 #include "writers/html_writer.h"
 #include "conversion/output_files.h"
@@ -16,7 +17,7 @@ SortieCapturee::SortieCapturee(const ConfigTraitement& cfg, const Catalogue& cat
   suite_de_ligne = type_ == TypeExport::resume123;
   for (const SorteDonnees s : {SorteDonnees::wdata, SorteDonnees::resume1, SorteDonnees::resume2,
                                SorteDonnees::resume3}) {
-    DescriptionTable t = decritTable(s, cat, cfg, PeriodeMois{});
+    DescriptionTable t = decritTable(s, cat, reglagesLignes(cfg), PeriodeMois{});
     if (suite_de_ligne && s != SorteDonnees::resume1) {
       // The later parts of a combined line have no start columns.
       std::erase_if(t.colonnes, [](const DescriptionColonne& c) {
