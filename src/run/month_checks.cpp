@@ -31,10 +31,14 @@ void attacheControles(const ConfigTraitement& cfg, int annee, int numero, Fichie
   if (!isControleDemande(cfg) || !wlk.flux) return;
   const int dernier = dernierJourDuMois(annee, numero) > 0 ? dernierJourDuMois(annee, numero) : 31;
   const int jours_precedent = numero == 1 ? 31 : dernierJourDuMois(annee, numero - 1);
+  const ReglagesControles reglages = reglagesControles(cfg);
+  const int bord = joursDeBord(reglages);
   FichierWlk precedent, suivant;
-  const bool avec_precedent = !chemin_precedent.empty() && ouvreFichierWlkChemin(chemin_precedent, precedent);
-  const bool avec_suivant = !chemin_suivant.empty() && ouvreFichierWlkChemin(chemin_suivant, suivant);
-  wlk.controles = calculeControles(reglagesControles(cfg), wlk, dernier, avec_precedent ? &precedent : nullptr,
+  const bool avec_precedent =
+      !chemin_precedent.empty() &&
+      ouvreFichierWlkJours(chemin_precedent, precedent, jours_precedent - bord + 1, jours_precedent);
+  const bool avec_suivant = !chemin_suivant.empty() && ouvreFichierWlkJours(chemin_suivant, suivant, 1, bord);
+  wlk.controles = calculeControles(reglages, wlk, dernier, avec_precedent ? &precedent : nullptr,
                                    jours_precedent, avec_suivant ? &suivant : nullptr);
   fermeFichierWlk(precedent);
   fermeFichierWlk(suivant);

@@ -15,56 +15,76 @@ namespace brumex {
 
 namespace {
 
-constexpr float kSans = std::numeric_limits<float>::quiet_NaN();
-constexpr int kUniteMetresSeconde = 18;
+// The checks compare raw values (tenths of deg F, tenths of percent,
+// thousandths of inHg, tenths of mph, W/m2, tenths of UV index): the limits
+// and steps are converted once, and no record is converted at all. The
+// rain rate alone depends on the record's collector: it is converted when
+// not zero.
+constexpr std::int16_t kSans = std::numeric_limits<std::int16_t>::min();
+constexpr double kHpaParMillieme = 0.0254 / 0.7500617;            // as the pressure conversion
+constexpr double kMetresSecondeParDixieme = 1609.344 / 3600.0 / 10.0;  // tenths of mph
 
-// One record on the line: its minute from the month's start (the days of
-// the previous month before 0), its values (NaN: no data) and its place
-// among the month's marks (-1: a neighbour's record).
-struct Releve {
-  std::int64_t minute = 0;
-  std::int64_t place = -1;
-  std::array<float, kNombreGrandeurs> valeur{};  // the mean (or only) value of each quantity
-  float haute_temperature = kSans, basse_temperature = kSans;
-  float rafale = kSans, haut_rayonnement = kSans, haut_uv = kSans;
+// Raw units per fixed unit of each quantity, and the raw value of its
+// fixed-unit zero (the temperatures' 32 deg F).
+struct Echelle {
+  double par_unite, zero;
 };
+inline constexpr std::array<Echelle, kNombreGrandeurs> kEchelles = {{
+    {18.0, 320.0}, {18.0, 320.0}, {10.0, 0.0}, {1.0 / kHpaParMillieme, 0.0},
+    {1.0 / kMetresSecondeParDixieme, 0.0}, {1.0, 0.0}, {1.0, 0.0}, {10.0, 0.0}}};
 
-float temperature(std::int16_t r) {
-  if (isTemperatureAbsente(r)) return kSans;
-  const float v = getValeurTemperature(r, kUniteCelsius);
-  return v == kValeurErreur ? kSans : v;
+double enBrut(Grandeur g, double v) {
+  const Echelle& e = kEchelles[static_cast<std::size_t>(g)];
+  return v * e.par_unite + e.zero;
 }
 
-float positive(std::int16_t r, float facteur) { return r == kAbsent16 || r < 0 ? kSans : static_cast<float>(r) * facteur; }
+// One record on the line: its minute from the month's start (the days of
+// the previous month before 0), its raw values (kSans: no data) and its
+// place among the month's marks (-1: a neighbour's record).
+struct Releve {
+  std::int32_t minute = 0;
+  std::int32_t place = -1;
+  std::array<std::int16_t, kNombreGrandeurs> valeur{};  // the mean (or only) value of each quantity
+  std::int16_t haute_temperature = kSans, basse_temperature = kSans;
+  std::int16_t rafale = kSans, haut_rayonnement = kSans, haut_uv = kSans;
+  float intensite = 0.0f;  // mm/h, when valeur[pluie_intensite] holds one
+};
+
+std::int16_t temperature(std::int16_t r) { return isTemperatureAbsente(r) ? kSans : r; }
+std::int16_t positive(std::int16_t r) { return r < 0 ? kSans : r; }
+std::int16_t octet(std::uint8_t r) { return r == kAbsentOctet ? kSans : static_cast<std::int16_t>(r); }
 
 Releve releveDe(const weatherDataRecord& r) {
   Releve l;
-  l.valeur.fill(kSans);
-  const auto g = [&l](Grandeur q) -> float& { return l.valeur[static_cast<std::size_t>(q)]; };
+  const auto g = [&l](Grandeur q) -> std::int16_t& { return l.valeur[static_cast<std::size_t>(q)]; };
   g(Grandeur::temperature_ext) = temperature(r.outsideTemp);
   l.haute_temperature = temperature(r.hiOutsideTemp);
   l.basse_temperature = temperature(r.lowOutsideTemp);
   g(Grandeur::temperature_int) = temperature(r.insideTemp);
-  if (r.outsideHum != kAbsent16) g(Grandeur::humidite) = getValeurHumidite(r.outsideHum, kUnitePourcent);
-  if (r.barometer != kAbsent16) g(Grandeur::pression) = getValeurPression(r.barometer, kUniteHpa);
-  if (r.windSpeed != kAbsent16) g(Grandeur::vent) = getValeurVitesseVent(r.windSpeed, kUniteMetresSeconde);
-  if (r.hiWindSpeed != kAbsent16) l.rafale = getValeurVitesseVent(r.hiWindSpeed, kUniteMetresSeconde);
-  if (r.hiRainRate != kMotifAbsent) {
+  g(Grandeur::humidite) = positive(r.outsideHum);
+  g(Grandeur::pression) = positive(r.barometer);
+  g(Grandeur::vent) = positive(r.windSpeed);
+  l.rafale = positive(r.hiWindSpeed);
+  g(Grandeur::pluie_intensite) = kSans;
+  if (r.hiRainRate == 0) {
+    g(Grandeur::pluie_intensite) = 0;
+  } else if (r.hiRainRate != kMotifAbsent) {
     const float v = getValeurPluie(motifIntensiteAvecCollecteur(r.hiRainRate, r.rain), kUniteMm);
-    if (v != kValeurErreur) g(Grandeur::pluie_intensite) = v;
+    if (v != kValeurErreur) {
+      g(Grandeur::pluie_intensite) = 1;
+      l.intensite = v;
+    }
   }
-  g(Grandeur::rayonnement) = positive(r.solarRad, 1.0f);
-  l.haut_rayonnement = positive(r.hisolarRad, 1.0f);
-  if (r.UV != kAbsentOctet) g(Grandeur::uv) = static_cast<float>(r.UV) / 10.0f;
-  if (r.hiUV != kAbsentOctet) l.haut_uv = static_cast<float>(r.hiUV) / 10.0f;
-  for (float& v : l.valeur)
-    if (v == kValeurErreur) v = kSans;
+  g(Grandeur::rayonnement) = positive(r.solarRad);
+  l.haut_rayonnement = positive(r.hisolarRad);
+  g(Grandeur::uv) = octet(r.UV);
+  l.haut_uv = octet(r.hiUV);
   return l;
 }
 
 // The archive records of days `premier` to `dernier` of a file, their
-// minutes counted from `origine` days before the month's start.
-void litJours(const FichierWlk& fichier, int premier, int dernier, std::int64_t decalage_jours, bool marques,
+// minutes counted from `decalage_jours` days after the month's start.
+void litJours(const FichierWlk& fichier, int premier, int dernier, std::int32_t decalage_jours, bool marques,
               std::vector<Releve>& ligne, std::array<std::uint32_t, kNombreJoursIndex + 1>* debut) {
   LecteurEnregistrements lecteur(fichier);
   weatherDataRecord r;
@@ -76,25 +96,33 @@ void litJours(const FichierWlk& fichier, int premier, int dernier, std::int64_t 
     for (int i = 0; i < n && lu; ++i) {
       if (!lecteur.lit(jour, i, r)) break;
       if (r.packedTime < 0 || r.packedTime > 1440) continue;
-      Releve l = releveDe(r);
+      Releve& l = ligne.emplace_back(releveDe(r));
       l.minute = (decalage_jours + jour) * 1440 + r.packedTime;
-      if (marques) l.place = place + static_cast<std::uint32_t>(i);
-      ligne.push_back(l);
+      if (marques) l.place = static_cast<std::int32_t>(place) + i;
     }
     place += static_cast<std::uint32_t>(n);
   }
   if (debut != nullptr) (*debut)[kNombreJoursIndex] = place;
 }
 
-bool isDans(float v, const LimitesGrandeur& l) {
-  constexpr double kMarge = 1e-4;
-  return v >= l.min - kMarge && v <= l.max + kMarge;
-}
+// Limits in raw units, a hair wider than the converted bounds: the raw
+// values are whole numbers, and a bound written in fixed units must keep
+// the value it names.
+struct BornesBrutes {
+  double bas = 0.0, haut = 0.0;
+  bool contient(std::int16_t v) const { return v >= bas && v <= haut; }
+};
 
 class Verificateur {
  public:
   Verificateur(const ReglagesControles& reglages, std::vector<Releve>& ligne, std::vector<MarquesControle>& marques)
-      : reglages_(reglages), ligne_(ligne), marques_(marques) {}
+      : reglages_(reglages), ligne_(ligne), marques_(marques) {
+    constexpr double kMarge = 1e-3;
+    for (std::size_t q = 0; q < kNombreGrandeurs; ++q) {
+      const Grandeur g = static_cast<Grandeur>(q);
+      bornes_[q] = {enBrut(g, reglages.limites[q].min) - kMarge, enBrut(g, reglages.limites[q].max) + kMarge};
+    }
+  }
 
   void marque(const Releve& l, Grandeur g, Controle c) {
     if (l.place < 0) return;
@@ -105,13 +133,22 @@ class Verificateur {
   }
 
   void limites() {
-    const auto hors = [this](float v, Grandeur g) {
-      return !std::isnan(v) && !isDans(v, reglages_.limites[static_cast<std::size_t>(g)]);
+    const auto hors = [this](std::int16_t v, Grandeur g) {
+      return v != kSans && !bornes_[static_cast<std::size_t>(g)].contient(v);
     };
+    const LimitesGrandeur& pluie = reglages_.limites[static_cast<std::size_t>(Grandeur::pluie_intensite)];
     for (const Releve& l : ligne_) {
       if (l.place < 0) continue;
-      for (std::size_t q = 0; q < kNombreGrandeurs; ++q)
-        if (hors(l.valeur[q], static_cast<Grandeur>(q))) marque(l, static_cast<Grandeur>(q), Controle::limites);
+      for (std::size_t q = 0; q < kNombreGrandeurs; ++q) {
+        const Grandeur g = static_cast<Grandeur>(q);
+        if (g == Grandeur::pluie_intensite) continue;
+        if (hors(l.valeur[q], g)) marque(l, g, Controle::limites);
+      }
+      const std::int16_t intensite = l.valeur[static_cast<std::size_t>(Grandeur::pluie_intensite)];
+      if (intensite != kSans) {
+        const double v = intensite == 0 ? 0.0 : static_cast<double>(l.intensite);
+        if (v < pluie.min - 1e-4 || v > pluie.max + 1e-4) marque(l, Grandeur::pluie_intensite, Controle::limites);
+      }
       if (hors(l.haute_temperature, Grandeur::temperature_ext) || hors(l.basse_temperature, Grandeur::temperature_ext))
         marque(l, Grandeur::temperature_ext, Controle::limites);
       if (hors(l.rafale, Grandeur::vent)) marque(l, Grandeur::vent, Controle::limites);
@@ -123,10 +160,10 @@ class Verificateur {
   // The interval's high below its mean, its low above it, a gust below the
   // mean speed.
   void coherence() {
-    const auto sous = [](float haut, float moyen) { return !std::isnan(haut) && !std::isnan(moyen) && haut < moyen; };
+    const auto sous = [](std::int16_t haut, std::int16_t moyen) { return haut != kSans && moyen != kSans && haut < moyen; };
     for (const Releve& l : ligne_) {
       if (l.place < 0) continue;
-      const float t = l.valeur[static_cast<std::size_t>(Grandeur::temperature_ext)];
+      const std::int16_t t = l.valeur[static_cast<std::size_t>(Grandeur::temperature_ext)];
       if (sous(l.haute_temperature, t) || sous(t, l.basse_temperature))
         marque(l, Grandeur::temperature_ext, Controle::coherence);
       if (sous(l.rafale, l.valeur[static_cast<std::size_t>(Grandeur::vent)])) marque(l, Grandeur::vent, Controle::coherence);
@@ -140,15 +177,15 @@ class Verificateur {
   // the step: a jump that stays is a front, not a spike.
   void sauts(Grandeur g) {
     const std::size_t q = static_cast<std::size_t>(g);
-    const double pas = reglages_.sauts[q];
-    if (!(pas > 0.0)) return;
+    if (!(reglages_.sauts[q] > 0.0)) return;
+    const double pas = reglages_.sauts[q] * kEchelles[q].par_unite;
     std::size_t avant = ligne_.size(), ici = ligne_.size();
     for (std::size_t k = 0; k < ligne_.size(); ++k) {
-      const float v = ligne_[k].valeur[q];
-      if (std::isnan(v)) continue;
+      const std::int16_t v = ligne_[k].valeur[q];
+      if (v == kSans) continue;
       if (avant < ligne_.size()) {
-        const double a = ligne_[ici].valeur[q] - ligne_[avant].valeur[q];
-        const double b = ligne_[ici].valeur[q] - v;
+        const int a = ligne_[ici].valeur[q] - ligne_[avant].valeur[q];
+        const int b = ligne_[ici].valeur[q] - v;
         if ((a > pas && b > pas) || (a < -pas && b < -pas)) marque(ligne_[ici], g, Controle::saut);
       }
       if (ici < ligne_.size()) avant = ici;
@@ -160,14 +197,15 @@ class Verificateur {
   // that last the set hours.
   void bloques(Grandeur g) {
     const std::size_t q = static_cast<std::size_t>(g);
-    const std::int64_t duree = static_cast<std::int64_t>(std::llround(reglages_.bloque_heures * 60.0));
-    const auto admis = [g](float v) {
-      return !std::isnan(v) && !(g == Grandeur::humidite && v >= static_cast<float>(kHumiditeSaturee) - 1e-4f);
+    const std::int32_t duree = static_cast<std::int32_t>(std::llround(reglages_.bloque_heures * 60.0));
+    const double saturee = enBrut(Grandeur::humidite, kHumiditeSaturee) - 1e-3;
+    const auto admis = [g, saturee](std::int16_t v) {
+      return v != kSans && !(g == Grandeur::humidite && v >= saturee);
     };
     std::size_t debut = 0;
     for (std::size_t k = 0; k <= ligne_.size(); ++k) {
-      const bool suite = k < ligne_.size() && k > debut && admis(ligne_[k].valeur[q]) &&
-                         ligne_[k].valeur[q] == ligne_[debut].valeur[q];
+      const bool suite = k < ligne_.size() && k > debut && ligne_[k].valeur[q] == ligne_[debut].valeur[q] &&
+                         admis(ligne_[k].valeur[q]);
       if (suite) continue;
       if (k > debut && admis(ligne_[debut].valeur[q]) && ligne_[k - 1].minute - ligne_[debut].minute >= duree)
         for (std::size_t m = debut; m < k; ++m) marque(ligne_[m], g, Controle::bloque);
@@ -179,8 +217,9 @@ class Verificateur {
   void ventBloque() {
     const std::size_t qv = static_cast<std::size_t>(Grandeur::vent);
     const std::size_t qp = static_cast<std::size_t>(Grandeur::pression);
-    const auto calme = [qv](const Releve& l) { return l.valeur[qv] == 0.0f && l.rafale == 0.0f; };
-    const std::int64_t duree = static_cast<std::int64_t>(kVentBloqueHeures * 60.0);
+    const auto calme = [qv](const Releve& l) { return l.valeur[qv] == 0 && l.rafale == 0; };
+    const std::int32_t duree = static_cast<std::int32_t>(kVentBloqueHeures * 60.0);
+    const double bouge = enBrut(Grandeur::pression, kPressionQuiBouge) - 1e-3;
     std::size_t debut = 0;
     while (debut < ligne_.size()) {
       if (!calme(ligne_[debut])) {
@@ -188,16 +227,16 @@ class Verificateur {
         continue;
       }
       std::size_t fin = debut;
-      float bas = std::numeric_limits<float>::infinity(), haut = -bas;
+      int bas = std::numeric_limits<int>::max(), haut = std::numeric_limits<int>::min();
       while (fin < ligne_.size() && calme(ligne_[fin])) {
-        const float p = ligne_[fin].valeur[qp];
-        if (!std::isnan(p)) {
-          bas = std::min(bas, p);
-          haut = std::max(haut, p);
+        const std::int16_t p = ligne_[fin].valeur[qp];
+        if (p != kSans) {
+          bas = std::min(bas, static_cast<int>(p));
+          haut = std::max(haut, static_cast<int>(p));
         }
         ++fin;
       }
-      if (ligne_[fin - 1].minute - ligne_[debut].minute >= duree && haut - bas >= static_cast<float>(kPressionQuiBouge))
+      if (ligne_[fin - 1].minute - ligne_[debut].minute >= duree && haut >= bas && haut - bas >= bouge)
         for (std::size_t m = debut; m < fin; ++m) marque(ligne_[m], Grandeur::vent, Controle::bloque);
       debut = fin;
     }
@@ -207,20 +246,25 @@ class Verificateur {
   const ReglagesControles& reglages_;
   std::vector<Releve>& ligne_;
   std::vector<MarquesControle>& marques_;
+  std::array<BornesBrutes, kNombreGrandeurs> bornes_{};
 };
 
 }  // namespace
 
+int joursDeBord(const ReglagesControles& reglages) {
+  return static_cast<int>(std::ceil(std::max(reglages.bloque_heures, kVentBloqueHeures) / 24.0));
+}
+
 std::shared_ptr<const ControlesMois> calculeControles(const ReglagesControles& reglages, const FichierWlk& mois,
                                                       int dernier_jour, const FichierWlk* precedent,
                                                       int jours_precedent, const FichierWlk* suivant) {
-  // Enough of each neighbour for the longest run a check looks for.
-  const double heures = std::max(reglages.bloque_heures, kVentBloqueHeures);
-  const int bord = static_cast<int>(std::ceil(heures / 24.0)) + 1;
+  // Enough of each neighbour for the longest run a check looks for: a run
+  // that reaches into the month is long enough once it lasts that long.
+  const int bord = joursDeBord(reglages);
   std::vector<Releve> ligne;
+  ligne.reserve(static_cast<std::size_t>(mois.entete.nbEnregistrements) + 2u * static_cast<std::size_t>(bord) * 1440u);
   if (precedent != nullptr)
-    litJours(*precedent, jours_precedent - bord + 1, jours_precedent, -static_cast<std::int64_t>(jours_precedent),
-             false, ligne, nullptr);
+    litJours(*precedent, jours_precedent - bord + 1, jours_precedent, -jours_precedent, false, ligne, nullptr);
   std::array<std::uint32_t, kNombreJoursIndex + 1> debut{};
   litJours(mois, 1, dernier_jour, 0, true, ligne, &debut);
   if (suivant != nullptr) litJours(*suivant, 1, bord, dernier_jour, false, ligne, nullptr);

@@ -93,6 +93,9 @@ class ControlesMois {
   std::vector<MarquesControle> marques_;
 };
 
+// The days at each end of a neighbour month that the checks read.
+int joursDeBord(const ReglagesControles& reglages);
+
 // The checks over the records of days 1 to `dernier_jour` of `mois` (the
 // days the month has), with the last days of `precedent` and the first of
 // `suivant` (null: none) so that a spike or a stuck run at a month end is

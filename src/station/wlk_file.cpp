@@ -194,13 +194,13 @@ BilanIndex verifieIndex(FichierWlk& f, const unsigned char* entete, std::int64_t
   return jour_decale == 0 ? BilanIndex::accepte : BilanIndex::decale;
 }
 
-// The kind byte of every record against its place in its day's block, read
-// a few hundred records at a time.
-bool sortesConformes(const FichierWlk& f) {
+// The kind byte of every record of days `premier_jour` to `dernier_jour` against its
+// place in its day's block, read a few hundred records at a time.
+bool sortesConformes(const FichierWlk& f, int premier_jour = 1, int dernier_jour = kNombreJoursIndex - 1) {
   constexpr std::size_t kParLecture = 512;
   std::vector<unsigned char> octets(kTailleEnregistrement * kParLecture);
   const int fd = fileno(f.flux.get());
-  for (int d = 1; d < kNombreJoursIndex; ++d) {
+  for (int d = std::max(premier_jour, 1); d < kNombreJoursIndex && d <= dernier_jour; ++d) {
     const std::size_t n = static_cast<std::size_t>(f.entete.nbEnregistrementsJour[d]);
     for (std::size_t premier = 0; premier < n; premier += kParLecture) {
       const std::size_t nombre = std::min(kParLecture, n - premier);
@@ -227,7 +227,9 @@ std::string avertissementDecalage(const std::string& chemin, int jour) {
 
 }  // namespace
 
-Statut ouvreFichierWlkChemin(const std::string& chemin, FichierWlk& fichier) {
+namespace {
+
+Statut ouvreJours(const std::string& chemin, FichierWlk& fichier, int premier, int dernier) {
   fermeFichierWlk(fichier);
   fichier.entete = WlkHeader{};
   fichier.avertissement.clear();
@@ -249,7 +251,7 @@ Statut ouvreFichierWlkChemin(const std::string& chemin, FichierWlk& fichier) {
   int jour_decale = 0;
   const BilanIndex index = verifieIndex(fichier, octets.data(), static_cast<std::int64_t>(etat.st_size), jour_decale);
   fichier.flux = std::move(flux);
-  if (index == BilanIndex::refuse || !sortesConformes(fichier)) {
+  if (index == BilanIndex::refuse || !sortesConformes(fichier, premier, dernier)) {
     fermeFichierWlk(fichier);
     fichier.entete = WlkHeader{};
     fichier.debut_jour.fill(0);
@@ -257,6 +259,16 @@ Statut ouvreFichierWlkChemin(const std::string& chemin, FichierWlk& fichier) {
   }
   if (index == BilanIndex::decale) fichier.avertissement = avertissementDecalage(chemin, jour_decale);
   return Statut::succes();
+}
+
+}  // namespace
+
+Statut ouvreFichierWlkChemin(const std::string& chemin, FichierWlk& fichier) {
+  return ouvreJours(chemin, fichier, 1, kNombreJoursIndex - 1);
+}
+
+Statut ouvreFichierWlkJours(const std::string& chemin, FichierWlk& fichier, int premier_jour, int dernier_jour) {
+  return ouvreJours(chemin, fichier, premier_jour, dernier_jour);
 }
 
 Statut ouvreFichierWlk(const std::string& repertoire, const std::string& annee, const std::string& mois,

@@ -139,6 +139,11 @@ Statut ouvreFichierWlk(const std::string& repertoire, const std::string& annee, 
                        FichierWlk& fichier);
 // Same, for a file name already built.
 Statut ouvreFichierWlkChemin(const std::string& chemin, FichierWlk& fichier);
+// Same, with the kind bytes checked for days `premier_jour` to
+// `dernier_jour` alone (the index and the length are checked whole): for a
+// reader of those days only, such as a neighbour month's edge. Only those
+// days may be read.
+Statut ouvreFichierWlkJours(const std::string& chemin, FichierWlk& fichier, int premier_jour, int dernier_jour);
 // "Lecture du fichier de donnees Weatherlink '%s' ...\n": what the
 // application prints once the file is open.
 std::string texteLectureWlk(const std::string& chemin);

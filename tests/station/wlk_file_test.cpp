@@ -503,6 +503,31 @@ TEST(OpeningFaults, CutOrCorruptedFilesAreRefusedBeforeAnythingIsPrinted) {
   }
 }
 
+// A reader of a few days checks the kind bytes of those days alone: a
+// record of another kind on day 2 refuses the days that hold it, not the
+// others; a length that disagrees with the index refuses them all.
+TEST(OpeningFaults, OpeningForSomeDaysChecksTheKindsOfThoseDays) {
+  const test::DossierTemporaire temporaire("wlk_", ::testing::TempDir());
+  const std::string chemin = temporaire.chemin().string() + "/2017-10.wlk";
+  std::vector<unsigned char> o = encodeMois(moisComplet(3, 5));
+  o[kTailleEntete + 88 * (290 + 100)] = 2;
+  ASSERT_TRUE(ecritOctets(chemin, o));
+  struct Cas { int premier, dernier; bool ouvert; };
+  for (const Cas& c : {Cas{3, 3, true}, Cas{1, 1, true}, Cas{1, 2, false}, Cas{2, 3, false}}) {
+    SCOPED_TRACE(std::to_string(c.premier) + ".." + std::to_string(c.dernier));
+    FichierWlk f;
+    const Statut s = ouvreFichierWlkJours(chemin, f, c.premier, c.dernier);
+    EXPECT_EQ(static_cast<bool>(s), c.ouvert);
+    if (!c.ouvert) {
+      EXPECT_EQ(s.message(), messageTronque(chemin));
+    }
+  }
+  o.resize(o.size() - 88);
+  ASSERT_TRUE(ecritOctets(chemin, o));
+  FichierWlk f;
+  EXPECT_FALSE(ouvreFichierWlkJours(chemin, f, 1, 1));
+}
+
 // A FIFO would hold the open until some writer came; a device is no month.
 TEST(OpeningFaults, FifoOrDeviceIsRefusedAtOnceWithTheSystemError) {
   const test::DossierTemporaire temporaire("wlk_", ::testing::TempDir());
