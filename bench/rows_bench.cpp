@@ -20,7 +20,7 @@
 #include <memory>
 
 #include "bench_months.h"
-#include "conversion/row_settings_bridge.h"
+#include "conversion/settings_bridge.h"
 #include "plain_converter.h"
 #include "writers/csv_writer.h"
 #include "writers/html_writer.h"
@@ -59,7 +59,7 @@ struct MoisSurDisque {
 class SortieFlux final : public SortieLignes {
  public:
   SortieFlux(const ConfigTraitement& cfg, const Catalogue& cat, std::FILE* flux)
-      : reglages_(reglagesEcriture(cfg, "H")) {
+      : reglages_(reglagesEcriture(choixSortie(cfg), "H")) {
     for (const SorteDonnees s : fichiersDuType(cfg.type_export)) {
       const auto i = static_cast<std::size_t>(s);
       tables_[i] = decritTable(s, cat, reglagesLignes(cfg), PeriodeMois{});

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "conversion/output_files.h"
+#include "conversion/settings_bridge.h"
 #include "databases/sqlite_writer.h"
 #include "writers/climatic_writer.h"
 #include "writers/row_format.h"
@@ -36,7 +37,7 @@ BilanSorties exporteFeuilleCsv(const ConfigTraitement& cfg, const PeriodeMois& p
   const ReglagesClimatic reglages = reglagesClimatic(cfg);
   const DescriptionTable table = decritTableClimatic(reglages, periode);
   ContexteExport ctx;
-  prepareValeurManquante(ctx, cfg);
+  prepareValeurManquante(ctx, choixSortie(cfg));
   EcrivainClimatic ecrivain(res.fichier, std::move(ctx));
   bilan.statut = ecritLesJours(reglages, periode, fichier, table, ecrivain, bilan.annonces);
   if (!bilan.statut) {

@@ -9,7 +9,7 @@
 #include <deque>
 #include <memory>
 
-#include "conversion/row_settings_bridge.h"
+#include "conversion/settings_bridge.h"
 #include "writers/document_text.h"
 #include "conversion/output_files.h"
 #include "writers/row_writer.h"
@@ -189,7 +189,7 @@ BilanSorties exporteClimato(const ConfigTraitement& cfg, const PeriodeMois& peri
   FichierResultat res;
   bilan.statut = ouvreResultat(res, nomFichierClimato(cfg, periode.annee, periode.mois));
   if (!bilan.statut) return bilan;
-  const ReglagesEcriture reglages = reglagesEcriture(cfg, getUTCsysteme(1));
+  const ReglagesEcriture reglages = reglagesEcriture(choixSortie(cfg), getUTCsysteme(1));
   const std::unique_ptr<EcrivainLignes> ecrivain = creeEcrivain(cfg.format_export, res, reglages);
   bilan.statut = ecritTable(cfg, m, table, *ecrivain);
   if (bilan.statut && cfg.format_export == FormatExport::sql) {
@@ -296,7 +296,7 @@ BilanSorties exporteClimatoAnnuel(const ConfigTraitement& cfg, int annee, const 
   FichierResultat res;
   bilan.statut = ouvreResultat(res, nomFichierClimato(cfg, std::to_string(annee), ""));
   if (!bilan.statut) return bilan;
-  const ReglagesEcriture reglages = reglagesEcriture(cfg, getUTCsysteme(1));
+  const ReglagesEcriture reglages = reglagesEcriture(choixSortie(cfg), getUTCsysteme(1));
   const std::unique_ptr<EcrivainLignes> ecrivain = creeEcrivain(cfg.format_export, res, reglages);
   bilan.statut = ecrit(*ecrivain);
   if (bilan.statut && base) {

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "base/time_base.h"
+#include "conversion/settings_bridge.h"
 #include "rows/forecast_rows.h"
 #include "writers/forecast_writer.h"
 #include "writers/row_format.h"
@@ -22,8 +23,8 @@ constexpr int kCodeHeureStation = 99;
 
 ReglagesPrevision reglagesPrevision(const ConfigTraitement& cfg) {
   ContexteExport ctx;
-  prepareValeurManquante(ctx, cfg);
-  prepareSeparateurs(ctx, cfg);
+  prepareValeurManquante(ctx, choixSortie(cfg));
+  prepareSeparateurs(ctx, choixSortie(cfg));
   ReglagesPrevision r;
   r.format = cfg.format_export;
   r.separateur = ctx.separateur_valeurs;

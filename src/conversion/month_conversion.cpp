@@ -8,7 +8,7 @@
 #include "conversion/climatic.h"
 #include "conversion/climato.h"
 #include "conversion/quality_report.h"
-#include "conversion/row_settings_bridge.h"
+#include "conversion/settings_bridge.h"
 #include "rows/daily_rows.h"
 #include "rows/measured_rows.h"
 #include "rows/wmo_daily.h"

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "conversion/row_settings_bridge.h"
+#include "conversion/settings_bridge.h"
 #include "writers/csv_writer.h"
 #include "writers/document_text.h"
 #include "writers/html_writer.h"
@@ -222,7 +222,7 @@ Statut verifieIntervalleWdata(const ConfigTraitement& cfg) {
 
 Statut SortiesExport::prepare(const Catalogue& cat, const ConfigTraitement& cfg, std::string horodatage,
                               SessionSqlite* base) {
-  reglages_ = reglagesEcriture(cfg, std::move(horodatage));
+  reglages_ = reglagesEcriture(choixSortie(cfg), std::move(horodatage));
   lignes_ = reglagesLignes(cfg);
   if (cfg.avec_id_station) {
     textes_.push_back(coupeIdStation(cfg.id_station));

@@ -10,6 +10,7 @@
 
 #include "base/time_base.h"
 
+#include "conversion/settings_bridge.h"
 #include "writers/csv_writer.h"
 #include "writers/html_writer.h"
 #include "writers/json_writer.h"
@@ -149,7 +150,7 @@ BilanSorties exporteFichier(const ConfigTraitement& cfg, const PeriodeMois& peri
   bilan.statut = ouvreResultat(res, nomFichierQualite(cfg, periode));
   if (!bilan.statut) return bilan;
   DescriptionTable table = tableDuRapport(cfg, periode);
-  const ReglagesEcriture reglages = reglagesEcriture(cfg, horodatage);
+  const ReglagesEcriture reglages = reglagesEcriture(choixSortie(cfg), horodatage);
   std::unique_ptr<EcrivainLignes> ecrivain = ecrivainDuFormat(cfg.format_export, res, reglages);
   if (ecrivain == nullptr) {
     abandonneResultat(res);

@@ -13,7 +13,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "base/settings.h"
+#include "base/export_kind.h"
 
 namespace brumex {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/row_settings_bridge.h"
+#include "conversion/settings_bridge.h"
 #include "delivery/ftp.h"
 #include "conversion/climato.h"
 #include "conversion/noaa.h"

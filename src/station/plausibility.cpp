@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "base/settings.h"
+#include "base/export_kind.h"
 #include "station/no_data.h"
 #include "station/units.h"
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/time_base.h"
+#include "base/version.h"
 #include "writers/document_text.h"
 #include "writers/json_writer.h"
 #include "writers/row_format.h"

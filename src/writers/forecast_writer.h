@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "base/settings.h"
+#include "base/export_kind.h"
 #include "writers/row_writer.h"
 
 namespace brumex {

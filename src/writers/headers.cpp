@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 
+#include "base/version.h"
 #include "writers/row_format.h"
 
 namespace brumex {
@@ -87,7 +88,7 @@ void ecritNoteHtmlFrancaise(std::string& sortie, TypeExport type, bool heures_ut
 
 }  // namespace
 
-std::string_view getStyleHtml(const ConfigTraitement& cfg) {
+std::string_view getStyleHtml(const ChoixSortie& cfg) {
   return cfg.html_style.empty() ? kStyleHtmlParDefaut : std::string_view(cfg.html_style);
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/settings.h"
+#include "writers/writer_settings.h"
 
 namespace brumex {
 
@@ -16,7 +16,7 @@ inline constexpr std::string_view kStyleHtmlParDefaut = "Brumex.css";
 inline constexpr std::string_view kFinHtml = "</table>\n</div>\n</body>\n</html>\n";
 
 // The style sheet of the HTML files: the html.style setting, or Brumex.css.
-std::string_view getStyleHtml(const ConfigTraitement& cfg);
+std::string_view getStyleHtml(const ChoixSortie& cfg);
 
 // The pieces below append their text to `sortie`.
 void ecritStationHtml(std::string& sortie, std::string_view station);

@@ -2,6 +2,7 @@
 // the station is in the page heading, not in the rows.
 #include "writers/html_writer.h"
 
+#include "base/version.h"
 #include "writers/field_text.h"
 #include "writers/headers.h"
 #include "writers/row_format.h"

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/text.h"
+
 namespace brumex {
 
 namespace {
@@ -56,7 +58,7 @@ char* copieCourte(char* destination, std::string_view texte) {
   return destination;
 }
 
-std::string valeurManquanteDuFormat(const ConfigTraitement& cfg) {
+std::string valeurManquanteDuFormat(const ChoixSortie& cfg) {
   const auto choisit = [](const std::string& reglage, std::string_view defaut) {
     if (reglage.empty() || reglage.size() > kLimiteValeurManquante) return std::string(defaut);
     return reglage;
@@ -69,7 +71,7 @@ std::string valeurManquanteDuFormat(const ConfigTraitement& cfg) {
   }
 }
 
-std::string separateurCsv(const ConfigTraitement& cfg) {
+std::string separateurCsv(const ChoixSortie& cfg) {
   const std::string valeur = enMinuscules(cfg.csv_separateur);
   if (valeur == "espace") return " ";
   if (valeur == "tab") return "\t";
@@ -255,12 +257,12 @@ std::string echappeHtml(std::string_view texte) {
   return sortie;
 }
 
-void prepareValeurManquante(ContexteExport& ctx, const ConfigTraitement& cfg) {
+void prepareValeurManquante(ContexteExport& ctx, const ChoixSortie& cfg) {
   ctx.format = cfg.format_export;
   ctx.valeur_manquante = valeurManquanteDuFormat(cfg);
 }
 
-void prepareSeparateurs(ContexteExport& ctx, const ConfigTraitement& cfg) {
+void prepareSeparateurs(ContexteExport& ctx, const ChoixSortie& cfg) {
   ctx.separateur_valeurs.clear();
   switch (cfg.format_export) {
     case FormatExport::csv:

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/settings.h"
+#include "writers/writer_settings.h"
 
 namespace brumex {
 
@@ -22,9 +22,9 @@ struct ContexteExport {
 };
 
 // The format and its missing-value text.
-void prepareValeurManquante(ContexteExport& ctx, const ConfigTraitement& cfg);
+void prepareValeurManquante(ContexteExport& ctx, const ChoixSortie& cfg);
 // The value separator of the format, and the decimal mark (a comma only for CSV with csv_virgule_decimale).
-void prepareSeparateurs(ContexteExport& ctx, const ConfigTraitement& cfg);
+void prepareSeparateurs(ContexteExport& ctx, const ChoixSortie& cfg);
 
 // Each appends one field followed by separateur_valeurs.
 // ajouteNombre gives exactly printf "%.*f" of the value promoted to double,

@@ -7,7 +7,7 @@
 
 namespace brumex {
 
-ReglagesEcriture reglagesEcriture(const ConfigTraitement& cfg, std::string horodatage) {
+ReglagesEcriture reglagesEcriture(const ChoixSortie& cfg, std::string horodatage) {
   ContexteExport ctx;
   prepareValeurManquante(ctx, cfg);
   prepareSeparateurs(ctx, cfg);

@@ -5,9 +5,31 @@
 
 #include <string>
 
-#include "base/settings.h"
+#include "base/export_kind.h"
 
 namespace brumex {
+
+// What the run's settings choose for the output, as they are written: the
+// format, its missing-value texts, the CSV separator and decimal comma, the
+// header rows, the SQL verb, the HTML style and title, whether the records
+// are stamped in UTC, the charts' size. The writers apply defaults and
+// limits to them once, in reglagesEcriture.
+struct ChoixSortie {
+  FormatExport format_export = FormatExport::csv;
+  bool entete_noms = true;
+  bool entete_unites = true;
+  std::string csv_separateur = ";";
+  std::string csv_valeur_manquante = "-999";
+  bool csv_virgule_decimale = false;
+  std::string html_style;
+  bool html_titre = true;
+  std::string html_valeur_manquante = "-";
+  std::string sql_valeur_manquante = "NULL";
+  InsertionSql sql_insertion = InsertionSql::insert;
+  bool wlk_en_utc = false;
+  int svg_largeur = 1200;
+  int svg_hauteur = 600;
+};
 
 struct ReglagesEcriture {
   std::string separateur = ";";         // CSV field separator
@@ -22,7 +44,7 @@ struct ReglagesEcriture {
   int largeur_svg = 1200, hauteur_svg = 600;  // the charts, in pixels
 };
 
-// The settings of `cfg` for its format; horodatage is the banner's stamp.
-ReglagesEcriture reglagesEcriture(const ConfigTraitement& cfg, std::string horodatage);
+// The settings of `choix` for its format; horodatage is the banner's stamp.
+ReglagesEcriture reglagesEcriture(const ChoixSortie& choix, std::string horodatage);
 
 }  // namespace brumex

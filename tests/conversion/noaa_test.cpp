@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/row_settings_bridge.h"
+#include "conversion/settings_bridge.h"
 #include "support/month_writer.h"
 #include "support/unit_support.h"
 

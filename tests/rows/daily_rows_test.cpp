@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/row_settings_bridge.h"
+#include "conversion/settings_bridge.h"
 #include "run/run_settings.h"
 #include "station/units.h"
 #include "support/month_writer.h"
@@ -530,7 +530,7 @@ TEST(RealArchives, RowsAgreeWithWhatTheStationMeasured) {
     Catalogue cat = creeCatalogue();
     selectionneColonnes(cat, reglagesCatalogue(cfg));
     const ReglagesLignes lignes = reglagesLignes(cfg);
-    const ReglagesEcriture csv = reglagesEcriture(cfg, "");
+    const ReglagesEcriture csv = reglagesEcriture(choixSortie(cfg), "");
     const PeriodeMois periode = moisDuReglage(cfg);
     LigneTypee ligne;
     std::string texte;

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/row_settings_bridge.h"
+#include "conversion/settings_bridge.h"
 #include "run/run_settings.h"
 #include "station/catalogue.h"
 #include "support/month_writer.h"

@@ -1,6 +1,5 @@
 // Tests of the parameter catalogue: the exact table texts, the column
 // selection passes, the name lookups and the entries with a time of extreme.
-#include "run/run_settings.h"
 #include "station/catalogue.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +7,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "run/run_settings.h"
 
 namespace brumex {
 namespace {

@@ -1,7 +1,7 @@
 // Rows kept as text, through the writers' own row texts.
 #include "support/row_capture.h"
 
-#include "conversion/row_settings_bridge.h"
+#include "conversion/settings_bridge.h"
 #include "writers/csv_writer.h"
 #include "writers/html_writer.h"
 #include "conversion/output_files.h"
@@ -11,7 +11,7 @@
 namespace brumex::test {
 
 SortieCapturee::SortieCapturee(const ConfigTraitement& cfg, const Catalogue& cat)
-    : type_(cfg.type_export), format_(cfg.format_export), reglages_(reglagesEcriture(cfg, "")) {
+    : type_(cfg.type_export), format_(cfg.format_export), reglages_(reglagesEcriture(choixSortie(cfg), "")) {
   if (cfg.avec_id_station) station_ = copieLimitee(cfg.id_station, kLimiteIdStation);
   station = station_;
   suite_de_ligne = type_ == TypeExport::resume123;

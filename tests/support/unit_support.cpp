@@ -1,6 +1,5 @@
 // Shared unit-test helpers: scratch directory, read-backs, Paris zone, UTC
 // instants, line fields, real-archive folder and rain.
-#include "run/run_settings.h"
 #include "support/unit_support.h"
 
 #include <fcntl.h>
@@ -20,6 +19,8 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+
+#include "run/run_settings.h"
 
 namespace brumex::test {
 

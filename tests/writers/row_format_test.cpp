@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/settings_bridge.h"
 #include "station/units.h"
 
 namespace brumex {
@@ -36,8 +37,8 @@ std::string formate(int decimales, float valeur) {
 
 ContexteExport contexte(const ConfigTraitement& cfg) {
   ContexteExport ctx;
-  prepareValeurManquante(ctx, cfg);
-  prepareSeparateurs(ctx, cfg);
+  prepareValeurManquante(ctx, choixSortie(cfg));
+  prepareSeparateurs(ctx, choixSortie(cfg));
   return ctx;
 }
 

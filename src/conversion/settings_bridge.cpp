@@ -1,4 +1,4 @@
-#include "conversion/row_settings_bridge.h"
+#include "conversion/settings_bridge.h"
 
 namespace brumex {
 
@@ -38,6 +38,25 @@ ReglagesLignes reglagesLignes(const ConfigTraitement& cfg) {
   r.colonnes.exclus_wdata = cfg.exclus_wdata;
   r.colonnes.capteur_present = cfg.capteur_present;
   return r;
+}
+
+ChoixSortie choixSortie(const ConfigTraitement& cfg) {
+  ChoixSortie c;
+  c.format_export = cfg.format_export;
+  c.entete_noms = cfg.entete_noms;
+  c.entete_unites = cfg.entete_unites;
+  c.csv_separateur = cfg.csv_separateur;
+  c.csv_valeur_manquante = cfg.csv_valeur_manquante;
+  c.csv_virgule_decimale = cfg.csv_virgule_decimale;
+  c.html_style = cfg.html_style;
+  c.html_titre = cfg.html_titre;
+  c.html_valeur_manquante = cfg.html_valeur_manquante;
+  c.sql_valeur_manquante = cfg.sql_valeur_manquante;
+  c.sql_insertion = cfg.sql_insertion;
+  c.wlk_en_utc = cfg.wlk_en_utc;
+  c.svg_largeur = cfg.svg_largeur;
+  c.svg_hauteur = cfg.svg_hauteur;
+  return c;
 }
 
 }  // namespace brumex
