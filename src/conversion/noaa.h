@@ -1,6 +1,5 @@
-// The NOAA climatological reports: the month's and the year's fixed-width
-// text, as station sites publish them, on the local civil day, in metric
-// or US units (noaa.unites).
+// The NOAA reports as results: their names, and each written whole under
+// its name (the text itself: writers/noaa_report.h).
 #pragma once
 
 #include <string>
@@ -9,13 +8,15 @@
 #include "base/settings.h"
 #include "results/result_file.h"
 #include "rows/climato_rows.h"
+#include "writers/noaa_report.h"
 
 namespace brumex {
 
-// The monthly report of `mois`.
+// The reports' settings of the run.
+ReglagesNoaa reglagesNoaa(const ConfigTraitement& cfg);
+
+// The reports of writers/noaa_report.h under the run's settings.
 std::string texteNoaaMois(const ConfigTraitement& cfg, const MoisClimato& mois);
-// The yearly report from the months of the year found (in month order,
-// each at most once); a month not given shows its row without values.
 std::string texteNoaaAnnee(const ConfigTraitement& cfg, int annee, const std::vector<const MoisClimato*>& mois);
 
 // "<destination>/[<station>_]NOAA-AAAA-MM.txt", or NOAA-AAAA.txt for mois 0.

@@ -2,7 +2,7 @@
 // whose every value is known (fixed widths, blank rows for the days without
 // records, the summary row), the US units, the header from the station keys
 // and the yearly tables against the months they are made of.
-#include "conversion/noaa.h"
+#include "writers/noaa_report.h"
 
 #include <gtest/gtest.h>
 
@@ -61,12 +61,14 @@ MoisClimato litFixture(const MoisFixture& fixture, const ConfigTraitement& cfg, 
 }
 
 TEST(NoaaReport, MonthlyLayoutLineByLine) {
-  ConfigTraitement cfg;
-  cfg.station_nom = "Lyon Bron";
-  cfg.station_altitude = "200";
-  cfg.station_latitude = "45.7275";
-  cfg.station_longitude = "-4.9";
-  const std::vector<std::string> obtenues = test::lignes(texteNoaaMois(cfg, litFixture(moisNoaa(), cfg, 2018, 1)));
+  const ConfigTraitement cfg;
+  ReglagesNoaa reglages;
+  reglages.station_nom = "Lyon Bron";
+  reglages.station_altitude = "200";
+  reglages.station_latitude = "45.7275";
+  reglages.station_longitude = "-4.9";
+  const std::vector<std::string> obtenues =
+      test::lignes(texteNoaaMois(reglages, litFixture(moisNoaa(), cfg, 2018, 1)));
   std::vector<std::string> attendues = {
       "                   MONTHLY CLIMATOLOGICAL SUMMARY for Jan. 2018",
       "",
@@ -96,9 +98,10 @@ TEST(NoaaReport, MonthlyLayoutLineByLine) {
 }
 
 TEST(NoaaReport, UsUnitsAndBlankHeader) {
-  ConfigTraitement cfg;
-  cfg.noaa_unites_us = true;
-  const std::vector<std::string> l = test::lignes(texteNoaaMois(cfg, litFixture(moisNoaa(), cfg, 2018, 1)));
+  const ConfigTraitement cfg;
+  ReglagesNoaa reglages;
+  reglages.unites_us = true;
+  const std::vector<std::string> l = test::lignes(texteNoaaMois(reglages, litFixture(moisNoaa(), cfg, 2018, 1)));
   EXPECT_EQ(l[3], "NAME:                   ");
   EXPECT_EQ(l[4], "ELEV:     LAT:     LONG: ");
   EXPECT_EQ(l[7], "                   TEMPERATURE (\xC2\xB0" "F), RAIN (in), WIND SPEED (mph)");
@@ -113,7 +116,7 @@ TEST(NoaaReport, YearlyTablesSumUpTheirMonths) {
   mars_fixture.jours[5] = jourCalme();
   mars_fixture.jours[5].enregistrements[11].hiOutsideTemp = tempC(31);
   const MoisClimato mars = litFixture(mars_fixture, cfg, 2018, 3);
-  const std::vector<std::string> l = test::lignes(texteNoaaAnnee(cfg, 2018, {&janvier, &mars}));
+  const std::vector<std::string> l = test::lignes(texteNoaaAnnee(ReglagesNoaa{}, 2018, {&janvier, &mars}));
   EXPECT_EQ(l[0], "                     CLIMATOLOGICAL SUMMARY for year 2018");
   EXPECT_EQ(l[11], " YR  MO   MAX    MIN    MEAN  DAYS    DAYS      HI  DAY     LOW  DAY     30      0      0    -20");
   EXPECT_EQ(l[12], std::string(96, '-'));
