@@ -52,60 +52,6 @@ Statut ecritTable(const ConfigTraitement& cfg, const MoisClimato& m, const Descr
   return s;
 }
 
-// The closing rows' table of `table`: station, mois (the first day of the
-// month, or of the year for the year's row), ligne (the row's label), then
-// the value columns of `table`.
-DescriptionTable tableBilan(const DescriptionTable& table) {
-  DescriptionTable b = table;
-  b.nom_table = table.nom_table + "_BILAN";
-  b.colonnes.clear();
-  for (const DescriptionColonne& c : table.colonnes) {
-    if (c.role != RoleColonne::date) {
-      b.colonnes.push_back(c);
-      continue;
-    }
-    DescriptionColonne mois = c;
-    mois.nom = "mois";
-    b.colonnes.push_back(std::move(mois));
-    DescriptionColonne ligne;
-    ligne.role = RoleColonne::valeur;
-    ligne.genre = GenreChamp::texte;
-    ligne.nom = "ligne";
-    ligne.nom_long = table.locale == 'f' ? "Libelle de la ligne de bilan" : "Label of the closing row";
-    ligne.unite = kUniteSansUnite;
-    ligne.type_sql = "varchar(40) NOT NULL";
-    ligne.origine = c.origine;
-    ligne.cle = true;
-    b.colonnes.push_back(std::move(ligne));
-  }
-  return b;
-}
-
-// A closing row of `table` as a row of tableBilan(table): the label leaves
-// the date column for `ligne`, `mois` takes its place; a date (the Jour
-// row) becomes its day of the month, and a yes/no text in a number column
-// (the 3/5 rule) 1 or 0, so that each column keeps one type.
-void ligneDeBilan(LigneTypee& sortie, const LigneTypee& ligne, const DescriptionTable& table, const Champ& mois,
-                  bool regle_3_5) {
-  sortie.vide(ligne.sorte);
-  for (std::size_t i = 0; i < ligne.champs.size() && i < table.colonnes.size(); ++i) {
-    const Champ& c = ligne.champs[i];
-    const DescriptionColonne& colonne = table.colonnes[i];
-    if (colonne.role == RoleColonne::date) {
-      sortie.ajoute(mois);
-      sortie.ajoute(c);
-    } else if (colonne.role == RoleColonne::valeur && c.genre == GenreChamp::date) {
-      sortie.ajoute(Champ::nombre(static_cast<float>(c.jour), 0));
-    } else if (colonne.role == RoleColonne::valeur && c.genre == GenreChamp::texte &&
-               colonne.genre != GenreChamp::texte &&
-               (c.texte == "oui" || c.texte == "non" || c.texte == "yes" || c.texte == "no")) {
-      sortie.ajoute(Champ::nombre(regle_3_5 ? 1.0f : 0.0f, 0));
-    } else {
-      sortie.ajoute(c);
-    }
-  }
-}
-
 Statut ecritBilanDuMois(const ConfigTraitement& cfg, const MoisClimato& m, const DescriptionTable& table,
                         const DescriptionTable& bilan, EcrivainLignes& ecrivain) {
   const ReglagesLignes lignes_cfg = reglagesLignes(cfg);
@@ -116,7 +62,7 @@ Statut ecritBilanDuMois(const ConfigTraitement& cfg, const MoisClimato& m, const
   std::size_t lignes = 0;
   for (const LigneTypee& l : lignesBilanClimato(m.bilan, lignes_cfg, table, textes)) {
     if (!s) break;
-    ligneDeBilan(sortie, l, table, mois, m.bilan.regle_3_5);
+    ligneDeTableBilan(sortie, l, table, mois, m.bilan.regle_3_5);
     s = ecrivain.ligne(sortie);
     ++lignes;
   }
@@ -161,11 +107,10 @@ BilanSorties exporteClimato(const ConfigTraitement& cfg, const PeriodeMois& peri
   const ReglagesLignes lignes_cfg = reglagesLignes(cfg);
   const int annee = std::atoi(periode.annee.c_str()), mois = std::atoi(periode.mois.c_str());
   const MoisClimato m = litMoisClimato(lignes_cfg, fichier, annee, mois, chemin_precedent, chemin_suivant);
-  fermeFichierWlk(fichier);
   BilanSorties bilan;
   for (const Message& message : m.messages.liste()) bilan.annonces.push_back(message.texte);
   const DescriptionTable table = tableDuMois(cfg, periode);
-  const DescriptionTable table_bilan = tableBilan(table);
+  const DescriptionTable table_bilan = decritTableBilan(table);
   if (cfg.format_export == FormatExport::sqlite) {
     const std::string nom = nomBaseSqlite(cfg);
     SessionSqlite session;
@@ -257,7 +202,7 @@ BilanSorties exporteClimatoAnnuel(const ConfigTraitement& cfg, int annee, const 
   };
   // In a database the year's row goes to <table>_BILAN, its mois the
   // year's first day.
-  const DescriptionTable table_bilan = tableBilan(table);
+  const DescriptionTable table_bilan = decritTableBilan(table);
   const auto ecritBilan = [&](EcrivainLignes& ecrivain) {
     Statut s = ecrivain.debut(table_bilan);
     std::size_t lignes = 0;
@@ -266,7 +211,7 @@ BilanSorties exporteClimatoAnnuel(const ConfigTraitement& cfg, int annee, const 
       LigneTypee ligne, sortie;
       ligneBilanClimato(ligne, bilanDeLAnnee(bilans, seuilsClimato(lignes_cfg)), lignes_cfg, table.station,
                         Champ::deTexte(textes.emplace_back(fr ? "Annee" : "Year")), textes);
-      ligneDeBilan(sortie, ligne, table, premier, false);
+      ligneDeTableBilan(sortie, ligne, table, premier, false);
       s = ecrivain.ligne(sortie);
       ++lignes;
     }

@@ -10,15 +10,16 @@
 #include "base/settings.h"
 #include "results/result_file.h"
 #include "rows/climato_rows.h"
-#include "station/wlk_file.h"
 
 namespace brumex {
+
+struct FichierWlk;
 
 // "<destination>/[<station>_]<annee>-<mois>_climato.<format>"
 std::string nomFichierClimato(const ConfigTraitement& cfg, const std::string& annee, const std::string& mois);
 
 // The table of the whole month of `periode` from its open month file, which
-// it closes; the neighbours' paths (empty: none) feed the WMO windows of the
+// the caller closes; the neighbours' paths (empty: none) feed the WMO windows of the
 // month's first and last days.
 BilanSorties exporteClimato(const ConfigTraitement& cfg, const PeriodeMois& periode, FichierWlk& fichier,
                             const std::string& chemin_precedent = {}, const std::string& chemin_suivant = {});

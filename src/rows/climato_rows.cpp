@@ -853,4 +853,51 @@ void ligneBilanClimato(LigneTypee& l, const BilanClimato& b, const ReglagesLigne
   l.ajoute(Champ::deTexte(b.regle_3_5 ? (fr ? "oui" : "yes") : (fr ? "non" : "no")));
 }
 
+DescriptionTable decritTableBilan(const DescriptionTable& table) {
+  DescriptionTable b = table;
+  b.nom_table = table.nom_table + "_BILAN";
+  b.colonnes.clear();
+  for (const DescriptionColonne& c : table.colonnes) {
+    if (c.role != RoleColonne::date) {
+      b.colonnes.push_back(c);
+      continue;
+    }
+    DescriptionColonne mois = c;
+    mois.nom = "mois";
+    b.colonnes.push_back(std::move(mois));
+    DescriptionColonne ligne;
+    ligne.role = RoleColonne::valeur;
+    ligne.genre = GenreChamp::texte;
+    ligne.nom = "ligne";
+    ligne.nom_long = table.locale == 'f' ? "Libelle de la ligne de bilan" : "Label of the closing row";
+    ligne.unite = kUniteSansUnite;
+    ligne.type_sql = "varchar(40) NOT NULL";
+    ligne.origine = c.origine;
+    ligne.cle = true;
+    b.colonnes.push_back(std::move(ligne));
+  }
+  return b;
+}
+
+void ligneDeTableBilan(LigneTypee& sortie, const LigneTypee& ligne, const DescriptionTable& table, const Champ& mois,
+                  bool regle_3_5) {
+  sortie.vide(ligne.sorte);
+  for (std::size_t i = 0; i < ligne.champs.size() && i < table.colonnes.size(); ++i) {
+    const Champ& c = ligne.champs[i];
+    const DescriptionColonne& colonne = table.colonnes[i];
+    if (colonne.role == RoleColonne::date) {
+      sortie.ajoute(mois);
+      sortie.ajoute(c);
+    } else if (colonne.role == RoleColonne::valeur && c.genre == GenreChamp::date) {
+      sortie.ajoute(Champ::nombre(static_cast<float>(c.jour), 0));
+    } else if (colonne.role == RoleColonne::valeur && c.genre == GenreChamp::texte &&
+               colonne.genre != GenreChamp::texte &&
+               (c.texte == "oui" || c.texte == "non" || c.texte == "yes" || c.texte == "no")) {
+      sortie.ajoute(Champ::nombre(regle_3_5 ? 1.0f : 0.0f, 0));
+    } else {
+      sortie.ajoute(c);
+    }
+  }
+}
+
 }  // namespace brumex

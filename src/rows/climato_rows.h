@@ -160,4 +160,19 @@ struct MoisClimato {
 MoisClimato litMoisClimato(const ReglagesLignes& cfg, FichierWlk& fichier, int annee, int mois,
                            const std::string& chemin_precedent, const std::string& chemin_suivant);
 
+// The closing rows' table of `table` (named <table>_BILAN), keyed by
+// station, mois (the first day of the month, or of the year for the year's
+// row) and ligne (the row's label), then the value columns of `table`:
+// SQL and SQLite tables keep to their key (station, day), so the closing
+// rows go there.
+DescriptionTable decritTableBilan(const DescriptionTable& table);
+
+// A closing row of `table` as a row of decritTableBilan(table): the label
+// leaves the date column for `ligne`, `mois` takes its place; a date (the
+// Jour row) becomes its day of the month, and a yes/no text in a number
+// column (the 3/5 rule) 1 or 0 after `regle_3_5`, so that each column
+// keeps one type.
+void ligneDeTableBilan(LigneTypee& sortie, const LigneTypee& ligne, const DescriptionTable& table, const Champ& mois,
+                       bool regle_3_5);
+
 }  // namespace brumex
