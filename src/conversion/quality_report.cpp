@@ -20,7 +20,6 @@
 #include "writers/writer_settings.h"
 #include "writers/xml_writer.h"
 #include "writers/document_text.h"
-#include "station/wlk_file.h"
 
 namespace brumex {
 
@@ -223,7 +222,6 @@ BilanSorties exporteQualite(const ConfigTraitement& cfg, const PeriodeMois& peri
                             const std::string& horodatage, BilanQualite& qualite) {
   BilanSorties bilan = cfg.format_export == FormatExport::sqlite ? exporteBase(cfg, periode, fichier, qualite)
                                                                  : exporteFichier(cfg, periode, fichier, horodatage, qualite);
-  fermeFichierWlk(fichier);
   if (bilan.statut) bilan.annonces.push_back(ligneConsoleQualite(periode, qualite));
   return bilan;
 }

@@ -17,7 +17,7 @@ struct FichierWlk;
 // with -to sqlite.
 std::string nomFichierQualite(const ConfigTraitement& cfg, const PeriodeMois& periode);
 
-// The month's report from its open file (closed on return). The
+// The month's report from its open file, which the caller closes. The
 // announcements are the result's and the month's console line; `qualite`
 // receives what that line says.
 BilanSorties exporteQualite(const ConfigTraitement& cfg, const PeriodeMois& periode, FichierWlk& fichier,
