@@ -220,14 +220,13 @@ EtapeMois ConversionMois::convertit(const JournalTraitement& journal) {
       fermeFichierWlk(wlk_);
       return etape;
     }
-    sorties_->ecritWdataEnTexte(run_.catalogue, cfg, wlk_, run_.fils_lignes);
+    sorties_->ecritWdataEnTexte(run_.catalogue, cfg);
     JournalTraitement du_mois = journalDuMois(journal, etape.journal);
     ecritLigneDansFichierLog(du_mois, texteEnteteLu(wlk_.entete));
     ecritLigneDansFichierLog(du_mois, texteNombreEnregistrements(wlk_.entete));
     // Each month reads its neighbours' boundary days itself: months on other
     // threads read the same files.
     convertitJours(cfg, run_.catalogue, mois, wlk_, *sorties_, du_mois, etape.messages, mois_.voisins);
-    // The wdata rows made apart read the file until the results are closed.
     bilan = sorties_->termine();
   }
   fermeFichierWlk(wlk_);

@@ -45,8 +45,6 @@ struct ContexteConversion {
   // -to sqlite: the database session the months write in turn (they are
   // converted on one thread); null: each month opens and closes its own.
   SessionSqlite* base = nullptr;
-  // Threads of its own a month may make its wdata CSV rows on.
-  unsigned fils_lignes = 0;
   // What the run attaches to each month file once it is open (the
   // plausibility checks, from the month and its neighbour files); none
   // when empty. Called from every thread at once.

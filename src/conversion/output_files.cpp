@@ -251,17 +251,11 @@ Statut SortiesExport::prepare(const Catalogue& cat, const ConfigTraitement& cfg,
   return Statut::succes();
 }
 
-void SortiesExport::ecritWdataEnTexte(const Catalogue& cat, const ConfigTraitement& cfg, const FichierWlk& fichier,
-                                      unsigned fils) {
+void SortiesExport::ecritWdataEnTexte(const Catalogue& cat, const ConfigTraitement& cfg) {
   Resultat* r = resultat(SorteDonnees::wdata);
   if (r == nullptr || r->ecrivain->reglagesCsv() == nullptr || cfg.intervalle_wdata <= 0) return;
-  const ContexteWdata ctx = contexteWdata(cat, lignes_, *periode_, station);
-  const ReglagesEcriture& reglages = *r->ecrivain->reglagesCsv();
-  if (fils > 0 && LignesWdataEnParallele::vautLaPeine(fichier, cfg.intervalle_wdata)) {
-    wdata_ = std::make_unique<LignesWdataEnParallele>(ctx, *periode_, fichier, reglages, *r->ecrivain, fils);
-  } else {
-    wdata_csv_ = std::make_unique<LignesWdataCsv>(ctx, reglages, *r->ecrivain);
-  }
+  wdata_csv_ = std::make_unique<LignesWdataCsv>(contexteWdata(cat, lignes_, *periode_, station), *r->ecrivain->reglagesCsv(),
+                                                *r->ecrivain);
 }
 
 // Every table is checked against the file before anything is written, and
@@ -377,11 +371,6 @@ BilanSorties SortiesExport::termine() {
   for (Resultat& r : resultats_) {
     if (r.ecrivain == nullptr) continue;
     if (r.sorte == SorteDonnees::resume123) joinsResume123(r);
-    if (r.sorte == SorteDonnees::wdata && wdata_ != nullptr) {
-      if (r.statut) r.statut = wdata_->termine();
-      r.nombre_lignes += wdata_->nombreLignes();
-      wdata_.reset();
-    }
     if (r.sorte == SorteDonnees::wdata && wdata_csv_ != nullptr) {
       if (r.statut) r.statut = wdata_csv_->termine();
       r.nombre_lignes += wdata_csv_->nombreLignes();
@@ -403,7 +392,6 @@ BilanSorties SortiesExport::termine() {
 }
 
 void SortiesExport::abandonne() {
-  wdata_.reset();
   wdata_csv_.reset();
   if (base_ != nullptr) {
     for (Resultat& r : resultats_) r.ecrivain.reset();

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "writers/csv_writer.h"
-#include "conversion/parallel_rows.h"
+#include "conversion/wdata_csv_rows.h"
 #include "results/result_file.h"
 #include "writers/row_writer.h"
 #include "databases/sqlite_writer.h"
@@ -90,18 +90,12 @@ class SortiesExport final : public SortieLignes {
   Statut prepare(const Catalogue& cat, const ConfigTraitement& cfg, std::string horodatage,
                  SessionSqlite* base = nullptr);
   // After prepare: when the wdata result is CSV, its rows are written
-  // straight from the records as CSV lines, without the typed row; with
-  // `fils` above 0 and a month of many rows, on up to that many threads
-  // that read the month's records again from `fichier`
-  // (LignesWdataEnParallele), else in the record loop (LignesWdataCsv).
-  // `cat`, `cfg` and `fichier` (open) outlive the results.
-  void ecritWdataEnTexte(const Catalogue& cat, const ConfigTraitement& cfg, const FichierWlk& fichier,
-                         unsigned fils);
+  // straight from the records as CSV lines in the record loop, without the
+  // typed row (LignesWdataCsv). `cat` and `cfg` outlive the results.
+  void ecritWdataEnTexte(const Catalogue& cat, const ConfigTraitement& cfg);
 
   bool attend(SorteDonnees sorte) const override;
   void recoit(const LigneTypee& ligne) override;
-  bool lignesWdataAPart() const override { return wdata_ != nullptr; }
-  void ligneWdataAPart(PositionEnregistrement position) override { wdata_->ferme(position); }
   FaiseurLignesWdata* faiseurWdata() override { return wdata_csv_.get(); }
 
   // Every result of the run, in order, closed and renamed, each with its
@@ -144,10 +138,8 @@ class SortiesExport final : public SortieLignes {
   std::array<std::vector<LigneTypee>, 3> parties_;
   std::deque<std::string> textes_;
   std::array<int, 3> colonnes_parties_{};
-  // The wdata rows written as CSV text, on workers or in the loop. They
-  // write to the wdata result's writer: declared after the results, they
-  // go first.
-  std::unique_ptr<LignesWdataEnParallele> wdata_;
+  // The wdata rows written as CSV text in the loop. They write to the
+  // wdata result's writer: declared after the results, they go first.
   std::unique_ptr<LignesWdataCsv> wdata_csv_;
 };
 

@@ -93,13 +93,11 @@ void avertitDirections(const StatsWdata& stats, const Catalogue& cat, const weat
 }
 
 // The row of an interval, to whichever sink the run gives it, and the
-// statistics made empty for the next interval. `position` is the place of
-// the interval's last record, `r` that record under the end's stamp.
+// statistics made empty for the next interval. `r` is the interval's last
+// record under the end's stamp.
 void ecritLigneWdata(EtatMesures& etat, SortieLignes& sortie, int jour, const weatherDataRecord& r,
-                     std::int64_t t, PositionEnregistrement position) {
-  if (sortie.lignesWdataAPart()) {
-    sortie.ligneWdataAPart(position);
-  } else if (FaiseurLignesWdata* faiseur = sortie.faiseurWdata()) {
+                     std::int64_t t) {
+  if (FaiseurLignesWdata* faiseur = sortie.faiseurWdata()) {
     faiseur->ligne(etat.mes_params_stats_wdata, jour, r, t);
   } else if (sortie.attend(SorteDonnees::wdata)) {
     etat.contexte.station = sortie.station;
@@ -113,20 +111,19 @@ void fermeIntervalleOuvert(EtatMesures& etat, SortieLignes& sortie) {
   IntervalleWdataOuvert& o = etat.intervalle_ouvert;
   if (!o.ouvert) return;
   o.ouvert = false;
-  ecritLigneWdata(etat, sortie, o.place.jour_fin, o.dernier, o.instant_fin, o.position);
+  ecritLigneWdata(etat, sortie, o.place.jour_fin, o.dernier, o.instant_fin);
 }
 
 // Keeps `r` as the last record so far of the interval at `place`, whose
 // end's time `instant_fin` gives when the interval opens with it.
 template <typename InstantFin>
 void retientDansIntervalle(IntervalleWdataOuvert& o, const PlaceIntervalleWdata& place, const weatherDataRecord& r,
-                           PositionEnregistrement position, InstantFin instant_fin) {
+                           InstantFin instant_fin) {
   if (!o.ouvert || !o.place.isMemeIntervalle(place)) o.instant_fin = instant_fin();
   o.ouvert = true;
   o.place = place;
   o.dernier = r;
   o.dernier.packedTime = static_cast<std::int16_t>(place.minutes_fin);
-  o.position = position;
 }
 
 std::int64_t instantEnregistrement(EtatMesures& etat, const FuseauHoraire& fuseau, int jour, int heure,
@@ -370,24 +367,19 @@ void traiteEnregistrement(EtatMesures& etat, SortieLignes& sortie, const Catalog
       fermeIntervalleOuvert(etat, sortie);
     }
   }
-  // Rows made apart need no statistics here; the gust direction's warning
-  // still reads its interval's.
-  if (!sortie.lignesWdataAPart() || isAlerteRafalePossible(cat)) {
-    accumuleStatistiques(etat.mes_params_stats_wdata, cat, r);
-  }
+  accumuleStatistiques(etat.mes_params_stats_wdata, cat, r);
   avertitDirections(etat.mes_params_stats_wdata, cat, r, journal);
   // The bounds are still followed without WMO rows: they compute the same
   // day offsets, and so give the same warnings, whatever the kind.
   if (etat.sortie_omm) accumuleOMM(etat.cumuls, cat, cfg, r, decalage);
 
   if (!en_intervalles) return;
-  const PositionEnregistrement position{jour, indice};
   if (place.a_la_fin) {
     // Nothing later can fall in an interval whose end is this record's stamp.
     etat.intervalle_ouvert.ouvert = false;
-    ecritLigneWdata(etat, sortie, jour, r, t, position);
+    ecritLigneWdata(etat, sortie, jour, r, t);
   } else {
-    retientDansIntervalle(etat.intervalle_ouvert, place, r, position, [&] {
+    retientDansIntervalle(etat.intervalle_ouvert, place, r, [&] {
       const int m = place.minutes_fin;
       return instantEnregistrement(etat, cfg.fuseau, place.jour_fin, m / 60, m % 60);
     });
@@ -432,57 +424,6 @@ void traiteJourVoisinOMM(EtatMesures& etat, SortieLignes& sortie, const Catalogu
     }
   }
   if (!suivant) c.amorce = c.bornes_initialisees;
-}
-
-std::size_t rejoueLignesWdata(const ContexteWdata& ctx, const PeriodeMois& periode,
-                              LecteurEnregistrements& lecteur, PositionEnregistrement apres,
-                              PositionEnregistrement jusqua, FaiseurLignesWdata& faiseur) {
-  const ReglagesLignes& cfg = *ctx.cfg;
-  const int intervalle = cfg.intervalle_wdata;
-  if (intervalle <= 0) return 0;
-  StatsWdata stats;
-  reinitialiseStatsWdata(stats);
-  HeuresDuJour heures;
-  std::size_t lignes = 0;
-  IntervalleWdataOuvert ouvert;
-  const auto ligne = [&](int jour, const weatherDataRecord& r, std::int64_t t) {
-    faiseur.ligne(stats, jour, r, t);
-    ++lignes;
-    reinitialiseStatsWdata(stats);
-  };
-  const auto fermeOuvert = [&] {
-    if (!ouvert.ouvert) return;
-    ouvert.ouvert = false;
-    ligne(ouvert.place.jour_fin, ouvert.dernier, ouvert.instant_fin);
-  };
-  for (int jour = std::max(apres.jour, 1); jour <= jusqua.jour; ++jour) {
-    if (!isJourDansPeriode(cfg.fuseau, periode, jour)) continue;
-    const int n = nbEnregistrementsDuJour(lecteur.fichier(), jour) - 2;
-    const int dernier = jour == jusqua.jour ? std::min(jusqua.indice + 1, n) : n;
-    weatherDataRecord r;
-    for (int i = jour == apres.jour ? apres.indice + 1 : 0; i < dernier; ++i) {
-      if (!lecteur.lit(jour, i, r)) break;
-      if (!isHorodatageLisible(r)) continue;
-      const int packed = r.packedTime;
-      const std::int64_t t = heures.instant(cfg.fuseau, ctx.annee, ctx.mois, jour, packed / 60, packed % 60);
-      if (!isEnregistrementDansPeriode(periode, t)) continue;
-      const PlaceIntervalleWdata place = placeIntervalleWdata(jour, packed, intervalle);
-      if (ouvert.ouvert && !ouvert.place.isMemeIntervalle(place)) fermeOuvert();
-      accumuleStatistiques(stats, *ctx.cat, r);
-      if (place.a_la_fin) {
-        ouvert.ouvert = false;
-        ligne(jour, r, t);
-      } else {
-        retientDansIntervalle(ouvert, place, r, PositionEnregistrement{jour, i}, [&] {
-          const int m = place.minutes_fin;
-          return heures.instant(cfg.fuseau, ctx.annee, ctx.mois, place.jour_fin, m / 60, m % 60);
-        });
-      }
-    }
-  }
-  // `jusqua` is the last record of its interval.
-  fermeOuvert();
-  return lignes;
 }
 
 Messages prendsMessages(EtatMesures& etat) {

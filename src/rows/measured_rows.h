@@ -1,7 +1,6 @@
 // The measured-data rows (wdata): the record loop shared with the WMO daily
 // values, the interval statistics mes_params_stats_wdata (maxima, minima and
-// sums over each export interval), the row of each interval, and the same
-// rows made again from a stretch of records apart from the loop.
+// sums over each export interval) and the row of each interval.
 #pragma once
 
 #include <array>
@@ -81,24 +80,13 @@ ContexteWdata contexteWdata(const Catalogue& cat, const ReglagesLignes& cfg, con
 // What writes a wdata row from what it is made of: the last record of the
 // interval under the stamp of the interval's end, the interval's
 // statistics, the day block of that end and its Unix time
-// (rows/wdata_fields.h gives the fields). The rows made again by
-// rejoueLignesWdata go to one; so do the loop's when its sink gives one
-// (SortieLignes::faiseurWdata).
+// (rows/wdata_fields.h gives the fields). The loop's rows go to one when its
+// sink gives one (SortieLignes::faiseurWdata).
 class FaiseurLignesWdata {
  public:
   virtual ~FaiseurLignesWdata() = default;
   virtual void ligne(const StatsWdata& stats, int jour, const weatherDataRecord& r, std::int64_t instant) = 0;
 };
-
-// The wdata rows of a stretch of the month's record loop, made again apart
-// from it (on another thread): the records after `apres` up to `jusqua`
-// included, read through `lecteur`, taken, aggregated and closed as
-// traiteJourMesures and termineMesures do, each row to `faiseur`. Both ends
-// are last records of their intervals (`apres` may be {} for the month's
-// start): the stretch holds whole intervals. Returns the rows made.
-std::size_t rejoueLignesWdata(const ContexteWdata& ctx, const PeriodeMois& periode,
-                              LecteurEnregistrements& lecteur, PositionEnregistrement apres,
-                              PositionEnregistrement jusqua, FaiseurLignesWdata& faiseur);
 
 // The Unix times of the whole hours (0 to 24) of one day, filled on demand:
 // a record's time is its hour's plus its minutes, as the platform's
@@ -142,14 +130,13 @@ inline PlaceIntervalleWdata placeIntervalleWdata(int jour, int packed_time, int 
 }
 
 // An interval whose row is not written yet: its end, and its last record so
-// far under the end's stamp (the row's instantaneous values and date), with
-// the place of that record in the month and the end's Unix time. Its row is
-// due at the first record of another interval, or at the end of the records.
+// far under the end's stamp (the row's instantaneous values and date), and
+// the end's Unix time. Its row is due at the first record of another
+// interval, or at the end of the records.
 struct IntervalleWdataOuvert {
   bool ouvert = false;
   PlaceIntervalleWdata place;
   weatherDataRecord dernier;
-  PositionEnregistrement position;
   std::int64_t instant_fin = 0;
 };
 

@@ -12,13 +12,6 @@ namespace brumex {
 
 class FaiseurLignesWdata;  // rows/measured_rows.h
 
-// A place in a month's record loop: a day of the month, and a record's
-// index in that day (litWeatherDataRecord's i).
-struct PositionEnregistrement {
-  int jour = 0;
-  int indice = -1;
-};
-
 class SortieLignes {
  public:
   virtual ~SortieLignes() = default;
@@ -28,12 +21,6 @@ class SortieLignes {
   // One finished row, in file order for its kind. Its texts need only live
   // during the call.
   virtual void recoit(const LigneTypee& ligne) = 0;
-  // Does the sink make the wdata rows apart (rejoueLignesWdata, on other
-  // threads)? The loop then gives it, in place of each row, the place of
-  // the last record of its interval, and keeps no statistics of its own for
-  // them.
-  virtual bool lignesWdataAPart() const { return false; }
-  virtual void ligneWdataAPart(PositionEnregistrement) {}
   // A sink that writes the wdata rows itself from what they are made of
   // (their format's text, without the typed row) gives what makes them;
   // nullptr: the loop builds each row and gives it to recoit.

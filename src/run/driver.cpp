@@ -583,7 +583,7 @@ int exportePlusieursMois(const ConfigTraitement& cfg, const PeriodeTraitement& p
   const bool base_partagee = cfg.format_export == FormatExport::sqlite && !climatic;
   std::unique_ptr<SessionSqlite> base = base_partagee ? std::make_unique<SessionSqlite>() : nullptr;
   const unsigned fils = cfg.format_export == FormatExport::sqlite ? 1 : nombreDeFils(cfg.parallele, trouves.nombre);
-  const ContexteRun run{cfg, journal, ContexteConversion{cfg, catalogue, getUTCsysteme(1), base.get(), filsDeLignes(fils), controles(cfg)}};
+  const ContexteRun run{cfg, journal, ContexteConversion{cfg, catalogue, getUTCsysteme(1), base.get(), controles(cfg)}};
   std::vector<std::string> envois;
   bool refus = false;
   // On a terminal one line, rewritten after each month, stands for the
@@ -763,7 +763,7 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
     return exporteAnnees(cfg, periode, console);
   if (periode.mois.size() > 1) return exportePlusieursMois(cfg, periode, catalogue, arguments, console, entree);
   const PeriodeMois& mois = periode.mois.front();
-  const ContexteConversion run{cfg, catalogue, getUTCsysteme(1), nullptr, filsDeLignes(1), controles(cfg)};
+  const ContexteConversion run{cfg, catalogue, getUTCsysteme(1), nullptr, controles(cfg)};
   const MoisAConvertir travail{&mois, cfg.repertoire_wlk + "/" + mois.annee + "-" + mois.mois + ".wlk", {}};
   ConversionMois conversion(run, travail);
   // The run log opens after the question: the file's warnings are not in it.

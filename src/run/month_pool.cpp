@@ -16,14 +16,6 @@ unsigned nombreDeFils(int demandes, std::size_t taches) {
   return static_cast<unsigned>(std::max<std::size_t>(fils, 1));
 }
 
-unsigned filsDeLignes(unsigned mois) {
-  // Beyond three, the rows came no faster: the record loop's own thread,
-  // which reads the month and hands out the stretches, sets the pace.
-  constexpr unsigned kFilsDeLignesMax = 3;
-  const unsigned par_mois = std::thread::hardware_concurrency() / std::max(mois, 1u);
-  return std::min(par_mois > 0 ? par_mois - 1 : 0u, kFilsDeLignesMax);
-}
-
 void traiteDansLOrdre(std::size_t taches, unsigned fils, const std::function<void(std::size_t)>& travail,
                       const std::function<void(std::size_t)>& emet) {
   if (fils <= 1) {

@@ -12,10 +12,6 @@ namespace brumex {
 // at most `taches`.
 unsigned nombreDeFils(int demandes, std::size_t taches);
 
-// Threads each of `mois` months converted at once may make its wdata rows
-// on, besides its own: what the machine's cores leave, three at most.
-unsigned filsDeLignes(unsigned mois);
-
 // Runs travail(i) for every i of [0, taches) on `fils` threads (the calling
 // thread alone when fils is 1) and emet(i) on the calling thread in the
 // order of i, each as soon as travail(i) is done and emet(i - 1) has run.

@@ -10,7 +10,6 @@
 
 #include "writers/field_text.h"
 #include "writers/row_format.h"
-#include "rows/wdata_fields.h"
 #include "station/units.h"
 
 namespace brumex {
@@ -201,47 +200,8 @@ void ajouteValeurManquante(LigneCsvEnPlace& ligne) {
   separe(ligne);
 }
 
-// As placeLigne, for the fields a wdata row can have: the station, the
-// date-time, one per selected column, the longest texts among them (the
-// station and two direction names), numbers of at most 3 decimals.
-std::size_t borneLigneCsvWdata(const ContexteWdata& ctx, const ReglagesEcriture& reglages) {
-  std::size_t champs = 2;
-  for (const auto& p : ctx.cat->wdata) champs += p.inclus ? 1 : 0;
-  std::size_t direction = 0;
-  for (int code = 0; code < 16; ++code) direction = std::max(direction, getNomDirection(code, ctx.cfg->locale).size());
-  const std::size_t fixe = std::max({placeNombre(kDecimalesCourantes), kPlaceChamp, reglages.valeur_manquante.size()});
-  // Texts may be quoted: twice their size and two quotes.
-  return 1 + (2 * reglages.separateur.size() + fixe) * champs + 2 * ctx.station.size() + 2 + 2 * (2 * direction + 2);
-}
-
-char* ecritLigneWdataCsv(char* p, const ContexteWdata& ctx, const ReglagesEcriture& reglages, const StatsWdata& stats,
-                         int jour, const weatherDataRecord& r, std::int64_t instant) {
-  LigneCsvEnPlace ligne{p, &reglages};
-  construitLigneWdata(ligne, ctx, stats, jour, r, instant);
-  termineLigne(ligne);
-  return ligne.p;
-}
-
-LignesWdataCsv::LignesWdataCsv(const ContexteWdata& ctx, const ReglagesEcriture& reglages, EcrivainLignes& ecrivain)
-    : ctx_(ctx), reglages_(reglages), ecrivain_(ecrivain), borne_(borneLigneCsvWdata(ctx, reglages)) {
-  tampon_.resize(kTailleBloc + borne_);
-}
-
-void LignesWdataCsv::ligne(const StatsWdata& stats, int jour, const weatherDataRecord& r, std::int64_t instant) {
-  ++nombre_lignes_;
-  char* const debut = tampon_.data();
-  rempli_ = static_cast<std::size_t>(ecritLigneWdataCsv(debut + rempli_, ctx_, reglages_, stats, jour, r, instant) - debut);
-  if (rempli_ >= kTailleBloc) vide();
-}
-
-void LignesWdataCsv::vide() {
-  if (statut_ && rempli_ > 0) statut_ = ecrivain_.lignesEnTexte(std::string_view(tampon_.data(), rempli_));
-  rempli_ = 0;
-}
-
-Statut LignesWdataCsv::termine() {
-  vide();
-  return statut_;
+std::size_t placeChampCsv(const ReglagesEcriture& reglages) {
+  return std::max({placeNombre(kDecimalesCourantes), kPlaceChamp, reglages.valeur_manquante.size()});
 }
 
 EcrivainCsv::EcrivainCsv(FichierResultat& fichier, const ReglagesEcriture& reglages)

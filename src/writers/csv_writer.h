@@ -9,7 +9,6 @@
 #include "results/result_file.h"
 #include "writers/row_writer.h"
 #include "writers/writer_settings.h"
-#include "rows/measured_rows.h"
 
 namespace brumex {
 
@@ -19,8 +18,8 @@ void texteLigneCsv(std::string& texte, const LigneTypee& ligne, const ReglagesEc
 // A CSV line written in place, field by field, as the writer writes a typed
 // row: the sink of construitLigneWdata (rows/wdata_fields.h) for wdata rows
 // made straight into text. Each field moves `p` past itself and its
-// separator; termineLigne adds the line feed. The room is the caller's:
-// at most borneLigneCsvWdata characters a line.
+// separator; termineLigne adds the line feed. The room is the caller's
+// (placeChampCsv a field, twice a text's size and two quotes for a text).
 struct LigneCsvEnPlace {
   char* p = nullptr;
   const ReglagesEcriture* reglages = nullptr;
@@ -32,37 +31,10 @@ void ajouteEntier(LigneCsvEnPlace& ligne, std::int64_t valeur);
 void ajouteTexte(LigneCsvEnPlace& ligne, std::string_view texte);
 void ajouteValeurManquante(LigneCsvEnPlace& ligne);
 inline void termineLigne(LigneCsvEnPlace& ligne) { *ligne.p++ = '\n'; }
-// The longest line a wdata row of the month of `ctx` can take.
-std::size_t borneLigneCsvWdata(const ContexteWdata& ctx, const ReglagesEcriture& reglages);
-// The line of the wdata row of `r` (rows/wdata_fields.h), written at `p`;
-// returns its end.
-char* ecritLigneWdataCsv(char* p, const ContexteWdata& ctx, const ReglagesEcriture& reglages, const StatsWdata& stats,
-                         int jour, const weatherDataRecord& r, std::int64_t instant);
-
-// The wdata rows of a month written as CSV lines in the record loop,
-// straight from the record: blocks of about 64 KiB to the writer's
-// lignesEnTexte, the last one by termine(). What `ctx` points to,
-// `reglages` and `ecrivain` outlive it.
-class LignesWdataCsv final : public FaiseurLignesWdata {
- public:
-  LignesWdataCsv(const ContexteWdata& ctx, const ReglagesEcriture& reglages, EcrivainLignes& ecrivain);
-  void ligne(const StatsWdata& stats, int jour, const weatherDataRecord& r, std::int64_t instant) override;
-  // Writes what is left; the first failure of the writer.
-  Statut termine();
-  std::size_t nombreLignes() const { return nombre_lignes_; }
-
- private:
-  void vide();
-
-  const ContexteWdata ctx_;
-  const ReglagesEcriture& reglages_;
-  EcrivainLignes& ecrivain_;
-  const std::size_t borne_;
-  std::string tampon_;  // room for a block and a line
-  std::size_t rempli_ = 0;
-  std::size_t nombre_lignes_ = 0;
-  Statut statut_;
-};
+// The room of any one field of a line written in place (a number of up to
+// 11 decimals, an integer, a date and time, the missing-value text), its
+// separator not included.
+std::size_t placeChampCsv(const ReglagesEcriture& reglages);
 
 // The lines go to the file in blocks of about 64 KiB, the last one by fin():
 // the file is whole only once fin() has returned.

@@ -53,7 +53,7 @@ class ConversionDuMois : public ::testing::Test {
   Catalogue catalogue = creeCatalogue();
   PeriodeMois periode;
   MoisAConvertir mois;
-  const ContexteConversion run{cfg, catalogue, "H", nullptr, 0, {}};
+  const ContexteConversion run{cfg, catalogue, "H", nullptr, {}};
 };
 
 TEST_F(ConversionDuMois, LinesInOrderLogAndResultsUnderTheirFinalNames) {

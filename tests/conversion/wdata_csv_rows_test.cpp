@@ -1,17 +1,13 @@
-// The wdata rows written straight as CSV text, in the record loop or made
-// apart on worker threads: the same bytes as through the typed rows
-// whatever the number of workers, across stretches that carry statistics
+// The wdata rows written straight as CSV text in the record loop: the same
+// bytes as through the typed rows, across intervals that carry statistics
 // over a missing stretch of records and over period ends, under the CSV
-// settings and units, and the refusal of a month whose file changed under
-// the workers.
-#include "conversion/parallel_rows.h"
+// settings and units.
+#include "conversion/wdata_csv_rows.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <functional>
-#include <optional>
 #include <string>
 
 #include "conversion/month_conversion.h"
@@ -62,10 +58,8 @@ class LignesApart : public ::testing::Test {
   }
 
   // The wdata CSV of the month through the record loop: through the typed
-  // rows (std::nullopt), or written straight as text in the loop (0) or on
-  // `fils` workers. `avant_fin` runs between the loop and the closing of
-  // the results.
-  std::string convertit(std::optional<unsigned> fils, const std::function<void()>& avant_fin = {}) {
+  // rows, or written straight as text.
+  std::string convertit(bool en_texte) {
     periode = test::moisDe(cfg);
     Catalogue cat = creeCatalogue();
     selectionneColonnes(cat, reglagesCatalogue(cfg));
@@ -74,11 +68,10 @@ class LignesApart : public ::testing::Test {
     SortiesExport sorties;
     EXPECT_TRUE(sorties.ouvre(cfg, periode));
     EXPECT_TRUE(sorties.prepare(cat, cfg, "H"));
-    if (fils) sorties.ecritWdataEnTexte(cat, cfg, fichier, *fils);
+    if (en_texte) sorties.ecritWdataEnTexte(cat, cfg);
     JournalTraitement journal;
     Messages messages;
     convertitJours(cfg, cat, periode, fichier, sorties, journal, messages);
-    if (avant_fin) avant_fin();
     const BilanSorties bilan = sorties.termine();
     fermeFichierWlk(fichier);
     message = bilan.statut.message();
@@ -88,7 +81,7 @@ class LignesApart : public ::testing::Test {
 
   std::string cheminMois() const { return (dossier_ / "2017-10.wlk").string(); }
 
-  const test::DossierTemporaire temporaire_{"brumex-apart-"};
+  const test::DossierTemporaire temporaire_{"brumex-texte-"};
   fs::path dossier_;
   ConfigTraitement cfg;
   PeriodeMois periode;
@@ -104,17 +97,15 @@ struct CasApart {
 
 class LignesApartCas : public LignesApart, public ::testing::WithParamInterface<CasApart> {};
 
-TEST_P(LignesApartCas, SameBytesAsTheLoopWhateverTheWorkers) {
+TEST_P(LignesApartCas, SameBytesAsTheTypedRows) {
   const CasApart& cas = GetParam();
   ASSERT_TRUE(ecritMois(cheminMois(), moisAvecTrous()));
   cfg.intervalle_wdata = cas.intervalle;
   cfg.date_debut = cas.d1;
   cfg.date_fin = cas.d2;
-  const std::string attendu = convertit(std::nullopt);
+  const std::string attendu = convertit(false);
   ASSERT_FALSE(attendu.empty()) << message;
-  for (const unsigned fils : {0u, 1u, 2u, 8u}) {
-    EXPECT_TRUE(convertit(fils) == attendu) << fils << " workers: " << message;
-  }
+  EXPECT_TRUE(convertit(true) == attendu) << message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,10 +136,9 @@ TEST_P(LignesApartReglages, SameBytesAsTheLoop) {
   cfg.intervalle_wdata = 1;
   cfg.date_debut = "201710";
   GetParam().regle(cfg);
-  const std::string attendu = convertit(std::nullopt);
+  const std::string attendu = convertit(false);
   ASSERT_FALSE(attendu.empty()) << message;
-  EXPECT_TRUE(convertit(0) == attendu) << "in the loop: " << message;
-  EXPECT_TRUE(convertit(3) == attendu) << "3 workers: " << message;
+  EXPECT_TRUE(convertit(true) == attendu) << message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,26 +164,6 @@ INSTANTIATE_TEST_SUITE_P(
                                       c.unite_pression = 9;  // inchHg/1000
                                     }}),
     [](const ::testing::TestParamInfo<ReglagesApart>& cas) { return std::string(cas.param.nom); });
-
-TEST_F(LignesApart, FileChangedUnderTheWorkersRefusesTheMonth) {
-  MoisFixture mois = moisAvecTrous();
-  ASSERT_TRUE(ecritMois(cheminMois(), mois));
-  cfg.intervalle_wdata = 5;
-  cfg.date_debut = "201710";
-  // Same size, but the last day's records all fall in its last interval.
-  for (weatherDataRecord& r : mois.jours[31].enregistrements) r.packedTime = 1440;
-  const std::vector<unsigned char> octets = encodeMois(mois);
-  const std::string texte = convertit(2, [&] {
-    std::FILE* f = std::fopen(cheminMois().c_str(), "r+b");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(std::fwrite(octets.data(), 1, octets.size(), f), octets.size());
-    std::fclose(f);
-  });
-  EXPECT_TRUE(texte.empty());
-  EXPECT_EQ(message, "Erreur de lecture du fichier " + cheminMois() +
-                         " (fichier modifie pendant sa lecture).\nArret du programme!\n");
-  EXPECT_TRUE(fs::is_empty(dossier_ / "dest"));
-}
 
 }  // namespace
 }  // namespace brumex
