@@ -13,6 +13,7 @@
 #include "rows/measured_rows.h"
 #include "rows/wmo_daily.h"
 #include "station/impossible_values.h"
+#include "station/plausibility.h"
 
 namespace brumex {
 
@@ -43,12 +44,18 @@ std::string libelleProgression(TypeExport type) {
 // a time beside the month's own. A neighbour that does not open feeds
 // nothing, without a word: its own month tells why, and the month end keeps
 // its one-month rule.
+// The month's plausibility checks, when it has them, give the neighbour's
+// day the marks they found there.
 void nourritVoisinOMM(EtatMesures& mesures, SortieLignes& sortie, const Catalogue& catalogue,
-                      const ReglagesLignes& cfg, const std::string& chemin, int jour, VoisinOMM position) {
+                      const ReglagesLignes& cfg, const std::string& chemin, int jour, VoisinOMM position,
+                      const FichierWlk& mois) {
   if (chemin.empty() || !isSortieOMM(cfg)) return;
   FichierWlk voisin;
-  if (ouvreFichierWlkChemin(chemin, voisin))
+  if (ouvreFichierWlkChemin(chemin, voisin)) {
+    if (mois.controles)
+      voisin.controles = position == VoisinOMM::precedent ? mois.controles->precedent() : mois.controles->suivant();
     traiteJourVoisinOMM(mesures, sortie, catalogue, cfg, voisin, jour, position);
+  }
   fermeFichierWlk(voisin);
 }
 
@@ -115,7 +122,7 @@ void convertitJours(const ConfigTraitement& cfg, const Catalogue& catalogue, con
   const int numero_mois = std::stoi(mois.mois);
   const int dernier_jour = joursDuMois(mois);
   const int veille = numero_mois == 1 ? dernierJourDuMois(annee - 1, 12) : dernierJourDuMois(annee, numero_mois - 1);
-  nourritVoisinOMM(mesures, sortie, catalogue, lignes, voisins.precedent, veille, VoisinOMM::precedent);
+  nourritVoisinOMM(mesures, sortie, catalogue, lignes, voisins.precedent, veille, VoisinOMM::precedent, wlk);
   ajoute(messages, prendsMessages(mesures));
   // The file has 31 day entries whatever the month: the days the month does
   // not have are neither missing nor converted (their data were announced
@@ -151,7 +158,7 @@ void convertitJours(const ConfigTraitement& cfg, const Catalogue& catalogue, con
     messages.sortie(ligne + "\n");
     ecritLigneDansFichierLog(journal, ligne);
   }
-  nourritVoisinOMM(mesures, sortie, catalogue, lignes, voisins.suivant, 1, VoisinOMM::suivant);
+  nourritVoisinOMM(mesures, sortie, catalogue, lignes, voisins.suivant, 1, VoisinOMM::suivant, wlk);
   termineMesures(mesures, sortie, catalogue, lignes);
   ajoute(messages, prendsMessages(mesures));
 }

@@ -15,6 +15,7 @@
 #include "station/catalogue.h"
 #include "rows/table_description.h"
 #include "station/no_data.h"
+#include "station/plausibility.h"
 #include "station/units.h"
 
 namespace brumex {
@@ -691,7 +692,12 @@ MoisClimato litMoisClimato(const ReglagesLignes& cfg, FichierWlk& fichier, int a
   const auto voisin = [&](const std::string& chemin, int jour, VoisinOMM position) {
     if (chemin.empty()) return;
     FichierWlk f;
-    if (ouvreFichierWlkChemin(chemin, f)) traiteJourVoisinOMM(etat, collecteur, cat, omm, f, jour, position);
+    if (ouvreFichierWlkChemin(chemin, f)) {
+      // The month's plausibility checks give the neighbour's day its marks.
+      if (fichier.controles)
+        f.controles = position == VoisinOMM::precedent ? fichier.controles->precedent() : fichier.controles->suivant();
+      traiteJourVoisinOMM(etat, collecteur, cat, omm, f, jour, position);
+    }
     fermeFichierWlk(f);
   };
   voisin(chemin_precedent, mois == 1 ? 31 : dernierJourDuMois(annee, mois - 1), VoisinOMM::precedent);

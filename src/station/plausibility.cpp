@@ -44,6 +44,7 @@ double enBrut(Grandeur g, double v) {
 struct Releve {
   std::int32_t minute = 0;
   std::int32_t place = -1;
+  std::int8_t fichier = 0;  // 0: the month, 1: the previous month, 2: the next
   std::array<std::int16_t, kNombreGrandeurs> valeur{};  // the mean (or only) value of each quantity
   std::int16_t haute_temperature = kSans, basse_temperature = kSans;
   std::int16_t rafale = kSans, haut_rayonnement = kSans, haut_uv = kSans;
@@ -84,7 +85,7 @@ Releve releveDe(const weatherDataRecord& r) {
 
 // The archive records of days `premier` to `dernier` of a file, their
 // minutes counted from `decalage_jours` days after the month's start.
-void litJours(const FichierWlk& fichier, int premier, int dernier, std::int32_t decalage_jours, bool marques,
+void litJours(const FichierWlk& fichier, int premier, int dernier, std::int32_t decalage_jours, std::int8_t rang,
               std::vector<Releve>& ligne, std::array<std::uint32_t, kNombreJoursIndex + 1>* debut) {
   LecteurEnregistrements lecteur(fichier);
   weatherDataRecord r;
@@ -98,7 +99,8 @@ void litJours(const FichierWlk& fichier, int premier, int dernier, std::int32_t 
       if (r.packedTime < 0 || r.packedTime > 1440) continue;
       Releve& l = ligne.emplace_back(releveDe(r));
       l.minute = (decalage_jours + jour) * 1440 + r.packedTime;
-      if (marques) l.place = static_cast<std::int32_t>(place) + i;
+      l.place = static_cast<std::int32_t>(place) + i;
+      l.fichier = rang;
     }
     place += static_cast<std::uint32_t>(n);
   }
@@ -115,7 +117,8 @@ struct BornesBrutes {
 
 class Verificateur {
  public:
-  Verificateur(const ReglagesControles& reglages, std::vector<Releve>& ligne, std::vector<MarquesControle>& marques)
+  Verificateur(const ReglagesControles& reglages, std::vector<Releve>& ligne,
+               std::array<std::vector<MarquesControle>, 3>& marques)
       : reglages_(reglages), ligne_(ligne), marques_(marques) {
     constexpr double kMarge = 1e-3;
     for (std::size_t q = 0; q < kNombreGrandeurs; ++q) {
@@ -125,8 +128,7 @@ class Verificateur {
   }
 
   void marque(const Releve& l, Grandeur g, Controle c) {
-    if (l.place < 0) return;
-    MarquesControle& m = marques_[static_cast<std::size_t>(l.place)];
+    MarquesControle& m = marques_[static_cast<std::size_t>(l.fichier)][static_cast<std::size_t>(l.place)];
     m.grandeurs |= bitGrandeur(g);
     m.controles |= bitControle(c);
     if (c == Controle::limites) m.hors_limites |= bitGrandeur(g);
@@ -138,7 +140,6 @@ class Verificateur {
     };
     const LimitesGrandeur& pluie = reglages_.limites[static_cast<std::size_t>(Grandeur::pluie_intensite)];
     for (const Releve& l : ligne_) {
-      if (l.place < 0) continue;
       for (std::size_t q = 0; q < kNombreGrandeurs; ++q) {
         const Grandeur g = static_cast<Grandeur>(q);
         if (g == Grandeur::pluie_intensite) continue;
@@ -162,7 +163,6 @@ class Verificateur {
   void coherence() {
     const auto sous = [](std::int16_t haut, std::int16_t moyen) { return haut != kSans && moyen != kSans && haut < moyen; };
     for (const Releve& l : ligne_) {
-      if (l.place < 0) continue;
       const std::int16_t t = l.valeur[static_cast<std::size_t>(Grandeur::temperature_ext)];
       if (sous(l.haute_temperature, t) || sous(t, l.basse_temperature))
         marque(l, Grandeur::temperature_ext, Controle::coherence);
@@ -245,7 +245,7 @@ class Verificateur {
  private:
   const ReglagesControles& reglages_;
   std::vector<Releve>& ligne_;
-  std::vector<MarquesControle>& marques_;
+  std::array<std::vector<MarquesControle>, 3>& marques_;
   std::array<BornesBrutes, kNombreGrandeurs> bornes_{};
 };
 
@@ -263,12 +263,13 @@ std::shared_ptr<const ControlesMois> calculeControles(const ReglagesControles& r
   const int bord = joursDeBord(reglages);
   std::vector<Releve> ligne;
   ligne.reserve(static_cast<std::size_t>(mois.entete.nbEnregistrements) + 2u * static_cast<std::size_t>(bord) * 1440u);
+  std::array<std::array<std::uint32_t, kNombreJoursIndex + 1>, 3> debut{};
   if (precedent != nullptr)
-    litJours(*precedent, jours_precedent - bord + 1, jours_precedent, -jours_precedent, false, ligne, nullptr);
-  std::array<std::uint32_t, kNombreJoursIndex + 1> debut{};
-  litJours(mois, 1, dernier_jour, 0, true, ligne, &debut);
-  if (suivant != nullptr) litJours(*suivant, 1, bord, dernier_jour, false, ligne, nullptr);
-  std::vector<MarquesControle> marques(debut[kNombreJoursIndex]);
+    litJours(*precedent, jours_precedent - bord + 1, jours_precedent, -jours_precedent, 1, ligne, &debut[1]);
+  litJours(mois, 1, dernier_jour, 0, 0, ligne, &debut[0]);
+  if (suivant != nullptr) litJours(*suivant, 1, bord, dernier_jour, 2, ligne, &debut[2]);
+  std::array<std::vector<MarquesControle>, 3> marques;
+  for (std::size_t f = 0; f < 3; ++f) marques[f].resize(debut[f][kNombreJoursIndex]);
   Verificateur v(reglages, ligne, marques);
   v.limites();
   v.coherence();
@@ -278,7 +279,13 @@ std::shared_ptr<const ControlesMois> calculeControles(const ReglagesControles& r
   v.bloques(Grandeur::humidite);
   v.bloques(Grandeur::pression);
   v.ventBloque();
-  return std::make_shared<const ControlesMois>(reglages.retire, debut, std::move(marques));
+  auto controles = std::make_shared<ControlesMois>(reglages.retire, debut[0], std::move(marques[0]));
+  const auto bord_de = [&](const FichierWlk* f, std::size_t rang) -> std::shared_ptr<const ControlesMois> {
+    if (f == nullptr) return nullptr;
+    return std::make_shared<const ControlesMois>(reglages.retire, debut[rang], std::move(marques[rang]));
+  };
+  controles->bords(bord_de(precedent, 1), bord_de(suivant, 2));
+  return controles;
 }
 
 void retireValeursDouteuses(MarquesControle marques, weatherDataRecord& r) {

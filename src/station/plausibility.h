@@ -86,9 +86,19 @@ class ControlesMois {
     return place < debut_[static_cast<std::size_t>(jour) + 1] ? marques_[place] : MarquesControle{};
   }
   bool retire() const { return retire_; }
+  // The marks of the neighbour months' records that the checks read (null
+  // without that neighbour): a reader of a neighbour's boundary day for
+  // this month attaches them to that file.
+  const std::shared_ptr<const ControlesMois>& precedent() const { return precedent_; }
+  const std::shared_ptr<const ControlesMois>& suivant() const { return suivant_; }
+  void bords(std::shared_ptr<const ControlesMois> precedent, std::shared_ptr<const ControlesMois> suivant) {
+    precedent_ = std::move(precedent);
+    suivant_ = std::move(suivant);
+  }
 
  private:
   bool retire_;
+  std::shared_ptr<const ControlesMois> precedent_, suivant_;
   std::array<std::uint32_t, kNombreJoursIndex + 1> debut_;
   std::vector<MarquesControle> marques_;
 };
@@ -100,7 +110,8 @@ int joursDeBord(const ReglagesControles& reglages);
 // days the month has), with the last days of `precedent` and the first of
 // `suivant` (null: none) so that a spike or a stuck run at a month end is
 // seen whole; `jours_precedent` is the number of days of the previous
-// month. Only the month's own records receive marks. The files are read
+// month. The month's records receive their marks, and so do the
+// neighbours' records read (precedent(), suivant()). The files are read
 // without moving their streams.
 std::shared_ptr<const ControlesMois> calculeControles(const ReglagesControles& reglages, const FichierWlk& mois,
                                                       int dernier_jour, const FichierWlk* precedent,

@@ -232,7 +232,10 @@ TEST(QualityReport, ActionManquantKeepsFailingValuesOutOfEveryExportButTheReport
 }
 
 // A temperature stuck from 20:05 on 30 November to 04:00 on 1 December:
-// 8 hours in a period holding both months, 4 hours in each month alone.
+// 8 hours in a period holding both months, 4 hours in each month alone. A
+// 15 deg.C spike at 05:00 on 1 December (04:00 UTC) falls in the 06-06
+// window of 30 November's resume3 row, which reads it from the next file:
+// with qc.action=manquant it is missing there too.
 TEST(QualityReport, StuckRunAcrossAMonthEndIsSeenInAPeriodOfTwoMonths) {
   const auto jour = [](int premier_bloque, int dernier_bloque) {
     JourFixture j = jourComplet(5);
@@ -251,6 +254,10 @@ TEST(QualityReport, StuckRunAcrossAMonthEndIsSeenInAPeriodOfTwoMonths) {
   MoisFixture novembre, decembre;
   novembre.jours[30] = jour(1205, 1440);
   decembre.jours[1] = jour(5, 240);
+  weatherDataRecord& pic = enregistrement(decembre, 1, 300);
+  pic.outsideTemp = 860;
+  pic.hiOutsideTemp = 865;
+  pic.lowOutsideTemp = 855;
   DossierTravail signale, manquant("qc.action=manquant\n");
   for (const DossierTravail* d : {&signale, &manquant}) {
     ASSERT_TRUE(ecritMois(d->chemin("2017-11.wlk").string(), novembre));
@@ -281,6 +288,16 @@ TEST(QualityReport, StuckRunAcrossAMonthEndIsSeenInAPeriodOfTwoMonths) {
     EXPECT_EQ(ligne(manquant).find("15.6"), std::string::npos) << ligne(manquant);
     EXPECT_NE(ligne(manquant), "");
   }
+  for (const DossierTravail* d : {&signale, &manquant})
+    ASSERT_EQ(d->lance({"-export", "resume3", "-d1", "201711", "-d2", "201712", "-confirm", "non"}).statut, 0);
+  const auto trente = [](const DossierTravail& d) {
+    for (const std::string& l : lignes(d.litFichier("2017-11_resume3.csv")))
+      if (l.rfind("30/11/2017", 0) == 0) return l;
+    return std::string();
+  };
+  EXPECT_NE(trente(signale).find(";30.3;"), std::string::npos) << trente(signale);
+  EXPECT_EQ(trente(manquant).find("30.3"), std::string::npos) << trente(manquant);
+  EXPECT_NE(trente(manquant), "");
 }
 
 // The report has no chart: refused before anything is read or written.

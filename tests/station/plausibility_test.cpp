@@ -133,8 +133,8 @@ TEST(Plausibility, WindAtZeroForTwoDaysIsStuckOnlyWhileThePressureMoves) {
 }
 
 // A temperature stuck for the last 4 hours of one month and the first 4 of
-// the next: 8 hours when the period holds both months, two short runs at
-// the period's edges.
+// the next: 8 hours when the period holds both months, on both sides of the
+// month end, two short runs at the period's edges.
 TEST(Plausibility, StuckRunAcrossAMonthEndIsSeenWithTheNeighbourMonth) {
   MoisFixture avant = moisSansDefaut(3), apres = moisSansDefaut(3);
   std::map<Place, MarquesControle> fin_avant, debut_apres;
@@ -148,8 +148,17 @@ TEST(Plausibility, StuckRunAcrossAMonthEndIsSeenWithTheNeighbourMonth) {
   }
   const Mois a(avant, "2017-11.wlk"), b(apres, "2017-12.wlk");
   const ReglagesControles r;
-  verifieMarques(*calculeControles(r, a.fichier, 3, nullptr, 0, &b.fichier), avant, 3, fin_avant);
-  verifieMarques(*calculeControles(r, b.fichier, 3, &a.fichier, 3, nullptr), apres, 3, debut_apres);
+  const std::shared_ptr<const ControlesMois> de_a = calculeControles(r, a.fichier, 3, nullptr, 0, &b.fichier);
+  const std::shared_ptr<const ControlesMois> de_b = calculeControles(r, b.fichier, 3, &a.fichier, 3, nullptr);
+  verifieMarques(*de_a, avant, 3, fin_avant);
+  verifieMarques(*de_b, apres, 3, debut_apres);
+  // The neighbour's records read carry their marks too, for a reader of
+  // its boundary day.
+  ASSERT_NE(de_a->suivant(), nullptr);
+  ASSERT_NE(de_b->precedent(), nullptr);
+  EXPECT_EQ(de_a->precedent(), nullptr);
+  verifieMarques(*de_a->suivant(), apres, 3, debut_apres);
+  verifieMarques(*de_b->precedent(), avant, 3, fin_avant);
   verifieMarques(*calculeControles(r, a.fichier, 3, nullptr, 0, nullptr), avant, 3, {});
   verifieMarques(*calculeControles(r, b.fichier, 3, nullptr, 0, nullptr), apres, 3, {});
 }
