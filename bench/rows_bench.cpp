@@ -20,7 +20,7 @@
 #include <memory>
 
 #include "bench_months.h"
-#include "conversion/settings_bridge.h"
+#include "run/run_settings.h"
 #include "plain_converter.h"
 #include "writers/csv_writer.h"
 #include "writers/html_writer.h"
@@ -30,7 +30,6 @@
 #include "rows/table_description.h"
 #include "base/console.h"
 #include "base/run_log.h"
-#include "run/run_settings.h"
 #include "station/catalogue.h"
 #include "rows/daily_rows.h"
 #include "station/wlk_file.h"
@@ -124,7 +123,7 @@ struct Execution {
 void boucleDesJours(Execution& x, FichierWlk& fichier) {
   SortieFlux sortie(x.cfg, x.cat, x.flux);
   Messages messages;
-  convertitJours(x.cfg, x.cat, x.periode, fichier, sortie, x.journal, messages);
+  convertitJours(reglagesConversion(x.cfg), x.cat, x.periode, fichier, sortie, x.journal, messages);
   benchmark::DoNotOptimize(messages);
   sortie.termine();
 }

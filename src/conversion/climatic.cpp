@@ -5,8 +5,8 @@
 
 #include <memory>
 
+#include "base/text.h"
 #include "conversion/output_files.h"
-#include "conversion/settings_bridge.h"
 #include "databases/sqlite_writer.h"
 #include "writers/climatic_writer.h"
 #include "writers/row_format.h"
@@ -29,7 +29,7 @@ Statut ecritLesJours(const ReglagesClimatic& reglages, const PeriodeMois& period
   return ecrivain.fin(BilanTable{0, sortie.lignes});
 }
 
-BilanSorties exporteFeuilleCsv(const ConfigTraitement& cfg, const PeriodeMois& periode, FichierWlk& fichier) {
+BilanSorties exporteFeuilleCsv(const ReglagesConversion& cfg, const PeriodeMois& periode, FichierWlk& fichier) {
   BilanSorties bilan;
   FichierResultat res;
   bilan.statut = ouvreResultat(res, nomFichierClimatic(cfg, periode));
@@ -37,7 +37,7 @@ BilanSorties exporteFeuilleCsv(const ConfigTraitement& cfg, const PeriodeMois& p
   const ReglagesClimatic reglages = reglagesClimatic(cfg);
   const DescriptionTable table = decritTableClimatic(reglages, periode);
   ContexteExport ctx;
-  prepareValeurManquante(ctx, choixSortie(cfg));
+  prepareValeurManquante(ctx, cfg.sortie);
   EcrivainClimatic ecrivain(res.fichier, std::move(ctx));
   bilan.statut = ecritLesJours(reglages, periode, fichier, table, ecrivain, bilan.annonces);
   if (!bilan.statut) {
@@ -50,7 +50,7 @@ BilanSorties exporteFeuilleCsv(const ConfigTraitement& cfg, const PeriodeMois& p
 }
 
 // The month in one transaction: a failure leaves the database as it was.
-BilanSorties exporteFeuilleBase(const ConfigTraitement& cfg, const PeriodeMois& periode, FichierWlk& fichier) {
+BilanSorties exporteFeuilleBase(const ReglagesConversion& cfg, const PeriodeMois& periode, FichierWlk& fichier) {
   BilanSorties bilan;
   const ReglagesClimatic reglages = reglagesClimatic(cfg);
   const DescriptionTable table = decritTableClimatic(reglages, periode);
@@ -74,24 +74,24 @@ BilanSorties exporteFeuilleBase(const ConfigTraitement& cfg, const PeriodeMois& 
 
 }  // namespace
 
-std::string nomFichierClimatic(const ConfigTraitement& cfg, const PeriodeMois& periode) {
+std::string nomFichierClimatic(const ReglagesConversion& cfg, const PeriodeMois& periode) {
   std::string nom = cfg.repertoire_destination + "/";
   if (cfg.avec_id_station) nom += coupeIdStation(cfg.id_station) + "_";
   return nom + periode.annee + "-" + periode.mois + "_climatIC.csv";
 }
 
-ReglagesClimatic reglagesClimatic(const ConfigTraitement& cfg) {
+ReglagesClimatic reglagesClimatic(const ReglagesConversion& cfg) {
   ReglagesClimatic r;
   r.avec_station = cfg.avec_id_station;
   if (cfg.avec_id_station) r.station = coupeIdStation(cfg.id_station);
   r.nom_table = cfg.sql_table_climatic;
   r.fuseau = cfg.fuseau;
-  r.unite_precipitation = cfg.unite_precipitation;
+  r.unite_precipitation = cfg.lignes.colonnes.unite_precipitation;
   r.locale = cfg.locale;
   return r;
 }
 
-BilanSorties exporteClimatic(const ConfigTraitement& cfg, const PeriodeMois& periode, FichierWlk& fichier) {
+BilanSorties exporteClimatic(const ReglagesConversion& cfg, const PeriodeMois& periode, FichierWlk& fichier) {
   return cfg.format_export == FormatExport::sqlite ? exporteFeuilleBase(cfg, periode, fichier)
                                                    : exporteFeuilleCsv(cfg, periode, fichier);
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/period.h"
-#include "base/settings.h"
+#include "conversion/conversion_settings.h"
 #include "results/result_file.h"
 #include "rows/climatic_rows.h"
 
@@ -15,16 +15,16 @@ namespace brumex {
 struct FichierWlk;
 
 // "<destination>/[<station>_]<annee>-<mois>_climatIC.csv" for the month.
-std::string nomFichierClimatic(const ConfigTraitement& cfg, const PeriodeMois& periode);
+std::string nomFichierClimatic(const ReglagesConversion& cfg, const PeriodeMois& periode);
 
 // The sheet's settings of the run.
-ReglagesClimatic reglagesClimatic(const ConfigTraitement& cfg);
+ReglagesClimatic reglagesClimatic(const ReglagesConversion& cfg);
 
 // Writes the sheet of the whole month of `periode` from its month file, which
 // the caller has opened (the period's days do not matter) and closes: the
 // CSV file, or with -to sqlite the rows into the database in one
 // transaction, under sql.insertion. The lines to show are a missing day's
 // and the closing one.
-BilanSorties exporteClimatic(const ConfigTraitement& cfg, const PeriodeMois& periode, FichierWlk& fichier);
+BilanSorties exporteClimatic(const ReglagesConversion& cfg, const PeriodeMois& periode, FichierWlk& fichier);
 
 }  // namespace brumex

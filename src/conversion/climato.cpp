@@ -9,7 +9,7 @@
 #include <deque>
 #include <memory>
 
-#include "conversion/settings_bridge.h"
+#include "base/text.h"
 #include "writers/document_text.h"
 #include "conversion/output_files.h"
 #include "writers/row_writer.h"
@@ -27,22 +27,21 @@ bool avecLignesDeBilan(FormatExport format) {
   return format != FormatExport::sql && format != FormatExport::sqlite;
 }
 
-Statut ecritTable(const ConfigTraitement& cfg, const MoisClimato& m, const DescriptionTable& table,
+Statut ecritTable(const ReglagesConversion& cfg, const MoisClimato& m, const DescriptionTable& table,
                   EcrivainLignes& ecrivain) {
-  const ReglagesLignes lignes_cfg = reglagesLignes(cfg);
   Statut s = ecrivain.debut(table);
   LigneTypee ligne;
   std::size_t lignes = 0;
   for (const JourneeClimato& j : m.jours) {
     if (!s) break;
-    ligneJourneeClimato(ligne, j, lignes_cfg, table.station, m.annee, m.mois,
+    ligneJourneeClimato(ligne, j, cfg.lignes, table.station, m.annee, m.mois,
                         instantLocal(cfg.fuseau, m.annee, m.mois, j.jour, 0, 0));
     s = ecrivain.ligne(ligne);
     ++lignes;
   }
   if (s && avecLignesDeBilan(cfg.format_export)) {
     std::deque<std::string> textes;
-    for (const LigneTypee& l : lignesBilanClimato(m.bilan, lignes_cfg, table, textes)) {
+    for (const LigneTypee& l : lignesBilanClimato(m.bilan, cfg.lignes, table, textes)) {
       s = ecrivain.ligne(l);
       if (!s) break;
       ++lignes;
@@ -52,15 +51,14 @@ Statut ecritTable(const ConfigTraitement& cfg, const MoisClimato& m, const Descr
   return s;
 }
 
-Statut ecritBilanDuMois(const ConfigTraitement& cfg, const MoisClimato& m, const DescriptionTable& table,
+Statut ecritBilanDuMois(const ReglagesConversion& cfg, const MoisClimato& m, const DescriptionTable& table,
                         const DescriptionTable& bilan, EcrivainLignes& ecrivain) {
-  const ReglagesLignes lignes_cfg = reglagesLignes(cfg);
   Statut s = ecrivain.debut(bilan);
   std::deque<std::string> textes;
   const Champ mois = Champ::date(m.annee, m.mois, 1, instantLocal(cfg.fuseau, m.annee, m.mois, 1, 0, 0));
   LigneTypee sortie;
   std::size_t lignes = 0;
-  for (const LigneTypee& l : lignesBilanClimato(m.bilan, lignes_cfg, table, textes)) {
+  for (const LigneTypee& l : lignesBilanClimato(m.bilan, cfg.lignes, table, textes)) {
     if (!s) break;
     ligneDeTableBilan(sortie, l, table, mois, m.bilan.regle_3_5);
     s = ecrivain.ligne(sortie);
@@ -71,11 +69,10 @@ Statut ecritBilanDuMois(const ConfigTraitement& cfg, const MoisClimato& m, const
 }
 
 // The clock the documents' bounds are readings of: UTC for files kept in UTC.
-FuseauHoraire horloge(const ConfigTraitement& cfg) { return cfg.wlk_en_utc ? FuseauHoraire::utc() : cfg.fuseau; }
+FuseauHoraire horloge(const ReglagesConversion& cfg) { return cfg.wlk_en_utc ? FuseauHoraire::utc() : cfg.fuseau; }
 
-DescriptionTable tableDuMois(const ConfigTraitement& cfg, const PeriodeMois& periode) {
-  const ReglagesLignes lignes_cfg = reglagesLignes(cfg);
-  DescriptionTable table = decritTableClimato(lignes_cfg, periode);
+DescriptionTable tableDuMois(const ReglagesConversion& cfg, const PeriodeMois& periode) {
+  DescriptionTable table = decritTableClimato(cfg.lignes, periode);
   table.debut_periode = dateHeureIso(periode.annee + periode.mois + "010000", horloge(cfg));
   char fin[16];
   std::snprintf(fin, sizeof fin, "%02d2400",
@@ -91,7 +88,7 @@ std::string texteSucces(TypeExport type, const std::string& lieu, const std::str
 
 }  // namespace
 
-std::string nomFichierClimato(const ConfigTraitement& cfg, const std::string& annee, const std::string& mois) {
+std::string nomFichierClimato(const ReglagesConversion& cfg, const std::string& annee, const std::string& mois) {
   std::string nom = cfg.repertoire_destination + "/";
   if (cfg.avec_id_station) {
     std::string station = copieLimitee(cfg.id_station, kLimiteIdStation);
@@ -102,11 +99,10 @@ std::string nomFichierClimato(const ConfigTraitement& cfg, const std::string& an
   return nom + annee + (mois.empty() ? "" : "-" + mois) + "_climato." + std::string(nomFormat(cfg.format_export));
 }
 
-BilanSorties exporteClimato(const ConfigTraitement& cfg, const PeriodeMois& periode, FichierWlk& fichier,
+BilanSorties exporteClimato(const ReglagesConversion& cfg, const PeriodeMois& periode, FichierWlk& fichier,
                             const std::string& chemin_precedent, const std::string& chemin_suivant) {
-  const ReglagesLignes lignes_cfg = reglagesLignes(cfg);
   const int annee = std::atoi(periode.annee.c_str()), mois = std::atoi(periode.mois.c_str());
-  const MoisClimato m = litMoisClimato(lignes_cfg, fichier, annee, mois, chemin_precedent, chemin_suivant);
+  const MoisClimato m = litMoisClimato(cfg.lignes, fichier, annee, mois, chemin_precedent, chemin_suivant);
   BilanSorties bilan;
   for (const Message& message : m.messages.liste()) bilan.annonces.push_back(message.texte);
   const DescriptionTable table = tableDuMois(cfg, periode);
@@ -134,7 +130,7 @@ BilanSorties exporteClimato(const ConfigTraitement& cfg, const PeriodeMois& peri
   FichierResultat res;
   bilan.statut = ouvreResultat(res, nomFichierClimato(cfg, periode.annee, periode.mois));
   if (!bilan.statut) return bilan;
-  const ReglagesEcriture reglages = reglagesEcriture(choixSortie(cfg), getUTCsysteme(1));
+  const ReglagesEcriture reglages = reglagesEcriture(cfg.sortie, getUTCsysteme(1));
   const std::unique_ptr<EcrivainLignes> ecrivain = creeEcrivain(cfg.format_export, res, reglages);
   bilan.statut = ecritTable(cfg, m, table, *ecrivain);
   if (bilan.statut && cfg.format_export == FormatExport::sql) {
@@ -150,8 +146,7 @@ BilanSorties exporteClimato(const ConfigTraitement& cfg, const PeriodeMois& peri
   return bilan;
 }
 
-BilanSorties exporteClimatoAnnuel(const ConfigTraitement& cfg, int annee, const std::vector<const MoisClimato*>& mois) {
-  const ReglagesLignes lignes_cfg = reglagesLignes(cfg);
+BilanSorties exporteClimatoAnnuel(const ReglagesConversion& cfg, int annee, const std::vector<const MoisClimato*>& mois) {
   BilanSorties bilan;
   std::string liste;
   std::vector<BilanClimato> bilans;
@@ -165,7 +160,7 @@ BilanSorties exporteClimatoAnnuel(const ConfigTraitement& cfg, int annee, const 
   // The title says which months the table holds: a year in progress holds
   // the months up to the current one.
   DescriptionTable table =
-      decritTableClimatoAnnuel(lignes_cfg, annee, (fr ? "annee " : "year ") + std::to_string(annee) + " (" + liste + ")");
+      decritTableClimatoAnnuel(cfg.lignes, annee, (fr ? "annee " : "year ") + std::to_string(annee) + " (" + liste + ")");
   char debut[16], fin[16];
   std::snprintf(debut, sizeof debut, "%04d01010000", annee % 10000);
   std::snprintf(fin, sizeof fin, "%04d12312400", annee % 10000);
@@ -187,12 +182,12 @@ BilanSorties exporteClimatoAnnuel(const ConfigTraitement& cfg, int annee, const 
       const Champ debut_ligne =
           par_date ? Champ::date(m->annee, m->mois, 1, instantLocal(cfg.fuseau, m->annee, m->mois, 1, 0, 0))
                : Champ::deTexte(textes.emplace_back(liste.substr(static_cast<std::size_t>(lignes) * 9, 7)));
-      ligneBilanClimato(ligne, m->bilan, lignes_cfg, table.station, debut_ligne, textes);
+      ligneBilanClimato(ligne, m->bilan, cfg.lignes, table.station, debut_ligne, textes);
       s = ecrivain.ligne(ligne);
       ++lignes;
     }
     if (s && !par_date && !mois.empty()) {
-      ligneBilanClimato(ligne, bilanDeLAnnee(bilans, seuilsClimato(lignes_cfg)), lignes_cfg, table.station,
+      ligneBilanClimato(ligne, bilanDeLAnnee(bilans, seuilsClimato(cfg.lignes)), cfg.lignes, table.station,
                         Champ::deTexte(textes.emplace_back(fr ? "Annee" : "Year")), textes);
       s = ecrivain.ligne(ligne);
       ++lignes;
@@ -209,7 +204,7 @@ BilanSorties exporteClimatoAnnuel(const ConfigTraitement& cfg, int annee, const 
     if (s && !mois.empty()) {
       const Champ premier = Champ::date(annee, 1, 1, instantLocal(cfg.fuseau, annee, 1, 1, 0, 0));
       LigneTypee ligne, sortie;
-      ligneBilanClimato(ligne, bilanDeLAnnee(bilans, seuilsClimato(lignes_cfg)), lignes_cfg, table.station,
+      ligneBilanClimato(ligne, bilanDeLAnnee(bilans, seuilsClimato(cfg.lignes)), cfg.lignes, table.station,
                         Champ::deTexte(textes.emplace_back(fr ? "Annee" : "Year")), textes);
       ligneDeTableBilan(sortie, ligne, table, premier, false);
       s = ecrivain.ligne(sortie);
@@ -241,7 +236,7 @@ BilanSorties exporteClimatoAnnuel(const ConfigTraitement& cfg, int annee, const 
   FichierResultat res;
   bilan.statut = ouvreResultat(res, nomFichierClimato(cfg, std::to_string(annee), ""));
   if (!bilan.statut) return bilan;
-  const ReglagesEcriture reglages = reglagesEcriture(choixSortie(cfg), getUTCsysteme(1));
+  const ReglagesEcriture reglages = reglagesEcriture(cfg.sortie, getUTCsysteme(1));
   const std::unique_ptr<EcrivainLignes> ecrivain = creeEcrivain(cfg.format_export, res, reglages);
   bilan.statut = ecrit(*ecrivain);
   if (bilan.statut && base) {

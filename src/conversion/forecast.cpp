@@ -8,7 +8,6 @@
 #include <ctime>
 
 #include "base/time_base.h"
-#include "conversion/settings_bridge.h"
 #include "rows/forecast_rows.h"
 #include "writers/forecast_writer.h"
 #include "writers/row_format.h"
@@ -21,14 +20,14 @@ namespace {
 // are below it).
 constexpr int kCodeHeureStation = 99;
 
-ReglagesPrevision reglagesPrevision(const ConfigTraitement& cfg) {
+ReglagesPrevision reglagesPrevision(const ReglagesConversion& cfg) {
   ContexteExport ctx;
-  prepareValeurManquante(ctx, choixSortie(cfg));
-  prepareSeparateurs(ctx, choixSortie(cfg));
+  prepareValeurManquante(ctx, cfg.sortie);
+  prepareSeparateurs(ctx, cfg.sortie);
   ReglagesPrevision r;
   r.format = cfg.format_export;
   r.separateur = ctx.separateur_valeurs;
-  r.style_html = cfg.html_style;
+  r.style_html = cfg.sortie.html_style;
   r.locale = cfg.locale;
   return r;
 }
@@ -44,11 +43,11 @@ std::string annonce(const DernierePrevision& p, const std::string& annee, const 
 
 }  // namespace
 
-BilanSorties exporteDernierePrevision(const ConfigTraitement& cfg, std::string& fichier_resultat) {
+BilanSorties exporteDernierePrevision(const ReglagesConversion& cfg, std::string& fichier_resultat) {
   return exporteDernierePrevision(cfg, static_cast<std::int64_t>(std::time(nullptr)), fichier_resultat);
 }
 
-BilanSorties exporteDernierePrevision(const ConfigTraitement& cfg, std::int64_t maintenant,
+BilanSorties exporteDernierePrevision(const ReglagesConversion& cfg, std::int64_t maintenant,
                                       std::string& fichier_resultat) {
   // The month file the station is writing: its month on its own clock, which
   // around midnight of a month's end is not the UTC month.
@@ -56,7 +55,7 @@ BilanSorties exporteDernierePrevision(const ConfigTraitement& cfg, std::int64_t 
   return exporteDernierePrevision(cfg, std::string_view(date_station), fichier_resultat);
 }
 
-BilanSorties exporteDernierePrevision(const ConfigTraitement& cfg, std::string_view date_station,
+BilanSorties exporteDernierePrevision(const ReglagesConversion& cfg, std::string_view date_station,
                                       std::string& fichier_resultat) {
   BilanSorties bilan;
   const std::string annee(date_station.substr(0, 4));

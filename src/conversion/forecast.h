@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/settings.h"
+#include "conversion/conversion_settings.h"
 #include "results/result_file.h"
 
 namespace brumex {
@@ -17,15 +17,15 @@ namespace brumex {
 // settings name one), the file the station is writing now, and fills
 // fichier_resultat with the file written; the lines to show are the month
 // file's reading and the forecast found (or the anomaly of a file without one).
-BilanSorties exporteDernierePrevision(const ConfigTraitement& cfg, std::string& fichier_resultat);
+BilanSorties exporteDernierePrevision(const ReglagesConversion& cfg, std::string& fichier_resultat);
 
 // The same with the current time given (seconds since 1970).
-BilanSorties exporteDernierePrevision(const ConfigTraitement& cfg, std::int64_t maintenant,
+BilanSorties exporteDernierePrevision(const ReglagesConversion& cfg, std::int64_t maintenant,
                                       std::string& fichier_resultat);
 
 // The same with the station's date given as a text (year in its first 4
 // characters, month in the next 2), so tests pick the month.
-BilanSorties exporteDernierePrevision(const ConfigTraitement& cfg, std::string_view date_station,
+BilanSorties exporteDernierePrevision(const ReglagesConversion& cfg, std::string_view date_station,
                                       std::string& fichier_resultat);
 
 }  // namespace brumex

@@ -8,7 +8,6 @@
 #include "conversion/climatic.h"
 #include "conversion/climato.h"
 #include "conversion/quality_report.h"
-#include "conversion/settings_bridge.h"
 #include "rows/daily_rows.h"
 #include "rows/measured_rows.h"
 #include "rows/wmo_daily.h"
@@ -63,7 +62,7 @@ void nourritVoisinOMM(EtatMesures& mesures, SortieLignes& sortie, const Catalogu
 // only where the station recorded: an interval finer than the station's, or
 // not a multiple of it, gives rows spaced otherwise than asked. One minute,
 // the default, asks for every record there is, and gets it.
-void avertitEspacementWdata(const ConfigTraitement& cfg, const FichierWlk& wlk, Messages& messages) {
+void avertitEspacementWdata(const ReglagesConversion& cfg, const FichierWlk& wlk, Messages& messages) {
   const int station = intervalleEnregistrement(wlk);
   const int demande = cfg.intervalle_wdata;
   if (station <= 0 || demande <= 1 || demande % station == 0) return;
@@ -74,7 +73,7 @@ void avertitEspacementWdata(const ConfigTraitement& cfg, const FichierWlk& wlk, 
 }
 
 // The archive records of the month's days inside its period.
-std::size_t enregistrementsDuMois(const ConfigTraitement& cfg, const PeriodeMois& mois, const FichierWlk& wlk) {
+std::size_t enregistrementsDuMois(const ReglagesConversion& cfg, const PeriodeMois& mois, const FichierWlk& wlk) {
   std::size_t n = 0;
   for (int jour = 1; jour <= 31; ++jour) {
     const int du_jour = nbEnregistrementsDuJour(wlk, jour) - 2;
@@ -112,10 +111,10 @@ std::vector<std::string> donneesIgnorees(const FichierWlk& wlk, const PeriodeMoi
   return avertissements;
 }
 
-void convertitJours(const ConfigTraitement& cfg, const Catalogue& catalogue, const PeriodeMois& mois,
+void convertitJours(const ReglagesConversion& cfg, const Catalogue& catalogue, const PeriodeMois& mois,
                     FichierWlk& wlk, SortieLignes& sortie, JournalTraitement& journal, Messages& messages,
                     const VoisinsOMM& voisins) {
-  const ReglagesLignes lignes = reglagesLignes(cfg);
+  const ReglagesLignes& lignes = cfg.lignes;
   EtatMesures mesures;
   initialiseMesures(mesures, catalogue, lignes, mois);
   const int annee = std::stoi(mois.annee);
@@ -196,7 +195,7 @@ EtapeMois ConversionMois::lis(const JournalTraitement& journal) {
 
 EtapeMois ConversionMois::ouvre() {
   EtapeMois etape;
-  const ConfigTraitement& cfg = run_.cfg;
+  const ReglagesConversion& cfg = run_.cfg;
   if (isTableApart(cfg.type_export)) return etape;
   sorties_ = std::make_unique<SortiesExport>();
   etape.statut = sorties_->ouvre(cfg, *mois_.mois);
@@ -211,7 +210,7 @@ const std::string& ConversionMois::nomFinal(SorteDonnees sorte) const {
 
 EtapeMois ConversionMois::convertit(const JournalTraitement& journal) {
   EtapeMois etape;
-  const ConfigTraitement& cfg = run_.cfg;
+  const ReglagesConversion& cfg = run_.cfg;
   const PeriodeMois& mois = *mois_.mois;
   BilanSorties bilan;
   if (cfg.type_export == TypeExport::climatic) {

@@ -17,7 +17,7 @@
 #include "base/messages.h"
 #include "base/period.h"
 #include "base/run_log.h"
-#include "base/settings.h"
+#include "conversion/conversion_settings.h"
 #include "base/status.h"
 #include "conversion/output_files.h"
 #include "databases/sqlite_writer.h"
@@ -37,7 +37,7 @@ struct VoisinsOMM {
 // What every month of a run reads, from all the threads at once. What it
 // points to outlives the months.
 struct ContexteConversion {
-  const ConfigTraitement& cfg;
+  const ReglagesConversion& cfg;
   // After the run's column selection, which comes before the rows (the
   // results can be opened before it).
   const Catalogue& catalogue;
@@ -73,7 +73,7 @@ struct [[nodiscard]] EtapeMois {
 // windows at the month's ends. The loop's lines (a day without records, a
 // day's progress, the recording interval, the time base's warnings) go to
 // `messages`, its log lines to `journal`.
-void convertitJours(const ConfigTraitement& cfg, const Catalogue& catalogue, const PeriodeMois& mois,
+void convertitJours(const ReglagesConversion& cfg, const Catalogue& catalogue, const PeriodeMois& mois,
                     FichierWlk& wlk, SortieLignes& sortie, JournalTraitement& journal, Messages& messages,
                     const VoisinsOMM& voisins = {});
 

@@ -4,9 +4,11 @@
 
 #include <cstdio>
 
+#include "base/text.h"
+
 namespace brumex {
 
-ReglagesNoaa reglagesNoaa(const ConfigTraitement& cfg) {
+ReglagesNoaa reglagesNoaa(const ReglagesConversion& cfg) {
   ReglagesNoaa r;
   r.unites_us = cfg.noaa_unites_us;
   r.base_dju = cfg.noaa_base_dju;
@@ -17,15 +19,15 @@ ReglagesNoaa reglagesNoaa(const ConfigTraitement& cfg) {
   return r;
 }
 
-std::string texteNoaaMois(const ConfigTraitement& cfg, const MoisClimato& mois) {
+std::string texteNoaaMois(const ReglagesConversion& cfg, const MoisClimato& mois) {
   return texteNoaaMois(reglagesNoaa(cfg), mois);
 }
 
-std::string texteNoaaAnnee(const ConfigTraitement& cfg, int annee, const std::vector<const MoisClimato*>& mois) {
+std::string texteNoaaAnnee(const ReglagesConversion& cfg, int annee, const std::vector<const MoisClimato*>& mois) {
   return texteNoaaAnnee(reglagesNoaa(cfg), annee, mois);
 }
 
-std::string nomFichierNoaa(const ConfigTraitement& cfg, int annee, int mois) {
+std::string nomFichierNoaa(const ReglagesConversion& cfg, int annee, int mois) {
   std::string nom = cfg.repertoire_destination + "/";
   if (cfg.avec_id_station) {
     std::string station = copieLimitee(cfg.id_station, kLimiteIdStation);

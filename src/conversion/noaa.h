@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/settings.h"
+#include "conversion/conversion_settings.h"
 #include "results/result_file.h"
 #include "rows/climato_rows.h"
 #include "writers/noaa_report.h"
@@ -13,14 +13,14 @@
 namespace brumex {
 
 // The reports' settings of the run.
-ReglagesNoaa reglagesNoaa(const ConfigTraitement& cfg);
+ReglagesNoaa reglagesNoaa(const ReglagesConversion& cfg);
 
 // The reports of writers/noaa_report.h under the run's settings.
-std::string texteNoaaMois(const ConfigTraitement& cfg, const MoisClimato& mois);
-std::string texteNoaaAnnee(const ConfigTraitement& cfg, int annee, const std::vector<const MoisClimato*>& mois);
+std::string texteNoaaMois(const ReglagesConversion& cfg, const MoisClimato& mois);
+std::string texteNoaaAnnee(const ReglagesConversion& cfg, int annee, const std::vector<const MoisClimato*>& mois);
 
 // "<destination>/[<station>_]NOAA-AAAA-MM.txt", or NOAA-AAAA.txt for mois 0.
-std::string nomFichierNoaa(const ConfigTraitement& cfg, int annee, int mois);
+std::string nomFichierNoaa(const ReglagesConversion& cfg, int annee, int mois);
 
 // A text result written whole under its name, with its announcement.
 BilanSorties ecritResultatTexte(const std::string& nom, const std::string& texte);

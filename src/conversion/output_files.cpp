@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "conversion/settings_bridge.h"
+#include "base/text.h"
 #include "writers/csv_writer.h"
 #include "writers/document_text.h"
 #include "writers/html_writer.h"
@@ -73,7 +73,7 @@ std::unique_ptr<EcrivainLignes> creeEcrivain(FormatExport format, FichierResulta
   return nullptr;
 }
 
-std::string nomDuFuseau(const ConfigTraitement& cfg) {
+std::string nomDuFuseau(const ReglagesConversion& cfg) {
   if (cfg.wlk_en_utc) return "UTC";
   if (!cfg.fuseau.isMachine()) return cfg.fuseau.nom();
   const char* tz = std::getenv("TZ");
@@ -103,7 +103,7 @@ std::string nomSqlDeColonne(const DescriptionColonne& c) {
 
 }  // namespace
 
-Statut verifieNomsDeColonnes(const DescriptionTable& table, const ConfigTraitement& cfg) {
+Statut verifieNomsDeColonnes(const DescriptionTable& table, const ReglagesConversion& cfg) {
   const std::vector<DescriptionColonne>& colonnes = table.colonnes;
   for (std::size_t i = 0; i < colonnes.size(); ++i) {
     const std::string nom = enMinuscules(nomSqlDeColonne(colonnes[i]));
@@ -120,8 +120,8 @@ Statut verifieNomsDeColonnes(const DescriptionTable& table, const ConfigTraiteme
   return Statut::succes();
 }
 
-Statut verifieNomsDeColonnes(const Catalogue& cat, const ConfigTraitement& cfg, const PeriodeMois& periode) {
-  const ReglagesLignes lignes = reglagesLignes(cfg);
+Statut verifieNomsDeColonnes(const Catalogue& cat, const ReglagesConversion& cfg, const PeriodeMois& periode) {
+  const ReglagesLignes& lignes = cfg.lignes;
   for (const SorteDonnees s : fichiersDuType(cfg.type_export)) {
     if (Statut noms = verifieNomsDeColonnes(decritTable(s, cat, lignes, periode), cfg); !noms) return noms;
   }
@@ -154,18 +154,18 @@ bool isLigneProduite(TypeExport type, SorteDonnees sorte) {
   }
 }
 
-std::string nomBaseSqlite(const ConfigTraitement& cfg) {
+std::string nomBaseSqlite(const ReglagesConversion& cfg) {
   return cfg.sqlite_fichier.empty() ? cfg.repertoire_destination + "/brumex.sqlite" : cfg.sqlite_fichier;
 }
 
-std::string nomBaseWeewx(const ConfigTraitement& cfg) {
+std::string nomBaseWeewx(const ReglagesConversion& cfg) {
   if (!cfg.weewx_fichier.empty()) return cfg.weewx_fichier;
   const std::string debut =
       cfg.avec_id_station ? stationPourNom(copieLimitee(cfg.id_station, kLimiteIdStation)) + "_" : std::string();
   return cfg.repertoire_destination + "/" + debut + "weewx.sdb";
 }
 
-InsertionSqlite insertionSqlite(const ConfigTraitement& cfg) {
+InsertionSqlite insertionSqlite(const ReglagesConversion& cfg) {
   switch (cfg.sql_insertion) {
     case InsertionSql::replace: return InsertionSqlite::replace;
     case InsertionSql::ignore: return InsertionSqlite::ignore;
@@ -173,7 +173,7 @@ InsertionSqlite insertionSqlite(const ConfigTraitement& cfg) {
   }
 }
 
-std::string nomFichierFinal(const ConfigTraitement& cfg, const PeriodeMois& periode, SorteDonnees sorte) {
+std::string nomFichierFinal(const ReglagesConversion& cfg, const PeriodeMois& periode, SorteDonnees sorte) {
   if (cfg.format_export == FormatExport::sqlite) return nomBaseSqlite(cfg);
   if (cfg.format_export == FormatExport::weewx) return nomBaseWeewx(cfg);
   const std::string debut =
@@ -184,7 +184,7 @@ std::string nomFichierFinal(const ConfigTraitement& cfg, const PeriodeMois& peri
 
 SortiesExport::~SortiesExport() { abandonne(); }
 
-Statut SortiesExport::ouvre(const ConfigTraitement& cfg, const PeriodeMois& periode) {
+Statut SortiesExport::ouvre(const ReglagesConversion& cfg, const PeriodeMois& periode) {
   periode_ = &periode;
   type_ = cfg.type_export;
   format_ = cfg.format_export;
@@ -210,7 +210,7 @@ Statut SortiesExport::ouvre(const ConfigTraitement& cfg, const PeriodeMois& peri
   return Statut::succes();
 }
 
-Statut verifieIntervalleWdata(const ConfigTraitement& cfg) {
+Statut verifieIntervalleWdata(const ReglagesConversion& cfg) {
   if (!isLigneProduite(cfg.type_export, SorteDonnees::wdata) || isIntervalleWdataValide(cfg.intervalle_wdata))
     return Statut::succes();
   return Statut::echec("L'intervalle de temps entre 2 mesures est invalide ('-intervalWdata " +
@@ -220,10 +220,10 @@ Statut verifieIntervalleWdata(const ConfigTraitement& cfg) {
                        "Arret du programme!\n");
 }
 
-Statut SortiesExport::prepare(const Catalogue& cat, const ConfigTraitement& cfg, std::string horodatage,
+Statut SortiesExport::prepare(const Catalogue& cat, const ReglagesConversion& cfg, std::string horodatage,
                               SessionSqlite* base) {
-  reglages_ = reglagesEcriture(choixSortie(cfg), std::move(horodatage));
-  lignes_ = reglagesLignes(cfg);
+  reglages_ = reglagesEcriture(cfg.sortie, std::move(horodatage));
+  lignes_ = cfg.lignes;
   if (cfg.avec_id_station) {
     textes_.push_back(coupeIdStation(cfg.id_station));
     station = textes_.back();
@@ -251,7 +251,7 @@ Statut SortiesExport::prepare(const Catalogue& cat, const ConfigTraitement& cfg,
   return Statut::succes();
 }
 
-void SortiesExport::ecritWdataEnTexte(const Catalogue& cat, const ConfigTraitement& cfg) {
+void SortiesExport::ecritWdataEnTexte(const Catalogue& cat, const ReglagesConversion& cfg) {
   Resultat* r = resultat(SorteDonnees::wdata);
   if (r == nullptr || r->ecrivain->reglagesCsv() == nullptr || cfg.intervalle_wdata <= 0) return;
   wdata_csv_ = std::make_unique<LignesWdataCsv>(contexteWdata(cat, lignes_, *periode_, station), *r->ecrivain->reglagesCsv(),
@@ -260,7 +260,7 @@ void SortiesExport::ecritWdataEnTexte(const Catalogue& cat, const ConfigTraiteme
 
 // Every table is checked against the file before anything is written, and
 // the month's rows of all kinds go in one transaction.
-Statut SortiesExport::ouvreBase(const Catalogue& cat, const ConfigTraitement& cfg, SessionSqlite* partagee) {
+Statut SortiesExport::ouvreBase(const Catalogue& cat, const ReglagesConversion& cfg, SessionSqlite* partagee) {
   std::vector<DescriptionTable> tables;
   const FuseauHoraire utc = FuseauHoraire::utc();
   for (Resultat& r : resultats_) {

@@ -23,7 +23,7 @@
 #include "rows/row_settings.h"
 #include "rows/row_sink.h"
 #include "base/period.h"
-#include "base/settings.h"
+#include "conversion/conversion_settings.h"
 #include "station/catalogue.h"
 
 namespace brumex {
@@ -32,16 +32,16 @@ namespace brumex {
 bool isIntervalleWdataValide(int minutes);
 // The refusal of the run's wdata interval when its kind writes wdata rows
 // and the interval is not one of those.
-Statut verifieIntervalleWdata(const ConfigTraitement& cfg);
+Statut verifieIntervalleWdata(const ReglagesConversion& cfg);
 
 // Two columns of one table under the same name (two parameters given the
 // same name by the parameter-name file, or a name of the start columns)
 // make JSON objects with fewer keys than columns and SQL that the database
 // refuses: refused in every format, naming both. Names are compared as SQL
 // does, whatever the case, time columns under their SQL name "T_<name>".
-Statut verifieNomsDeColonnes(const DescriptionTable& table, const ConfigTraitement& cfg);
+Statut verifieNomsDeColonnes(const DescriptionTable& table, const ReglagesConversion& cfg);
 // The same for every table of the run's kind.
-Statut verifieNomsDeColonnes(const Catalogue& cat, const ConfigTraitement& cfg, const PeriodeMois& periode);
+Statut verifieNomsDeColonnes(const Catalogue& cat, const ReglagesConversion& cfg, const PeriodeMois& periode);
 
 // The result files a kind produces, in the order they are written, from the
 // kind's productions (getProductions, run/settings.h).
@@ -53,14 +53,14 @@ bool isLigneProduite(TypeExport type, SorteDonnees sorte);
 // The final name of the result of one kind:
 // "<destination>/[<station>_]<year>-<month>_<kind>.<format>"; with -to
 // sqlite, the database that holds every kind (nomBaseSqlite).
-std::string nomFichierFinal(const ConfigTraitement& cfg, const PeriodeMois& periode, SorteDonnees sorte);
+std::string nomFichierFinal(const ReglagesConversion& cfg, const PeriodeMois& periode, SorteDonnees sorte);
 // sqlite.fichier, by default "<destination>/brumex.sqlite".
-std::string nomBaseSqlite(const ConfigTraitement& cfg);
+std::string nomBaseSqlite(const ReglagesConversion& cfg);
 // weewx.fichier, by default "<destination>/weewx.sdb" ("<id>_weewx.sdb"
 // with a station identifier).
-std::string nomBaseWeewx(const ConfigTraitement& cfg);
+std::string nomBaseWeewx(const ReglagesConversion& cfg);
 // What sql.insertion makes of a row already in the database.
-InsertionSqlite insertionSqlite(const ConfigTraitement& cfg);
+InsertionSqlite insertionSqlite(const ReglagesConversion& cfg);
 
 // The writer of a result file of `format` (nullptr for sqlite, whose rows
 // the database session writes).
@@ -68,7 +68,7 @@ std::unique_ptr<EcrivainLignes> creeEcrivain(FormatExport format, FichierResulta
 // The zone the documents name: UTC for files stamped in UTC, the settings'
 // zone, or for the machine's zone the TZ variable the platform converts
 // with (empty when unset).
-std::string nomDuFuseau(const ConfigTraitement& cfg);
+std::string nomDuFuseau(const ReglagesConversion& cfg);
 
 class SortiesExport final : public SortieLignes {
  public:
@@ -80,19 +80,19 @@ class SortiesExport final : public SortieLignes {
   // Opens the results of the run's kind for the month of `periode` under
   // their temporary names, then checks the wdata interval. A failure leaves
   // nothing behind. `periode` outlives the results.
-  Statut ouvre(const ConfigTraitement& cfg, const PeriodeMois& periode);
+  Statut ouvre(const ReglagesConversion& cfg, const PeriodeMois& periode);
   // Once the columns are selected: the tables' descriptions and writers,
   // whose heads are written. horodatage is the SQL banner's stamp. With
   // -to sqlite, `base` is the database session that the months of a run
   // share, one month at a time (opened by the first month that writes,
   // closed by its owner after the last; a month refused takes back only
   // itself); without it the month opens and closes its own.
-  Statut prepare(const Catalogue& cat, const ConfigTraitement& cfg, std::string horodatage,
+  Statut prepare(const Catalogue& cat, const ReglagesConversion& cfg, std::string horodatage,
                  SessionSqlite* base = nullptr);
   // After prepare: when the wdata result is CSV, its rows are written
   // straight from the records as CSV lines in the record loop, without the
   // typed row (LignesWdataCsv). `cat` and `cfg` outlive the results.
-  void ecritWdataEnTexte(const Catalogue& cat, const ConfigTraitement& cfg);
+  void ecritWdataEnTexte(const Catalogue& cat, const ReglagesConversion& cfg);
 
   bool attend(SorteDonnees sorte) const override;
   void recoit(const LigneTypee& ligne) override;
@@ -120,7 +120,7 @@ class SortiesExport final : public SortieLignes {
   void joinsResume123(Resultat& r);
 
   // -to sqlite: the month's transaction over every kind, instead of files.
-  Statut ouvreBase(const Catalogue& cat, const ConfigTraitement& cfg, SessionSqlite* partagee);
+  Statut ouvreBase(const Catalogue& cat, const ReglagesConversion& cfg, SessionSqlite* partagee);
   BilanSorties termineBase();
 
   TypeExport type_ = TypeExport::wdata;

@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "base/text.h"
 #include "base/time_base.h"
 
-#include "conversion/settings_bridge.h"
 #include "writers/csv_writer.h"
 #include "writers/html_writer.h"
 #include "writers/json_writer.h"
@@ -87,7 +87,7 @@ DescriptionTable tableBilan(const DescriptionTable& table) {
   return b;
 }
 
-Statut ecritCloture(const ConfigTraitement& cfg, const PeriodeMois& periode, const DescriptionTable& bilan,
+Statut ecritCloture(const ReglagesConversion& cfg, const PeriodeMois& periode, const DescriptionTable& bilan,
                     LignesDeCloture& cloture, EcrivainLignes& ecrivain) {
   Statut s = ecrivain.debut(bilan);
   const int annee = std::stoi(periode.annee), mois = std::stoi(periode.mois);
@@ -114,7 +114,7 @@ std::unique_ptr<EcrivainLignes> ecrivainDuFormat(FormatExport format, FichierRes
 }
 
 // `cloture`: where the closing rows go (null: after the day rows).
-Statut ecritRapport(const ConfigTraitement& cfg, const PeriodeMois& periode, FichierWlk& fichier,
+Statut ecritRapport(const ReglagesConversion& cfg, const PeriodeMois& periode, FichierWlk& fichier,
                     DescriptionTable& table, EcrivainLignes& ecrivain, LignesDeCloture* cloture,
                     BilanQualite& qualite) {
   Statut s = ecrivain.debut(table);
@@ -122,13 +122,13 @@ Statut ecritRapport(const ConfigTraitement& cfg, const PeriodeMois& periode, Fic
   if (cloture != nullptr) cloture->indice_date = indiceDate(table);
   SortieVersEcrivain sortie(ecrivain, cloture);
   sortie.station = table.station;
-  qualite = ecritLignesQualite(cfg, periode, fichier, sortie, true);
+  qualite = ecritLignesQualite(cfg.lignes, periode, fichier, sortie, true);
   if (!sortie.statut) return sortie.statut;
   return ecrivain.fin(BilanTable{0, sortie.lignes});
 }
 
-DescriptionTable tableDuRapport(const ConfigTraitement& cfg, const PeriodeMois& periode) {
-  DescriptionTable table = decritTableQualite(cfg, periode);
+DescriptionTable tableDuRapport(const ReglagesConversion& cfg, const PeriodeMois& periode) {
+  DescriptionTable table = decritTableQualite(cfg.lignes, periode);
   const FuseauHoraire utc = FuseauHoraire::utc();
   const FuseauHoraire& horloge = cfg.wlk_en_utc ? utc : cfg.fuseau;
   table.debut_periode = dateHeureIso(periode.date_debut, horloge);
@@ -142,14 +142,14 @@ std::string annonce(std::string_view lieu, const std::string& nom) {
          " " + nom + " !!\n";
 }
 
-BilanSorties exporteFichier(const ConfigTraitement& cfg, const PeriodeMois& periode, FichierWlk& fichier,
+BilanSorties exporteFichier(const ReglagesConversion& cfg, const PeriodeMois& periode, FichierWlk& fichier,
                             const std::string& horodatage, BilanQualite& qualite) {
   BilanSorties bilan;
   FichierResultat res;
   bilan.statut = ouvreResultat(res, nomFichierQualite(cfg, periode));
   if (!bilan.statut) return bilan;
   DescriptionTable table = tableDuRapport(cfg, periode);
-  const ReglagesEcriture reglages = reglagesEcriture(choixSortie(cfg), horodatage);
+  const ReglagesEcriture reglages = reglagesEcriture(cfg.sortie, horodatage);
   std::unique_ptr<EcrivainLignes> ecrivain = ecrivainDuFormat(cfg.format_export, res, reglages);
   if (ecrivain == nullptr) {
     abandonneResultat(res);
@@ -178,7 +178,7 @@ BilanSorties exporteFichier(const ConfigTraitement& cfg, const PeriodeMois& peri
 }
 
 // The month in one transaction: a failure leaves the database as it was.
-BilanSorties exporteBase(const ConfigTraitement& cfg, const PeriodeMois& periode, FichierWlk& fichier,
+BilanSorties exporteBase(const ReglagesConversion& cfg, const PeriodeMois& periode, FichierWlk& fichier,
                          BilanQualite& qualite) {
   BilanSorties bilan;
   DescriptionTable table = tableDuRapport(cfg, periode);
@@ -206,7 +206,7 @@ BilanSorties exporteBase(const ConfigTraitement& cfg, const PeriodeMois& periode
 
 }  // namespace
 
-std::string nomFichierQualite(const ConfigTraitement& cfg, const PeriodeMois& periode) {
+std::string nomFichierQualite(const ReglagesConversion& cfg, const PeriodeMois& periode) {
   if (cfg.format_export == FormatExport::sqlite) return nomBaseSqlite(cfg);
   std::string nom = cfg.repertoire_destination + "/";
   if (cfg.avec_id_station) {
@@ -218,7 +218,7 @@ std::string nomFichierQualite(const ConfigTraitement& cfg, const PeriodeMois& pe
   return nom + periode.annee + "-" + periode.mois + "_qualite." + std::string(nomFormat(cfg.format_export));
 }
 
-BilanSorties exporteQualite(const ConfigTraitement& cfg, const PeriodeMois& periode, FichierWlk& fichier,
+BilanSorties exporteQualite(const ReglagesConversion& cfg, const PeriodeMois& periode, FichierWlk& fichier,
                             const std::string& horodatage, BilanQualite& qualite) {
   BilanSorties bilan = cfg.format_export == FormatExport::sqlite ? exporteBase(cfg, periode, fichier, qualite)
                                                                  : exporteFichier(cfg, periode, fichier, horodatage, qualite);

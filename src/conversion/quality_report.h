@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/period.h"
-#include "base/settings.h"
+#include "conversion/conversion_settings.h"
 #include "results/result_file.h"
 #include "rows/quality_rows.h"
 
@@ -15,12 +15,12 @@ struct FichierWlk;
 
 // "<destination>/[<station>_]<annee>-<mois>_qualite.<format>", the database
 // with -to sqlite.
-std::string nomFichierQualite(const ConfigTraitement& cfg, const PeriodeMois& periode);
+std::string nomFichierQualite(const ReglagesConversion& cfg, const PeriodeMois& periode);
 
 // The month's report from its open file, which the caller closes. The
 // announcements are the result's and the month's console line; `qualite`
 // receives what that line says.
-BilanSorties exporteQualite(const ConfigTraitement& cfg, const PeriodeMois& periode, FichierWlk& fichier,
+BilanSorties exporteQualite(const ReglagesConversion& cfg, const PeriodeMois& periode, FichierWlk& fichier,
                             const std::string& horodatage, BilanQualite& qualite);
 
 }  // namespace brumex

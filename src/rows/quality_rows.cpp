@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/text.h"
 #include "base/time_base.h"
 #include "rows/table_description.h"
 #include "station/no_data.h"
@@ -46,9 +47,9 @@ inline constexpr std::array<std::string_view, kNombreValeursComparees> kLibelles
 
 // The extra sensors of the configuration (capteur_present from 12 on) and
 // the byte of the record each reads.
-bool extraSansDonnee(const ConfigTraitement& cfg, const weatherDataRecord& r) {
+bool extraSansDonnee(const ReglagesLignes& cfg, const weatherDataRecord& r) {
   const auto absent = [&cfg](int capteur, std::uint8_t octet) {
-    return cfg.capteur_present[static_cast<std::size_t>(capteur)] && octet == kAbsentOctet;
+    return cfg.colonnes.capteur_present[static_cast<std::size_t>(capteur)] && octet == kAbsentOctet;
   };
   for (int i = 0; i < 4; ++i)
     if (absent(12 + i, r.leafTemp[static_cast<std::size_t>(i)]) ||
@@ -65,7 +66,7 @@ bool extraSansDonnee(const ConfigTraitement& cfg, const weatherDataRecord& r) {
   return false;
 }
 
-std::array<bool, kNombreFamilles> famillesSansDonnee(const ConfigTraitement& cfg, const weatherDataRecord& r) {
+std::array<bool, kNombreFamilles> famillesSansDonnee(const ReglagesLignes& cfg, const weatherDataRecord& r) {
   return {isTemperatureAbsente(r.outsideTemp),
           r.outsideHum == kAbsent16,
           r.barometer == kAbsent16,
@@ -124,9 +125,9 @@ struct Releves {
   std::uint16_t collecteur = 0;
 };
 
-void compareJour(const ConfigTraitement& cfg, const std::optional<dailySummary1>& ds, const Releves& rel,
+void compareJour(const ReglagesLignes& cfg, const std::optional<dailySummary1>& ds, const Releves& rel,
                  JourQualite& j) {
-  const int ut = cfg.unite_temperature;
+  const int ut = cfg.colonnes.unite_temperature;
   const auto temperature = [ut](std::int16_t r) -> std::optional<float> {
     if (isTemperatureAbsente(r)) return std::nullopt;
     const float v = getValeurTemperature(r, ut);
@@ -140,24 +141,24 @@ void compareJour(const ConfigTraitement& cfg, const std::optional<dailySummary1>
   if (rel.tn) tn.releves = temperature(*rel.tn);
   if (rel.pluie_vue) rr.releves = rel.pluie;
   if (rel.rafale) {
-    const float v = getValeurVitesseVent(*rel.rafale, cfg.unite_vent_force);
+    const float v = getValeurVitesseVent(*rel.rafale, cfg.colonnes.unite_vent_force);
     if (v != kValeurErreur) rafale.releves = v;
   }
   if (!ds) return;
   tx.station = temperature(ds->hiOutTemp);
   tn.station = temperature(ds->lowOutTemp);
   if (ds->dailyRainTotal != kAbsent16) {
-    const float v = getValeurET(ds->dailyRainTotal, cfg.unite_precipitation);
+    const float v = getValeurET(ds->dailyRainTotal, cfg.colonnes.unite_precipitation);
     if (v != kValeurErreur) rr.station = v;
   }
   if (ds->hiSpeed != kAbsent16) {
-    const float v = getValeurVitesseVent(ds->hiSpeed, cfg.unite_vent_force);
+    const float v = getValeurVitesseVent(ds->hiSpeed, cfg.colonnes.unite_vent_force);
     if (v != kValeurErreur) rafale.station = v;
   }
   if (tx.station && tx.releves) tx.hors_tolerance = depasseTemperature(ds->hiOutTemp, *rel.tx);
   if (tn.station && tn.releves) tn.hors_tolerance = depasseTemperature(ds->lowOutTemp, *rel.tn);
   if (rr.station && rr.releves) {
-    const float basculement = getValeurPluie(static_cast<std::uint16_t>(rel.collecteur | 1u), cfg.unite_precipitation);
+    const float basculement = getValeurPluie(static_cast<std::uint16_t>(rel.collecteur | 1u), cfg.colonnes.unite_precipitation);
     if (basculement != kValeurErreur) rr.hors_tolerance = std::fabs(rr.ecart()) > basculement * 1.001f;
   }
   if (rafale.station && rafale.releves) {
@@ -180,7 +181,7 @@ int intervalleDuMois(FichierWlk& fichier, int dernier_jour) {
   return isIntervallePlausible(espacement) ? espacement : 0;
 }
 
-JourQualite analyseJour(const ConfigTraitement& cfg, FichierWlk& fichier, int jour, int intervalle_mois) {
+JourQualite analyseJour(const ReglagesLignes& cfg, FichierWlk& fichier, int jour, int intervalle_mois) {
   JourQualite j;
   j.jour = jour;
   const int n = std::max(nbEnregistrementsDuJour(fichier, jour) - 2, 0);
@@ -215,7 +216,7 @@ JourQualite analyseJour(const ConfigTraitement& cfg, FichierWlk& fichier, int jo
     if (!isTemperatureAbsente(basse) && (!rel.tn || basse < *rel.tn)) rel.tn = basse;
     if (r.hiWindSpeed != kAbsent16 && (!rel.rafale || r.hiWindSpeed > *rel.rafale)) rel.rafale = r.hiWindSpeed;
     if (r.rain != kMotifAbsent) {
-      const float v = getValeurPluie(r.rain, cfg.unite_precipitation);
+      const float v = getValeurPluie(r.rain, cfg.colonnes.unite_precipitation);
       if (v != kValeurErreur) {
         rel.pluie += v;
         rel.pluie_vue = true;
@@ -265,7 +266,7 @@ inline constexpr std::array<FamilleCapteur, kNombreValeursComparees> kFamilleDeL
 
 class Constructeur {
  public:
-  Constructeur(const ConfigTraitement& cfg, const PeriodeMois& periode, SortieLignes& sortie)
+  Constructeur(const ReglagesLignes& cfg, const PeriodeMois& periode, SortieLignes& sortie)
       : cfg_(cfg), sortie_(sortie), annee_(std::stoi(periode.annee)), mois_(std::stoi(periode.mois)) {}
 
   void ligneJour(const JourQualite& j) {
@@ -399,13 +400,13 @@ class Constructeur {
   int decimales(std::size_t v) const {
     switch (v) {
       case 0:
-      case 1: return getPrecisionFloat(cfg_.unite_temperature);
-      case 2: return getPrecisionFloat(cfg_.unite_precipitation);
-      default: return getPrecisionFloat(cfg_.unite_vent_force);
+      case 1: return getPrecisionFloat(cfg_.colonnes.unite_temperature);
+      case 2: return getPrecisionFloat(cfg_.colonnes.unite_precipitation);
+      default: return getPrecisionFloat(cfg_.colonnes.unite_vent_force);
     }
   }
 
-  const ConfigTraitement& cfg_;
+  const ReglagesLignes& cfg_;
   SortieLignes& sortie_;
   int annee_, mois_;
   LigneTypee ligne_;
@@ -414,7 +415,7 @@ class Constructeur {
 
 }  // namespace
 
-DescriptionTable decritTableQualite(const ConfigTraitement& cfg, const PeriodeMois& periode) {
+DescriptionTable decritTableQualite(const ReglagesLignes& cfg, const PeriodeMois& periode) {
   DescriptionTable t;
   t.sorte = SorteDonnees::qualite;
   t.nom_table = "QUALITE";
@@ -451,7 +452,7 @@ DescriptionTable decritTableQualite(const ConfigTraitement& cfg, const PeriodeMo
   for (std::size_t f = 0; f < kNombreFamilles; ++f) colonne(kNomsFamilles[f], kLibellesFamilles[f], G::entier, -1, 0);
   for (std::size_t c = 0; c < kNombreControles; ++c) colonne(kNomsControles[c], kLibellesControles[c], G::entier, -1, 0);
   for (std::size_t v = 0; v < kNombreValeursComparees; ++v) {
-    const int unite = v < 2 ? cfg.unite_temperature : (v == 2 ? cfg.unite_precipitation : cfg.unite_vent_force);
+    const int unite = v < 2 ? cfg.colonnes.unite_temperature : (v == 2 ? cfg.colonnes.unite_precipitation : cfg.colonnes.unite_vent_force);
     const std::string nom(kNomsValeurs[v]);
     const std::string libelle(kLibellesValeurs[v]);
     colonne(nom + "_station", libelle + " du resume quotidien de la station", G::nombre, unite, getPrecisionFloat(unite));
@@ -463,7 +464,7 @@ DescriptionTable decritTableQualite(const ConfigTraitement& cfg, const PeriodeMo
   return t;
 }
 
-BilanQualite ecritLignesQualite(const ConfigTraitement& cfg, const PeriodeMois& periode, FichierWlk& fichier,
+BilanQualite ecritLignesQualite(const ReglagesLignes& cfg, const PeriodeMois& periode, FichierWlk& fichier,
                                 SortieLignes& sortie, bool avec_cloture) {
   const int annee = std::stoi(periode.annee), mois = std::stoi(periode.mois);
   const int dernier = dernierJourDuMois(annee, mois) > 0 ? dernierJourDuMois(annee, mois) : 31;

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "base/period.h"
-#include "base/settings.h"
+#include "rows/row_settings.h"
 #include "rows/row.h"
 #include "rows/row_sink.h"
 #include "station/wlk_file.h"
@@ -44,14 +44,14 @@ struct BilanQualite {
 // The report's table: the station when the run has one, the day, the row's
 // kind ("jour", "total", "jours_sous_90", "verdict"), then the columns in
 // the run's units for the compared values.
-DescriptionTable decritTableQualite(const ConfigTraitement& cfg, const PeriodeMois& periode);
+DescriptionTable decritTableQualite(const ReglagesLignes& cfg, const PeriodeMois& periode);
 
 // Every row of the month's days inside the period, then the closing rows
 // (with avec_cloture), handed to `sortie` as rows of kind qualite. The
 // closing rows have no day (their day field is missing, their kind names
 // them): a database, whose key is the day, puts them in a table of their
 // own.
-BilanQualite ecritLignesQualite(const ConfigTraitement& cfg, const PeriodeMois& periode, FichierWlk& fichier,
+BilanQualite ecritLignesQualite(const ReglagesLignes& cfg, const PeriodeMois& periode, FichierWlk& fichier,
                                 SortieLignes& sortie, bool avec_cloture);
 
 // "2012-02 : couverture 99,9 %, 2 enregistrements edites, 1 note, 0 valeur hors limites,

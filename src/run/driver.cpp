@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/settings_bridge.h"
+#include "run/run_settings.h"
 #include "delivery/ftp.h"
 #include "conversion/climato.h"
 #include "conversion/noaa.h"
@@ -33,7 +33,6 @@
 #include "run/run_steps.h"
 #include "base/run_log.h"
 #include "base/settings.h"
-#include "run/run_settings.h"
 #include "run/texts.h"
 #include "run/weewx_export.h"
 #include "station/catalogue.h"
@@ -210,7 +209,7 @@ int brancheDernierePrevision(const ConfigTraitement& cfg, Console& console) {
     return -1;
   }
   std::string fichier;
-  const int statut = afficheBilan(exporteDernierePrevision(cfg, fichier), console);
+  const int statut = afficheBilan(exporteDernierePrevision(reglagesConversion(cfg), fichier), console);
   BilanFtp envoi;
   if (statut == 0 && cfg.ftp && !fichier.empty()) envoi = envoieFichiers(cfg, {fichier}, console);
   supprimeStatistiques();
@@ -381,7 +380,7 @@ void convertitTravail(const ContexteRun& run, TravailMois& t) {
 }
 
 // The summary's name of each kind's results: the first and the last month's.
-NomsDestination nomsDesMois(const ConfigTraitement& cfg, const std::vector<TravailMois>& travaux) {
+NomsDestination nomsDesMois(const ReglagesConversion& cfg, const std::vector<TravailMois>& travaux) {
   const TravailMois* premier = nullptr;
   const TravailMois* dernier = nullptr;
   for (const TravailMois& t : travaux) {
@@ -441,6 +440,7 @@ bool isMoisDeLaPeriode(const PeriodeTraitement& periode, int annee, int mois) {
 // absent or refused is said so, as in a run of several months; the months
 // of the year outside the period are only taken when they are there.
 int exporteAnnees(const ConfigTraitement& cfg, const PeriodeTraitement& periode, Console& console) {
+  const ReglagesConversion conversion = reglagesConversion(cfg);
   const bool noaa = cfg.type_export == TypeExport::noaa;
   VerrouDestination verrou;
   if (const Statut reservee = reserveDestination(cfg, verrou, console); !reservee) {
@@ -465,7 +465,6 @@ int exporteAnnees(const ConfigTraitement& cfg, const PeriodeTraitement& periode,
     std::array<std::optional<MoisClimato>, 13> lus;
     std::array<std::string, 13> refuses;
     const unsigned fils = nombreDeFils(cfg.parallele, 12);
-    const ReglagesLignes lignes = reglagesLignes(cfg);
     traiteDansLOrdre(
         12, fils,
         [&](std::size_t i) {
@@ -478,7 +477,7 @@ int exporteAnnees(const ConfigTraitement& cfg, const PeriodeTraitement& periode,
           }
           attacheControles(cfg, annee, static_cast<int>(m), f, presents[m - 1] ? chemins[m - 1] : "",
                            presents[m + 1] ? chemins[m + 1] : "");
-          lus[m] = litMoisClimato(lignes, f, annee, static_cast<int>(m), presents[m - 1] ? chemins[m - 1] : "",
+          lus[m] = litMoisClimato(conversion.lignes, f, annee, static_cast<int>(m), presents[m - 1] ? chemins[m - 1] : "",
                                   presents[m + 1] ? chemins[m + 1] : "");
           fermeFichierWlk(f);
         },
@@ -501,16 +500,16 @@ int exporteAnnees(const ConfigTraitement& cfg, const PeriodeTraitement& periode,
     trouves += mois.size();
     if (mois.empty()) continue;
     if (!noaa) {
-      refus = afficheBilan(exporteClimatoAnnuel(cfg, annee, mois), console) != 0 || refus;
+      refus = afficheBilan(exporteClimatoAnnuel(conversion, annee, mois), console) != 0 || refus;
       continue;
     }
     for (const MoisClimato* m : mois) {
       if (!isMoisDeLaPeriode(periode, annee, m->mois)) continue;
-      refus = afficheBilan(ecritResultatTexte(nomFichierNoaa(cfg, annee, m->mois), texteNoaaMois(cfg, *m)), console) !=
+      refus = afficheBilan(ecritResultatTexte(nomFichierNoaa(conversion, annee, m->mois), texteNoaaMois(conversion, *m)), console) !=
                   0 ||
               refus;
     }
-    refus = afficheBilan(ecritResultatTexte(nomFichierNoaa(cfg, annee, 0), texteNoaaAnnee(cfg, annee, mois)), console) !=
+    refus = afficheBilan(ecritResultatTexte(nomFichierNoaa(conversion, annee, 0), texteNoaaAnnee(conversion, annee, mois)), console) !=
                 0 ||
             refus;
   }
@@ -527,6 +526,7 @@ int exporteAnnees(const ConfigTraitement& cfg, const PeriodeTraitement& periode,
 // on the pool shown in month order, one closing line, one upload.
 int exportePlusieursMois(const ConfigTraitement& cfg, const PeriodeTraitement& periode, Catalogue& catalogue,
                          const std::vector<std::string>& arguments, Console& console, std::istream& entree) {
+  const ReglagesConversion conversion = reglagesConversion(cfg);
   std::vector<TravailMois> travaux(periode.mois.size());
   MoisTrouves trouves;
   for (std::size_t i = 0; i < travaux.size(); ++i) {
@@ -554,11 +554,11 @@ int exportePlusieursMois(const ConfigTraitement& cfg, const PeriodeTraitement& p
   const bool climatic = isTableApart(cfg.type_export);
   JournalTraitement journal;
   if (!climatic) {
-    if (const Statut intervalle = verifieIntervalleWdata(cfg); !intervalle) {
+    if (const Statut intervalle = verifieIntervalleWdata(conversion); !intervalle) {
       console.erreur << intervalle.message();
       return -1;
     }
-    afficheResume(cfg, periode, nomsDesMois(cfg, travaux), &trouves, console);
+    afficheResume(cfg, periode, nomsDesMois(conversion, travaux), &trouves, console);
     if (const std::optional<int> fin = demandeLaSuite(cfg, console, entree)) return *fin;
   }
   VerrouDestination verrou;
@@ -570,7 +570,7 @@ int exportePlusieursMois(const ConfigTraitement& cfg, const PeriodeTraitement& p
     if (!ouvreJournal(journal, reglagesJournal(cfg), arguments, console)) return -1;
     selectionneColonnes(catalogue, reglagesCatalogue(cfg));
     // Once for the run, rather than once per month refused.
-    if (const Statut noms = verifieNomsDeColonnes(catalogue, cfg, periode.mois.front()); !noms) {
+    if (const Statut noms = verifieNomsDeColonnes(catalogue, conversion, periode.mois.front()); !noms) {
       console.erreur << noms.message();
       fermeJournal(journal);
       return -1;
@@ -583,7 +583,7 @@ int exportePlusieursMois(const ConfigTraitement& cfg, const PeriodeTraitement& p
   const bool base_partagee = cfg.format_export == FormatExport::sqlite && !climatic;
   std::unique_ptr<SessionSqlite> base = base_partagee ? std::make_unique<SessionSqlite>() : nullptr;
   const unsigned fils = cfg.format_export == FormatExport::sqlite ? 1 : nombreDeFils(cfg.parallele, trouves.nombre);
-  const ContexteRun run{cfg, journal, ContexteConversion{cfg, catalogue, getUTCsysteme(1), base.get(), controles(cfg)}};
+  const ContexteRun run{cfg, journal, ContexteConversion{conversion, catalogue, getUTCsysteme(1), base.get(), controles(cfg)}};
   std::vector<std::string> envois;
   bool refus = false;
   // On a terminal one line, rewritten after each month, stands for the
@@ -763,7 +763,8 @@ int lanceTraitement(const std::vector<std::string>& arguments, Console& console,
     return exporteAnnees(cfg, periode, console);
   if (periode.mois.size() > 1) return exportePlusieursMois(cfg, periode, catalogue, arguments, console, entree);
   const PeriodeMois& mois = periode.mois.front();
-  const ContexteConversion run{cfg, catalogue, getUTCsysteme(1), nullptr, controles(cfg)};
+  const ReglagesConversion reglages = reglagesConversion(cfg);
+  const ContexteConversion run{reglages, catalogue, getUTCsysteme(1), nullptr, controles(cfg)};
   const MoisAConvertir travail{&mois, cfg.repertoire_wlk + "/" + mois.annee + "-" + mois.mois + ".wlk", {}};
   ConversionMois conversion(run, travail);
   // The run log opens after the question: the file's warnings are not in it.

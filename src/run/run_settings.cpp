@@ -51,4 +51,74 @@ ReglagesEnvoi reglagesEnvoi(const ConfigTraitement& cfg) {
   return r;
 }
 
+ReglagesLignes reglagesLignes(const ConfigTraitement& cfg) {
+  ReglagesLignes r;
+  r.type_export = cfg.type_export;
+  r.fuseau = cfg.fuseau;
+  r.locale = cfg.locale;
+  r.id_station = cfg.id_station;
+  r.avec_id_station = cfg.avec_id_station;
+  r.avec_noms_parametres = cfg.avec_noms_parametres;
+  r.heure_extremes = cfg.heure_extremes;
+  r.intervalle_wdata = cfg.intervalle_wdata;
+  r.climato_base_dju = cfg.climato_base_dju;
+  r.sql_table_resume1 = cfg.sql_table_resume1;
+  r.sql_table_resume2 = cfg.sql_table_resume2;
+  r.sql_table_resume3 = cfg.sql_table_resume3;
+  r.sql_table_resume123 = cfg.sql_table_resume123;
+  r.sql_table_wdata = cfg.sql_table_wdata;
+  r.sql_table_climato = cfg.sql_table_climato;
+  r.sql_table_climato_annuel = cfg.sql_table_climato_annuel;
+  r.colonnes = reglagesCatalogue(cfg);
+  return r;
+}
+
+ChoixSortie choixSortie(const ConfigTraitement& cfg) {
+  ChoixSortie c;
+  c.format_export = cfg.format_export;
+  c.entete_noms = cfg.entete_noms;
+  c.entete_unites = cfg.entete_unites;
+  c.csv_separateur = cfg.csv_separateur;
+  c.csv_valeur_manquante = cfg.csv_valeur_manquante;
+  c.csv_virgule_decimale = cfg.csv_virgule_decimale;
+  c.html_style = cfg.html_style;
+  c.html_titre = cfg.html_titre;
+  c.html_valeur_manquante = cfg.html_valeur_manquante;
+  c.sql_valeur_manquante = cfg.sql_valeur_manquante;
+  c.sql_insertion = cfg.sql_insertion;
+  c.wlk_en_utc = cfg.wlk_en_utc;
+  c.svg_largeur = cfg.svg_largeur;
+  c.svg_hauteur = cfg.svg_hauteur;
+  return c;
+}
+
+ReglagesConversion reglagesConversion(const ConfigTraitement& cfg) {
+  ReglagesConversion r;
+  r.type_export = cfg.type_export;
+  r.format_export = cfg.format_export;
+  r.repertoire_wlk = cfg.repertoire_wlk;
+  r.repertoire_destination = cfg.repertoire_destination;
+  r.fuseau = cfg.fuseau;
+  r.wlk_en_utc = cfg.wlk_en_utc;
+  r.locale = cfg.locale;
+  r.id_station = cfg.id_station;
+  r.avec_id_station = cfg.avec_id_station;
+  r.intervalle_wdata = cfg.intervalle_wdata;
+  r.avec_noms_parametres = cfg.avec_noms_parametres;
+  r.fichier_noms_parametres = cfg.fichier_noms_parametres;
+  r.sql_insertion = cfg.sql_insertion;
+  r.sqlite_fichier = cfg.sqlite_fichier;
+  r.weewx_fichier = cfg.weewx_fichier;
+  r.sql_table_climatic = cfg.sql_table_climatic;
+  r.noaa_base_dju = cfg.noaa_base_dju;
+  r.noaa_unites_us = cfg.noaa_unites_us;
+  r.station_nom = cfg.station_nom;
+  r.station_altitude = cfg.station_altitude;
+  r.station_latitude = cfg.station_latitude;
+  r.station_longitude = cfg.station_longitude;
+  r.lignes = reglagesLignes(cfg);
+  r.sortie = choixSortie(cfg);
+  return r;
+}
+
 }  // namespace brumex

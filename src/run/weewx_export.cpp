@@ -106,13 +106,14 @@ int exporteWeewx(const ConfigTraitement& cfg, TypeExport demande, const PeriodeT
     console.erreur << ouvreFichierWlk(cfg.repertoire_wlk, premier.annee, premier.mois, wlk).message();
     return -1;
   }
-  const std::string chemin = nomBaseWeewx(cfg);
+  const ReglagesConversion conversion = reglagesConversion(cfg);
+  const std::string chemin = nomBaseWeewx(conversion);
   afficheResume(cfg, demande, periode, chemin, *unites, trouves, absents, console);
   if (const std::optional<int> fin = demandeLaSuite(cfg, console, entree)) return *fin;
   JournalTraitement journal;
   if (!ouvreJournal(journal, reglagesJournal(cfg), arguments, console)) return -1;
   BaseWeewx base;
-  if (const Statut ouverte = base.ouvre(chemin, *unites, insertionSqlite(cfg), cfg.fuseau); !ouverte) {
+  if (const Statut ouverte = base.ouvre(chemin, *unites, insertionSqlite(conversion), cfg.fuseau); !ouverte) {
     console.erreur << ouverte.message();
     ecritLigneDansFichierLog(journal, ligneSansArret(ouverte.message()));
     fermeJournal(journal);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/time_base.h"
+#include "run/run_settings.h"
 #include "station/units.h"
 #include "station/wlk_file.h"
 #include "support/month_writer.h"
@@ -102,13 +103,13 @@ class ClimaticSheet : public ::testing::Test {
     FichierWlk fichier;
     if (!ouvreFichierWlk(cfg.repertoire_wlk, periode.annee, periode.mois, fichier)) return -99;
     sortie.str("");
-    const int statut = montre(exporteClimatic(cfg, periode, fichier));
+    const int statut = montre(exporteClimatic(reglagesConversion(cfg), periode, fichier));
     return statut;
   }
 
   std::string ligneDuJour(int jour) {
     const std::string debut = "2018-04-" + std::string(jour < 10 ? "0" : "") + std::to_string(jour) + ",";
-    for (const std::string& l : lignes(litFichier(nomFichierClimatic(cfg, periode))))
+    for (const std::string& l : lignes(litFichier(nomFichierClimatic(reglagesConversion(cfg), periode))))
       if (l.rfind(debut, 0) == 0) return l;
     return {};
   }
@@ -129,7 +130,7 @@ class ClimaticSheet : public ::testing::Test {
 TEST_F(ClimaticSheet, MonthWithMissingRecordsWholeSheet) {
   ASSERT_EQ(lance(moisAvril()), 0) << erreur.str();
   const std::string nom = dest + "/2018-04_climatIC.csv";
-  EXPECT_EQ(nomFichierClimatic(cfg, periode), nom);
+  EXPECT_EQ(nomFichierClimatic(reglagesConversion(cfg), periode), nom);
   EXPECT_EQ(litFichier(nom),
             "# date_heure,tmin,tmax,vent_matin,direction_vent_matin,vent_apres_midi,direction_vent_apres_midi,"
             "pression_matin,pression_apres_midi,temps_omm_matin,temps_omm_apres_midi,precips,neige,commentaire\n"
@@ -167,7 +168,7 @@ TEST_F(ClimaticSheet, FebruaryReportsOnlyItsOwnDays) {
     ASSERT_EQ(lance(m), 0) << erreur.str();
     std::string attendu;
     for (int d = 2; d <= c.jours; ++d) attendu += "Aucun enregistrement trouve le " + std::to_string(d) + " pour ClimatIC\n";
-    const std::string nom = nomFichierClimatic(cfg, periode);
+    const std::string nom = nomFichierClimatic(reglagesConversion(cfg), periode);
     EXPECT_EQ(sortie.str(), attendu + "\nLe fichier ClimatIC est termine: " + nom + "\n");
     const auto lues = lignes(litFichier(nom));
     ASSERT_EQ(lues.size(), 2u);
@@ -180,7 +181,7 @@ TEST_F(ClimaticSheet, EnglishSectorsAndStationName) {
   cfg.avec_id_station = true;
   cfg.id_station = "MaStationLongue";
   ASSERT_EQ(lance(moisAvril()), 0);
-  EXPECT_EQ(nomFichierClimatic(cfg, periode), dest + "/MaStationL_2018-04_climatIC.csv");
+  EXPECT_EQ(nomFichierClimatic(reglagesConversion(cfg), periode), dest + "/MaStationL_2018-04_climatIC.csv");
   EXPECT_EQ(ligneDuJour(1), "2018-04-01,8.9,17.8,19.8,NNE,8.0,SW,1013.2,1015.9,,,6.4,,\"\"");
   EXPECT_NE(sortie.str().find("termine: " + dest + "/MaStationL_2018-04_climatIC.csv\n"), std::string::npos);
 }
@@ -260,8 +261,8 @@ TEST_F(ClimaticSheet, TheDatabaseHoldsTheValuesOfTheCsvSheet) {
   cfg.id_station = "O'B\"<&\xC3\xA9";
   cfg.unite_precipitation = 28;
   ASSERT_EQ(lance(moisAvril()), 0) << erreur.str();
-  const std::vector<std::string> csv = lignes(litFichier(nomFichierClimatic(cfg, periode)));
-  fs::remove(nomFichierClimatic(cfg, periode));
+  const std::vector<std::string> csv = lignes(litFichier(nomFichierClimatic(reglagesConversion(cfg), periode)));
+  fs::remove(nomFichierClimatic(reglagesConversion(cfg), periode));
 
   cfg.format_export = FormatExport::sqlite;
   cfg.sqlite_fichier = dossier + "/meteo.sqlite";
@@ -343,9 +344,9 @@ TEST_F(ClimaticSheet, RealArchivesGivePlausibleSheets) {
       const Statut ouvert = ouvreFichierWlk(cfg.repertoire_wlk, periode.annee, periode.mois, fichier);
       ASSERT_TRUE(ouvert) << ouvert.message();
     }
-    ASSERT_EQ(montre(exporteClimatic(cfg, periode, fichier)), 0) << erreur.str();
+    ASSERT_EQ(montre(exporteClimatic(reglagesConversion(cfg), periode, fichier)), 0) << erreur.str();
 
-    const std::vector<std::string> l = lignes(litFichier(nomFichierClimatic(cfg, periode)));
+    const std::vector<std::string> l = lignes(litFichier(nomFichierClimatic(reglagesConversion(cfg), periode)));
     ASSERT_EQ(l.size(), static_cast<std::size_t>(a.nb_jours) + 1);
     EXPECT_EQ(l[0] + "\n", kPremiereLigneClimatic);
     const std::set<std::string> secteurs(directions_fr.begin(), directions_fr.end());

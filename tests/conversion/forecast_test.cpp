@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "run/run_settings.h"
 #include "station/wlk_file.h"
 #include "rows/forecast_rows.h"
 #include "support/month_writer.h"
@@ -58,7 +59,7 @@ class LastForecast : public ::testing::Test {
 
   int lance(const MoisFixture& m, std::string_view date_utc = "20180105-1431.07") {
     EXPECT_TRUE(ecritMois(wlk + "/2018-01.wlk", m));
-    return montre(exporteDernierePrevision(cfg, date_utc, resultat));
+    return montre(exporteDernierePrevision(reglagesConversion(cfg), date_utc, resultat));
   }
 
   const test::DossierTemporaire temporaire{"brumex_forecast_"};
@@ -221,7 +222,7 @@ TEST_F(LastForecast, SqlRecordStampedAtMidnightIsTheNextDayAtZeroHour) {
     m.jours[c.jour] = jourComplet(60);
     m.jours[c.jour].enregistrements.back().forecast = 6;
     ASSERT_TRUE(ecritMois(wlk + "/" + c.fichier, m));
-    ASSERT_EQ(montre(exporteDernierePrevision(cfg, c.date_utc, resultat)), 0) << erreur.str();
+    ASSERT_EQ(montre(exporteDernierePrevision(reglagesConversion(cfg), c.date_utc, resultat)), 0) << erreur.str();
     EXPECT_EQ(litFichier(resultat).rfind(c.attendu, 0), 0u) << c.fichier << ": " << litFichier(resultat);
   }
   EXPECT_NE(sortie.str().find("Derniere prevision le 31/12/2017 a 24:00 : export au format sql"), std::string::npos)
@@ -235,7 +236,7 @@ TEST_F(LastForecast, MonthComesFromTheDateGiven) {
   ASSERT_TRUE(ecritMois(wlk + "/2018-02.wlk", fevrier));
   ASSERT_EQ(lance(moisAvecDernierCode(23), "20180131-2330.00"), 0);
   EXPECT_EQ(litFichier(resultat).substr(0, 17), "05/01/2018;14:30;");
-  ASSERT_EQ(montre(exporteDernierePrevision(cfg, "20180201-0005.00", resultat)), 0);
+  ASSERT_EQ(montre(exporteDernierePrevision(reglagesConversion(cfg), "20180201-0005.00", resultat)), 0);
   EXPECT_EQ(litFichier(resultat).substr(0, 17), "01/02/2018;00:10;");
 }
 
@@ -264,7 +265,7 @@ TEST_F(LastForecast, MonthComesFromTheStationClock) {
   for (const Cas& c : cas) {
     const std::string zone = c.zone;
     cfg.fuseau = zone.empty() ? FuseauHoraire() : zone == "UTC" ? FuseauHoraire::utc() : *FuseauHoraire::nomme(zone);
-    ASSERT_EQ(montre(exporteDernierePrevision(cfg, c.maintenant, resultat)), 0) << c.nom << ": " << erreur.str();
+    ASSERT_EQ(montre(exporteDernierePrevision(reglagesConversion(cfg), c.maintenant, resultat)), 0) << c.nom << ": " << erreur.str();
     EXPECT_EQ(litFichier(resultat).substr(0, 17), c.attendu) << c.nom;
   }
 }
@@ -275,14 +276,14 @@ TEST_F(LastForecast, TruncatedMonthFileIsRefusedBeforeWriting) {
   std::vector<unsigned char> octets = encodeMois(moisAvecDernierCode(6));
   octets.resize(octets.size() - 100);
   ASSERT_TRUE(ecritOctets(wlk + "/2018-01.wlk", octets));
-  EXPECT_EQ(montre(exporteDernierePrevision(cfg, "20180105-1431.07", resultat)), -1);
+  EXPECT_EQ(montre(exporteDernierePrevision(reglagesConversion(cfg), "20180105-1431.07", resultat)), -1);
   EXPECT_NE(erreur.str().find("Arret du programme!"), std::string::npos);
   EXPECT_EQ(contenuDossier(dest), std::vector<std::string>{"lastForecast.csv"});
   EXPECT_EQ(litFichier(dest + "/lastForecast.csv"), "ancien\n");
 }
 
 TEST_F(LastForecast, MissingMonthFileStopsTheRun) {
-  EXPECT_EQ(montre(exporteDernierePrevision(cfg, "20180105-1431.07", resultat)), -1);
+  EXPECT_EQ(montre(exporteDernierePrevision(reglagesConversion(cfg), "20180105-1431.07", resultat)), -1);
   EXPECT_NE(erreur.str().find("Erreur de lecture du fichier " + wlk + "/2018-01.wlk.\nArret du programme!\n"),
             std::string::npos)
       << erreur.str();
@@ -332,7 +333,7 @@ TEST_F(LastForecast, RealArchiveAsCurrentMonth) {
     fs::copy_file(test::dossierArchivesReelles() + "/" + c.fichier,
                   wlk + "/" + annee + "-" + mois + ".wlk", fs::copy_options::overwrite_existing);
     sortie.str("");
-    ASSERT_EQ(montre(exporteDernierePrevision(cfg, resultat)), 0) << erreur.str();
+    ASSERT_EQ(montre(exporteDernierePrevision(reglagesConversion(cfg), resultat)), 0) << erreur.str();
     if (getUTCsysteme(kCodeHeureLocale).substr(0, 6) != annee + mois) continue;  // the month turned meanwhile
     const std::string ligne = litFichier(resultat);
     const std::string debut = std::to_string(c.dernier_jour) + "/" + mois + "/" + annee + ";" + c.heure + ";";

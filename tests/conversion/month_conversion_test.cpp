@@ -45,7 +45,7 @@ class ConversionDuMois : public ::testing::Test {
     periode = test::moisDe(cfg);
     selectionneColonnes(catalogue, reglagesCatalogue(cfg));
     mois = MoisAConvertir{&periode, cheminMois(), {}};
-    return convertitMois(run, mois, JournalTraitement{});
+    return convertitMois(run(), mois, JournalTraitement{});
   }
 
   const test::DossierTemporaire temporaire_{"brumex-mois-"};
@@ -53,7 +53,13 @@ class ConversionDuMois : public ::testing::Test {
   Catalogue catalogue = creeCatalogue();
   PeriodeMois periode;
   MoisAConvertir mois;
-  const ContexteConversion run{cfg, catalogue, "H", nullptr, {}};
+  // The month's context, with the settings as the test has left them.
+  const ContexteConversion& run() {
+    reglages = reglagesConversion(cfg);
+    return contexte;
+  }
+  ReglagesConversion reglages;
+  const ContexteConversion contexte{reglages, catalogue, "H", nullptr, {}};
 };
 
 TEST_F(ConversionDuMois, LinesInOrderLogAndResultsUnderTheirFinalNames) {
@@ -123,7 +129,7 @@ TEST_F(ConversionDuMois, MonthAbandonedAfterItsResultsOpenedLeavesNothing) {
   for (const bool explicite : {true, false}) {
     SCOPED_TRACE(explicite);
     {
-      ConversionMois conversion(run, mois);
+      ConversionMois conversion(run(), mois);
       ASSERT_TRUE(conversion.lis(JournalTraitement{}).statut);
       const EtapeMois ouverte = conversion.ouvre();
       ASSERT_TRUE(ouverte.statut) << ouverte.statut.message();

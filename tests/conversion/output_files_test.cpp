@@ -60,11 +60,11 @@ class OutputFiles : public ::testing::Test {
 
   // Opens the results and writes their heads, as the driver does.
   bool ouvre() {
-    if (const Statut ouvertes = sorties.ouvre(cfg, periode); !ouvertes) {
+    if (const Statut ouvertes = sorties.ouvre(reglagesConversion(cfg), periode); !ouvertes) {
       erreur << ouvertes.message();
       return false;
     }
-    const Statut s = sorties.prepare(cat, cfg, "H");
+    const Statut s = sorties.prepare(cat, reglagesConversion(cfg), "H");
     sorties.decalage_utc_minutes = 120;
     return static_cast<bool>(s);
   }
@@ -168,7 +168,7 @@ TEST_F(OutputFiles, Resume1CsvWholeFileWithStation) {
 TEST_F(OutputFiles, StationWithSlashStaysInTheDestination) {
   prepare(FormatExport::csv, TypeExport::resume1, true);
   cfg.id_station = "../x";
-  EXPECT_EQ(nomFichierFinal(cfg, periode, SorteDonnees::resume1), "dest/.._x_2017-10_resume1.csv");
+  EXPECT_EQ(nomFichierFinal(reglagesConversion(cfg), periode, SorteDonnees::resume1), "dest/.._x_2017-10_resume1.csv");
 }
 
 // The INSERT statement is closed after the last tuple.
@@ -400,7 +400,7 @@ TEST_F(OutputFiles, FinalFileThatCannotBeWrittenStopsTheRun) {
     if (!c.retire_destination) fs::create_directories("dest/2017-10_resume1.csv");
     prepare(FormatExport::csv, TypeExport::resume1, false);
     SortiesExport refusees;
-    const Statut s = refusees.ouvre(cfg, periode);
+    const Statut s = refusees.ouvre(reglagesConversion(cfg), periode);
     EXPECT_FALSE(s);
     EXPECT_EQ(s.message(), c.attendu);
     if (!c.retire_destination) {

@@ -66,12 +66,12 @@ class LignesApart : public ::testing::Test {
     FichierWlk fichier;
     EXPECT_TRUE(ouvreFichierWlk(cfg.repertoire_wlk, periode.annee, periode.mois, fichier));
     SortiesExport sorties;
-    EXPECT_TRUE(sorties.ouvre(cfg, periode));
-    EXPECT_TRUE(sorties.prepare(cat, cfg, "H"));
-    if (en_texte) sorties.ecritWdataEnTexte(cat, cfg);
+    EXPECT_TRUE(sorties.ouvre(reglagesConversion(cfg), periode));
+    EXPECT_TRUE(sorties.prepare(cat, reglagesConversion(cfg), "H"));
+    if (en_texte) sorties.ecritWdataEnTexte(cat, reglagesConversion(cfg));
     JournalTraitement journal;
     Messages messages;
-    convertitJours(cfg, cat, periode, fichier, sorties, journal, messages);
+    convertitJours(reglagesConversion(cfg), cat, periode, fichier, sorties, journal, messages);
     const BilanSorties bilan = sorties.termine();
     fermeFichierWlk(fichier);
     message = bilan.statut.message();

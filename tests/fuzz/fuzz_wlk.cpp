@@ -54,7 +54,7 @@ void lisCommeClimaticEtPrevision(const std::uint8_t* donnees, std::size_t taille
   FichierWlk wlk;
   if (ouvreFichierWlkChemin(chemin, wlk)) {
     cfg.type_export = TypeExport::climatic;
-    (void)exporteClimatic(cfg, periode, wlk);
+    (void)exporteClimatic(reglagesConversion(cfg), periode, wlk);
     fermeFichierWlk(wlk);
   }
   std::FILE* mois = std::fopen((dossierScratch() + "/2018-01.wlk").c_str(), "wb");
@@ -63,7 +63,7 @@ void lisCommeClimaticEtPrevision(const std::uint8_t* donnees, std::size_t taille
   std::fclose(mois);
   cfg.type_export = TypeExport::last_forecast;
   std::string resultat;
-  (void)exporteDernierePrevision(cfg, "20180105-1431.07", resultat);
+  (void)exporteDernierePrevision(reglagesConversion(cfg), "20180105-1431.07", resultat);
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
 
   JournalTraitement journal;
   Messages messages;
-  convertitJours(cfg, catalogue, mois, wlk, sortie, journal, messages);
+  convertitJours(reglagesConversion(cfg), catalogue, mois, wlk, sortie, journal, messages);
   fermeFichierWlk(wlk);
   return 0;
 }

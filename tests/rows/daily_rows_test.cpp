@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "conversion/settings_bridge.h"
 #include "run/run_settings.h"
 #include "station/units.h"
 #include "support/month_writer.h"

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "conversion/settings_bridge.h"
 #include "run/run_settings.h"
 #include "station/catalogue.h"
 #include "station/units.h"

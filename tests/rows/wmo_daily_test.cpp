@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "conversion/settings_bridge.h"
 #include "run/run_settings.h"
 #include "station/catalogue.h"
 #include "support/month_writer.h"
@@ -372,7 +371,7 @@ class DeuxMois {
     test::SortieCapturee capture(cfg, cat);
     JournalTraitement journal;
     Messages messages;
-    convertitJours(cfg, cat, periode, propre, capture, journal, messages, voisins);
+    convertitJours(reglagesConversion(cfg), cat, periode, propre, capture, journal, messages, voisins);
     capture.termine();
     wdata[n] = capture.lignes(SorteDonnees::wdata);
     for (const Message& m : messages.liste())

@@ -65,7 +65,7 @@ class PasseEnregistrements {
       ASSERT_TRUE(ouvert) << ouvert.message();
     }
     Messages messages;
-    convertitJours(cfg, cat, periode, fichier, capture, log, messages);
+    convertitJours(reglagesConversion(cfg), cat, periode, fichier, capture, log, messages);
     // The day lines of the loop (a day without records, a day's progress)
     // are the run's concern, not the builders'.
     Messages du_constructeur;

@@ -1,7 +1,7 @@
 // Rows kept as text, through the writers' own row texts.
 #include "support/row_capture.h"
 
-#include "conversion/settings_bridge.h"
+#include "run/run_settings.h"
 #include "writers/csv_writer.h"
 #include "writers/html_writer.h"
 #include "conversion/output_files.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/settings_bridge.h"
+#include "run/run_settings.h"
 #include "support/month_writer.h"
 #include "support/unit_support.h"
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/settings_bridge.h"
+#include "run/run_settings.h"
 #include "station/units.h"
 
 namespace brumex {
