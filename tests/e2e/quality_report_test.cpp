@@ -317,7 +317,52 @@ TEST(QualityReport, ChartFormatIsRefused) {
 struct JourCompte {
   int enregistrements = 0;
   std::vector<int> editees, notes;  // packed times
+  int bloques = 0;  // records of a sensor stuck for 6 hours
 };
+
+// The records of the month in a sensor's stuck run, by day: runs of one raw
+// outside temperature, humidity (below 98 %) or pressure from a first stamp
+// to a last 6 hours or more later, or of speed and gust at 0 for 48 hours
+// while the pressure moves by 1 hPa (29.5 thousandths of inHg) or more.
+void compteBloques(const std::vector<unsigned char>& o, std::map<int, JourCompte>& jours) {
+  struct Releve {
+    int jour, minute;
+    std::int16_t t, h, p, v, r;
+  };
+  std::vector<Releve> rel;
+  std::size_t p = 212;
+  const auto lit = [&o](std::size_t at) { return static_cast<std::int16_t>(o[at] | (o[at + 1] << 8)); };
+  for (int d = 1; d <= 31; ++d) {
+    const int n = lit(20 + 6 * static_cast<std::size_t>(d));
+    for (int i = 2; i < n; ++i) {
+      const std::size_t r = p + 88 * static_cast<std::size_t>(i);
+      rel.push_back({d, d * 1440 + lit(r + 4), lit(r + 6), lit(r + 16), lit(r + 14), lit(r + 24), lit(r + 26)});
+    }
+    if (n > 0) p += 88 * static_cast<std::size_t>(n);
+  }
+  std::vector<bool> bloque(rel.size(), false);
+  const auto runs = [&](auto valeur, auto admis, int minutes, auto garde) {
+    for (std::size_t debut = 0, k = 1; debut < rel.size(); debut = k, k = debut + 1) {
+      if (!admis(rel[debut])) continue;
+      while (k < rel.size() && admis(rel[k]) && valeur(rel[k]) == valeur(rel[debut])) ++k;
+      if (rel[k - 1].minute - rel[debut].minute >= minutes && garde(debut, k))
+        for (std::size_t m = debut; m < k; ++m) bloque[m] = true;
+    }
+  };
+  const auto toujours = [](std::size_t, std::size_t) { return true; };
+  runs([](const Releve& r) { return r.t; }, [](const Releve& r) { return r.t != -32768 && r.t != 32767; }, 360, toujours);
+  runs([](const Releve& r) { return r.h; }, [](const Releve& r) { return r.h >= 0 && r.h < 980; }, 360, toujours);
+  runs([](const Releve& r) { return r.p; }, [](const Releve& r) { return r.p >= 0; }, 360, toujours);
+  runs([](const Releve&) { return 0; }, [](const Releve& r) { return r.v == 0 && r.r == 0; }, 2880,
+       [&rel](std::size_t debut, std::size_t fin) {
+         int bas = 32767, haut = -32768;
+         for (std::size_t m = debut; m < fin; ++m)
+           if (rel[m].p >= 0) bas = std::min<int>(bas, rel[m].p), haut = std::max<int>(haut, rel[m].p);
+         return haut - bas >= 30;
+       });
+  for (std::size_t m = 0; m < rel.size(); ++m)
+    if (bloque[m]) ++jours[rel[m].jour].bloques;
+}
 
 std::map<int, JourCompte> compteOctets(const std::string& chemin) {
   std::ifstream in(chemin, std::ios::binary);
@@ -337,6 +382,7 @@ std::map<int, JourCompte> compteOctets(const std::string& chemin) {
     }
     p += 88 * static_cast<std::size_t>(n);
   }
+  compteBloques(o, jours);
   return jours;
 }
 
@@ -353,8 +399,9 @@ TEST(QualityReport, RealFilesAgreeWithTheirBytes) {
     const char* mois;
     int par_jour;  // records a full day holds
     int editees, notes;
+    long bloques;  // 2012-02: a humidity held at one value below 98 % for 6 hours and more, 12, 13 and 21 Feb.
   };
-  for (const Cas& cas : {Cas{"2012-02", 1440, 2, 1}, Cas{"2016-04", 288, 0, 0}}) {
+  for (const Cas& cas : {Cas{"2012-02", 1440, 2, 1, 955}, Cas{"2016-04", 288, 0, 0, 0}}) {
     SCOPED_TRACE(cas.mois);
     DossierTravail dossier;
     const std::string nom = std::string(cas.mois) + ".wlk";
@@ -364,7 +411,7 @@ TEST(QualityReport, RealFilesAgreeWithTheirBytes) {
     ASSERT_EQ(r.statut, 0) << r.erreur;
     const std::map<int, JourCompte> octets = compteOctets(dossier.chemin(nom).string());
     const auto l = lignes(dossier.litFichier(std::string(cas.mois) + "_qualite.csv"));
-    long presents = 0, attendus = 0, editees = 0, notes = 0;
+    long presents = 0, attendus = 0, editees = 0, notes = 0, bloques = 0;
     int jours = 0;
     for (std::size_t i = 2; i < l.size(); ++i) {
       const std::vector<std::string> c = champs(l[i]);
@@ -378,6 +425,12 @@ TEST(QualityReport, RealFilesAgreeWithTheirBytes) {
       EXPECT_EQ(c[3], std::to_string(compte.enregistrements));
       EXPECT_EQ(c[8], std::to_string(compte.editees.size()));
       EXPECT_EQ(c[9], std::to_string(compte.notes.size()));
+      // The checks: the stuck runs as counted here; the real months hold
+      // no value out of limits, spike or record at odds with itself.
+      ASSERT_GE(c.size(), 22u);
+      EXPECT_EQ(c[20], std::to_string(compte.bloques));
+      bloques += std::stol(c[20]);
+      EXPECT_EQ(c[18] + c[19] + c[21], "000");
       attendus += std::stol(c[2]);
       presents += std::stol(c[3]);
       editees += std::stol(c[8]);
@@ -388,6 +441,7 @@ TEST(QualityReport, RealFilesAgreeWithTheirBytes) {
     EXPECT_EQ(jours, std::stoi(std::string(cas.mois).substr(5, 2)) == 2 ? 29 : 30);
     EXPECT_EQ(editees, cas.editees);
     EXPECT_EQ(notes, cas.notes);
+    EXPECT_EQ(bloques, cas.bloques);
     char couverture[16];
     std::snprintf(couverture, sizeof couverture, "%.1f", 100.0 * static_cast<double>(presents) / static_cast<double>(attendus));
     std::string attendue = couverture;
