@@ -75,9 +75,7 @@ BilanSorties exporteFeuilleBase(const ReglagesConversion& cfg, const PeriodeMois
 }  // namespace
 
 std::string nomFichierClimatic(const ReglagesConversion& cfg, const PeriodeMois& periode) {
-  std::string nom = cfg.repertoire_destination + "/";
-  if (cfg.avec_id_station) nom += coupeIdStation(cfg.id_station) + "_";
-  return nom + periode.annee + "-" + periode.mois + "_climatIC.csv";
+  return nomFichierClimatic(reglagesNoms(cfg), periode);
 }
 
 ReglagesClimatic reglagesClimatic(const ReglagesConversion& cfg) {

@@ -14,7 +14,7 @@ namespace brumex {
 
 struct FichierWlk;
 
-// "<destination>/[<station>_]<annee>-<mois>_climatIC.csv" for the month.
+// results/result_names.h's name of the sheet under the run's settings.
 std::string nomFichierClimatic(const ReglagesConversion& cfg, const PeriodeMois& periode);
 
 // The sheet's settings of the run.

@@ -89,14 +89,7 @@ std::string texteSucces(TypeExport type, const std::string& lieu, const std::str
 }  // namespace
 
 std::string nomFichierClimato(const ReglagesConversion& cfg, const std::string& annee, const std::string& mois) {
-  std::string nom = cfg.repertoire_destination + "/";
-  if (cfg.avec_id_station) {
-    std::string station = copieLimitee(cfg.id_station, kLimiteIdStation);
-    for (char& c : station)
-      if (c == '/' || c == '\\') c = '_';
-    nom += station + "_";
-  }
-  return nom + annee + (mois.empty() ? "" : "-" + mois) + "_climato." + std::string(nomFormat(cfg.format_export));
+  return nomFichierClimato(reglagesNoms(cfg), annee, mois);
 }
 
 BilanSorties exporteClimato(const ReglagesConversion& cfg, const PeriodeMois& periode, FichierWlk& fichier,

@@ -15,7 +15,8 @@ namespace brumex {
 
 struct FichierWlk;
 
-// "<destination>/[<station>_]<annee>-<mois>_climato.<format>"
+// results/result_names.h's name of the month's or (mois empty) the year's
+// table under the run's settings.
 std::string nomFichierClimato(const ReglagesConversion& cfg, const std::string& annee, const std::string& mois);
 
 // The table of the whole month of `periode` from its open month file, which

@@ -2,9 +2,7 @@
 // temporary name then renamed into place.
 #include "conversion/noaa.h"
 
-#include <cstdio>
-
-#include "base/text.h"
+#include "conversion/output_files.h"
 
 namespace brumex {
 
@@ -28,19 +26,7 @@ std::string texteNoaaAnnee(const ReglagesConversion& cfg, int annee, const std::
 }
 
 std::string nomFichierNoaa(const ReglagesConversion& cfg, int annee, int mois) {
-  std::string nom = cfg.repertoire_destination + "/";
-  if (cfg.avec_id_station) {
-    std::string station = copieLimitee(cfg.id_station, kLimiteIdStation);
-    for (char& c : station)
-      if (c == '/' || c == '\\') c = '_';
-    nom += station + "_";
-  }
-  char texte[32];
-  if (mois > 0)
-    std::snprintf(texte, sizeof texte, "NOAA-%04d-%02d.txt", annee, mois);
-  else
-    std::snprintf(texte, sizeof texte, "NOAA-%04d.txt", annee);
-  return nom + texte;
+  return nomFichierNoaa(reglagesNoms(cfg), annee, mois);
 }
 
 BilanSorties ecritResultatTexte(const std::string& nom, const std::string& texte) {

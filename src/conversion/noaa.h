@@ -19,7 +19,7 @@ ReglagesNoaa reglagesNoaa(const ReglagesConversion& cfg);
 std::string texteNoaaMois(const ReglagesConversion& cfg, const MoisClimato& mois);
 std::string texteNoaaAnnee(const ReglagesConversion& cfg, int annee, const std::vector<const MoisClimato*>& mois);
 
-// "<destination>/[<station>_]NOAA-AAAA-MM.txt", or NOAA-AAAA.txt for mois 0.
+// results/result_names.h's name of a report under the run's settings.
 std::string nomFichierNoaa(const ReglagesConversion& cfg, int annee, int mois);
 
 // A text result written whole under its name, with its announcement.

@@ -37,26 +37,6 @@ TypeExport typeDuFichier(SorteDonnees sorte) {
   }
 }
 
-std::string_view suffixe(SorteDonnees sorte) {
-  switch (sorte) {
-    case SorteDonnees::resume1: return "resume1";
-    case SorteDonnees::resume2: return "resume2";
-    case SorteDonnees::resume3: return "resume3";
-    case SorteDonnees::resume123: return "resume123";
-    default: return "wdata";
-  }
-}
-
-// The station as part of a file name: a separator in it would move the file
-// out of its directory.
-std::string stationPourNom(std::string_view station) {
-  std::string nom(station);
-  for (char& c : nom) {
-    if (c == '/' || c == '\\') c = '_';
-  }
-  return nom;
-}
-
 }  // namespace
 
 std::unique_ptr<EcrivainLignes> creeEcrivain(FormatExport format, FichierResultat& f, const ReglagesEcriture& r) {
@@ -113,7 +93,7 @@ Statut verifieNomsDeColonnes(const DescriptionTable& table, const ReglagesConver
       if (cfg.avec_noms_parametres) fichier = " (fichier des noms de parametres '" + cfg.fichier_noms_parametres + "')";
       return Statut::echec("Erreur : " + designeColonne(colonnes[j]) + " et " + designeColonne(colonnes[i]) +
                            " portent le meme nom de colonne '" + nomSqlDeColonne(colonnes[i]) + "'" + fichier +
-                           " dans les donnees " + std::string(suffixe(table.sorte)) +
+                           " dans les donnees " + std::string(suffixeDuFichier(table.sorte)) +
                            " : chaque colonne doit avoir son propre nom.\nArret du programme!\n");
     }
   }
@@ -132,17 +112,6 @@ bool isIntervalleWdataValide(int minutes) {
   return std::find(kIntervallesWdata.begin(), kIntervallesWdata.end(), minutes) != kIntervallesWdata.end();
 }
 
-std::vector<SorteDonnees> fichiersDuType(TypeExport type) {
-  const Productions p = getProductions(type);
-  std::vector<SorteDonnees> fichiers;
-  if (p.resume123) fichiers.push_back(SorteDonnees::resume123);
-  if (p.resume1) fichiers.push_back(SorteDonnees::resume1);
-  if (p.resume2) fichiers.push_back(SorteDonnees::resume2);
-  if (p.resume3) fichiers.push_back(SorteDonnees::resume3);
-  if (p.wdata) fichiers.push_back(SorteDonnees::wdata);
-  return fichiers;
-}
-
 bool isLigneProduite(TypeExport type, SorteDonnees sorte) {
   const Productions p = getProductions(type);
   switch (sorte) {
@@ -154,16 +123,20 @@ bool isLigneProduite(TypeExport type, SorteDonnees sorte) {
   }
 }
 
-std::string nomBaseSqlite(const ReglagesConversion& cfg) {
-  return cfg.sqlite_fichier.empty() ? cfg.repertoire_destination + "/brumex.sqlite" : cfg.sqlite_fichier;
+ReglagesNoms reglagesNoms(const ReglagesConversion& cfg) {
+  ReglagesNoms r;
+  r.repertoire_destination = cfg.repertoire_destination;
+  r.format = cfg.format_export;
+  r.avec_station = cfg.avec_id_station;
+  r.id_station = cfg.id_station;
+  r.sqlite_fichier = cfg.sqlite_fichier;
+  r.weewx_fichier = cfg.weewx_fichier;
+  return r;
 }
 
-std::string nomBaseWeewx(const ReglagesConversion& cfg) {
-  if (!cfg.weewx_fichier.empty()) return cfg.weewx_fichier;
-  const std::string debut =
-      cfg.avec_id_station ? stationPourNom(copieLimitee(cfg.id_station, kLimiteIdStation)) + "_" : std::string();
-  return cfg.repertoire_destination + "/" + debut + "weewx.sdb";
-}
+std::string nomBaseSqlite(const ReglagesConversion& cfg) { return nomBaseSqlite(reglagesNoms(cfg)); }
+
+std::string nomBaseWeewx(const ReglagesConversion& cfg) { return nomBaseWeewx(reglagesNoms(cfg)); }
 
 InsertionSqlite insertionSqlite(const ReglagesConversion& cfg) {
   switch (cfg.sql_insertion) {
@@ -174,12 +147,7 @@ InsertionSqlite insertionSqlite(const ReglagesConversion& cfg) {
 }
 
 std::string nomFichierFinal(const ReglagesConversion& cfg, const PeriodeMois& periode, SorteDonnees sorte) {
-  if (cfg.format_export == FormatExport::sqlite) return nomBaseSqlite(cfg);
-  if (cfg.format_export == FormatExport::weewx) return nomBaseWeewx(cfg);
-  const std::string debut =
-      cfg.avec_id_station ? stationPourNom(coupeIdStation(cfg.id_station)) + "_" : std::string();
-  return cfg.repertoire_destination + "/" + debut + periode.annee + "-" + periode.mois + "_" + std::string(suffixe(sorte)) +
-         "." + std::string(nomFormat(cfg.format_export));
+  return nomFichierFinal(reglagesNoms(cfg), periode, sorte);
 }
 
 SortiesExport::~SortiesExport() { abandonne(); }

@@ -25,6 +25,7 @@
 #include "base/period.h"
 #include "conversion/conversion_settings.h"
 #include "station/catalogue.h"
+#include "results/result_names.h"
 
 namespace brumex {
 
@@ -43,21 +44,15 @@ Statut verifieNomsDeColonnes(const DescriptionTable& table, const ReglagesConver
 // The same for every table of the run's kind.
 Statut verifieNomsDeColonnes(const Catalogue& cat, const ReglagesConversion& cfg, const PeriodeMois& periode);
 
-// The result files a kind produces, in the order they are written, from the
-// kind's productions (getProductions, run/settings.h).
-std::vector<SorteDonnees> fichiersDuType(TypeExport type);
 // The rows the builders make for a kind: those of its files, and the three
 // parts of a combined resume123 line.
 bool isLigneProduite(TypeExport type, SorteDonnees sorte);
 
-// The final name of the result of one kind:
-// "<destination>/[<station>_]<year>-<month>_<kind>.<format>"; with -to
-// sqlite, the database that holds every kind (nomBaseSqlite).
+// The names' settings of the run, and the names of results/result_names.h
+// under them.
+ReglagesNoms reglagesNoms(const ReglagesConversion& cfg);
 std::string nomFichierFinal(const ReglagesConversion& cfg, const PeriodeMois& periode, SorteDonnees sorte);
-// sqlite.fichier, by default "<destination>/brumex.sqlite".
 std::string nomBaseSqlite(const ReglagesConversion& cfg);
-// weewx.fichier, by default "<destination>/weewx.sdb" ("<id>_weewx.sdb"
-// with a station identifier).
 std::string nomBaseWeewx(const ReglagesConversion& cfg);
 // What sql.insertion makes of a row already in the database.
 InsertionSqlite insertionSqlite(const ReglagesConversion& cfg);

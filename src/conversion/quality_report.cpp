@@ -207,15 +207,7 @@ BilanSorties exporteBase(const ReglagesConversion& cfg, const PeriodeMois& perio
 }  // namespace
 
 std::string nomFichierQualite(const ReglagesConversion& cfg, const PeriodeMois& periode) {
-  if (cfg.format_export == FormatExport::sqlite) return nomBaseSqlite(cfg);
-  std::string nom = cfg.repertoire_destination + "/";
-  if (cfg.avec_id_station) {
-    std::string station = coupeIdStation(cfg.id_station);
-    for (char& c : station)
-      if (c == '/' || c == '\\') c = '_';
-    nom += station + "_";
-  }
-  return nom + periode.annee + "-" + periode.mois + "_qualite." + std::string(nomFormat(cfg.format_export));
+  return nomFichierQualite(reglagesNoms(cfg), periode);
 }
 
 BilanSorties exporteQualite(const ReglagesConversion& cfg, const PeriodeMois& periode, FichierWlk& fichier,

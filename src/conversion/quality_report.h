@@ -13,8 +13,7 @@ namespace brumex {
 
 struct FichierWlk;
 
-// "<destination>/[<station>_]<annee>-<mois>_qualite.<format>", the database
-// with -to sqlite.
+// results/result_names.h's name of the report under the run's settings.
 std::string nomFichierQualite(const ReglagesConversion& cfg, const PeriodeMois& periode);
 
 // The month's report from its open file, which the caller closes. The
