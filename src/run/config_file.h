@@ -9,7 +9,7 @@
 #include "base/console.h"
 #include "run/options.h"
 #include "base/input_file.h"
-#include "base/settings.h"
+#include "run/run_settings.h"
 
 namespace brumex {
 

@@ -32,7 +32,6 @@
 #include "run/progress.h"
 #include "run/run_steps.h"
 #include "base/run_log.h"
-#include "base/settings.h"
 #include "run/texts.h"
 #include "run/weewx_export.h"
 #include "station/catalogue.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/period.h"
-#include "base/settings.h"
+#include "run/run_settings.h"
 #include "station/plausibility.h"
 #include "station/wlk_file.h"
 

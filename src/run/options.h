@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/console.h"
-#include "base/settings.h"
+#include "run/run_settings.h"
 
 namespace brumex {
 

@@ -2,6 +2,18 @@
 
 namespace brumex {
 
+bool litParallele(std::string_view valeur, int& parallele) {
+  if (valeur.empty() || valeur.size() > 3) return false;
+  int n = 0;
+  for (char c : valeur) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  if (n > kParalleleMax) return false;
+  parallele = n;
+  return true;
+}
+
 ReglagesPeriode reglagesPeriode(const ConfigTraitement& cfg) {
   return ReglagesPeriode{cfg.type_export, cfg.date_debut, cfg.date_fin, cfg.fuseau, cfg.locale};
 }

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/settings.h"
+#include "run/run_settings.h"
 #include "run/option_table.h"
 
 namespace brumex {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "base/settings.h"
+#include "run/run_settings.h"
 #include "support/e2e_support.h"
 #include "support/month_writer.h"
 

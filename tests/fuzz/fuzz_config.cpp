@@ -1,7 +1,7 @@
 // Fuzz target: arbitrary bytes as the configuration file.
 #include "fuzz_support.h"
 #include "run/config_file.h"
-#include "base/settings.h"
+#include "run/run_settings.h"
 
 using namespace brumex;
 

@@ -4,7 +4,7 @@
 
 #include "fuzz_support.h"
 #include "run/options.h"
-#include "base/settings.h"
+#include "run/run_settings.h"
 
 using namespace brumex;
 

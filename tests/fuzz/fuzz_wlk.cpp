@@ -14,7 +14,6 @@
 #include "conversion/month_conversion.h"
 #include "support/row_capture.h"
 #include "base/run_log.h"
-#include "base/settings.h"
 #include "station/catalogue.h"
 #include "rows/daily_rows.h"
 #include "station/wlk_file.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "base/settings.h"
+#include "run/run_settings.h"
 #include "conversion/output_files.h"
 #include "run/options.h"
 #include "station/units.h"

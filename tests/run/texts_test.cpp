@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "run/options.h"
-#include "base/settings.h"
+#include "run/run_settings.h"
 #include "support/unit_support.h"
 
 namespace brumex {

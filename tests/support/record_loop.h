@@ -14,10 +14,9 @@
 
 #include "base/period.h"
 #include "base/run_log.h"
-#include "base/settings.h"
+#include "run/run_settings.h"
 #include "conversion/month_conversion.h"
 #include "rows/measured_rows.h"
-#include "run/run_settings.h"
 #include "station/catalogue.h"
 #include "station/wlk_file.h"
 #include "support/month_writer.h"

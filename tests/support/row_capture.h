@@ -10,7 +10,7 @@
 
 #include "writers/writer_settings.h"
 #include "rows/row_sink.h"
-#include "base/settings.h"
+#include "run/run_settings.h"
 #include "station/catalogue.h"
 
 namespace brumex::test {

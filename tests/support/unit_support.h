@@ -16,7 +16,7 @@
 
 #include "base/console.h"
 #include "base/period.h"
-#include "base/settings.h"
+#include "run/run_settings.h"
 
 namespace brumex::test {
 
