@@ -53,6 +53,17 @@ printf 'open 127.0.0.1 2121\nstation\nsecret\nprompt off\nbinary\ncd meteo\nput 
 mkdir -p "$travail/seeds/fuzz_wlk_court"
 "$construction/fuzz/fuzz_seeds" "$travail/seeds/fuzz_wlk_court"
 
+# The whole month's conversion: the project's seeds, and the real months
+# pointed at where they are (links, never copies), with room for a month of
+# 1-minute records (3.9 MB); then the small seeds alone.
+mkdir -p "$travail/seeds/fuzz_month" "$travail/seeds/fuzz_month_court"
+cp examples/2017-10.wlk "$travail/seeds/fuzz_month/"
+"$construction/fuzz/fuzz_seeds" "$travail/seeds/fuzz_month"
+"$construction/fuzz/fuzz_seeds" "$travail/seeds/fuzz_month_court"
+if [ -d "$archives_reelles" ]; then
+  for f in "$archives_reelles"/*.wlk; do [ -f "$f" ] && ln -s "$f" "$travail/seeds/fuzz_month/reel-$(basename "$f")"; done
+fi
+
 # One bounded run: target, name of the run, seconds, extra libFuzzer flags.
 # Crash, leak, timeout and out-of-memory inputs go to the target's regressions.
 statut=0
@@ -87,7 +98,7 @@ lanceUneFois() {
   cat "$travail/$nom.cpu"
 }
 
-for cible in fuzz_wlk fuzz_config fuzz_parameter_names fuzz_options fuzz_ftp_script; do
+for cible in fuzz_wlk fuzz_month fuzz_config fuzz_parameter_names fuzz_options fuzz_ftp_script; do
   binaire="$construction/fuzz/$cible"
   [ -x "$binaire" ] || { echo "missing fuzz target $cible"; statut=1; continue; }
   regressions="tests/fuzz/regressions/$cible"
@@ -101,6 +112,9 @@ for cible in fuzz_wlk fuzz_config fuzz_parameter_names fuzz_options fuzz_ftp_scr
   if [ "$cible" = fuzz_wlk ]; then
     lance fuzz_wlk fuzz_wlk $(( (secondes + 1) / 2 ))
     lance fuzz_wlk fuzz_wlk_court $(( secondes / 2 > 0 ? secondes / 2 : 1 )) -max_len=16384
+  elif [ "$cible" = fuzz_month ]; then
+    lance fuzz_month fuzz_month $(( (secondes + 1) / 2 )) -max_len=4194304
+    lance fuzz_month fuzz_month_court $(( secondes / 2 > 0 ? secondes / 2 : 1 )) -max_len=16384
   else
     lance "$cible" "$cible" "$secondes"
   fi

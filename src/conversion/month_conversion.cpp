@@ -176,7 +176,7 @@ void ConversionMois::abandonne() {
 EtapeMois ConversionMois::lis(const JournalTraitement& journal) {
   EtapeMois etape;
   const PeriodeMois& mois = *mois_.mois;
-  etape.statut = ouvreFichierWlk(run_.cfg.repertoire_wlk, mois.annee, mois.mois, wlk_);
+  etape.statut = ouvreFichierWlkChemin(mois_.chemin, wlk_);
   if (!etape.statut) return etape;
   if (run_.prepareFichier) run_.prepareFichier(mois, wlk_, mois_.voisins);
   JournalTraitement du_mois = journalDuMois(journal, etape.journal);
@@ -198,7 +198,7 @@ EtapeMois ConversionMois::ouvre() {
   const ReglagesConversion& cfg = run_.cfg;
   if (isTableApart(cfg.type_export)) return etape;
   sorties_ = std::make_unique<SortiesExport>();
-  etape.statut = sorties_->ouvre(cfg, *mois_.mois);
+  etape.statut = sorties_->ouvre(cfg, *mois_.mois, run_.memoire);
   if (etape.statut && getProductions(cfg.type_export).wdata) avertitEspacementWdata(cfg, wlk_, etape.messages);
   return etape;
 }

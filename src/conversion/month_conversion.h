@@ -49,6 +49,9 @@ struct ContexteConversion {
   // plausibility checks, from the month and its neighbour files); none
   // when empty. Called from every thread at once.
   std::function<void(const PeriodeMois& mois, FichierWlk& wlk, const VoisinsOMM& voisins)> prepareFichier;
+  // The result files in memory instead of the destination folder (null:
+  // files); the kinds made in one go still write theirs.
+  ResultatsEnMemoire* memoire = nullptr;
 };
 
 // One month of the run: its place in the period, its file, its neighbours.

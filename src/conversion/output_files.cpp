@@ -152,8 +152,9 @@ std::string nomFichierFinal(const ReglagesConversion& cfg, const PeriodeMois& pe
 
 SortiesExport::~SortiesExport() { abandonne(); }
 
-Statut SortiesExport::ouvre(const ReglagesConversion& cfg, const PeriodeMois& periode) {
+Statut SortiesExport::ouvre(const ReglagesConversion& cfg, const PeriodeMois& periode, ResultatsEnMemoire* memoire) {
   periode_ = &periode;
+  memoire_ = memoire;
   type_ = cfg.type_export;
   format_ = cfg.format_export;
   suite_de_ligne = type_ == TypeExport::resume123;
@@ -165,7 +166,9 @@ Statut SortiesExport::ouvre(const ReglagesConversion& cfg, const PeriodeMois& pe
     Resultat& r = resultats_.emplace_back();
     r.sorte = s;
     if (format_ == FormatExport::sqlite) continue;  // the database is opened once the tables are known
-    if (Statut ouvert = ouvreResultat(r.fichier, noms_[indice(s)]); !ouvert) {
+    Statut ouvert = memoire_ != nullptr ? memoire_->ouvre(r.fichier, noms_[indice(s)])
+                                        : ouvreResultat(r.fichier, noms_[indice(s)]);
+    if (!ouvert) {
       resultats_.pop_back();
       abandonne();
       return ouvert;
@@ -347,7 +350,7 @@ BilanSorties SortiesExport::termine() {
     if (r.statut) r.statut = r.ecrivain->fin(BilanTable{decalage_utc_minutes, r.nombre_lignes});
     if (r.statut) {
       r.ecrivain.reset();
-      r.statut = termineResultat(r.fichier);
+      r.statut = memoire_ != nullptr ? memoire_->termine(r.fichier) : termineResultat(r.fichier);
     }
     if (!r.statut) {
       bilan.statut = r.statut;
@@ -373,7 +376,11 @@ void SortiesExport::abandonne() {
   }
   for (Resultat& r : resultats_) {
     r.ecrivain.reset();
-    if (r.fichier.fichier != nullptr) abandonneResultat(r.fichier);
+    if (r.fichier.fichier == nullptr) continue;
+    if (memoire_ != nullptr)
+      memoire_->abandonne(r.fichier);
+    else
+      abandonneResultat(r.fichier);
   }
 }
 

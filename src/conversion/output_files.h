@@ -16,6 +16,7 @@
 
 #include "writers/csv_writer.h"
 #include "conversion/wdata_csv_rows.h"
+#include "results/memory_results.h"
 #include "results/result_file.h"
 #include "writers/row_writer.h"
 #include "databases/sqlite_writer.h"
@@ -74,8 +75,10 @@ class SortiesExport final : public SortieLignes {
 
   // Opens the results of the run's kind for the month of `periode` under
   // their temporary names, then checks the wdata interval. A failure leaves
-  // nothing behind. `periode` outlives the results.
-  Statut ouvre(const ReglagesConversion& cfg, const PeriodeMois& periode);
+  // nothing behind. `periode` outlives the results. With `memoire`, which
+  // outlives them too, the result files are buffers of it instead of files
+  // (a database is still a file).
+  Statut ouvre(const ReglagesConversion& cfg, const PeriodeMois& periode, ResultatsEnMemoire* memoire = nullptr);
   // Once the columns are selected: the tables' descriptions and writers,
   // whose heads are written. horodatage is the SQL banner's stamp. With
   // -to sqlite, `base` is the database session that the months of a run
@@ -120,6 +123,7 @@ class SortiesExport final : public SortieLignes {
 
   TypeExport type_ = TypeExport::wdata;
   FormatExport format_ = FormatExport::csv;
+  ResultatsEnMemoire* memoire_ = nullptr;
   SessionSqlite* base_ = nullptr;  // the month's session: its own, or the run's
   std::unique_ptr<SessionSqlite> base_propre_;
   const PeriodeMois* periode_ = nullptr;

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "results/memory_results.h"
 #include "run/run_settings.h"
 #include "support/month_writer.h"
 #include "support/unit_support.h"
@@ -139,6 +141,32 @@ TEST_F(ConversionDuMois, MonthAbandonedAfterItsResultsOpenedLeavesNothing) {
       if (explicite) conversion.abandonne();
     }
     EXPECT_TRUE(fs::is_empty(dest()));
+  }
+}
+
+// Results in memory: the bytes of the files a run makes, and no file.
+TEST_F(ConversionDuMois, ResultsInMemoryAreTheFilesBytesAndNoFile) {
+  ASSERT_TRUE(ecritMois(cheminMois(), moisSansLe3()));
+  for (const FormatExport format : {FormatExport::csv, FormatExport::sql, FormatExport::html, FormatExport::json,
+                                    FormatExport::xml, FormatExport::svg}) {
+    SCOPED_TRACE(nomFormat(format));
+    cfg.format_export = format;
+    fs::remove_all(dest());
+    fs::create_directory(dest());
+    const BilanConversionMois fichiers = convertit();
+    ASSERT_TRUE(fichiers.etape.statut) << fichiers.etape.statut.message();
+    std::map<std::string, std::string> octets;
+    for (const std::string& f : test::fichiersReguliers(dest())) octets[(dest() / f).string()] = test::litFichier(dest() / f);
+    ASSERT_EQ(octets.size(), 4u);
+    ResultatsEnMemoire memoire;
+    const ContexteConversion en_memoire{reglages, catalogue, "H", nullptr, {}, &memoire};
+    fs::remove_all(dest());
+    fs::create_directory(dest());
+    const BilanConversionMois bilan = convertitMois(en_memoire, mois, JournalTraitement{});
+    ASSERT_TRUE(bilan.etape.statut) << bilan.etape.statut.message();
+    EXPECT_TRUE(fs::is_empty(dest()));
+    EXPECT_EQ(bilan.etape.messages.liste().size(), fichiers.etape.messages.liste().size());
+    EXPECT_TRUE(memoire.resultats() == octets);
   }
 }
 
