@@ -29,10 +29,7 @@ class RunLog : public ::testing::Test {
  protected:
   void SetUp() override {
     ancien_ = fs::current_path();
-    dossier_ = fs::temp_directory_path() /
-               ("brumex-log-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dossier_);
+    dossier_ = scratch_.chemin();
     fs::create_directories(dossier_ / "log");
     fs::current_path(dossier_);
   }
@@ -43,6 +40,9 @@ class RunLog : public ::testing::Test {
   }
   std::string contenu(const std::string& nom) { return test::litFichier(dossier_ / nom); }
 
+  // A parameterized test's name holds a '/': a folder named after it would
+  // leave its parent behind.
+  test::DossierTemporaire scratch_{"brumex-log-"};
   fs::path ancien_, dossier_;
   ReglagesJournal cfg;
   JournalTraitement journal;

@@ -15,6 +15,8 @@
 #include <string>
 #include <tuple>
 
+#include "support/unit_support.h"
+
 namespace brumex {
 namespace {
 
@@ -23,13 +25,8 @@ namespace fs = std::filesystem;
 class ConfigFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dossier_ = fs::temp_directory_path() /
-               ("brumex-config-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dossier_);
-    fs::create_directories(dossier_);
+    dossier_ = scratch_.chemin();
   }
-  void TearDown() override { fs::remove_all(dossier_); }
 
   // Writes the text as the configuration file and reads it into cfg.
   BilanEtape lit(const std::string& contenu, bool avec_message = false) {
@@ -40,6 +37,9 @@ class ConfigFile : public ::testing::Test {
     return litFichierConfiguration(cfg, avec_message, console);
   }
 
+  // A parameterized test's name holds a '/': a folder named after it would
+  // leave its parent behind.
+  test::DossierTemporaire scratch_{"brumex-config-"};
   fs::path dossier_;
   // The file's mode: its owner's alone unless a test opens it up.
   fs::perms droits = fs::perms::owner_read | fs::perms::owner_write;
