@@ -117,6 +117,9 @@ class ConversionMois {
   // Drops the results still open.
   void abandonne();
 
+  // The month file, open after a successful lis until convertit: a run
+  // that reads its records otherwise (-to weewx) reads them there.
+  FichierWlk& fichier() { return wlk_; }
   // The archive records of the month's days inside its period (after lis).
   std::size_t enregistrements() const { return enregistrements_; }
   // The result files made (after convertit): one for a database, one for a

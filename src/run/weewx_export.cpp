@@ -120,6 +120,14 @@ int exporteWeewx(const ConfigTraitement& cfg, TypeExport demande, const PeriodeT
     return -1;
   }
   const ReglagesWeewx reglages = reglagesWeewx(cfg, *unites);
+  // The month files are read as the other formats read them: the reading
+  // line, the file's warnings and its checks; their records then go to
+  // the weewx rows rather than to the month's results.
+  const Catalogue catalogue = creeCatalogue();
+  const ContexteConversion contexte{conversion, catalogue, {}, nullptr,
+                                    [&cfg](const PeriodeMois& mois, FichierWlk& wlk, const VoisinsOMM& voisins) {
+                                      attacheControles(cfg, mois, wlk, voisins.precedent, voisins.suivant);
+                                    }};
   std::size_t convertis = 0, ecrits = 0;
   std::vector<std::string> refuses;
   for (std::size_t i = 0; i < periode.mois.size(); ++i) {
@@ -130,21 +138,23 @@ int exporteWeewx(const ConfigTraitement& cfg, TypeExport demande, const PeriodeT
               "Attention : fichier de donnees '" + chemins[i] + "' absent, le mois " + nom + " n'est pas converti");
       continue;
     }
-    FichierWlk wlk;
-    Statut s = ouvreFichierWlk(cfg.repertoire_wlk, mois.annee, mois.mois, wlk);
+    const MoisAConvertir travail{
+        &mois, chemins[i],
+        VoisinsOMM{i > 0 && !isFichierAbsent(chemins[i - 1]) ? chemins[i - 1] : "",
+                   i + 1 < chemins.size() && !isFichierAbsent(chemins[i + 1]) ? chemins[i + 1] : ""}};
+    ConversionMois lecture(contexte, travail);
+    const EtapeMois lue = lecture.lis(journal);
+    afficheMessages(lue.messages, console);
+    ecritLignesDansFichierLog(journal, lue.journal);
+    Statut s = lue.statut;
     BilanMoisWeewx bilan;
     MoisWeewx enregistrements;
     if (s) {
-      attacheControles(cfg, mois, wlk, i > 0 && !isFichierAbsent(chemins[i - 1]) ? chemins[i - 1] : "",
-                       i + 1 < chemins.size() && !isFichierAbsent(chemins[i + 1]) ? chemins[i + 1] : "");
-      console.sortie << texteLectureWlk(wlk.chemin);
-      if (!wlk.avertissement.empty()) annonce(journal, console.erreur, ligneSansArret(wlk.avertissement));
-      for (const std::string& avertissement : donneesIgnorees(wlk, mois))
-        annonce(journal, console.erreur, ligneSansArret(avertissement));
       std::array<bool, 32> jours{};
       for (int jour = 1; jour <= 31; ++jour) jours[static_cast<std::size_t>(jour)] = isJourDansPeriode(cfg.fuseau, mois, jour);
-      enregistrements = enregistrementsWeewx(wlk, std::stoi(mois.annee), std::stoi(mois.mois), jours, reglages);
-      fermeFichierWlk(wlk);
+      enregistrements =
+          enregistrementsWeewx(lecture.fichier(), std::stoi(mois.annee), std::stoi(mois.mois), jours, reglages);
+      fermeFichierWlk(lecture.fichier());
       s = base.ecritMois(enregistrements, bilan);
     }
     if (!s) {
