@@ -139,8 +139,9 @@ void ajouteMessageCle(std::string& texte, const std::string& quoi, const char* c
 // of their keys.
 void verifieDestination(const ReglagesEnvoi& cfg, std::string& texte) {
   const std::string& conf = cfg.fichier_conf;
-  Protocole protocole = Protocole::ftp;
-  if (!lisProtocole(cfg.protocole, protocole))
+  const std::optional<Protocole> lu = lisProtocole(cfg.protocole);
+  const Protocole protocole = lu.value_or(Protocole::ftp);
+  if (!lu)
     ajouteMessageCle(texte, "Le protocole '" + cfg.protocole + "' est inconnu ('ftp', 'ftps' ou 'sftp' attendu)",
                      "ftp.protocole=", conf);
   else if (envoiInterne(cfg) && !protocoleDisponible(protocole))
@@ -223,12 +224,13 @@ BilanFtp envoieEnInterne(const ReglagesEnvoi& cfg, const std::vector<std::string
     bilan.messages.erreur(texteErreurSysteme(chemins.journal, errno));
     return avecBilan(std::move(bilan), -1);
   }
-  Destination destination;
-  if (!destinationFtp(cfg, destination)) {
+  const std::optional<Destination> serveur = destinationFtp(cfg);
+  if (!serveur) {
     bilan.non_envoyes = prevus;
     signale("parametres du serveur distant invalides");
     return avecBilan(std::move(bilan), 1);
   }
+  const Destination& destination = *serveur;
   journal << "open " << destination.hote << " "
           << (destination.port != 0 ? destination.port : portParDefaut(destination.protocole)) << " ("
           << nomProtocole(destination.protocole) << ", utilisateur '" << destination.utilisateur << "')"
@@ -261,21 +263,22 @@ bool envoiInterne(const ReglagesEnvoi& cfg) {
   return cfg.commande.empty() || cfg.commande == kCommandeFtpParDefaut;
 }
 
-bool destinationFtp(const ReglagesEnvoi& cfg, Destination& destination) {
-  destination = Destination{};
+std::optional<Destination> destinationFtp(const ReglagesEnvoi& cfg) {
   const std::vector<std::string> m = mots(cfg.serveur);
-  if (m.empty() || m.size() > 2 || !hoteValide(m[0]) || !lisProtocole(cfg.protocole, destination.protocole))
-    return false;
+  const std::optional<Protocole> protocole = lisProtocole(cfg.protocole);
+  if (m.empty() || m.size() > 2 || !hoteValide(m[0]) || !protocole) return std::nullopt;
+  Destination destination;
+  destination.protocole = *protocole;
   destination.hote = m[0];
   destination.port = m.size() == 2 ? lisPort(m[1]) : 0;
   if (!cfg.port.empty()) destination.port = lisPort(cfg.port);
-  if (m.size() == 2 && destination.port == 0) return false;
+  if (m.size() == 2 && destination.port == 0) return std::nullopt;
   destination.utilisateur = cfg.utilisateur;
   destination.motdepasse = cfg.motdepasse;
   destination.certificat_ca = cfg.certificat_ca;
   destination.known_hosts = cfg.known_hosts.empty() ? knownHostsParDefaut() : cfg.known_hosts;
   destination.limites = LimitesEnvoi{cfg.delai, cfg.vitesse_min, cfg.delai_lent};
-  return true;
+  return destination;
 }
 
 Statut verifieParametresFtp(const ReglagesEnvoi& cfg) {

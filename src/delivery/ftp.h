@@ -4,6 +4,7 @@
 // started without a shell, output in log/ftp.log, script removed after).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,8 +58,8 @@ bool envoiInterne(const ReglagesEnvoi& cfg);
 
 // The server of an in-process send from the settings: host (with an
 // optional " <port>" in ftp.serveur.nom), port, protocol, account, trust
-// files. False when the settings do not make one (the checks say why).
-bool destinationFtp(const ReglagesEnvoi& cfg, Destination& destination);
+// files. Nothing when the settings do not make one (the checks say why).
+std::optional<Destination> destinationFtp(const ReglagesEnvoi& cfg);
 
 // The checks, gathered in order; on failure the stop message for standard
 // error. Nothing is checked when the upload is off.

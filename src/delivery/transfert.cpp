@@ -291,15 +291,14 @@ struct SessionTransfert::Etat {
   }
 };
 
-bool lisProtocole(std::string_view texte, Protocole& protocole) {
+std::optional<Protocole> lisProtocole(std::string_view texte) {
   std::string v(texte);
   for (char& c : v)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  if (v == "ftp") protocole = Protocole::ftp;
-  else if (v == "ftps") protocole = Protocole::ftps;
-  else if (v == "sftp") protocole = Protocole::sftp;
-  else return false;
-  return true;
+  if (v == "ftp") return Protocole::ftp;
+  if (v == "ftps") return Protocole::ftps;
+  if (v == "sftp") return Protocole::sftp;
+  return std::nullopt;
 }
 
 const char* nomProtocole(Protocole protocole) {

@@ -5,6 +5,7 @@
 // half-sent file.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -13,8 +14,8 @@ namespace brumex {
 
 enum class Protocole { ftp, ftps, sftp };
 
-// "ftp", "ftps" or "sftp" (any case); false for anything else.
-bool lisProtocole(std::string_view texte, Protocole& protocole);
+// "ftp", "ftps" or "sftp" (any case); nothing for anything else.
+std::optional<Protocole> lisProtocole(std::string_view texte);
 const char* nomProtocole(Protocole protocole);
 int portParDefaut(Protocole protocole);  // 21, 21, 22
 // Whether this system's libcurl can speak it (TLS support for ftps, libssh2

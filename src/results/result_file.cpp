@@ -224,21 +224,20 @@ Statut termineResultat(FichierResultat& f) {
   return Statut::succes();
 }
 
-bool isNomTemporaireResultat(std::string_view nom, long& pid) {
-  if (nom.size() <= kSuffixeTemporaire.size() || !nom.ends_with(kSuffixeTemporaire)) return false;
+std::optional<long> pidDuNomTemporaire(std::string_view nom) {
+  if (nom.size() <= kSuffixeTemporaire.size() || !nom.ends_with(kSuffixeTemporaire)) return std::nullopt;
   std::string_view reste = nom.substr(0, nom.size() - kSuffixeTemporaire.size());
   std::size_t point = reste.rfind('.');
-  if (point == std::string_view::npos) return false;
+  if (point == std::string_view::npos) return std::nullopt;
   std::string_view partie = reste.substr(point + 1);
   if (isHexadecimal(partie)) {
     reste = reste.substr(0, point);
     point = reste.rfind('.');
-    if (point == std::string_view::npos) return false;
+    if (point == std::string_view::npos) return std::nullopt;
     partie = reste.substr(point + 1);
   }
-  if (!isChiffres(partie) || !isNomDeResultat(reste.substr(0, point))) return false;
-  pid = std::stol(std::string(partie));
-  return true;
+  if (!isChiffres(partie) || !isNomDeResultat(reste.substr(0, point))) return std::nullopt;
+  return std::stol(std::string(partie));
 }
 
 std::vector<std::string> nettoieTemporairesAbandonnes(const std::string& dossier) {
@@ -247,8 +246,8 @@ std::vector<std::string> nettoieTemporairesAbandonnes(const std::string& dossier
   if (d == nullptr) return supprimes;
   const int dfd = dirfd(d);
   while (const dirent* entree = readdir(d)) {
-    long pid = 0;
-    if (!isNomTemporaireResultat(entree->d_name, pid) || isProcessusVivant(pid)) continue;
+    const std::optional<long> pid = pidDuNomTemporaire(entree->d_name);
+    if (!pid || isProcessusVivant(*pid)) continue;
     struct stat etat {};
     if (fstatat(dfd, entree->d_name, &etat, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(etat.st_mode)) continue;
     if (unlinkat(dfd, entree->d_name, 0) == 0) supprimes.emplace_back(entree->d_name);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,10 +54,11 @@ Statut termineResultat(FichierResultat& f);
 // Gives up: closes and removes the temporary file.
 void abandonneResultat(FichierResultat& f);
 
-// Is `nom` (a name without folder) the temporary name of a result, as this
-// program makes them ("<result>.<pid>.<8 hex digits>.part", or
-// "<result>.<pid>.part" as earlier versions did)? Gives the pid then.
-bool isNomTemporaireResultat(std::string_view nom, long& pid);
+// The pid in `nom` (a name without folder) when it is the temporary name of
+// a result, as this program makes them ("<result>.<pid>.<8 hex
+// digits>.part", or "<result>.<pid>.part" as earlier versions did);
+// nothing for any other name.
+std::optional<long> pidDuNomTemporaire(std::string_view nom);
 // Removes from `dossier` the temporary results whose process no longer runs
 // (a killed run leaves them): regular files of that naming only, never
 // another file. Gives the names removed.

@@ -408,16 +408,16 @@ BilanEtape stockeFuseau(const Cle& cle, std::string_view valeur, ConfigTraitemen
 BilanEtape stockeTailleSvg(const Cle& cle, std::string_view valeur, ConfigTraitement& cfg, Console& console) {
   const std::string_view texte = sansEspaces(valeur);
   if (texte.empty()) return kContinuer;
-  TailleSvg taille;
-  if (!litTailleSvg(texte, taille)) {
+  const std::optional<TailleSvg> taille = litTailleSvg(texte);
+  if (!taille) {
     console.erreur << "Taille incorrecte pour la cle '" << cle.nom << "' du fichier de configuration '"
                    << cfg.fichier_conf << "' : '" << texte << "' (largeur x hauteur en pixels attendues, de "
                    << kTailleSvgMin << " a " << kTailleSvgMax << ", par exemple 1200x600).\n";
     ecritArret(console);
     return BilanEtape{Suite::terminer, -1};
   }
-  cfg.svg_largeur = taille.largeur;
-  cfg.svg_hauteur = taille.hauteur;
+  cfg.svg_largeur = taille->largeur;
+  cfg.svg_hauteur = taille->hauteur;
   return kContinuer;
 }
 
@@ -425,7 +425,11 @@ BilanEtape stockeTailleSvg(const Cle& cle, std::string_view valeur, ConfigTraite
 // written; an empty value keeps the default (one month per core).
 BilanEtape stockeParallele(const Cle& cle, std::string_view valeur, ConfigTraitement& cfg, Console& console) {
   const std::string_view texte = sansEspaces(valeur);
-  if (texte.empty() || litParallele(texte, cfg.parallele)) return kContinuer;
+  if (texte.empty()) return kContinuer;
+  if (const std::optional<int> parallele = litParallele(texte)) {
+    cfg.parallele = *parallele;
+    return kContinuer;
+  }
   console.erreur << "Valeur incorrecte pour la cle '" << cle.nom << "' du fichier de configuration '"
                  << cfg.fichier_conf << "' : '" << texte << "' (nombre de mois convertis a la fois attendu, de 0 a "
                  << kParalleleMax << ", 0 pour un par coeur).\n";

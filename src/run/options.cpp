@@ -154,8 +154,11 @@ Verdict appliqueValeur(const DescriptionOption& option, const std::string& valeu
       return Verdict::accepte;
     }
     case ChampOption::parallele:
-      if (!litParallele(valeur, cfg.parallele)) return refuseValeur(option.nom, valeur, console);
-      return Verdict::accepte;
+      if (const std::optional<int> parallele = litParallele(valeur)) {
+        cfg.parallele = *parallele;
+        return Verdict::accepte;
+      }
+      return refuseValeur(option.nom, valeur, console);
     case ChampOption::silencieux:
     case ChampOption::licence:
     case ChampOption::version:

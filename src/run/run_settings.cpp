@@ -2,16 +2,15 @@
 
 namespace brumex {
 
-bool litParallele(std::string_view valeur, int& parallele) {
-  if (valeur.empty() || valeur.size() > 3) return false;
+std::optional<int> litParallele(std::string_view valeur) {
+  if (valeur.empty() || valeur.size() > 3) return std::nullopt;
   int n = 0;
   for (char c : valeur) {
-    if (c < '0' || c > '9') return false;
+    if (c < '0' || c > '9') return std::nullopt;
     n = n * 10 + (c - '0');
   }
-  if (n > kParalleleMax) return false;
-  parallele = n;
-  return true;
+  if (n > kParalleleMax) return std::nullopt;
+  return n;
 }
 
 ReglagesPeriode reglagesPeriode(const ConfigTraitement& cfg) {

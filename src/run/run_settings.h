@@ -156,8 +156,8 @@ struct ConfigTraitement {
 inline constexpr int kParalleleMax = 256;
 
 // The number of months converted at once, as written: digits only, 0 (one
-// per core) to kParalleleMax; false for any other text.
-bool litParallele(std::string_view valeur, int& parallele);
+// per core) to kParalleleMax; nothing for any other text.
+std::optional<int> litParallele(std::string_view valeur);
 
 // The settings of each layer, from the run's.
 ReglagesPeriode reglagesPeriode(const ConfigTraitement& cfg);

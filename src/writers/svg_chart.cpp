@@ -536,19 +536,20 @@ std::string echappeXml(std::string_view texte) {
   return s;
 }
 
-bool litTailleSvg(std::string_view texte, TailleSvg& taille) {
+std::optional<TailleSvg> litTailleSvg(std::string_view texte) {
   const std::size_t x = texte.find_first_of("xX");
-  if (x == std::string_view::npos) return false;
+  if (x == std::string_view::npos) return std::nullopt;
   const auto lit = [](std::string_view t, int& v) {
     if (t.empty() || t.size() > 6) return false;
     const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
     return r.ec == std::errc() && r.ptr == t.data() + t.size() && v >= kTailleSvgMin && v <= kTailleSvgMax;
   };
   int l = 0, h = 0;
-  if (!lit(texte.substr(0, x), l) || !lit(texte.substr(x + 1), h)) return false;
+  if (!lit(texte.substr(0, x), l) || !lit(texte.substr(x + 1), h)) return std::nullopt;
+  TailleSvg taille;
   taille.largeur = l;
   taille.hauteur = h;
-  return true;
+  return taille;
 }
 
 std::string dessineGraphique(const Graphique& g) {

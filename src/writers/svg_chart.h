@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,8 +79,8 @@ struct TailleSvg {
 };
 inline constexpr int kTailleSvgMin = 200;
 inline constexpr int kTailleSvgMax = 20000;
-// False (and `taille` untouched) unless both are whole numbers from
+// "<width>x<height>"; nothing unless both are whole numbers from
 // kTailleSvgMin to kTailleSvgMax.
-bool litTailleSvg(std::string_view texte, TailleSvg& taille);
+std::optional<TailleSvg> litTailleSvg(std::string_view texte);
 
 }  // namespace brumex

@@ -238,8 +238,9 @@ TEST(FtpDestination, ServerNamePortAndTrustFilesMakeTheDestination) {
   cfg.ftp_utilisateur = "meteo";
   cfg.ftp_motdepasse = kMotDePasse;
   cfg.ftp_certificat_ca = "/etc/ca.pem";
-  Destination d;
-  ASSERT_TRUE(destinationFtp(reglagesEnvoi(cfg), d));
+  std::optional<Destination> lue = destinationFtp(reglagesEnvoi(cfg));
+  ASSERT_TRUE(lue);
+  Destination d = *lue;
   EXPECT_EQ(d.hote, "ftp.exemple.fr");
   EXPECT_EQ(d.port, 2121);
   EXPECT_EQ(d.protocole, Protocole::ftps);
@@ -247,7 +248,9 @@ TEST(FtpDestination, ServerNamePortAndTrustFilesMakeTheDestination) {
   EXPECT_EQ(d.certificat_ca, "/etc/ca.pem");
   cfg.ftp_serveur = "sftp.exemple.fr";
   cfg.ftp_protocole = "sftp";
-  ASSERT_TRUE(destinationFtp(reglagesEnvoi(cfg), d));
+  lue = destinationFtp(reglagesEnvoi(cfg));
+  ASSERT_TRUE(lue);
+  d = *lue;
   EXPECT_EQ(d.port, 0);  // the protocol's own
   const char* maison = std::getenv("HOME");
   if (maison != nullptr && *maison != '\0') {
@@ -255,7 +258,9 @@ TEST(FtpDestination, ServerNamePortAndTrustFilesMakeTheDestination) {
   }
   cfg.ftp_known_hosts = "/srv/known_hosts";
   cfg.ftp_port = "2222";
-  ASSERT_TRUE(destinationFtp(reglagesEnvoi(cfg), d));
+  lue = destinationFtp(reglagesEnvoi(cfg));
+  ASSERT_TRUE(lue);
+  d = *lue;
   EXPECT_EQ(d.known_hosts, "/srv/known_hosts");
   EXPECT_EQ(d.port, 2222);
 }

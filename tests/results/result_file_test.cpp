@@ -193,10 +193,10 @@ TEST(TemporaryResultName, IsRecognisedOnlyInTheProgramsOwnNaming) {
       {"film.mkv.part", false, 0},
   };
   for (const Cas& c : cas) {
-    long pid = 0;
-    EXPECT_EQ(isNomTemporaireResultat(c.nom, pid), c.reconnu) << c.nom;
-    if (c.reconnu) {
-      EXPECT_EQ(pid, c.pid) << c.nom;
+    const std::optional<long> pid = pidDuNomTemporaire(c.nom);
+    ASSERT_EQ(pid.has_value(), c.reconnu) << c.nom;
+    if (pid) {
+      EXPECT_EQ(*pid, c.pid) << c.nom;
     }
   }
 }

@@ -247,10 +247,12 @@ TEST(SvgChart, SizeKey) {
              {"1200*600", false, 0, 0},     {"12a0x600", false, 0, 0},  {"1200x600x3", false, 0, 0},
              {"-1200x600", false, 0, 0},    {"99999999x600", false, 0, 0}};
   for (const auto& c : cas) {
-    TailleSvg t{7, 9};
-    EXPECT_EQ(litTailleSvg(c.texte, t), c.valide) << c.texte;
-    EXPECT_EQ(t.largeur, c.valide ? c.largeur : 7) << c.texte;
-    EXPECT_EQ(t.hauteur, c.valide ? c.hauteur : 9) << c.texte;
+    const std::optional<TailleSvg> t = litTailleSvg(c.texte);
+    ASSERT_EQ(t.has_value(), c.valide) << c.texte;
+    if (t) {
+      EXPECT_EQ(t->largeur, c.largeur) << c.texte;
+      EXPECT_EQ(t->hauteur, c.hauteur) << c.texte;
+    }
   }
 }
 
