@@ -5,26 +5,30 @@
 // the previous month of the period feeding the WMO windows at the month's
 // ends. The result files are kept in memory (ResultatsEnMemoire): no file is
 // written. The input's size chooses the format (CSV, SQL, HTML, JSON, XML,
-// SVG, and SQLite in a database in memory), the kind (all, resume123) and
-// the wdata interval; BRUMEX_FUZZ_SANS_BASE=1 leaves SQLite out.
+// SVG, SQLite, and the weewx database as -to weewx fills it, both
+// databases in memory), the kind (all, resume123) and the wdata interval;
+// BRUMEX_FUZZ_SANS_BASE=1 leaves the databases out.
+#include <array>
 #include <cstdlib>
 #include <string>
 
 #include "base/period.h"
 #include "base/run_log.h"
-#include "base/settings.h"
 #include "conversion/month_conversion.h"
+#include "databases/weewx_database.h"
 #include "fuzz_support.h"
 #include "results/memory_results.h"
 #include "run/run_settings.h"
+#include "rows/weewx_records.h"
 #include "station/catalogue.h"
 
 using namespace brumex;
 
 namespace {
 
-constexpr FormatExport kFormats[] = {FormatExport::csv,  FormatExport::sql, FormatExport::html, FormatExport::json,
-                                     FormatExport::xml,  FormatExport::svg, FormatExport::sqlite};
+constexpr FormatExport kFormats[] = {FormatExport::csv, FormatExport::sql, FormatExport::html,  FormatExport::json,
+                                     FormatExport::xml, FormatExport::svg, FormatExport::sqlite, FormatExport::weewx};
+constexpr std::size_t kBases = 2;  // the last ones
 constexpr int kIntervalles[] = {1, 5, 60, 1440};
 
 bool avecBase() {
@@ -33,6 +37,29 @@ bool avecBase() {
     return sans == nullptr || std::string(sans) != "1";
   }();
   return avec;
+}
+
+// The month's records into a weewx database in memory, read as -to weewx
+// reads them (the first step of the month's conversion).
+void versWeewx(const ConfigTraitement& cfg, const PeriodeMois& mois, const std::string& chemin, std::size_t taille) {
+  const Catalogue catalogue = creeCatalogue();
+  const ReglagesConversion reglages = reglagesConversion(cfg);
+  const ContexteConversion run{reglages, catalogue, "H", nullptr, {}, nullptr};
+  const MoisAConvertir travail{&mois, chemin, {}};
+  ConversionMois lecture(run, travail);
+  if (!lecture.lis(JournalTraitement{}).statut) return;
+  ReglagesWeewx weewx;
+  constexpr SystemeUnitesWeewx kUnites[] = {SystemeUnitesWeewx::us, SystemeUnitesWeewx::metric,
+                                            SystemeUnitesWeewx::metricwx};
+  weewx.unites = kUnites[taille % std::size(kUnites)];
+  std::array<bool, 32> jours{};
+  jours.fill(true);
+  const MoisWeewx enregistrements = enregistrementsWeewx(lecture.fichier(), 2017, std::stoi(mois.mois), jours, weewx);
+  BaseWeewx base;
+  if (!base.ouvre(":memory:", weewx.unites, InsertionSqlite::insert, weewx.fuseau)) std::abort();
+  BilanMoisWeewx bilan;
+  (void)base.ecritMois(enregistrements, bilan);
+  (void)base.ferme();
 }
 
 // One month of the period 2017-10 to 2017-11, its file `chemin`, the other
@@ -55,7 +82,7 @@ void convertit(const ConfigTraitement& cfg, const PeriodeMois& mois, const std::
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
   const fuzz::FichierMemoire fichier(donnees, taille);
-  const std::size_t formats = avecBase() ? std::size(kFormats) : std::size(kFormats) - 1;
+  const std::size_t formats = avecBase() ? std::size(kFormats) : std::size(kFormats) - kBases;
   ConfigTraitement cfg;
   cfg.format_export = kFormats[taille % formats];
   cfg.type_export = (taille / 7) % 2 == 0 ? TypeExport::all : TypeExport::resume123;
@@ -66,6 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   cfg.date_fin = "201711";
   PeriodeTraitement periode;
   if (!normalisePeriode(reglagesPeriode(cfg), periode) || periode.mois.size() != 2) std::abort();
+  if (cfg.format_export == FormatExport::weewx) {
+    versWeewx(cfg, periode.mois[0], fichier.chemin(), taille / 16);
+    return 0;
+  }
   convertit(cfg, periode.mois[0], fichier.chemin(), VoisinsOMM{"", fichier.chemin()});
   convertit(cfg, periode.mois[1], fichier.chemin(), VoisinsOMM{fichier.chemin(), ""});
   return 0;
