@@ -238,16 +238,15 @@ BilanFtp envoieEnInterne(const ReglagesEnvoi& cfg, const std::vector<std::string
   SessionTransfert session(std::move(destination), &journal);
   std::size_t reussis = 0;
   for (std::size_t i = 0; i < prevus.size(); ++i) {
-    std::string raison;
-    const BilanEnvoi issue = session.envoie(prevus[i], cfg.repertoire, raison);
-    if (issue == BilanEnvoi::ok) {
+    const EnvoiFichier envoi = session.envoie(prevus[i], cfg.repertoire);
+    if (envoi.bilan == BilanEnvoi::ok) {
       ++reussis;
       continue;
     }
-    journal << raison << std::endl;
-    signale(raison);
+    journal << envoi.raison << std::endl;
+    signale(envoi.raison);
     bilan.non_envoyes.push_back(prevus[i]);
-    if (issue == BilanEnvoi::fatale) {
+    if (envoi.bilan == BilanEnvoi::fatale) {
       bilan.non_envoyes.insert(bilan.non_envoyes.end(), prevus.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                                prevus.end());
       break;

@@ -236,16 +236,15 @@ BilanClientFtp executeScriptFtp(const ScriptFtp& script, bool verbeux) {
   SessionTransfert session(std::move(destination), verbeux ? &etapes : nullptr);
   std::size_t reussis = 0;
   for (const EnvoiFtp& envoi : script.envois) {
-    std::string raison;
-    const BilanEnvoi issue = session.envoie(envoi.fichier_local, envoi.repertoire_distant, raison);
+    const EnvoiFichier envoye = session.envoie(envoi.fichier_local, envoi.repertoire_distant);
     bilan.messages.sortie(etapes.str());
     etapes.str("");
-    if (issue == BilanEnvoi::ok) {
+    if (envoye.bilan == BilanEnvoi::ok) {
       ++reussis;
       continue;
     }
-    bilan.messages.erreur("brumex-ftp: " + raison + "\n");
-    if (issue == BilanEnvoi::fatale) break;
+    bilan.messages.erreur("brumex-ftp: " + envoye.raison + "\n");
+    if (envoye.bilan == BilanEnvoi::fatale) break;
   }
   if (verbeux)
     bilan.messages.sortie("quit : " + std::to_string(reussis) + " fichier(s) envoye(s) sur " +

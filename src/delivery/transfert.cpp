@@ -347,17 +347,17 @@ SessionTransfert::~SessionTransfert() {
   delete etat_;
 }
 
-BilanEnvoi SessionTransfert::envoie(const std::string& fichier_local, const std::string& repertoire,
-                                    std::string& raison) {
+EnvoiFichier SessionTransfert::envoie(const std::string& fichier_local, const std::string& repertoire) {
   Etat& e = *etat_;
+  std::string raison;
   if (e.curl == nullptr) {
     raison = "initialisation de libcurl impossible";
-    return BilanEnvoi::fatale;
+    return {BilanEnvoi::fatale, std::move(raison)};
   }
   if (e.destination.protocole == Protocole::sftp && access(e.destination.known_hosts.c_str(), R_OK) != 0) {
     raison = "fichier des cles d'hote connues '" + e.destination.known_hosts + "' illisible : " +
              std::strerror(errno) + " (voir ftp.sftp.known_hosts)";
-    return BilanEnvoi::fatale;
+    return {BilanEnvoi::fatale, std::move(raison)};
   }
   std::FILE* fichier = std::fopen(fichier_local.c_str(), "rb");
   struct stat etat {};
@@ -366,7 +366,7 @@ BilanEnvoi SessionTransfert::envoie(const std::string& fichier_local, const std:
     raison = "fichier local '" + fichier_local +
              "' illisible : " + (fichier == nullptr ? std::strerror(numero) : "pas un fichier");
     if (fichier != nullptr) std::fclose(fichier);
-    return BilanEnvoi::echec;
+    return {BilanEnvoi::echec, std::move(raison)};
   }
   const curl_off_t taille = etat.st_size;
   const std::string nom = nomDeBase(fichier_local);
@@ -375,7 +375,7 @@ BilanEnvoi SessionTransfert::envoie(const std::string& fichier_local, const std:
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
       std::fclose(fichier);
       raison = "nom de fichier local invalide (caractere de controle)";
-      return BilanEnvoi::echec;
+      return {BilanEnvoi::echec, std::move(raison)};
     }
   }
   const std::string temporaire = nomTemporaire(nom);
@@ -398,32 +398,32 @@ BilanEnvoi SessionTransfert::envoie(const std::string& fichier_local, const std:
   std::fclose(fichier);
   if (code != CURLE_OK) {
     raison = "echec de l'envoi de '" + fichier_local + "' : " + e.raison(code);
-    if (estFatale(code) || Etat::estBorne(code)) return BilanEnvoi::fatale;
+    if (estFatale(code) || Etat::estBorne(code)) return {BilanEnvoi::fatale, std::move(raison)};
     e.supprime(url_repertoire, repertoire, temporaire);
-    return BilanEnvoi::echec;
+    return {BilanEnvoi::echec, std::move(raison)};
   }
   const curl_off_t recu = e.tailleDistante(url_temporaire);
   if (e.trop_lent || e.delaiEcoule()) {
     raison = "echec de l'envoi de '" + fichier_local + "' : " + e.raison(CURLE_OPERATION_TIMEDOUT);
-    return BilanEnvoi::fatale;
+    return {BilanEnvoi::fatale, std::move(raison)};
   }
   if (envoye != taille || (recu >= 0 && recu != taille)) {
     raison = "'" + distant + "' incomplet sur le serveur (" + std::to_string(recu >= 0 ? recu : envoye) +
              " octets sur " + std::to_string(taille) + ")";
     e.supprime(url_repertoire, repertoire, temporaire);
-    return BilanEnvoi::echec;
+    return {BilanEnvoi::echec, std::move(raison)};
   }
   if (const CURLcode renommage = e.renomme(url_repertoire, repertoire, temporaire, nom); renommage != CURLE_OK) {
     raison = "echec du renommage de '" + cheminAffiche(repertoire, temporaire) + "' en '" + distant +
              "' : " + e.raison(renommage);
-    if (Etat::estBorne(renommage)) return BilanEnvoi::fatale;
+    if (Etat::estBorne(renommage)) return {BilanEnvoi::fatale, std::move(raison)};
     e.supprime(url_repertoire, repertoire, temporaire);
-    return BilanEnvoi::echec;
+    return {BilanEnvoi::echec, std::move(raison)};
   }
   if (e.trace != nullptr)
     *e.trace << "  ok, " << (recu >= 0 ? recu : envoye) << " octets sur le serveur"
              << (recu >= 0 ? "" : " (taille distante non communiquee)") << std::endl;
-  return BilanEnvoi::ok;
+  return {};
 }
 
 }  // namespace brumex

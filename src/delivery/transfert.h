@@ -55,6 +55,13 @@ enum class [[nodiscard]] BilanEnvoi {
            // stalled server): the next ones cannot fare better
 };
 
+// What became of one file, and why when it did not arrive: a French
+// one-line reason with the library's own words.
+struct [[nodiscard]] EnvoiFichier {
+  BilanEnvoi bilan = BilanEnvoi::ok;
+  std::string raison;
+};
+
 // One connection kept across the files of a send. libcurl is initialised
 // by the first session of the process.
 class SessionTransfert {
@@ -68,11 +75,10 @@ class SessionTransfert {
 
   // Sends `fichier_local` into `repertoire` ("" = the login directory, a
   // leading '/' = from the server's root) under its base name, within the
-  // destination's time bounds. On failure `raison` holds a French one-line
-  // reason with the library's own words, and the temporary file is removed
+  // destination's time bounds. On failure the temporary file is removed
   // from the server when possible (not after a time bound: the server is
   // not answering in time; the next upload of the file replaces it).
-  BilanEnvoi envoie(const std::string& fichier_local, const std::string& repertoire, std::string& raison);
+  EnvoiFichier envoie(const std::string& fichier_local, const std::string& repertoire);
 
  private:
   struct Etat;

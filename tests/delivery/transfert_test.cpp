@@ -69,10 +69,13 @@ TEST_P(Transfer, FilesArriveWholeUnderTheirFinalNamesAndReplaceOlderOnes) {
   const std::string resume = ecritLocal("r.csv", "court\n");
   std::ostringstream trace;
   SessionTransfert session(banc.destination, &trace);
-  std::string raison;
-  ASSERT_EQ(session.envoie(wdata, "meteo", raison), BilanEnvoi::ok) << raison;
-  ASSERT_EQ(session.envoie(resume, "/meteo", raison), BilanEnvoi::ok) << raison;
-  ASSERT_EQ(session.envoie(resume, "", raison), BilanEnvoi::ok) << raison;
+  EnvoiFichier envoi;
+  envoi = session.envoie(wdata, "meteo");
+  ASSERT_EQ(envoi.bilan, BilanEnvoi::ok) << envoi.raison;
+  envoi = session.envoie(resume, "/meteo");
+  ASSERT_EQ(envoi.bilan, BilanEnvoi::ok) << envoi.raison;
+  envoi = session.envoie(resume, "");
+  ASSERT_EQ(envoi.bilan, BilanEnvoi::ok) << envoi.raison;
   EXPECT_EQ(serveur.fichiers("meteo"), (std::vector<std::string>{"2016-04_wdata.csv", "r.csv"}));
   EXPECT_TRUE(serveur.litFichier("meteo/2016-04_wdata.csv") == binaire);
   EXPECT_EQ(serveur.litFichier("meteo/r.csv"), "court\n");
@@ -107,14 +110,15 @@ TEST_P(Transfer, FailuresGiveTheReasonAndLeaveNoFileOnTheServer) {
     if (!c.motdepasse.empty()) banc.destination.motdepasse = c.motdepasse;
     std::ostringstream trace;
     SessionTransfert session(banc.destination, &trace);
-    std::string raison;
-    EXPECT_EQ(session.envoie(gros, c.repertoire, raison), c.issue) << c.nom << " : " << raison;
-    EXPECT_NE(raison.find(c.indice), std::string::npos) << c.nom << " : " << raison;
+    EnvoiFichier envoi;
+    envoi = session.envoie(gros, c.repertoire);
+    EXPECT_EQ(envoi.bilan, c.issue) << c.nom << " : " << envoi.raison;
+    EXPECT_NE(envoi.raison.find(c.indice), std::string::npos) << c.nom << " : " << envoi.raison;
     EXPECT_TRUE(banc.serveur->fichiers("meteo").empty()) << c.nom;
     EXPECT_TRUE(banc.serveur->fichiers(".").empty()) << c.nom;
     EXPECT_FALSE(banc.serveur->existe("absent")) << c.nom;
     for (const std::string& secret : {banc.destination.motdepasse, banc.serveur->motdepasse()}) {
-      EXPECT_EQ(raison.find(secret), std::string::npos) << c.nom;
+      EXPECT_EQ(envoi.raison.find(secret), std::string::npos) << c.nom;
       EXPECT_EQ(trace.str().find(secret), std::string::npos) << c.nom;
     }
   }
@@ -123,12 +127,14 @@ TEST_P(Transfer, FailuresGiveTheReasonAndLeaveNoFileOnTheServer) {
 TEST_P(Transfer, MissingLocalFileOrNameWithALineEndFailsAloneWithoutConnecting) {
   SessionTransfert session(Destination{GetParam(), "127.0.0.1", test::portSansServeur(), "u", "p", "", "/dev/null", {}},
                            nullptr);
-  std::string raison;
-  EXPECT_EQ(session.envoie((local.chemin() / "absent.csv").string(), "", raison), BilanEnvoi::echec);
-  EXPECT_NE(raison.find("absent.csv' illisible"), std::string::npos) << raison;
+  EnvoiFichier envoi;
+  envoi = session.envoie((local.chemin() / "absent.csv").string(), "");
+  EXPECT_EQ(envoi.bilan, BilanEnvoi::echec);
+  EXPECT_NE(envoi.raison.find("absent.csv' illisible"), std::string::npos) << envoi.raison;
   // It would end the rename command and start another one.
-  EXPECT_EQ(session.envoie(ecritLocal("a.csv\r\nDELE index.html", "a\n"), "", raison), BilanEnvoi::echec);
-  EXPECT_EQ(raison, "nom de fichier local invalide (caractere de controle)");
+  envoi = session.envoie(ecritLocal("a.csv\r\nDELE index.html", "a\n"), "");
+  EXPECT_EQ(envoi.bilan, BilanEnvoi::echec);
+  EXPECT_EQ(envoi.raison, "nom de fichier local invalide (caractere de controle)");
 }
 
 INSTANTIATE_TEST_SUITE_P(Protocoles, Transfer, ::testing::Values(Protocole::ftp, Protocole::ftps, Protocole::sftp),
@@ -161,9 +167,10 @@ TEST(Trust, UntrustedOrPlainServersAreRefusedBeforeAnyFileIsWritten) {
     Destination d{c.protocole, "127.0.0.1", serveur.port(), serveur.utilisateur(), serveur.motdepasse(),
                   c.certificat_ca == "*" ? serveur.certificat().string() : c.certificat_ca, "", {}};
     SessionTransfert session(d, nullptr);
-    std::string raison;
-    EXPECT_NE(session.envoie(fichier, "", raison), BilanEnvoi::ok) << c.nom;
-    EXPECT_NE(raison.find(c.indice), std::string::npos) << c.nom << " : " << raison;
+    EnvoiFichier envoi;
+    envoi = session.envoie(fichier, "");
+    EXPECT_NE(envoi.bilan, BilanEnvoi::ok) << c.nom;
+    EXPECT_NE(envoi.raison.find(c.indice), std::string::npos) << c.nom << " : " << envoi.raison;
     EXPECT_TRUE(serveur.fichiers(".").empty()) << c.nom;
   }
 }
@@ -192,9 +199,10 @@ TEST(Trust, SftpHostNotInKnownHostsOrUnreadableFileIsRefused) {
     Destination d{Protocole::sftp, "127.0.0.1", serveur.port(), serveur.utilisateur(), serveur.motdepasse(), "",
                   known_hosts, {}};
     SessionTransfert session(d, nullptr);
-    std::string raison;
-    EXPECT_EQ(session.envoie(fichier, "", raison), BilanEnvoi::fatale) << known_hosts;
-    EXPECT_NE(raison.find(indice), std::string::npos) << known_hosts << " : " << raison;
+    EnvoiFichier envoi;
+    envoi = session.envoie(fichier, "");
+    EXPECT_EQ(envoi.bilan, BilanEnvoi::fatale) << known_hosts;
+    EXPECT_NE(envoi.raison.find(indice), std::string::npos) << known_hosts << " : " << envoi.raison;
     EXPECT_TRUE(serveur.fichiers(".").empty()) << known_hosts;
   }
 }
@@ -234,9 +242,10 @@ TEST(TimeBounds, StalledServerEndsTheUploadAtTheBoundThatPassed) {
     const std::string fichier = (local.chemin() / (std::to_string(c.taille) + ".csv")).string();
     std::ofstream(fichier, std::ios::binary) << std::string(c.taille, 'x');
     SessionTransfert session(destinationFtp(serveur, c.limites), nullptr);
-    std::string raison;
-    EXPECT_EQ(session.envoie(fichier, "", raison), BilanEnvoi::fatale) << c.nom << " : " << raison;
-    EXPECT_EQ(raison.rfind("echec de l'envoi de '" + fichier + c.indice, 0), 0u) << c.nom << " : " << raison;
+    EnvoiFichier envoi;
+    envoi = session.envoie(fichier, "");
+    EXPECT_EQ(envoi.bilan, BilanEnvoi::fatale) << c.nom << " : " << envoi.raison;
+    EXPECT_EQ(envoi.raison.rfind("echec de l'envoi de '" + fichier + c.indice, 0), 0u) << c.nom << " : " << envoi.raison;
     EXPECT_FALSE(serveur.existe(std::to_string(c.taille) + ".csv")) << c.nom;
   }
 }
@@ -256,8 +265,9 @@ TEST(TimeBounds, ServerThatKeepsMovingTakesEveryFileWhateverTheirTotalTime) {
     noms.push_back("2017-0" + std::to_string(i) + "_wdata.csv");
     const std::string fichier = (local.chemin() / noms.back()).string();
     std::ofstream(fichier, std::ios::binary) << contenu;
-    std::string raison;
-    ASSERT_EQ(session.envoie(fichier, "", raison), BilanEnvoi::ok) << noms.back() << " : " << raison;
+    EnvoiFichier envoi;
+    envoi = session.envoie(fichier, "");
+    ASSERT_EQ(envoi.bilan, BilanEnvoi::ok) << noms.back() << " : " << envoi.raison;
   }
   EXPECT_EQ(serveur.fichiers("."), noms);
   for (const std::string& nom : noms) EXPECT_TRUE(serveur.litFichier(nom) == contenu) << nom;
