@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -69,14 +70,17 @@ class SortieFlux final : public SortieLignes {
         case FormatExport::sql: ecrivains_[i] = std::make_unique<EcrivainSql>(fichiers_[i], reglages_); break;
         default: ecrivains_[i] = std::make_unique<EcrivainHtml>(fichiers_[i], reglages_); break;
       }
-      ecrivains_[i]->debut(tables_[i]);
+      // Rows go to /dev/null: a writer's status says nothing the figure needs.
+      static_cast<void>(ecrivains_[i]->debut(tables_[i]));
     }
   }
   bool attend(SorteDonnees sorte) const override { return ecrivains_[static_cast<std::size_t>(sorte)] != nullptr; }
-  void recoit(const LigneTypee& ligne) override { ecrivains_[static_cast<std::size_t>(ligne.sorte)]->ligne(ligne); }
+  void recoit(const LigneTypee& ligne) override {
+    static_cast<void>(ecrivains_[static_cast<std::size_t>(ligne.sorte)]->ligne(ligne));
+  }
   void termine() {
     for (auto& e : ecrivains_) {
-      if (e != nullptr) e->fin(BilanTable{});
+      if (e != nullptr) static_cast<void>(e->fin(BilanTable{}));
     }
   }
 
@@ -105,7 +109,7 @@ struct Execution {
     cfg.intervalle_wdata = intervalle;
     cfg.date_debut = "201710";
     PeriodeTraitement p;
-    normalisePeriode(reglagesPeriode(cfg), p);
+    if (const Statut lue = normalisePeriode(reglagesPeriode(cfg), p); !lue) throw std::runtime_error(lue.message());
     periode = p.mois.front();
     cat = creeCatalogue();
     selectionneColonnes(cat, reglagesCatalogue(cfg));
