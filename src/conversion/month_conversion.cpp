@@ -39,10 +39,12 @@ std::string libelleProgression(TypeExport type) {
 }
 
 // Feeds one boundary day of a neighbour file to the WMO windows. The file is
-// opened read-only for that day alone and closed at once: one day block at
-// a time beside the month's own. A neighbour that does not open feeds
-// nothing, without a word: its own month tells why, and the month end keeps
-// its one-month rule.
+// opened read-only for that day alone, its records' kinds checked for that
+// day only (a whole check would read the neighbour's every day, twice per
+// month of the period), and closed at once: one day block at a time beside
+// the month's own. A neighbour that does not open feeds nothing, without a
+// word: its own month tells why, and the month end keeps its one-month
+// rule.
 // The month's plausibility checks, when it has them, give the neighbour's
 // day the marks they found there.
 void nourritVoisinOMM(EtatMesures& mesures, SortieLignes& sortie, const Catalogue& catalogue,
@@ -50,7 +52,7 @@ void nourritVoisinOMM(EtatMesures& mesures, SortieLignes& sortie, const Catalogu
                       const FichierWlk& mois) {
   if (chemin.empty() || !isSortieOMM(cfg)) return;
   FichierWlk voisin;
-  if (ouvreFichierWlkChemin(chemin, voisin)) {
+  if (ouvreFichierWlkJours(chemin, voisin, jour, jour)) {
     if (mois.controles)
       voisin.controles = position == VoisinOMM::precedent ? mois.controles->precedent() : mois.controles->suivant();
     traiteJourVoisinOMM(mesures, sortie, catalogue, cfg, voisin, jour, position);

@@ -692,7 +692,8 @@ MoisClimato litMoisClimato(const ReglagesLignes& cfg, FichierWlk& fichier, int a
   const auto voisin = [&](const std::string& chemin, int jour, VoisinOMM position) {
     if (chemin.empty()) return;
     FichierWlk f;
-    if (ouvreFichierWlkChemin(chemin, f)) {
+    // That day alone is read, and so checked (see nourritVoisinOMM).
+    if (ouvreFichierWlkJours(chemin, f, jour, jour)) {
       // The month's plausibility checks give the neighbour's day its marks.
       if (fichier.controles)
         f.controles = position == VoisinOMM::precedent ? fichier.controles->precedent() : fichier.controles->suivant();
