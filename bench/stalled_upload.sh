@@ -7,7 +7,7 @@
 # One run timed from start to end: the sample month as `-export all` (4
 # files; the first, wdata, 1 MB, is held whole by the sockets' buffers of
 # the loopback, so the client waits for the server's answer). A stall in
-# the middle of a larger file is in tests/delivery/transfert_test.cpp.
+# the middle of a larger file is in tests/delivery/upload_session_test.cpp.
 # Default build directory: build-werror.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)

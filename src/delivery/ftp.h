@@ -12,7 +12,7 @@
 #include "base/messages.h"
 #include "base/export_kind.h"
 #include "base/status.h"
-#include "delivery/transfert.h"
+#include "delivery/upload_session.h"
 
 namespace brumex {
 

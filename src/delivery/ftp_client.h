@@ -10,7 +10,7 @@
 
 #include "base/messages.h"
 #include "base/status.h"
-#include "delivery/transfert.h"
+#include "delivery/upload_session.h"
 
 namespace brumex {
 

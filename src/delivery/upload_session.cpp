@@ -1,7 +1,7 @@
 // libcurl uploads: URL and remote path building, session settings per
 // protocol, upload under a temporary name, size check, rename, and removal
 // of the temporary file after a failure.
-#include "delivery/transfert.h"
+#include "delivery/upload_session.h"
 
 #include <curl/curl.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // The libcurl uploads against real servers on 127.0.0.1, for each protocol:
 // pyftpdlib plain and with explicit TLS, a paramiko SFTP server.
-#include "delivery/transfert.h"
+#include "delivery/upload_session.h"
 
 #include <gtest/gtest.h>
 
